@@ -5,6 +5,7 @@
 #include "ui/canvas/twips.h"
 #include "ui/main/caption_frame.h"
 #include "ui/main/picture_buttons.h"
+#include "ui/main/readout_label.h"
 #include "ui/main/system_colours.h"
 #include "ui/windows/flat_button_face.h"
 #include "ui/windows/picture_store.h"
@@ -33,6 +34,8 @@ enum class Kind {
     Button,
     PictureCaptionButton,
     Label,
+    // A label whose text changes at every pointer move.
+    ReadoutLabel,
     TextBox,
     CheckBox,
     Option,
@@ -151,9 +154,9 @@ const std::vector<ControlRow> &layoutTable()
         {.slot = &C::Label3, .name = "Label3", .kind = Kind::Label, .caption = "Dosya adı :  ", .at = {2520, 120, 855, 375}, .text = kSystemHighlight, .tab = 30},
         {.slot = &C::Label19, .name = "Label19", .kind = Kind::Label, .at = {3420, 120, 1815, kStatusHeight}, .text = kSystemHighlight, .font = FontKind::Bold, .tab = 27},
         {.slot = &C::Label11, .name = "Label11", .kind = Kind::Label, .caption = "x =", .at = {3480, 360, 255, kStatusHeight}, .tab = 21},
-        {.slot = &C::Label4, .name = "Label4", .kind = Kind::Label, .caption = "Label4", .at = {3720, 360, 615, kStatusHeight}, .text = kSystemHighlight, .tab = 3, .align = Qt::AlignHCenter},
+        {.slot = &C::Label4, .name = "Label4", .kind = Kind::ReadoutLabel, .caption = "Label4", .at = {3720, 360, 615, kStatusHeight}, .text = kSystemHighlight, .tab = 3, .align = Qt::AlignHCenter},
         {.slot = &C::Label12, .name = "Label12", .kind = Kind::Label, .caption = "y =", .at = {4680, 360, 255, kStatusHeight}, .tab = 22},
-        {.slot = &C::Label5, .name = "Label5", .kind = Kind::Label, .caption = "Label5", .at = {4920, 360, 615, kStatusHeight}, .text = kSystemHighlight, .tab = 4, .align = Qt::AlignHCenter},
+        {.slot = &C::Label5, .name = "Label5", .kind = Kind::ReadoutLabel, .caption = "Label5", .at = {4920, 360, 615, kStatusHeight}, .text = kSystemHighlight, .tab = 4, .align = Qt::AlignHCenter},
         {.slot = &C::Label13, .name = "Label13", .kind = Kind::Label, .caption = "Gerçek x =", .at = {6000, 360, 855, kStatusHeight}, .tab = 23},
         {.slot = &C::Text6, .name = "Text6", .kind = Kind::TextBox, .caption = " ", .at = {6840, 300, 1095, 285}, .tab = 59, .align = Qt::AlignRight},
         {.slot = &C::Label14, .name = "Label14", .kind = Kind::Label, .caption = "Gerçek y =", .at = {8040, 360, 855, kStatusHeight}, .tab = 24},
@@ -244,6 +247,7 @@ bool takesFocus(Kind kind)
     case Kind::Canvas:
         return true;
     case Kind::Label:
+    case Kind::ReadoutLabel:
     case Kind::Frame:
     case Kind::LineShape:
         return false;
@@ -267,6 +271,11 @@ QWidget *createControl(const ControlRow &row, QWidget *parent)
     case Kind::Label: {
         auto *label = new QLabel(caption, parent);
         label->setTextFormat(Qt::PlainText);
+        label->setAlignment(row.align | Qt::AlignTop);
+        return label;
+    }
+    case Kind::ReadoutLabel: {
+        auto *label = new ReadoutLabel(caption, parent);
         label->setAlignment(row.align | Qt::AlignTop);
         return label;
     }
