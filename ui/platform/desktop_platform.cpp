@@ -36,7 +36,11 @@ QSize DesktopPlatform::screenSize() const
 
 char DesktopPlatform::decimalSeparator() const
 {
-    return QLocale().decimalPoint() == QStringLiteral(",") ? ',' : '.';
+    // Every pointer move asks for it. The system locale is read from the environment when the
+    // program starts and stays for the whole run, so the locale is asked once.
+    if (!decimalSeparator_)
+        decimalSeparator_ = QLocale().decimalPoint() == QStringLiteral(",") ? ',' : '.';
+    return *decimalSeparator_;
 }
 
 bool DesktopPlatform::startProgram(const QString &path, StartWindowState state)

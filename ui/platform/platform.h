@@ -3,6 +3,7 @@
 #include <QChar>
 #include <QSize>
 #include <QString>
+#include <optional>
 
 class QWidget;
 
@@ -41,6 +42,9 @@ public:
     char decimalSeparator() const override;
     bool startProgram(const QString &path, StartWindowState state) override;
     void endProgram() override;
+
+private:
+    mutable std::optional<char> decimalSeparator_;
 };
 
 } // namespace tarlen
