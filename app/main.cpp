@@ -16,6 +16,11 @@ int main(int argc, char *argv[])
     if (commandLine.action != tarlen::CommandLineAction::Run)
         return tarlen::answerCommandLine(commandLine);
 
+    // The readout and the crosshair repaint the places they showed in a frame before. Painted
+    // through shared memory, each such frame first waits for the X server to finish reading
+    // the last one; the few pixels a frame changes cost less sent over the connection.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication app(argc, argv);
     tarlen::installQtTranslation(app, tarlen::qtTranslationsFolder());
 
