@@ -61,19 +61,12 @@ bool insideRoundStamp(int width, int dx, int dy)
     return rx * rx + ry * ry <= radius * radius;
 }
 
-// What repainting a rectangle costs, here and in the window system: every row is a copy of its
-// own, which costs about as much as copying a few dozen pixels more along a row.
-qint64 repaintCost(const QRect &r)
-{
-    constexpr qint64 kPixelsARowStartCosts = 32;
-    return qint64(r.height()) * (kPixelsARowStartCosts + r.width());
-}
-
 // Whether one rectangle covering both costs less than painting the two: a strip and the same
 // strip a few pixels on, or the two arms of one row or column on either side of the pointer.
 bool worthJoining(const QRect &a, const QRect &b)
 {
-    return repaintCost(a.united(b)) <= repaintCost(a) + repaintCost(b);
+    const auto area = [](const QRect &r) { return qint64(r.width()) * r.height(); };
+    return area(a.united(b)) <= area(a) + area(b) + std::min(area(a), area(b));
 }
 } // namespace
 
