@@ -283,8 +283,12 @@ QRect GraphCanvas::armWidgetRect(const ArmShape &arm) const
         return {};
     const QPoint p1 = toPixels(arm.twips.p1());
     const QPoint p2 = toPixels(arm.twips.p2());
-    const QRect pixels(QPoint(std::min(p1.x(), p2.x()) - 1, std::min(p1.y(), p2.y()) - 1),
-                       QPoint(std::max(p1.x(), p2.x()) + 1, std::max(p1.y(), p2.y()) + 1));
+    // A level or upright arm covers exactly the pixels from end to end; a slanting one is
+    // given a pixel more on every side.
+    const int margin = p1.x() == p2.x() || p1.y() == p2.y() ? 0 : 1;
+    const QRect pixels(
+        QPoint(std::min(p1.x(), p2.x()) - margin, std::min(p1.y(), p2.y()) - margin),
+        QPoint(std::max(p1.x(), p2.x()) + margin, std::max(p1.y(), p2.y()) + margin));
     return pixels.translated(pictureOrigin()).intersected(contentsRect());
 }
 
@@ -417,8 +421,14 @@ void GraphCanvas::paintEvent(QPaintEvent *event)
     const QPoint origin = pictureOrigin();
     const QRect pictureArea(origin, shown_.size());
     std::array<QRect, 4> armAreas;
-    for (std::size_t i = 0; i < arms_.size(); ++i)
+    // Where a level or upright arm lies, its area is exactly the pixels it covers.
+    std::array<bool, 4> armCoversItsArea;
+    for (std::size_t i = 0; i < arms_.size(); ++i) {
         armAreas[i] = armWidgetRect(arms_[i]);
+        const QLineF &twips = arms_[i].twips;
+        armCoversItsArea[i] = toPixels(twips.p1()).x() == toPixels(twips.p2()).x() ||
+                              toPixels(twips.p1()).y() == toPixels(twips.p2()).y();
+    }
     // Line shapes draw in the window-text colour.
     const QColor armColour = palette().color(QPalette::WindowText);
     painter.setPen(QPen(armColour, 1));
@@ -430,9 +440,14 @@ void GraphCanvas::paintEvent(QPaintEvent *event)
         if (target.isEmpty())
             continue;
         painter.setClipRect(target);
-        if (!pictureArea.contains(target))
+        // What an arm covers whole shows the arm alone: the picture beneath is not drawn.
+        bool underAnArm = false;
+        for (std::size_t i = 0; i < arms_.size(); ++i)
+            underAnArm = underAnArm || (armCoversItsArea[i] && armAreas[i].contains(target));
+        if (!underAnArm && !pictureArea.contains(target))
             painter.fillRect(target, palette().window());
-        painter.drawImage(target.topLeft(), shown_, target.translated(-origin));
+        if (!underAnArm)
+            painter.drawImage(target.topLeft(), shown_, target.translated(-origin));
         for (std::size_t i = 0; i < arms_.size(); ++i) {
             if (!armAreas[i].intersects(target))
                 continue;
