@@ -39,6 +39,7 @@ private slots:
     void looksAsAPlainLabel_data();
     void looksAsAPlainLabel();
     void followsAFontChange();
+    void showsTheWindowBeneath();
 };
 
 void TestReadoutLabel::initTestCase()
@@ -110,6 +111,29 @@ void TestReadoutLabel::followsAFontChange()
     readout.setFont(larger);
     plain.setFont(larger);
     QCOMPARE(pixelsOf(readout), pixelsOf(plain));
+}
+
+void TestReadoutLabel::showsTheWindowBeneath()
+{
+    // Without a background of its own, a label shows the window's colour around its text.
+    const auto onWindow = [](auto &label) {
+        QWidget window;
+        QPalette palette = window.palette();
+        palette.setColor(QPalette::Window, QColor(212, 208, 200));
+        window.setPalette(palette);
+        window.setAutoFillBackground(true);
+        window.resize(60, 30);
+        label.setParent(&window);
+        label.setFont(standardControlFont());
+        label.setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        label.setGeometry(5, 5, 41, 17);
+        const QImage shown = pixelsOf(window);
+        label.setParent(nullptr);
+        return shown;
+    };
+    ReadoutLabel readout(u"1875"_qs);
+    QLabel plain(u"1875"_qs);
+    QCOMPARE(onWindow(readout), onWindow(plain));
 }
 
 QTEST_MAIN(TestReadoutLabel)

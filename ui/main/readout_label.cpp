@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QGlyphRun>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStringView>
 #include <QStyle>
@@ -18,6 +19,9 @@ constexpr QStringView kNumberCharacters = u"0123456789+-.,E ";
 ReadoutLabel::ReadoutLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
 {
     setTextFormat(Qt::PlainText);
+    // The label fills its own background in the painter that draws the text: a new text is
+    // one paint of the label alone, never of the window beneath.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void ReadoutLabel::changeEvent(QEvent *event)
@@ -50,9 +54,12 @@ std::optional<ReadoutLabel::Glyph> ReadoutLabel::glyphFor(QChar character)
 
 void ReadoutLabel::paintEvent(QPaintEvent *event)
 {
+    QPainter painter(this);
+    painter.fillRect(event->rect(), palette().brush(backgroundRole()));
     const QString shown = text();
     // A label without text may still show a picture: the label paints that itself.
     if (shown.isEmpty()) {
+        painter.end();
         QLabel::paintEvent(event);
         return;
     }
@@ -64,6 +71,7 @@ void ReadoutLabel::paintEvent(QPaintEvent *event)
     for (const QChar character : shown) {
         const std::optional<Glyph> glyph = glyphFor(character);
         if (!glyph || !isEnabled() || frameWidth() != 0 || margin() != 0 || indent() > 0) {
+            painter.end();
             QLabel::paintEvent(event);
             return;
         }
@@ -92,7 +100,6 @@ void ReadoutLabel::paintEvent(QPaintEvent *event)
     run.setRawFont(rawFont_);
     run.setGlyphIndexes(indexes);
     run.setPositions(positions);
-    QPainter painter(this);
     painter.setPen(QPen(palette().brush(foregroundRole()), 0));
     // A text that does not fit is cut at the contents rectangle, as in a label.
     if (!QRectF(area).contains(QRectF(area.left() + left, area.top() + top, width, height)))
