@@ -37,6 +37,14 @@ QPoint toPixels(const QPointF &twips)
     return {twipsToPixels(twips.x()), twipsToPixels(twips.y())};
 }
 
+// A level or upright line covers exactly the pixels of the rectangle from end to end.
+bool isLevelOrUpright(const QLineF &twips)
+{
+    const QPoint p1 = toPixels(twips.p1());
+    const QPoint p2 = toPixels(twips.p2());
+    return p1.x() == p2.x() || p1.y() == p2.y();
+}
+
 // Marks drawn on the layer are centred on the nearest pixel.
 QPoint toNearestPixels(const QPointF &twips)
 {
@@ -283,9 +291,8 @@ QRect GraphCanvas::armWidgetRect(const ArmShape &arm) const
         return {};
     const QPoint p1 = toPixels(arm.twips.p1());
     const QPoint p2 = toPixels(arm.twips.p2());
-    // A level or upright arm covers exactly the pixels from end to end; a slanting one is
-    // given a pixel more on every side.
-    const int margin = p1.x() == p2.x() || p1.y() == p2.y() ? 0 : 1;
+    // A slanting arm is given a pixel more on every side.
+    const int margin = isLevelOrUpright(arm.twips) ? 0 : 1;
     const QRect pixels(
         QPoint(std::min(p1.x(), p2.x()) - margin, std::min(p1.y(), p2.y()) - margin),
         QPoint(std::max(p1.x(), p2.x()) + margin, std::max(p1.y(), p2.y()) + margin));
@@ -425,9 +432,7 @@ void GraphCanvas::paintEvent(QPaintEvent *event)
     std::array<bool, 4> armCoversItsArea;
     for (std::size_t i = 0; i < arms_.size(); ++i) {
         armAreas[i] = armWidgetRect(arms_[i]);
-        const QLineF &twips = arms_[i].twips;
-        armCoversItsArea[i] = toPixels(twips.p1()).x() == toPixels(twips.p2()).x() ||
-                              toPixels(twips.p1()).y() == toPixels(twips.p2()).y();
+        armCoversItsArea[i] = isLevelOrUpright(arms_[i].twips);
     }
     // Line shapes draw in the window-text colour.
     const QColor armColour = palette().color(QPalette::WindowText);
@@ -444,26 +449,23 @@ void GraphCanvas::paintEvent(QPaintEvent *event)
         bool underAnArm = false;
         for (std::size_t i = 0; i < arms_.size(); ++i)
             underAnArm = underAnArm || (armCoversItsArea[i] && armAreas[i].contains(target));
-        if (!underAnArm && !pictureArea.contains(target))
-            painter.fillRect(target, palette().window());
-        if (!underAnArm)
+        if (!underAnArm) {
+            if (!pictureArea.contains(target))
+                painter.fillRect(target, palette().window());
             painter.drawImage(target.topLeft(), shown_, target.translated(-origin));
+        }
         for (std::size_t i = 0; i < arms_.size(); ++i) {
             if (!armAreas[i].intersects(target))
                 continue;
             // An arm painted while its move is held shows here too, until the move is shown.
             if (armMovesWaiting_)
                 strayArms_ += armAreas[i].intersected(target);
-            const QPoint p1 = toPixels(arms_[i].twips.p1()) + origin;
-            const QPoint p2 = toPixels(arms_[i].twips.p2()) + origin;
             // A level or upright arm covers the same pixels as the line, ends included.
-            if (p1.x() == p2.x() || p1.y() == p2.y())
-                painter.fillRect(QRect(QPoint(std::min(p1.x(), p2.x()), std::min(p1.y(), p2.y())),
-                                       QPoint(std::max(p1.x(), p2.x()), std::max(p1.y(), p2.y())))
-                                     .intersected(target),
-                                 armColour);
+            if (armCoversItsArea[i])
+                painter.fillRect(armAreas[i].intersected(target), armColour);
             else
-                painter.drawLine(p1, p2);
+                painter.drawLine(toPixels(arms_[i].twips.p1()) + origin,
+                                 toPixels(arms_[i].twips.p2()) + origin);
         }
     }
 }

@@ -57,8 +57,9 @@ void ReadoutLabel::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.fillRect(event->rect(), palette().brush(backgroundRole()));
     const QString shown = text();
-    // A label without text may still show a picture: the label paints that itself.
-    if (shown.isEmpty()) {
+    // A label without text may still show a picture, and a disabled, framed, indented or
+    // margined label draws its text otherwise: the label paints those itself.
+    if (shown.isEmpty() || !isEnabled() || frameWidth() != 0 || margin() != 0 || indent() > 0) {
         painter.end();
         QLabel::paintEvent(event);
         return;
@@ -70,7 +71,7 @@ void ReadoutLabel::paintEvent(QPaintEvent *event)
     qreal width = 0;
     for (const QChar character : shown) {
         const std::optional<Glyph> glyph = glyphFor(character);
-        if (!glyph || !isEnabled() || frameWidth() != 0 || margin() != 0 || indent() > 0) {
+        if (!glyph) {
             painter.end();
             QLabel::paintEvent(event);
             return;
