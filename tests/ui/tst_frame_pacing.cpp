@@ -71,7 +71,8 @@ bool showsCurrentState(QWidget &window, const QImage &shown, QWidget &widget)
     return false;
 }
 
-// Collects the names of the widgets that paint and what they paint.
+// Collects the names of the widgets that paint and what they paint, and the names of those
+// asked for a new layout.
 class PaintRecorder : public QObject {
 public:
     explicit PaintRecorder(QWidget &window)
@@ -99,12 +100,15 @@ public:
     }
 
     QList<QPair<QString, QRegion>> painted;
+    QStringList laidOut;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Paint)
             painted.append({watched->objectName(), static_cast<QPaintEvent *>(event)->region()});
+        if (event->type() == QEvent::LayoutRequest)
+            laidOut.append(watched->objectName());
         return false;
     }
 };
@@ -280,7 +284,8 @@ void TestFramePacing::repaintsOnlyTheReadoutThatChanged_data()
 }
 
 // The labels and boxes paint their own background: the window beneath them and the captions
-// beside them are not repainted, and nothing is when nothing changed.
+// beside them are not repainted, and nothing is when nothing changed. A new readout keeps its
+// control's size, so no move asks the window to lay out its controls again.
 void TestFramePacing::repaintsOnlyTheReadoutThatChanged()
 {
     QFETCH(QPointF, to);
@@ -299,6 +304,7 @@ void TestFramePacing::repaintsOnlyTheReadoutThatChanged()
 
     QSet<QString> expected(painted.begin(), painted.end());
     QCOMPARE(recorder.names(), expected);
+    QCOMPARE(recorder.laidOut, QStringList());
 }
 
 QTEST_MAIN(TestFramePacing)

@@ -389,6 +389,10 @@ MainWindowControls buildMainWindowControls(QWidget &window)
         QWidget *widget = createControl(row, parent);
         widget->setObjectName(QString::fromLatin1(row.name));
         widget->setGeometry(pixelsOf(row.at));
+        // A readout keeps its size whatever it shows: a new number at every pointer move then
+        // asks the window for no new layout.
+        if (row.kind == Kind::ReadoutLabel)
+            widget->setFixedSize(widget->size());
         widget->setFont(fontFor(row.font));
         applyColours(row, *widget);
         applyStart(row.start, *widget);
