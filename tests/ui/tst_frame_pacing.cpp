@@ -1,19 +1,18 @@
+#include "tests/support/frame_watch.h"
 #include "tests/support/main_window_test.h"
 #include "tests/support/sample_calibration.h"
-#include "ui/canvas/frame_pacer.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/main/form1.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPaintEvent>
 #include <QRadioButton>
-#include <QScreen>
 #include <QSet>
 #include <QTest>
 
 using namespace tarlen;
+using namespace tarlen::testing;
 
 namespace {
 
@@ -42,24 +41,6 @@ void sendBurst(GraphCanvas &canvas, QPoint from, QPoint to, int steps = 24)
         sendMove(canvas, QPointF(from + (to - from) * i / steps));
 }
 
-// Lets the window's next frame come: the changes so far are then painted.
-void waitForFrame(QWidget &window)
-{
-    QCoreApplication::processEvents();
-    const FramePacer *pacer = FramePacer::of(window);
-    QVERIFY(pacer);
-    QTRY_VERIFY(!pacer->isHolding());
-}
-
-// The window as the offscreen platform holds it after its last paint, not a fresh rendering.
-QImage shownOnScreen(QWidget &window)
-{
-    return window.screen()
-        ->grabWindow(window.winId())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
-}
-
 // Whether the screen shows the widget as it would paint itself now.
 bool showsCurrentState(QWidget &window, const QImage &shown, QWidget &widget)
 {
@@ -70,48 +51,6 @@ bool showsCurrentState(QWidget &window, const QImage &shown, QWidget &widget)
     qWarning("%s is not shown as it stands now", qPrintable(widget.objectName()));
     return false;
 }
-
-// Collects the names of the widgets that paint and what they paint, and the names of those
-// asked for a new layout.
-class PaintRecorder : public QObject {
-public:
-    explicit PaintRecorder(QWidget &window)
-    {
-        window.installEventFilter(this);
-        for (QWidget *child : window.findChildren<QWidget *>())
-            child->installEventFilter(this);
-    }
-
-    QSet<QString> names() const
-    {
-        QSet<QString> result;
-        for (const auto &[name, region] : painted)
-            result.insert(name);
-        return result;
-    }
-
-    QRegion regionOf(const QString &name) const
-    {
-        QRegion result;
-        for (const auto &[painter, region] : painted)
-            if (painter == name)
-                result += region;
-        return result;
-    }
-
-    QList<QPair<QString, QRegion>> painted;
-    QStringList laidOut;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted.append({watched->objectName(), static_cast<QPaintEvent *>(event)->region()});
-        if (event->type() == QEvent::LayoutRequest)
-            laidOut.append(watched->objectName());
-        return false;
-    }
-};
 
 } // namespace
 

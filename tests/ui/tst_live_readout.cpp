@@ -1,20 +1,17 @@
 #include "tests/support/fake_platform.h"
+#include "tests/support/frame_watch.h"
 #include "tests/support/main_window_test.h"
 #include "tests/support/sample_calibration.h"
-#include "ui/canvas/frame_pacer.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/main/form1.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPaintEvent>
 #include <QRadioButton>
-#include <QScreen>
 #include <QTest>
 #include <array>
 #include <memory>
@@ -57,40 +54,12 @@ bool allArmsVisible(const GraphCanvas &canvas, bool visible)
     return true;
 }
 
-// Collects the regions of the paint events that reach the watched widgets.
-class PaintRecorder : public QObject {
-public:
-    QList<QPair<QString, QRegion>> painted;
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted.append({watched->objectName(), static_cast<QPaintEvent *>(event)->region()});
-        return false;
-    }
-};
-
 qint64 areaOf(const QRegion &region)
 {
     qint64 area = 0;
     for (const QRect &r : region)
         area += qint64(r.width()) * r.height();
     return area;
-}
-
-// Lets the window's next frame come: the changes of the moves so far are then painted.
-void waitForFrame(QWidget &window)
-{
-    QCoreApplication::processEvents();
-    const FramePacer *pacer = FramePacer::of(window);
-    QVERIFY(pacer);
-    QTRY_VERIFY(!pacer->isHolding());
-}
-
-// The window as the offscreen platform holds it after its last repaint.
-QImage shownOnScreen(QWidget &window)
-{
-    return window.screen()->grabWindow(window.winId()).toImage();
 }
 
 } // namespace
@@ -494,11 +463,7 @@ void TestLiveReadout::repaintsOnlyWhatChanged()
     sendMove(canvas(), kWorkedExamplePixel);
     waitForFrame(form());
 
-    PaintRecorder recorder;
-    const std::array<QWidget *, 7> watched = {&form(),   c.Picture1, c.Label4, c.Label5,
-                                              c.Label19, c.Text6,    c.Text7};
-    for (QWidget *widget : watched)
-        widget->installEventFilter(&recorder);
+    PaintRecorder recorder(form());
 
     // The same position again changes nothing on the screen.
     sendMove(canvas(), kWorkedExamplePixel);
@@ -508,13 +473,11 @@ void TestLiveReadout::repaintsOnlyWhatChanged()
     // One pixel on: the arms' strips and the position labels, never the whole canvas or window.
     sendMove(canvas(), kWorkedExamplePixel + QPoint(1, 1));
     waitForFrame(form());
-    QHash<QString, QRegion> painted;
-    for (const auto &[name, region] : recorder.painted)
-        painted[name] += region;
+    const QSet<QString> painted = recorder.names();
     QVERIFY(painted.contains(QStringLiteral("Label4")));
     QVERIFY(painted.contains(QStringLiteral("Label5")));
     const auto smallPart = [&](const QString &name, const QWidget &widget) {
-        const qint64 area = areaOf(painted.value(name));
+        const qint64 area = areaOf(recorder.regionOf(name));
         const qint64 whole = qint64(widget.width()) * widget.height();
         if (area * 20 < whole)
             return true;

@@ -1,0 +1,62 @@
+#include "tests/support/frame_watch.h"
+
+#include "ui/canvas/frame_pacer.h"
+
+#include <QCoreApplication>
+#include <QPaintEvent>
+#include <QScreen>
+#include <QTest>
+#include <QWidget>
+
+namespace tarlen::testing {
+
+void waitForFrame(QWidget &window)
+{
+    QCoreApplication::processEvents();
+    const FramePacer *pacer = FramePacer::of(window);
+    QVERIFY(pacer);
+    QTRY_VERIFY(!pacer->isHolding());
+}
+
+QImage shownOnScreen(QWidget &window)
+{
+    return window.screen()
+        ->grabWindow(window.winId())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+PaintRecorder::PaintRecorder(QWidget &window)
+{
+    window.installEventFilter(this);
+    for (QWidget *child : window.findChildren<QWidget *>())
+        child->installEventFilter(this);
+}
+
+QSet<QString> PaintRecorder::names() const
+{
+    QSet<QString> result;
+    for (const auto &[name, region] : painted)
+        result.insert(name);
+    return result;
+}
+
+QRegion PaintRecorder::regionOf(const QString &name) const
+{
+    QRegion result;
+    for (const auto &[painter, region] : painted)
+        if (painter == name)
+            result += region;
+    return result;
+}
+
+bool PaintRecorder::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Paint)
+        painted.append({watched->objectName(), static_cast<QPaintEvent *>(event)->region()});
+    if (event->type() == QEvent::LayoutRequest)
+        laidOut.append(watched->objectName());
+    return false;
+}
+
+} // namespace tarlen::testing

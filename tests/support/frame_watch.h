@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QRegion>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace tarlen::testing {
+
+// Lets the window's next frame come: the changes of the moves so far are then painted.
+void waitForFrame(QWidget &window);
+
+// The window as the offscreen platform holds it after its last paint, not a fresh rendering.
+QImage shownOnScreen(QWidget &window);
+
+// Records, from its making on, which of the window and its controls paint and what they paint,
+// and which are asked for a new layout.
+class PaintRecorder : public QObject {
+public:
+    explicit PaintRecorder(QWidget &window);
+
+    // The names of the widgets that painted.
+    QSet<QString> names() const;
+    // All that the widget of that name painted.
+    QRegion regionOf(const QString &name) const;
+
+    QList<QPair<QString, QRegion>> painted;
+    QStringList laidOut;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
+
+} // namespace tarlen::testing
