@@ -5,7 +5,6 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -18,9 +17,8 @@ MainWindowTest::~MainWindowTest() = default;
 void MainWindowTest::init()
 {
     // The window reads and writes its files in the working folder, from start-up on.
-    folder_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(folder_->isValid());
-    QVERIFY(QDir::setCurrent(folder_->path()));
+    folder_ = std::make_unique<WorkingFolder>();
+    QVERIFY(folder_->isReady());
     platform_ = std::make_unique<FakePlatform>();
     switch (start_) {
     case Start::Hidden:

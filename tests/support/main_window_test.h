@@ -1,13 +1,13 @@
 #pragma once
 
 #include "tests/support/fake_platform.h"
+#include "tests/support/working_folder.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <memory>
 
 class QAbstractItemView;
@@ -57,7 +57,7 @@ protected:
 
 private:
     Start start_;
-    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<WorkingFolder> folder_;
     std::unique_ptr<FakePlatform> platform_;
     std::unique_ptr<Form1> form_;
 };

@@ -1,4 +1,5 @@
 #include "tests/support/sample_calibration.h"
+#include "tests/support/working_folder.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/main/form1.h"
 #include "ui/platform/platform.h"
@@ -11,7 +12,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <clocale>
@@ -37,7 +37,7 @@ private slots:
 
 private:
     char expected_ = 0;
-    QTemporaryDir dir_;
+    testing::WorkingFolder folder_;
 };
 
 void TestDesktopPlatform::initTestCase()
@@ -50,8 +50,8 @@ void TestDesktopPlatform::initTestCase()
     QVERIFY2(numeric && QByteArray(numeric) == qgetenv("LC_NUMERIC"),
              qPrintable(QStringLiteral("LC_NUMERIC is %1, not installed?")
                             .arg(QString::fromLocal8Bit(numeric ? numeric : "none"))));
-    QVERIFY(dir_.isValid());
-    QVERIFY(QDir::setCurrent(dir_.path()));
+    QVERIFY(folder_.isReady());
+    QVERIFY(QDir::setCurrent(folder_.path()));
 }
 
 void TestDesktopPlatform::decimalSeparatorIsTheLocales()
@@ -114,9 +114,9 @@ void TestDesktopPlatform::messageBoxWaitsForItsAnswer()
 void TestDesktopPlatform::startedProgramIsNotWaitedFor()
 {
     // The program finishes only once the test has answered, after startProgram returned.
-    const QString go = dir_.filePath(QStringLiteral("go"));
-    const QString done = dir_.filePath(QStringLiteral("done"));
-    const QString script = dir_.filePath(QStringLiteral("wait-for-go"));
+    const QString go = folder_.file(QStringLiteral("go"));
+    const QString done = folder_.file(QStringLiteral("done"));
+    const QString script = folder_.file(QStringLiteral("wait-for-go"));
     QFile file(script);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(QStringLiteral("#!/bin/sh\n"
@@ -143,7 +143,7 @@ void TestDesktopPlatform::missingProgramDoesNotStart()
     DesktopPlatform platform;
     QVERIFY(!platform.startProgram(QStringLiteral("C:\\windows\\system32\\magnify.exe"),
                                    StartWindowState::MinimizedNoFocus));
-    QVERIFY(!platform.startProgram(dir_.filePath(QStringLiteral("no-such-program")),
+    QVERIFY(!platform.startProgram(folder_.file(QStringLiteral("no-such-program")),
                                    StartWindowState::NormalFocus));
 }
 

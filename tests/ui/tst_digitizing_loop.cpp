@@ -1,4 +1,5 @@
 #include "tests/support/fake_platform.h"
+#include "tests/support/working_folder.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/main/form1.h"
 #include "ui/main/main_window_controls.h"
@@ -11,7 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -85,14 +85,13 @@ private slots:
     void twoCurvesOfTheSampleGraph();
 
 private:
-    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<testing::WorkingFolder> folder_;
 };
 
 void TestDigitizingLoop::init()
 {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
-    QVERIFY(QDir::setCurrent(dir_->path()));
+    folder_ = std::make_unique<testing::WorkingFolder>();
+    QVERIFY(folder_->isReady());
 }
 
 void TestDigitizingLoop::twoCurvesOfTheSampleGraph()

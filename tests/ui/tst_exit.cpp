@@ -1,11 +1,10 @@
 #include "tests/support/fake_platform.h"
+#include "tests/support/working_folder.h"
 #include "ui/main/form1.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QPointer>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace tarlen;
@@ -46,13 +45,12 @@ private slots:
     void unloadAllFormsKeepsTheProgramRunning();
 
 private:
-    QTemporaryDir dir_;
+    testing::WorkingFolder folder_;
 };
 
 void TestExit::initTestCase()
 {
-    QVERIFY(dir_.isValid());
-    QDir::setCurrent(dir_.path());
+    QVERIFY(folder_.isReady());
 }
 
 void TestExit::exitHidesAndDiscardsEverything_data()

@@ -1,12 +1,12 @@
 #include "tests/support/fake_platform.h"
 #include "tests/support/real_failures.h"
+#include "tests/support/working_folder.h"
 #include "ui/main/form1.h"
 
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -43,14 +43,13 @@ private slots:
     void failedSaveKeepsTheSavedChoice();
 
 private:
-    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<testing::WorkingFolder> folder_;
 };
 
 void TestFormatSettingButtons::init()
 {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
-    QVERIFY(QDir::setCurrent(dir_->path()));
+    folder_ = std::make_unique<testing::WorkingFolder>();
+    QVERIFY(folder_->isReady());
 }
 
 void TestFormatSettingButtons::saveWritesTheChosenPattern_data()

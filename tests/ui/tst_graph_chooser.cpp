@@ -1,5 +1,6 @@
 #include "tests/support/fake_platform.h"
 #include "tests/support/real_failures.h"
+#include "tests/support/working_folder.h"
 #include "tests/ui/button_faces.h"
 #include "tests/ui/graph_picture_files.h"
 #include "ui/canvas/graph_canvas.h"
@@ -17,7 +18,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStorageInfo>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -141,23 +141,20 @@ private slots:
 private:
     QString work(const QString &name = {}) const
     {
-        return name.isEmpty() ? work_ : work_ + QLatin1Char('/') + name;
+        return name.isEmpty() ? folder_->path() : folder_->file(name);
     }
     void writePicture(const QString &name, const QByteArray &bytes)
     {
         QVERIFY(writeBytes(work(name), bytes));
     }
 
-    std::unique_ptr<QTemporaryDir> dir_;
-    QString work_;
+    std::unique_ptr<testing::WorkingFolder> folder_;
 };
 
 void TestGraphChooser::init()
 {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
-    work_ = QFileInfo(dir_->path()).canonicalFilePath();
-    QVERIFY(QDir::setCurrent(work_));
+    folder_ = std::make_unique<testing::WorkingFolder>();
+    QVERIFY(folder_->isReady());
 }
 
 void TestGraphChooser::writtenGifDecodes()
@@ -254,7 +251,7 @@ void TestGraphChooser::filePattern()
     QFETCH(QString, name);
     QFETCH(bool, listed);
 
-    QVERIFY(QDir(work_).mkdir("pictures"));
+    QVERIFY(QDir(folder_->path()).mkdir("pictures"));
     QVERIFY(writeBytes(work("pictures/") + name, "x"));
     QVERIFY(QDir::setCurrent(work("pictures")));
     testing::FakePlatform platform;
@@ -269,13 +266,13 @@ void TestGraphChooser::listsOnlyThePictureFiles()
 {
     for (const char *name : {"d.png", "c.Gif", "A.BMP", "b.jpg", "e.tiff", "notlar.txt", "f.webp"})
         QVERIFY(writeBytes(work(name), "x"));
-    QVERIFY(QDir(work_).mkdir("klasor.bmp"));
+    QVERIFY(QDir(folder_->path()).mkdir("klasor.bmp"));
 
     testing::FakePlatform platform;
     Form3 chooser(platform);
 
     QCOMPARE(fileNames(&chooser), (QStringList{"A.BMP", "b.jpg", "c.Gif", "d.png", "e.tiff"}));
-    QCOMPARE(chooser.fileFolderPath(), nativeClean(work_));
+    QCOMPARE(chooser.fileFolderPath(), nativeClean(folder_->path()));
     // A folder with a picture's name is a folder, not a file.
     const QTreeWidgetItem *current = folderList(&chooser)->currentItem();
     QCOMPARE(current->childCount(), 1);
@@ -394,7 +391,7 @@ void TestGraphChooser::unreadableDrive()
 
 void TestGraphChooser::unreadableFolder()
 {
-    QVERIFY(QDir(work_).mkdir("sub"));
+    QVERIFY(QDir(folder_->path()).mkdir("sub"));
     QVERIFY(writeBytes(work("w.gif"), "x"));
     testing::FakePlatform platform;
     Form3 chooser(platform);
@@ -406,8 +403,8 @@ void TestGraphChooser::unreadableFolder()
     QCOMPARE(platform.messages.size(), 1);
     QCOMPARE(platform.messages.first().title, QStringLiteral("Dikkat!"));
     QVERIFY(platform.messages.first().text.contains(nativeClean(work("sub"))));
-    QCOMPARE(chooser.folderPath(), nativeClean(work_));
-    QCOMPARE(currentFolderCaption(&chooser), QFileInfo(work_).fileName());
+    QCOMPARE(chooser.folderPath(), nativeClean(folder_->path()));
+    QCOMPARE(currentFolderCaption(&chooser), QFileInfo(folder_->path()).fileName());
     QCOMPARE(fileNames(&chooser), QStringList{"w.gif"});
 }
 
@@ -421,8 +418,8 @@ void TestGraphChooser::machineDrives()
     testing::FakePlatform platform;
     Form3 chooser(platform);
     // The drive shown first is the one that holds the working folder.
-    QCOMPARE(driveShown(&chooser), nativeClean(QStorageInfo(work_).rootPath()));
-    QCOMPARE(chooser.folderPath(), nativeClean(work_));
+    QCOMPARE(driveShown(&chooser), nativeClean(QStorageInfo(folder_->path()).rootPath()));
+    QCOMPARE(chooser.folderPath(), nativeClean(folder_->path()));
 }
 
 void TestGraphChooser::changeGraph_data()
@@ -503,7 +500,7 @@ void TestGraphChooser::changeGraph()
 
 void TestGraphChooser::reopenedChooserKeepsItsPlace()
 {
-    QVERIFY(QDir(work_).mkdir("graphs"));
+    QVERIFY(QDir(folder_->path()).mkdir("graphs"));
     QVERIFY(writeBytes(work("graphs/a.bmp"), encoded(solidImage(30, 20, Qt::red), "BMP")));
     QVERIFY(writeBytes(work("graphs/b.bmp"), encoded(solidImage(40, 30, Qt::blue), "BMP")));
     testing::FakePlatform platform;
@@ -524,12 +521,12 @@ void TestGraphChooser::reopenedChooserKeepsItsPlace()
     QCOMPARE(currentFolderCaption(chooser), QStringLiteral("graphs"));
     QCOMPARE(fileNames(chooser), (QStringList{"a.bmp", "b.bmp"}));
     QCOMPARE(chooser->selectedFileName(), QStringLiteral("b.bmp"));
-    QCOMPARE(driveShown(chooser), nativeClean(QStorageInfo(work_).rootPath()));
+    QCOMPARE(driveShown(chooser), nativeClean(QStorageInfo(folder_->path()).rootPath()));
 }
 
 void TestGraphChooser::closedChooserStartsAfresh()
 {
-    QVERIFY(QDir(work_).mkdir("graphs"));
+    QVERIFY(QDir(folder_->path()).mkdir("graphs"));
     testing::FakePlatform platform;
     Form1 form(platform);
     form.startUp();
@@ -545,7 +542,7 @@ void TestGraphChooser::closedChooserStartsAfresh()
     Form3 *second = openChooser(form);
     QVERIFY(second);
     QVERIFY(second->isVisible());
-    QCOMPARE(second->folderPath(), nativeClean(work_));
+    QCOMPARE(second->folderPath(), nativeClean(folder_->path()));
 }
 
 void TestGraphChooser::threeClicksInTurn()
@@ -584,7 +581,7 @@ void TestGraphChooser::threeClicksInTurn()
                      qAbs(shown.blue() - wanted.blue()) < 8,
                  qPrintable(picture.name));
         QCOMPARE(QString::fromStdString(form.state().graphPath),
-                 nativeClean(work_) + QDir::separator() + picture.name);
+                 nativeClean(folder_->path()) + QDir::separator() + picture.name);
     }
     QVERIFY(platform.messages.isEmpty());
     QVERIFY(chooser->isVisible());
@@ -618,7 +615,7 @@ void TestGraphChooser::cancelAfterClick()
     QCOMPARE(c.Picture1->size(), QSize(64, 44));
     QCOMPARE(c.Picture1->picture().pixelColor(30, 20), QColor(Qt::red));
     QCOMPARE(QString::fromStdString(form.state().graphPath),
-             nativeClean(work_) + QDir::separator() + "first.bmp");
+             nativeClean(folder_->path()) + QDir::separator() + "first.bmp");
     QCOMPARE(chooser->selectedFileName(), QStringLiteral("first.bmp"));
     QCOMPARE(form.state().lineNumber, 0);
     for (QLineEdit *box : {c.Text1, c.Text2, c.Text3, c.Text4})
@@ -634,7 +631,7 @@ void TestGraphChooser::cancelAfterClick()
     discardClosedWindows();
     QCOMPARE(c.Picture1->picture().size(), QSize(60, 40));
     QCOMPARE(QString::fromStdString(form.state().graphPath),
-             nativeClean(work_) + QDir::separator() + "first.bmp");
+             nativeClean(folder_->path()) + QDir::separator() + "first.bmp");
 
     Form1 fresh(platform);
     fresh.startUp();
@@ -693,7 +690,7 @@ void TestGraphChooser::joinGraphPath()
 void TestGraphChooser::clickedPathJoinsFolderAndName()
 {
     // A standalone chooser tells which path a click on a name gives.
-    QVERIFY(QDir(work_).mkdir("şekiller"));
+    QVERIFY(QDir(folder_->path()).mkdir("şekiller"));
     QVERIFY(writeBytes(work("şekiller/eğri.JPG"), "x"));
     testing::FakePlatform platform;
     Form3 chooser(platform);

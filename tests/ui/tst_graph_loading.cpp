@@ -1,4 +1,5 @@
 #include "tests/support/fake_platform.h"
+#include "tests/support/working_folder.h"
 #include "tests/ui/graph_picture_files.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/graphfile/form3_chooser.h"
@@ -18,7 +19,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <map>
@@ -89,23 +89,23 @@ private:
     // A started form showing its chooser, which has just shown the named picture.
     void startWithPicture(Form1 &form, const QString &name);
 
-    std::unique_ptr<QTemporaryDir> dir_;
-    QString work_;
+    std::unique_ptr<testing::WorkingFolder> folder_;
 };
 
 void TestGraphLoading::init()
 {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
-    work_ = QFileInfo(dir_->path()).canonicalFilePath();
-    QVERIFY(QDir::setCurrent(work_));
-    QVERIFY(writeBytes(work_ + "/buyuk.bmp", encoded(solidImage(640, 420, Qt::white), "BMP")));
-    QVERIFY(writeBytes(work_ + "/kucuk.gif", testing::solidGif(100, 80, qRgb(0, 0, 255))));
-    QVERIFY(writeBytes(work_ + "/eğri.JPG", encoded(solidImage(300, 200, Qt::gray), "JPEG")));
-    QVERIFY(writeBytes(work_ + "/bozuk.bmp", "not a picture"));
-    QVERIFY(writeBytes(work_ + "/scan.tiff", testing::tiffPages({{QSize(260, 180), qRgb(9, 9, 9)}})));
-    QVERIFY(writeBytes(work_ + "/ekran.PNG", encoded(solidImage(240, 160, Qt::white), "PNG")));
-    QVERIFY(writeBytes(work_ + "/foto.jpeg", encoded(solidImage(220, 150, Qt::red), "JPEG")));
+    folder_ = std::make_unique<testing::WorkingFolder>();
+    QVERIFY(folder_->isReady());
+    QVERIFY(
+        writeBytes(folder_->file("buyuk.bmp"), encoded(solidImage(640, 420, Qt::white), "BMP")));
+    QVERIFY(writeBytes(folder_->file("kucuk.gif"), testing::solidGif(100, 80, qRgb(0, 0, 255))));
+    QVERIFY(writeBytes(folder_->file("eğri.JPG"), encoded(solidImage(300, 200, Qt::gray), "JPEG")));
+    QVERIFY(writeBytes(folder_->file("bozuk.bmp"), "not a picture"));
+    QVERIFY(writeBytes(folder_->file("scan.tiff"),
+                       testing::tiffPages({{QSize(260, 180), qRgb(9, 9, 9)}})));
+    QVERIFY(
+        writeBytes(folder_->file("ekran.PNG"), encoded(solidImage(240, 160, Qt::white), "PNG")));
+    QVERIFY(writeBytes(folder_->file("foto.jpeg"), encoded(solidImage(220, 150, Qt::red), "JPEG")));
 }
 
 void TestGraphLoading::startWithPicture(Form1 &form, const QString &name)
@@ -224,7 +224,7 @@ void TestGraphLoading::confirmUnlocksNamesAndKeepsTheRest()
     QCOMPARE(values->findChild<QAbstractItemView *>("List1")->model()->rowCount(), 1);
     QCOMPARE(c.Picture1->picture().size(), QSize(300, 200));
     // Confirming writes no points file.
-    QVERIFY(!QFileInfo::exists(work_ + "/eğri_0.txt"));
+    QVERIFY(!QFileInfo::exists(folder_->file("eğri_0.txt")));
 }
 
 void TestGraphLoading::pointsFileOfTheCurrentLine_data()
@@ -461,7 +461,7 @@ void TestGraphLoading::otherWaysOpenAsTamam()
         QVERIFY(openGraphPicture(form, "scan.tiff"));
     } else if (way == u"drop") {
         QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(work_ + "/scan.tiff")});
+        data.setUrls({QUrl::fromLocalFile(folder_->file("scan.tiff"))});
         QDragEnterEvent enter(QPoint(400, 300), Qt::CopyAction, &data, Qt::LeftButton, {});
         QCoreApplication::sendEvent(&form, &enter);
         QVERIFY(enter.isAccepted());
@@ -473,7 +473,7 @@ void TestGraphLoading::otherWaysOpenAsTamam()
         base = QFileInfo(QString::fromStdString(form.state().graphPath)).completeBaseName();
         QVERIFY2(base.startsWith("pano-"), qPrintable(base));
         // Saved in the working folder as a PNG, then opened from there.
-        QCOMPARE(QImage(work_ + "/" + base + ".png").size(), QSize(260, 180));
+        QCOMPARE(QImage(folder_->file(base + ".png")).size(), QSize(260, 180));
     }
 
     QVERIFY(platform.messages.isEmpty());
@@ -513,7 +513,7 @@ void TestGraphLoading::pasteWithTextOrNoPictureDoesNothing()
     Form1 form(platform);
     form.startUp();
     form.show();
-    const QStringList before = QDir(work_).entryList(QDir::Files);
+    const QStringList before = QDir(folder_->path()).entryList(QDir::Files);
 
     auto *both = new QMimeData;
     both->setImageData(solidImage(30, 20, Qt::red));
@@ -523,7 +523,7 @@ void TestGraphLoading::pasteWithTextOrNoPictureDoesNothing()
     QGuiApplication::clipboard()->setText("metin");
     pasteGraphPicture(form);
 
-    QCOMPARE(QDir(work_).entryList(QDir::Files), before);
+    QCOMPARE(QDir(folder_->path()).entryList(QDir::Files), before);
     QVERIFY(form.state().graphPath.empty());
     QVERIFY(platform.messages.isEmpty());
 }

@@ -1,9 +1,9 @@
+#include "tests/support/working_folder.h"
 #include "tests/ui/graph_picture_files.h"
 #include "ui/graphfile/graph_picture.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 #ifdef Q_OS_UNIX
@@ -63,17 +63,15 @@ private slots:
     void tooLarge();
 
 private:
-    QString work(const QString &name) const { return work_ + QLatin1Char('/') + name; }
+    QString work(const QString &name) const { return folder_->file(name); }
 
-    std::unique_ptr<QTemporaryDir> dir_;
-    QString work_;
+    std::unique_ptr<testing::WorkingFolder> folder_;
 };
 
 void TestGraphPicture::init()
 {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
-    work_ = QFileInfo(dir_->path()).canonicalFilePath();
+    folder_ = std::make_unique<testing::WorkingFolder>();
+    QVERIFY(folder_->isReady());
 }
 
 void TestGraphPicture::contentDecidesTheFormat_data()
@@ -174,7 +172,7 @@ void TestGraphPicture::onlyRegularFilesAreRead()
     QFETCH(QString, name);
     QFETCH(GraphPictureStatus, status);
 
-    QVERIFY(QDir(work_).mkdir("klasor.png"));
+    QVERIFY(QDir(folder_->path()).mkdir("klasor.png"));
 #ifdef Q_OS_UNIX
     QVERIFY(QFile::link("/dev/zero", work("sifir.png")));
     QCOMPARE(::mkfifo(QFile::encodeName(work("boru.bmp")).constData(), 0600), 0);

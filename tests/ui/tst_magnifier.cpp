@@ -1,13 +1,12 @@
 #include "tests/support/fake_platform.h"
+#include "tests/support/working_folder.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/main/form1.h"
 #include "ui/windows/magnifier_window.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 #include <memory>
@@ -85,7 +84,7 @@ private slots:
     void placeBesideTheCanvas();
 
 private:
-    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<testing::WorkingFolder> folder_;
     std::unique_ptr<testing::FakePlatform> platform_;
     std::unique_ptr<Form1> form_;
     GraphCanvas *canvas_ = nullptr;
@@ -94,9 +93,8 @@ private:
 
 void TestMagnifier::init()
 {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
-    QVERIFY(QDir::setCurrent(dir_->path()));
+    folder_ = std::make_unique<testing::WorkingFolder>();
+    QVERIFY(folder_->isReady());
     // No system magnifier can be started, so the program opens its own.
     platform_ = std::make_unique<testing::FakePlatform>();
     form_ = std::make_unique<Form1>(*platform_);

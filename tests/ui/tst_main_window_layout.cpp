@@ -1,4 +1,5 @@
 #include "tests/support/fake_platform.h"
+#include "tests/support/working_folder.h"
 #include "tests/ui/button_faces.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/canvas/picture_box.h"
@@ -7,7 +8,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,7 +15,6 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QStyleOptionButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace tarlen;
@@ -90,13 +89,12 @@ private slots:
     void accessKeysClickTheirButtons();
 
 private:
-    QTemporaryDir dir_;
+    testing::WorkingFolder folder_;
 };
 
 void TestMainWindowLayout::initTestCase()
 {
-    QVERIFY(dir_.isValid());
-    QDir::setCurrent(dir_.path());
+    QVERIFY(folder_.isReady());
 }
 
 void TestMainWindowLayout::storedControls_data()

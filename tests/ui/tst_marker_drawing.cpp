@@ -1,10 +1,9 @@
 #include "tests/support/fake_platform.h"
+#include "tests/support/working_folder.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/canvas/marker_drawing.h"
 #include "ui/main/form1.h"
 
-#include <QDir>
-#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <array>
@@ -70,15 +69,14 @@ private slots:
     void simgebasUsesTheStartUpStyle();
 
 private:
-    QTemporaryDir dir_;
+    testing::WorkingFolder folder_;
     GraphCanvas *canvas_ = nullptr;
     std::unique_ptr<GraphCanvas> owned_;
 };
 
 void TestMarkerDrawing::initTestCase()
 {
-    QVERIFY(dir_.isValid());
-    QDir::setCurrent(dir_.path());
+    QVERIFY(folder_.isReady());
 }
 
 void TestMarkerDrawing::init()

@@ -1,15 +1,14 @@
+#include "tests/support/working_folder.h"
 #include "ui/main/form1.h"
 #include "ui/main/qt_translation.h"
 #include "ui/platform/platform.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTranslator>
@@ -106,9 +105,8 @@ void TestQtTranslation::messageBoxButton()
     QFETCH(bool, translationPresent);
     QFETCH(QString, button);
 
-    QTemporaryDir emptyFolder;
-    QVERIFY(emptyFolder.isValid());
-    QVERIFY(QDir::setCurrent(emptyFolder.path()));
+    const testing::WorkingFolder emptyFolder;
+    QVERIFY(emptyFolder.isReady());
     const QString folder = translationPresent ? qtTranslationsFolder() : emptyFolder.path();
     if (translationPresent)
         QVERIFY2(QFileInfo::exists(folder + QStringLiteral("/qtbase_tr.qm")),

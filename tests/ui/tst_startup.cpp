@@ -1,14 +1,13 @@
 #include "tests/support/fake_platform.h"
 #include "tests/support/real_failures.h"
+#include "tests/support/working_folder.h"
 #include "ui/main/form1.h"
 #include "ui/main/program_start.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -61,14 +60,13 @@ private slots:
     void loadsOnlyThePictureStore();
 
 private:
-    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<testing::WorkingFolder> folder_;
 };
 
 void TestStartUp::init()
 {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
-    QVERIFY(QDir::setCurrent(dir_->path()));
+    folder_ = std::make_unique<testing::WorkingFolder>();
+    QVERIFY(folder_->isReady());
 }
 
 void TestStartUp::screenCheck_data()
