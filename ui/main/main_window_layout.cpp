@@ -255,6 +255,12 @@ bool takesFocus(Kind kind)
     return false;
 }
 
+QRect pixelsOf(const Twips &at)
+{
+    return {twipsToPixels(at.left), twipsToPixels(at.top), twipsToPixels(at.width),
+            twipsToPixels(at.height)};
+}
+
 QWidget *createControl(const ControlRow &row, QWidget *parent)
 {
     const QString caption = QString::fromUtf8(row.caption);
@@ -277,6 +283,9 @@ QWidget *createControl(const ControlRow &row, QWidget *parent)
     case Kind::ReadoutLabel: {
         auto *label = new ReadoutLabel(caption, parent);
         label->setAlignment(row.align | Qt::AlignTop);
+        // A readout keeps its size whatever it shows: a new number at every pointer move then
+        // asks the window for no new layout.
+        label->setFixedSize(pixelsOf(row.at).size());
         return label;
     }
     case Kind::TextBox: {
@@ -355,12 +364,6 @@ void applyStart(Start start, QWidget &widget)
     }
 }
 
-QRect pixelsOf(const Twips &at)
-{
-    return {twipsToPixels(at.left), twipsToPixels(at.top), twipsToPixels(at.width),
-            twipsToPixels(at.height)};
-}
-
 } // namespace
 
 void installFontSubstitutions()
@@ -389,10 +392,6 @@ MainWindowControls buildMainWindowControls(QWidget &window)
         QWidget *widget = createControl(row, parent);
         widget->setObjectName(QString::fromLatin1(row.name));
         widget->setGeometry(pixelsOf(row.at));
-        // A readout keeps its size whatever it shows: a new number at every pointer move then
-        // asks the window for no new layout.
-        if (row.kind == Kind::ReadoutLabel)
-            widget->setFixedSize(widget->size());
         widget->setFont(fontFor(row.font));
         applyColours(row, *widget);
         applyStart(row.start, *widget);
