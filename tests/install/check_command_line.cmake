@@ -5,9 +5,9 @@
 #
 # case name | arguments (;-separated) | status | output regex | error regex
 set(cases
-  "help|--help|0|^Kullanım: tarlen \\[seçenekler\\] \\[resim\\]\n.*  -h, --help .*\n  -v, --version .*\n|^$"
-  "version|--version|0|^Tarlen ${VERSION}\n$|^$"
-  "short version|-v|0|^Tarlen ${VERSION}\n$|^$"
+  "help|--help|0|^Kullanım: tarlen \\[seçenekler\\] \\[resim\\]\n.*  -h, --help .*\n  -v, --version .*\n.*\\(GPL-3\\.0-or-later\\)|^$"
+  "version|--version|0|^Tarlen ${VERSION}\n.*\nLisans GPLv3\\+: GNU GPL sürüm 3 ya da sonrası |^$"
+  "short version|-v|0|^Tarlen ${VERSION}\n.*\nLisans GPLv3\\+: |^$"
   "unknown option|--renk|2|^$|^tarlen: bilinmeyen seçenek: --renk\n$"
   "unknown option after a picture|grafik.bmp,-q|2|^$|^tarlen: bilinmeyen seçenek: -q\n$"
   "missing value|-style|2|^$|^tarlen: -style seçeneğinin değeri eksik\n$"

@@ -22,6 +22,17 @@ endif()
 
 execute_process(COMMAND "${PREFIX}/bin/tarlen" --version
                 OUTPUT_VARIABLE out RESULT_VARIABLE status)
-if(NOT status EQUAL 0 OR NOT out STREQUAL "Tarlen ${VERSION}\n")
+if(NOT status EQUAL 0 OR NOT out MATCHES "^Tarlen ${VERSION}\n")
   message(FATAL_ERROR "installed tarlen --version gave status ${status}: '${out}'")
 endif()
+
+# The copyright file in Debian's machine-readable form, its licence text the system's own.
+file(READ "${PREFIX}/share/doc/tarlen/copyright" copyright)
+foreach(pattern IN ITEMS "^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+                         "\nFiles: \\*\nCopyright: [^\n]+\nLicense: GPL-3\\+\n"
+                         "\nLicense: GPL-3\\+\n"
+                         "\"/usr/share/common-licenses/GPL-3\"")
+  if(NOT copyright MATCHES "${pattern}")
+    message(FATAL_ERROR "the installed copyright file does not match '${pattern}':\n${copyright}")
+  endif()
+endforeach()

@@ -99,9 +99,12 @@ void TestCommandLine::parse()
         break;
     case CommandLineAction::ShowHelp:
         QVERIFY(commandLine.text.startsWith(QStringLiteral("Kullanım: tarlen")));
+        QVERIFY(commandLine.text.contains(QStringLiteral("(GPL-3.0-or-later)")));
         break;
     case CommandLineAction::ShowVersion:
-        QVERIFY2(QRegularExpression(QStringLiteral("^Tarlen \\d+\\.\\d+\\.\\d+\n$"))
+        // The version alone on the first line, then the licence as GNU programs name it.
+        QVERIFY2(QRegularExpression(QStringLiteral("^Tarlen \\d+\\.\\d+\\.\\d+\n(.*\n)*Lisans "
+                                                   "GPLv3\\+: GNU GPL sürüm 3 ya da sonrası "))
                      .match(commandLine.text)
                      .hasMatch(),
                  qPrintable(commandLine.text));

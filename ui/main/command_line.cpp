@@ -59,12 +59,20 @@ QString helpText()
     text += QStringLiteral("\nArgümanlar:\n  %1%2\n")
                 .arg(QLatin1String(kPictureArgument), -column)
                 .arg(QStringLiteral("Açılışta yüklenecek grafik resmi."));
+    text += QStringLiteral("\nTarlen özgür yazılımdır: GNU GPL sürüm 3 ya da (seçiminize göre) daha "
+                           "sonraki bir sürümün\n(GPL-3.0-or-later) koşullarıyla dağıtılır.\n");
     return text;
 }
 
+// The version and the licence notice, as GNU programs print them.
 QString versionText()
 {
-    return QStringLiteral("Tarlen " TARLEN_VERSION "\n");
+    return QStringLiteral(
+        "Tarlen " TARLEN_VERSION "\n"
+        "Telif hakkı (C) 2026 Tarlen geliştiricileri.\n"
+        "Lisans GPLv3+: GNU GPL sürüm 3 ya da sonrası <https://gnu.org/licenses/gpl.html>.\n"
+        "Bu özgür bir yazılımdır: değiştirmekte ve yeniden dağıtmakta özgürsünüz.\n"
+        "Yasaların izin verdiği ölçüde HİÇBİR GARANTİSİ YOKTUR.\n");
 }
 
 CommandLine failure(const QString &message)
