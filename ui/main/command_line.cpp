@@ -59,8 +59,9 @@ QString helpText()
     text += QStringLiteral("\nArgümanlar:\n  %1%2\n")
                 .arg(QLatin1String(kPictureArgument), -column)
                 .arg(QStringLiteral("Açılışta yüklenecek grafik resmi."));
-    text += QStringLiteral("\nTarlen özgür yazılımdır: GNU GPL sürüm 3 ya da (seçiminize göre) daha "
-                           "sonraki bir sürümün\n(GPL-3.0-or-later) koşullarıyla dağıtılır.\n");
+    text +=
+        QStringLiteral("\nTarlen özgür yazılımdır: GNU GPL sürüm 3 ya da (seçiminize göre) daha "
+                       "sonraki bir sürümün\n(GPL-3.0-or-later) koşullarıyla dağıtılır.\n");
     return text;
 }
 

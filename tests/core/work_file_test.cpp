@@ -1,0 +1,438 @@
+#include "core/calibration.h"
+#include "core/file_digest.h"
+#include "core/file_size_signal.h"
+#include "core/number_format.h"
+#include "core/points_file.h"
+#include "core/sha256.h"
+#include "core/work_file.h"
+#include "tests/core/temp_folder.h"
+#include "tests/support/real_failures.h"
+
+#include <cerrno>
+#include <functional>
+#include <gtest/gtest.h>
+#include <limits>
+#include <string>
+
+namespace tarlen {
+namespace {
+
+using testing::readBytes;
+using testing::TempFolder;
+using testing::writeBytes;
+
+constexpr WorkMarkerStyle kBlueCircle{4, 2, MarkerColor{0, 0, 255}};
+constexpr WorkMarkerStyle kRedSquare{5, 3, MarkerColor{255, 0, 0}};
+
+// The sample graph half digitized: x linear 10 to 60, y logarithmic 0.1 to 1e5, line 2 open.
+WorkFile sampleWork()
+{
+    WorkFile work;
+    work.pictureName = "grafik.png";
+    work.pictureDigest = sha256Hex("picture bytes");
+    work.x0 = {1320, "10"};
+    work.x1 = {6870, "60"};
+    work.y0 = {4170, "0.1"};
+    work.y1 = {450, "1e5"};
+    work.logX = 0;
+    work.logY = 1;
+    work.panelLocked = true;
+    work.xFormatIndex = 2;
+    work.yFormatIndex = 3;
+    work.lineNumber = 2;
+    work.pointsFileName = "grafik_2.txt";
+    work.lines = {
+        WorkLine{1,
+                 "grafik_1.txt",
+                 {WorkPoint{1875, 4005, kBlueCircle, WorkPointState::Marked},
+                  WorkPoint{2000.5f, 3990.25f, kBlueCircle, WorkPointState::Marked}}},
+        WorkLine{2, "grafik_2.txt", {WorkPoint{3000, 2000, kRedSquare, WorkPointState::Marked}}},
+    };
+    return work;
+}
+
+WorkFile readBack(const WorkFile &work)
+{
+    WorkFileReading reading = parseWorkFile(workFileText(work));
+    EXPECT_EQ(reading.result, WorkFileReadResult::Read) << reading.reason;
+    return reading.work.value_or(WorkFile{});
+}
+
+struct RoundTripCase {
+    std::string name;
+    std::function<void(WorkFile &)> change;
+};
+
+void PrintTo(const RoundTripCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class WorkFileRoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};
+
+// Each field, changed from the sample, reads back exactly as written.
+TEST_P(WorkFileRoundTripTest, EveryFieldReadsBackAsWritten)
+{
+    WorkFile work = sampleWork();
+    GetParam().change(work);
+    EXPECT_EQ(readBack(work), work) << workFileText(work);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, WorkFileRoundTripTest,
+    ::testing::Values(
+        RoundTripCase{"Sample", [](WorkFile &) {}},
+        RoundTripCase{"PictureNameTurkishWithBlanksAndQuotes",
+                      [](WorkFile &w) { w.pictureName = "eğri \"son\" ölçüm\\1.JPG"; }},
+        RoundTripCase{"ReferencePositionsWithFractions",
+                      [](WorkFile &w) {
+                          w.x0.position = 1320.0625f;
+                          w.x1.position = 0.1f;
+                          w.y0.position = -0.0f;
+                          w.y1.position = std::numeric_limits<float>::max();
+                      }},
+        RoundTripCase{"SmallestPositions",
+                      [](WorkFile &w) {
+                          w.x0.position = std::numeric_limits<float>::denorm_min();
+                          w.y0.position = -std::numeric_limits<float>::min();
+                      }},
+        RoundTripCase{"TypedTextsAsTyped",
+                      [](WorkFile &w) {
+                          w.x0.typedText = "";
+                          w.x1.typedText = " 1,5 e3\t";
+                          w.y0.typedText = "a\nb\rc\"d\\e\x01\x7f";
+                          w.y1.typedText = "12 5 ğüşiöç";
+                      }},
+        RoundTripCase{"LogBoxesInEveryState",
+                      [](WorkFile &w) {
+                          w.logX = 2;
+                          w.logY = 0;
+                      }},
+        RoundTripCase{"PanelOpenAfterDifferentAxis", [](WorkFile &w) { w.panelLocked = false; }},
+        RoundTripCase{"PatternsAtTheSixteenBitEnds",
+                      [](WorkFile &w) {
+                          w.xFormatIndex = -32768;
+                          w.yFormatIndex = 32767;
+                      }},
+        RoundTripCase{"LineZeroWithNoLines",
+                      [](WorkFile &w) {
+                          w.lineNumber = 0;
+                          w.pointsFileName = "grafik_0.txt";
+                          w.lines.clear();
+                      }},
+        RoundTripCase{"LastLineStartedWithoutPoints",
+                      [](WorkFile &w) {
+                          w.lineNumber = 3;
+                          w.lines.push_back(WorkLine{3, "grafik_3.txt", {}});
+                      }},
+        RoundTripCase{
+            "StyleChangedInTheMiddleOfALine",
+            [](WorkFile &w) {
+                w.lines[0].points.push_back(
+                    WorkPoint{10.5f, 20.75f, kRedSquare, WorkPointState::Marked});
+                w.lines[0].points.push_back(WorkPoint{11, 21, kBlueCircle, WorkPointState::Marked});
+            }},
+        RoundTripCase{"ClearedAndDeletedPoints",
+                      [](WorkFile &w) {
+                          w.lines[0].points[0].state = WorkPointState::Cleared;
+                          w.lines[0].points[1].state = WorkPointState::Deleted;
+                      }},
+        RoundTripCase{"StyleOutsideTheUsualRange",
+                      [](WorkFile &w) {
+                          w.lines[1].points[0].style =
+                              WorkMarkerStyle{-1, 32767, MarkerColor{-32768, 300, 0}};
+                      }}),
+    [](const ::testing::TestParamInfo<RoundTripCase> &row) { return row.param.name; });
+
+TEST(WorkFileTextTest, ReadableOneFieldALine)
+{
+    EXPECT_EQ(workFileText(sampleWork()), "tarlen-work 1\n"
+                                          "picture \"grafik.png\"\n"
+                                          "sha256 " +
+                                              sha256Hex("picture bytes") +
+                                              "\n"
+                                              "x0 1320 \"10\"\n"
+                                              "x1 6870 \"60\"\n"
+                                              "y0 4170 \"0.1\"\n"
+                                              "y1 450 \"1e5\"\n"
+                                              "log-x 0\n"
+                                              "log-y 1\n"
+                                              "panel locked\n"
+                                              "patterns 2 3\n"
+                                              "line-number 2\n"
+                                              "points-file \"grafik_2.txt\"\n"
+                                              "line 1 \"grafik_1.txt\"\n"
+                                              "style 4 2 0 0 255\n"
+                                              "point 1875 4005\n"
+                                              "point 2000.5 3990.25\n"
+                                              "line 2 \"grafik_2.txt\"\n"
+                                              "style 5 3 255 0 0\n"
+                                              "point 3000 2000\n"
+                                              "end\n");
+}
+
+// The cache formats only what changed; its text is always the text written from scratch.
+TEST(WorkFileTextTest, CacheGivesTheSameTextAsAFullWrite)
+{
+    WorkFile work = sampleWork();
+    WorkFileTextCache cache;
+    const std::function<void()> steps[] = {
+        [&] {},
+        [&] {
+            work.lines[1].points.push_back(WorkPoint{1, 2, kRedSquare, WorkPointState::Marked});
+        },
+        [&] {
+            work.lines[1].points.push_back(WorkPoint{3, 4, kBlueCircle, WorkPointState::Marked});
+        },
+        [&] {
+            work.lines[1].points.back().state = WorkPointState::Deleted;
+            cache.lineChanged(1);
+        },
+        [&] {
+            work.lineNumber = 3;
+            work.lines.push_back(WorkLine{3, "grafik_3.txt", {}});
+        },
+        [&] {
+            work.lines[2].points.push_back(WorkPoint{5, 6, kBlueCircle, WorkPointState::Marked});
+        },
+        [&] {
+            for (WorkLine &line : work.lines)
+                for (WorkPoint &point : line.points)
+                    point.state = WorkPointState::Cleared;
+            cache.allChanged();
+        },
+        [&] {
+            work.x0.typedText = "11";
+            work.panelLocked = false;
+        },
+    };
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        steps[i]();
+        ASSERT_EQ(cache.text(work), workFileText(work)) << "after step " << i;
+    }
+}
+
+// A press after the restart writes the record it would have written before: the calibration
+// comes back from the work file's positions and typed texts.
+TEST(WorkFileTextTest, PressAfterRestoreWritesTheSameRecord)
+{
+    DigitizerState before;
+    before.refX0Pos = 1320.5f;
+    before.refX1Pos = 6870.25f;
+    before.refY0Pos = 4170.125f;
+    before.refY1Pos = 450.0625f;
+    before.xFormatIndex = 3;
+    before.yFormatIndex = 2;
+    before.lineNumber = 2;
+    before.pointsFileName = "grafik_2.txt";
+    const ReferenceTexts texts{"10", "60", "0.1", "1e5"};
+
+    WorkFile work = sampleWork();
+    copyStateToWork(before, work);
+    work.x0.typedText = std::string(texts.x0);
+    work.x1.typedText = std::string(texts.x1);
+    work.y0.typedText = std::string(texts.y0);
+    work.y1.typedText = std::string(texts.y1);
+    const WorkFile restored = readBack(work);
+
+    DigitizerState after;
+    copyWorkToState(restored, after);
+    EXPECT_EQ(after.pointsFileName, before.pointsFileName);
+    EXPECT_EQ(after.lineNumber, before.lineNumber);
+    const ReferenceTexts restoredTexts{restored.x0.typedText, restored.x1.typedText,
+                                       restored.y0.typedText, restored.y1.typedText};
+    for (const auto &[x, y] :
+         {std::pair{1875.0f, 4005.0f}, std::pair{1321.75f, 451.5f}, std::pair{7000.125f, 10.0f}}) {
+        const RealPoint a = canvasToReal(before, {texts, restored.logX, restored.logY, ','}, x, y);
+        const RealPoint b =
+            canvasToReal(after, {restoredTexts, restored.logX, restored.logY, ','}, x, y);
+        EXPECT_EQ(pointsRecordText(formatOptionalValue(a.x, before.xFormatIndex, ','),
+                                   formatOptionalValue(a.y, before.yFormatIndex, ',')),
+                  pointsRecordText(formatOptionalValue(b.x, after.xFormatIndex, ','),
+                                   formatOptionalValue(b.y, after.yFormatIndex, ',')))
+            << x << ", " << y;
+    }
+}
+
+TEST(WorkFileSummaryTest, CountsLinesAndThePointsNotDeleted)
+{
+    WorkFile work = sampleWork();
+    work.lines[0].points[1].state = WorkPointState::Deleted;
+    work.lines[1].points[0].state = WorkPointState::Cleared;
+    const WorkSummary summary = summarizeWork(work);
+    EXPECT_EQ(summary.lines, 2u);
+    EXPECT_EQ(summary.points, 2u);
+}
+
+// A work file cut at any byte is refused: never half a state.
+TEST(WorkFileRefusalTest, EveryCutIsRefused)
+{
+    const std::string text = workFileText(sampleWork());
+    for (std::size_t length = 0; length < text.size(); ++length) {
+        const WorkFileReading reading = parseWorkFile(std::string_view(text).substr(0, length));
+        ASSERT_EQ(reading.result, WorkFileReadResult::Corrupt) << "cut at " << length;
+        ASSERT_FALSE(reading.work);
+        ASSERT_FALSE(reading.reason.empty());
+    }
+}
+
+struct RefusalCase {
+    std::string name;
+    std::string from; // replaced in the sample's text...
+    std::string to;   // ...by this
+    WorkFileReadResult result;
+};
+
+void PrintTo(const RefusalCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class WorkFileRefusalTableTest : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(WorkFileRefusalTableTest, RefusedWithAReason)
+{
+    const RefusalCase &row = GetParam();
+    std::string text = workFileText(sampleWork());
+    const auto at = text.find(row.from);
+    ASSERT_NE(at, std::string::npos) << row.from;
+    text.replace(at, row.from.size(), row.to);
+    const WorkFileReading reading = parseWorkFile(text);
+    EXPECT_EQ(reading.result, row.result) << text;
+    EXPECT_FALSE(reading.work);
+    EXPECT_FALSE(reading.reason.empty());
+}
+
+constexpr auto kCorrupt = WorkFileReadResult::Corrupt;
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, WorkFileRefusalTableTest,
+    ::testing::Values(
+        RefusalCase{"NewerVersion", "tarlen-work 1\n", "tarlen-work 2\n",
+                    WorkFileReadResult::NewerVersion},
+        RefusalCase{"NotAWorkFile", "tarlen-work 1\n", "15,0  0,2\r\n", kCorrupt},
+        RefusalCase{"VersionZero", "tarlen-work 1\n", "tarlen-work 0\n", kCorrupt},
+        RefusalCase{"ShortDigest", "sha256 ", "sha256 0", kCorrupt},
+        RefusalCase{"UpperCaseDigest", "sha256 ", "sha256 A", kCorrupt},
+        RefusalCase{"EmptyPictureName", "picture \"grafik.png\"", "picture \"\"", kCorrupt},
+        RefusalCase{"PositionNotANumber", "x1 6870", "x1 68a70", kCorrupt},
+        RefusalCase{"PositionInfinite", "x1 6870", "x1 inf", kCorrupt},
+        RefusalCase{"PositionBeyondFloat", "x1 6870", "x1 1e39", kCorrupt},
+        RefusalCase{"TypedTextUnclosed", "\"0.1\"\n", "\"0.1\n", kCorrupt},
+        RefusalCase{"TypedTextBadEscape", "\"0.1\"", "\"0\\q1\"", kCorrupt},
+        RefusalCase{"TypedTextRawTab", "\"0.1\"", "\"0\t1\"", kCorrupt},
+        RefusalCase{"TwoBlanks", "x0 1320", "x0  1320", kCorrupt},
+        RefusalCase{"FieldsOutOfOrder", "log-x 0\nlog-y 1\n", "log-y 1\nlog-x 0\n", kCorrupt},
+        RefusalCase{"CheckBoxOutOfRange", "log-y 1", "log-y 3", kCorrupt},
+        RefusalCase{"PanelUnknown", "panel locked", "panel half", kCorrupt},
+        RefusalCase{"PatternPastSixteenBits", "patterns 2 3", "patterns 2 32768", kCorrupt},
+        RefusalCase{"NegativeLineNumber", "line-number 2", "line-number -1", kCorrupt},
+        RefusalCase{"LineAboveTheLineNumber", "line 2 ", "line 3 ", kCorrupt},
+        RefusalCase{"LinesOutOfOrder", "line 1 ", "line 2 ", kCorrupt},
+        RefusalCase{"PointBeforeAnyStyle", "style 4 2 0 0 255\n", "", kCorrupt},
+        RefusalCase{"UnknownPointState", "point 3000 2000", "point 3000 2000 hidden", kCorrupt},
+        RefusalCase{"UnknownField", "end\n", "colour red\nend\n", kCorrupt},
+        RefusalCase{"BytesAfterTheEnd", "end\n", "end\nx", kCorrupt},
+        RefusalCase{"LineAfterTheEnd", "end\n", "end\nend\n", kCorrupt}),
+    [](const ::testing::TestParamInfo<RefusalCase> &row) { return row.param.name; });
+
+TEST(WorkFileRefusalTest, LinesEndedByCarriageReturnAndLineFeedAreRead)
+{
+    std::string text = workFileText(sampleWork());
+    std::string crlf;
+    for (const char c : text)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    const WorkFileReading reading = parseWorkFile(crlf);
+    ASSERT_EQ(reading.result, WorkFileReadResult::Read) << reading.reason;
+    EXPECT_EQ(*reading.work, sampleWork());
+}
+
+class WorkFileDiskTest : public ::testing::Test {
+protected:
+    TempFolder folder;
+};
+
+TEST_F(WorkFileDiskTest, SavedFileReadsBack)
+{
+    const std::string path = folder.file(makeWorkFileName("grafik"));
+    EXPECT_EQ(makeWorkFileName("grafik"), "grafik.tarlen");
+    ASSERT_TRUE(saveWorkFile(path, workFileText(sampleWork())).ok());
+    const WorkFileReading reading = readWorkFile(path);
+    ASSERT_EQ(reading.result, WorkFileReadResult::Read) << reading.reason;
+    EXPECT_EQ(*reading.work, sampleWork());
+}
+
+// What cannot be a work file is refused without reading it whole or waiting on it, and the
+// reason names the file.
+TEST_F(WorkFileDiskTest, RefusesWhatIsNoUsableFile)
+{
+    EXPECT_EQ(readWorkFile(folder.file("none.tarlen")).result, WorkFileReadResult::Missing);
+
+    ASSERT_TRUE(testing::makeFifo(folder.file("fifo.tarlen")));
+    std::filesystem::create_directory(folder.file("folder.tarlen"));
+    std::filesystem::create_symlink("/dev/zero", folder.file("zero.tarlen"));
+    for (const char *name : {"fifo.tarlen", "folder.tarlen", "zero.tarlen"}) {
+        const WorkFileReading reading = readWorkFile(folder.file(name));
+        EXPECT_EQ(reading.result, WorkFileReadResult::NotAFile) << name;
+        EXPECT_NE(reading.reason.find(name), std::string::npos) << reading.reason;
+    }
+
+    // 100 MB that start like a work file: refused by its size, never parsed.
+    const std::string huge = folder.file("huge.tarlen");
+    writeBytes(huge, workFileText(sampleWork()));
+    std::filesystem::resize_file(huge, 100'000'000);
+    const WorkFileReading reading = readWorkFile(huge);
+    EXPECT_EQ(reading.result, WorkFileReadResult::TooLarge);
+    EXPECT_NE(reading.reason.find("huge.tarlen"), std::string::npos) << reading.reason;
+
+    const std::string cut = folder.file("cut.tarlen");
+    const std::string text = workFileText(sampleWork());
+    writeBytes(cut, text.substr(0, text.size() / 2));
+    EXPECT_EQ(readWorkFile(cut).result, WorkFileReadResult::Corrupt);
+
+    if (testing::permissionsBind()) {
+        const std::string locked = folder.file("locked.tarlen");
+        writeBytes(locked, text);
+        std::filesystem::permissions(locked, std::filesystem::perms::none);
+        EXPECT_EQ(readWorkFile(locked).result, WorkFileReadResult::Unreadable);
+    }
+}
+
+// A write that cannot finish leaves the work file as it was, and no stray file beside it.
+TEST_F(WorkFileDiskTest, FailedSaveKeepsTheLastWholeFile)
+{
+    ignoreFileSizeSignal(); // as the program's start-up does
+    const std::string path = folder.file("grafik.tarlen");
+    const std::string first = workFileText(sampleWork());
+    ASSERT_TRUE(saveWorkFile(path, first).ok());
+
+    WorkFile grown = sampleWork();
+    for (int i = 0; i < 100; ++i)
+        grown.lines[1].points.push_back(
+            WorkPoint{float(i), 0.5f, kRedSquare, WorkPointState::Marked});
+    {
+        testing::FileSizeLimit limit(first.size() + 10);
+        ASSERT_TRUE(limit.active());
+        const IoStatus status = saveWorkFile(path, workFileText(grown));
+        EXPECT_FALSE(status.ok());
+        EXPECT_EQ(status.error(), EFBIG);
+        EXPECT_NE(status.reason().find("grafik.tarlen"), std::string::npos) << status.reason();
+    }
+    EXPECT_EQ(readBytes(path), first);
+    EXPECT_EQ(testing::namesIn(folder.path()), std::vector<std::string>{"grafik.tarlen"});
+}
+
+TEST_F(WorkFileDiskTest, DigestOfAFileIsItsSha256WithinTheLimit)
+{
+    const std::string path = folder.file("grafik.png");
+    const std::string bytes(200'000, '\x89');
+    writeBytes(path, bytes);
+    EXPECT_EQ(fileDigest(path, bytes.size()), sha256Hex(bytes));
+    EXPECT_EQ(fileDigest(path, bytes.size() - 1), std::nullopt); // longer than the limit
+    EXPECT_EQ(fileDigest(folder.file("missing.png"), 1000), std::nullopt);
+    ASSERT_TRUE(testing::makeFifo(folder.file("fifo.png")));
+    EXPECT_EQ(fileDigest(folder.file("fifo.png"), 1000), std::nullopt);
+}
+
+} // namespace
+} // namespace tarlen
