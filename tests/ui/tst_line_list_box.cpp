@@ -7,7 +7,9 @@
 #include "ui/windows/line_list_box.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
@@ -170,6 +172,8 @@ private slots:
     void lastLineSelectedAndInViewAfterManyLines_data();
     void lastLineSelectedAndInViewAfterManyLines();
     void deletingTheLastPointKeepsTheLastLineInView();
+    void copiesTheSelectedValuesForASpreadsheet_data();
+    void copiesTheSelectedValuesForASpreadsheet();
 };
 
 void TestLineListBox::behavesAsTheListWidgetOfOld_data()
@@ -288,6 +292,70 @@ void TestLineListBox::deletingTheLastPointKeepsTheLastLineInView()
     QCOMPARE(list->currentIndex(), next);
     QVERIFY(list->viewport()->rect().contains(list->visualRect(next)));
     QVERIFY(!list->viewport()->rect().intersects(list->visualRect(model->index(0, 0))));
+}
+
+void TestLineListBox::copiesTheSelectedValuesForASpreadsheet_data()
+{
+    QTest::addColumn<char>("separator");
+    QTest::addColumn<QString>("all");
+    QTest::addColumn<QString>("firstAndLast");
+    // The sample graph's worked example, a point on the x1 reference and one on the y1
+    // reference, in the pattern "0.0000" of both axes.
+    QTest::newRow("decimal comma")
+        << ',' << "15,0000\t0,1846\n60,0000\t0,1000\n10,0000\t100000,0000\n"
+        << "15,0000\t0,1846\n10,0000\t100000,0000\n";
+    QTest::newRow("decimal point")
+        << '.' << "15.0000\t0.1846\n60.0000\t0.1000\n10.0000\t100000.0000\n"
+        << "15.0000\t0.1846\n10.0000\t100000.0000\n";
+}
+
+// Ctrl+A and Ctrl+C, and "Kopyala" of the list's context menu, copy one line a point: x, a
+// tab, y, in the locale's decimal separator, without the point number.
+void TestLineListBox::copiesTheSelectedValuesForASpreadsheet()
+{
+    QFETCH(char, separator);
+    QFETCH(QString, all);
+    QFETCH(QString, firstAndLast);
+
+    platform().separator = separator;
+    testing::calibrateSampleGraph(form());
+    QTest::mouseClick(controls().Command8, Qt::LeftButton);
+    testing::pressAt(form(), 1875, 4005);
+    testing::pressAt(form(), 6870, 4170);
+    testing::pressAt(form(), 1320, 450);
+    QAbstractItemView *list = testing::valuesList(form());
+    QVERIFY(list);
+    list->setFocus();
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QStringLiteral("önceki"));
+
+    // Ctrl+C with the last point selected, as a stored point leaves it.
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(clipboard->text(), QString(all.section(u'\n', 2, 2) + u'\n'));
+
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(list->selectionModel()->selectedIndexes().size(), 3);
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(clipboard->text(), all);
+
+    // A Ctrl+click adds the first line to the last; "Kopyala" copies them in list order.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(2, 0)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      list->visualRect(list->model()->index(0, 0)).center());
+    QAction *copy = list->findChild<QAction *>(QStringLiteral("copyValues"));
+    QVERIFY(copy);
+    QCOMPARE(copy->text(), QStringLiteral("Kopyala"));
+    QVERIFY(list->actions().contains(copy));
+    QCOMPARE(list->contextMenuPolicy(), Qt::ActionsContextMenu);
+    copy->trigger();
+    QCOMPARE(clipboard->text(), firstAndLast);
+
+    // Nothing selected: nothing to copy, and the clipboard keeps what it holds.
+    list->clearSelection();
+    QVERIFY(!copy->isEnabled());
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(clipboard->text(), firstAndLast);
 }
 
 QTEST_MAIN(TestLineListBox)

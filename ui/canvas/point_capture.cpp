@@ -164,9 +164,8 @@ void PointCapture::press(Qt::MouseButton, Qt::KeyboardModifiers, float x, float 
         ++state.pointCount;
 
     if (values)
-        values->appendEntry(QStringLiteral(" %1   %2    %3")
-                                .arg(state.pointCount)
-                                .arg(QString::fromStdString(xText), QString::fromStdString(yText)));
+        values->appendPoint(state.pointCount, QString::fromStdString(xText),
+                            QString::fromStdString(yText));
 }
 
 PointCapture *pointCaptureOf(Form1 &form)

@@ -3,6 +3,13 @@
 #include "ui/windows/line_list_box.h"
 #include "ui/windows/secondary_window_layout.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QItemSelectionModel>
+#include <QKeySequence>
+#include <algorithm>
+
 namespace tarlen {
 
 namespace {
@@ -27,12 +34,65 @@ Form5::Form5(QWidget *parent) : QWidget(parent)
     m_list = findChild<LineListBox *>(QStringLiteral("List1"));
     // The canvas of the main window must keep the keyboard and the pointer while points come in.
     setAttribute(Qt::WA_ShowWithoutActivating);
+
+    // Ctrl+C and the context menu copy the selected lines; Ctrl+A, which the list handles
+    // itself, and "Tümünü Seç" select them all.
+    auto *copy = new QAction(QStringLiteral("Kopyala"), m_list);
+    copy->setObjectName(QStringLiteral("copyValues"));
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(copy, &QAction::triggered, this, &Form5::copySelectedValues);
+    connect(m_list, &LineListBox::copyRequested, this, &Form5::copySelectedValues);
+    auto *selectAll = new QAction(QStringLiteral("Tümünü Seç"), m_list);
+    selectAll->setObjectName(QStringLiteral("selectAllValues"));
+    selectAll->setShortcut(QKeySequence::SelectAll);
+    selectAll->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(selectAll, &QAction::triggered, m_list, &LineListBox::selectAll);
+    m_list->addAction(copy);
+    m_list->addAction(selectAll);
+    m_list->setContextMenuPolicy(Qt::ActionsContextMenu);
+    // "Kopyala" is offered only while there is something to copy.
+    const auto updateCopy = [this, copy] {
+        copy->setEnabled(m_list->selectionModel()->hasSelection());
+    };
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, updateCopy);
+    updateCopy();
 }
 
 void Form5::appendEntry(const QString &entry)
 {
     m_list->appendLine(entry);
     m_list->selectLine(m_list->lineCount() - 1);
+}
+
+void Form5::appendPoint(int number, const QString &xText, const QString &yText)
+{
+    appendEntry(QStringLiteral(" %1   %2    %3").arg(number).arg(xText, yText));
+}
+
+QString Form5::selectedValuesText() const
+{
+    QModelIndexList selected = m_list->selectionModel()->selectedIndexes();
+    std::sort(selected.begin(), selected.end(),
+              [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
+    QString text;
+    for (const QModelIndex &line : selected) {
+        // A point's line is its number, its x and its y text, none of which holds a blank.
+        const QStringList fields = line.data().toString().split(u' ', Qt::SkipEmptyParts);
+        if (fields.size() == 3)
+            text += fields.at(1) + u'\t' + fields.at(2);
+        else
+            text += fields.join(u' ');
+        text += u'\n';
+    }
+    return text;
+}
+
+void Form5::copySelectedValues()
+{
+    const QString text = selectedValuesText();
+    if (!text.isEmpty())
+        QGuiApplication::clipboard()->setText(text);
 }
 
 void Form5::setListTextColor(const QColor &color)

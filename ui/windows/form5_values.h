@@ -2,7 +2,6 @@
 
 #include <QColor>
 #include <QWidget>
-
 #include <cstdint>
 #include <optional>
 
@@ -20,6 +19,14 @@ public:
 
     // Adds a line at the end of List1 and selects it, which scrolls it into view.
     void appendEntry(const QString &entry);
+    // Adds the line of a stored point: its running number, its x and its y text.
+    void appendPoint(int number, const QString &xText, const QString &yText);
+
+    // The selected lines as a spreadsheet pastes them: one line each, x TAB y, as the values
+    // are shown (in the locale's decimal separator), without the point number.
+    QString selectedValuesText() const;
+    // Ctrl+C and "Kopyala": puts selectedValuesText on the clipboard, when a line is selected.
+    void copySelectedValues();
     // One colour for the whole list, lines already there included.
     void setListTextColor(const QColor &color);
     // Nothing ever draws on the window itself, so there is nothing to wipe; the list stays.

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QHoverEvent>
+#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -51,7 +52,9 @@ LineListBox::LineListBox(QWidget *parent) : QAbstractItemView(parent)
 {
     lines_ = new LineListModel(this);
     setModel(lines_);
-    setSelectionMode(SingleSelection);
+    // Several lines may be selected for copying (Shift, Ctrl, Ctrl+A); a plain click or key
+    // selects one line, as a single-selection list box does.
+    setSelectionMode(ExtendedSelection);
     // The vertical scroll bar counts lines, as a list box's does.
     setVerticalScrollMode(ScrollPerItem);
     setHorizontalScrollMode(ScrollPerPixel);
@@ -121,6 +124,17 @@ QModelIndex LineListBox::indexAt(const QPoint &point) const
     if (row < 0 || row >= lineCount() || x < 0 || x >= std::max(lineWidth_, viewport()->width()))
         return {};
     return lines_->index(row);
+}
+
+void LineListBox::keyPressEvent(QKeyEvent *event)
+{
+    // An item view copies only its current line, as shown; the owner copies the selection.
+    if (event->matches(QKeySequence::Copy)) {
+        emit copyRequested();
+        event->accept();
+        return;
+    }
+    QAbstractItemView::keyPressEvent(event);
 }
 
 QModelIndex LineListBox::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers)

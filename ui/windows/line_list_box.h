@@ -25,7 +25,8 @@ private:
     QStringList lines_;
 };
 
-// A single-selection list box of one-line texts of one font. Every line has the height of the
+// A list box of one-line texts of one font; a click or a key selects one line, Shift, Ctrl
+// and Ctrl+A several. Every line has the height of the
 // first, so a line's place follows from its number: adding, selecting and scrolling to a line
 // cost the same however many lines there are, where a list view lays out every line again.
 // The lines are drawn by the standard item delegate, as a list view draws them.
@@ -44,7 +45,12 @@ public:
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
     QModelIndex indexAt(const QPoint &point) const override;
 
+signals:
+    // Ctrl+C (the platform's copy key) on the list: its owner knows what a line copies as.
+    void copyRequested();
+
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     int horizontalOffset() const override;
     int verticalOffset() const override;
