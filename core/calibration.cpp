@@ -1,5 +1,7 @@
 #include "core/calibration.h"
 
+#include "core/axis_lines.h"
+#include "core/axis_scale.h"
 #include "core/decimal_digits.h"
 #include "core/single_precision.h"
 
@@ -82,18 +84,26 @@ OptionalReal logarithmicValue(const LogarithmicAxis &axis, char decimalSeparator
     return RealValue{real, Precision::Double};
 }
 
-enum class AxisRule { Linear, Logarithmic };
-
-// The rule a check box value selects: 0 linear, 1 logarithmic, anything else none.
-std::optional<AxisRule> axisRuleFromCheckBox(int checkBoxValue)
+// Tilted axes: each position reads along the lines through the reference points, in double
+// precision; references that span no two axes give no values.
+RealPoint tiltedCanvasToReal(const DigitizerState &state, const CalibrationInputs &inputs, float x,
+                             float y)
 {
-    if (checkBoxValue == 0) {
-        return AxisRule::Linear;
+    const auto fractions = axisFractions(tiltedAxisLines(state), x, y);
+    if (!fractions) {
+        return {};
     }
-    if (checkBoxValue == 1) {
-        return AxisRule::Logarithmic;
+    const ReferenceTexts &texts = inputs.texts;
+    RealPoint point;
+    if (const auto scale =
+            axisScale(inputs.xAxisMode, texts.x0, texts.x1, inputs.decimalSeparator)) {
+        point.x = valueAtFraction(*scale, fractions->x);
     }
-    return std::nullopt;
+    if (const auto scale =
+            axisScale(inputs.yAxisMode, texts.y0, texts.y1, inputs.decimalSeparator)) {
+        point.y = valueAtFraction(*scale, fractions->y);
+    }
+    return point;
 }
 
 } // namespace
@@ -175,6 +185,9 @@ void refreshTypedValues(DigitizerState &state, const ReferenceTexts &texts, char
 RealPoint canvasToReal(DigitizerState &state, const CalibrationInputs &inputs, float x, float y)
 {
     refreshTypedValues(state, inputs.texts, inputs.decimalSeparator);
+    if (inputs.tiltedAxes) {
+        return tiltedCanvasToReal(state, inputs, x, y);
+    }
 
     RealPoint point;
     if (const auto rule = axisRuleFromCheckBox(inputs.xAxisMode)) {

@@ -35,12 +35,17 @@ struct ReferenceTexts {
 };
 
 // Everything the transform reads besides the state record: the boxes, the check boxes
-// (0 linear, 1 logarithmic, anything else gives no value) and the user's decimal separator.
+// (0 linear, 1 logarithmic, anything else gives no value), the user's decimal separator and
+// whether the axes are tilted.
 struct CalibrationInputs {
     ReferenceTexts texts;
     int xAxisMode = 0; // Check1
     int yAxisMode = 0; // Check2
     char decimalSeparator = '.';
+    // "Eğik eksenler": the x axis is the line through the x references' whole positions and the
+    // y axis the line through the y references', and each value is read along its line in double
+    // precision. Cleared, x is read from canvas x alone and y from canvas y alone.
+    bool tiltedAxes = false;
 };
 
 // The leading number of a typed text. Blanks, tabs and line feeds are ignored; the full stop is
@@ -53,6 +58,8 @@ double leadingNumber(std::string_view text, char decimalSeparator);
 void refreshTypedValues(DigitizerState &state, const ReferenceTexts &texts, char decimalSeparator);
 
 // Converts a canvas position (twips) into real values; refreshes the typed values first.
+// With tilted axes, references that cannot span two axes (a pair on one point, parallel axes)
+// give no values.
 RealPoint canvasToReal(DigitizerState &state, const CalibrationInputs &inputs, float x, float y);
 
 } // namespace tarlen

@@ -14,6 +14,14 @@ struct MarkerColor {
     bool operator==(const MarkerColor &) const = default;
 };
 
+// A canvas position in twips.
+struct CanvasPoint {
+    float x = 0;
+    float y = 0;
+
+    bool operator==(const CanvasPoint &) const = default;
+};
+
 // The one shared record of the running program. Every field starts at zero, empty or false;
 // start-up gives the few non-zero start values (see startUpValues in ui/main).
 struct DigitizerState {
@@ -28,6 +36,13 @@ struct DigitizerState {
     float refX1Pos = 0;
     float refY0Pos = 0;
     float refY1Pos = 0;
+
+    // The whole canvas position of each reference, set by the same assign button as the position
+    // above: tilted axes run through these points.
+    CanvasPoint refX0Point;
+    CanvasPoint refX1Point;
+    CanvasPoint refY0Point;
+    CanvasPoint refY1Point;
 
     // Typed reference values, read from Text1, Text3, Text2, Text4, and their working copies.
     float typedX0 = 0;

@@ -41,6 +41,20 @@ float position(const DigitizerState &state, const QString &field)
     return -1;
 }
 
+// The whole canvas point each of those references keeps for tilted axes.
+CanvasPoint point(const DigitizerState &state, const QString &field)
+{
+    if (field == QLatin1String("refX0Pos"))
+        return state.refX0Point;
+    if (field == QLatin1String("refX1Pos"))
+        return state.refX1Point;
+    if (field == QLatin1String("refY0Pos"))
+        return state.refY0Point;
+    if (field == QLatin1String("refY1Pos"))
+        return state.refY1Point;
+    return {-1, -1};
+}
+
 const QStringList kPositionFields = {"refX0Pos", "refX1Pos", "refY0Pos", "refY1Pos"};
 
 } // namespace
@@ -97,10 +111,14 @@ void TestReferenceAssignment::assignTakesThePendingClick()
 
     QCOMPARE(caption(form(), labelName), shown);
     QCOMPARE(position(form().state(), field), shown.toFloat());
+    // The reference keeps the press's whole position, x and y, for tilted axes.
+    QVERIFY(point(form().state(), field) == (CanvasPoint{1875, 450}));
     // Nothing else moves: the other positions stay 0 and the other labels keep their captions.
     for (const QString &other : kPositionFields)
-        if (other != field)
+        if (other != field) {
             QCOMPARE(position(form().state(), other), 0.0f);
+            QVERIFY(point(form().state(), other) == CanvasPoint{});
+        }
     const QStringList labels = otherLabels.split(' ');
     for (int i = 0; i < labels.size(); ++i)
         if (labels[i] != labelName)
