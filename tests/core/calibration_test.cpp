@@ -139,8 +139,18 @@ struct AxisCase {
 // Failures name the case rather than dumping its bytes.
 void PrintTo(const AxisCase &c, std::ostream *out) { *out << c.name; }
 
+// These tables run with "Eğik eksenler" cleared.
 class AxisRuleTest : public ::testing::TestWithParam<AxisCase> {
 protected:
+    // Whole reference points that span two tilted axes well: the cleared box must not read them.
+    static void tiltElsewhere(DigitizerState &state)
+    {
+        state.refX0Point = {300, 5000};
+        state.refX1Point = {4000, 4700};
+        state.refY0Point = {310, 4990};
+        state.refY1Point = {600, 800};
+    }
+
     static void expectValue(const OptionalReal &value, const AxisCase &c)
     {
         if (!c.expected) {
@@ -166,7 +176,8 @@ TEST_P(AxisRuleTest, XAxis)
     // The other axis holds different numbers, so reading the wrong boxes shows.
     state.refY0Pos = 11;
     state.refY1Pos = 22;
-    const CalibrationInputs inputs{{c.text0, c.text1, "7", "700"}, c.mode, 0, '.'};
+    tiltElsewhere(state);
+    const CalibrationInputs inputs{{c.text0, c.text1, "7", "700"}, c.mode, 0, '.', false};
     expectValue(canvasToReal(state, inputs, c.at, 0).x, c);
 }
 
@@ -178,7 +189,8 @@ TEST_P(AxisRuleTest, YAxis)
     state.refY1Pos = c.position1;
     state.refX0Pos = 11;
     state.refX1Pos = 22;
-    const CalibrationInputs inputs{{"7", "700", c.text0, c.text1}, 0, c.mode, '.'};
+    tiltElsewhere(state);
+    const CalibrationInputs inputs{{"7", "700", c.text0, c.text1}, 0, c.mode, '.', false};
     expectValue(canvasToReal(state, inputs, 0, c.at).y, c);
 }
 
