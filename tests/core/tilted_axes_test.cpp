@@ -277,3 +277,49 @@ TEST(TiltedAxesTest, AnAxisWithoutACalibrationLeavesTheOther)
 
 } // namespace
 } // namespace tarlen
+
+namespace tarlen {
+namespace {
+
+// A 1600 × 1200 pixel scan lying 1.5° crooked (either way): the plot spans pixels 150 to 1500
+// across for x 0 to 100 and 1050 up to 100 for y 0 to 50, turned about the scan's centre. The
+// references and the plotted points are clicked on their nearest pixels, as a user can; each
+// value must then be within one pixel's worth of the plotted one.
+TEST(TiltedScanTest, ClicksOnPlottedPointsReadWithinOnePixel)
+{
+    constexpr double kLeft = 150, kRight = 1500, kBottom = 1050, kTop = 100;
+    constexpr double kXPixelsPerUnit = (kRight - kLeft) / 100;
+    constexpr double kYPixelsPerUnit = (kBottom - kTop) / 50;
+    for (const double degrees : {1.5, -1.5}) {
+        SCOPED_TRACE(::testing::Message() << degrees << "°");
+        const double a = degrees * std::numbers::pi / 180;
+        // The picture position of a plotted (x, y), turned, clicked on its nearest pixel (twips).
+        const auto click = [a](double x, double y) {
+            const double px = kLeft + x * kXPixelsPerUnit - 800;
+            const double py = kBottom - y * kYPixelsPerUnit - 600;
+            const double tx = 800 + px * std::cos(a) - py * std::sin(a);
+            const double ty = 600 + px * std::sin(a) + py * std::cos(a);
+            return CanvasPoint{static_cast<float>(std::round(tx) * 15),
+                               static_cast<float>(std::round(ty) * 15)};
+        };
+        DigitizerState state;
+        state.refX0Point = click(0, 0);
+        state.refX1Point = click(100, 0);
+        state.refY0Point = click(0, 0);
+        state.refY1Point = click(0, 50);
+        const CalibrationInputs inputs{{"0", "100", "0", "50"}, 0, 0, '.', true};
+        for (double x = 0; x <= 100; x += 2.5) {
+            for (const double y : {0.0, 50.0, 25 + 20 * std::sin(x / 15)}) {
+                SCOPED_TRACE(::testing::Message() << "plotted (" << x << ", " << y << ")");
+                const CanvasPoint at = click(x, y);
+                const RealPoint real = canvasToReal(state, inputs, at.x, at.y);
+                ASSERT_TRUE(real.x && real.y);
+                EXPECT_LE(std::fabs(real.x->value - x) * kXPixelsPerUnit, 1.0);
+                EXPECT_LE(std::fabs(real.y->value - y) * kYPixelsPerUnit, 1.0);
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace tarlen
