@@ -1,6 +1,7 @@
 #include "tests/support/fake_platform.h"
 #include "tests/support/working_folder.h"
 #include "tests/ui/button_faces.h"
+#include "tests/ui/control_captions.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/canvas/picture_box.h"
 #include "ui/main/form1.h"
@@ -14,50 +15,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
-#include <QStyleOptionButton>
 #include <QTest>
 
 using namespace tarlen;
 
 namespace {
-
-QString captionOf(const QWidget *widget)
-{
-    if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
-        return button->text();
-    if (const auto *label = qobject_cast<const QLabel *>(widget))
-        return label->text();
-    if (const auto *box = qobject_cast<const QLineEdit *>(widget))
-        return box->text();
-    if (const auto *frame = qobject_cast<const QGroupBox *>(widget))
-        return frame->title();
-    return {};
-}
-
-// The width the control gives its caption.
-int captionRoom(QWidget *widget)
-{
-    if (auto *check = qobject_cast<QCheckBox *>(widget)) {
-        QStyleOptionButton option;
-        option.initFrom(check);
-        return check->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, check).width();
-    }
-    if (auto *option = qobject_cast<QRadioButton *>(widget)) {
-        QStyleOptionButton style;
-        style.initFrom(option);
-        return option->style()
-            ->subElementRect(QStyle::SE_RadioButtonContents, &style, option)
-            .width();
-    }
-    if (auto *button = qobject_cast<QPushButton *>(widget)) {
-        QStyleOptionButton option;
-        option.initFrom(button);
-        return button->style()
-            ->subElementRect(QStyle::SE_PushButtonContents, &option, button)
-            .width();
-    }
-    return widget->contentsRect().width();
-}
 
 QImage pictureOf(const QWidget *widget)
 {
@@ -146,7 +108,7 @@ void TestMainWindowLayout::storedControls()
     Form1 form(platform);
     auto *control = form.findChild<QWidget *>(name);
     QVERIFY(control);
-    QCOMPARE(captionOf(control), caption);
+    QCOMPARE(testing::captionOf(control), caption);
     QCOMPARE(control->geometry(), geometry);
 }
 
@@ -271,27 +233,13 @@ void TestMainWindowLayout::captionsFitTheirControls()
     form.startUp();
 
     for (QWidget *control : form.findChildren<QWidget *>()) {
-        // Trailing blanks take no visible room.
-        QString caption = captionOf(control);
-        caption.remove(QLatin1Char('&'));
-        while (caption.endsWith(QLatin1Char(' ')))
-            caption.chop(1);
-        if (caption.trimmed().isEmpty() || qobject_cast<QGroupBox *>(control) ||
-            qobject_cast<QLineEdit *>(control))
+        const std::optional<testing::CaptionFit> fit = testing::captionFit(control);
+        if (!fit)
             continue;
-        const QFontMetrics metrics(control->font());
-        int needed = metrics.horizontalAdvance(caption);
-        // The magnifier button wraps its caption word by word under its picture.
-        if (control->objectName() == u"Command18") {
-            needed = 0;
-            for (const QString &word : caption.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-                needed = std::max(needed, metrics.horizontalAdvance(word));
-        }
-        QVERIFY2(needed <= captionRoom(control),
-                 qPrintable(QStringLiteral("%1 needs %2 pixels, has %3")
-                                .arg(control->objectName())
-                                .arg(needed)
-                                .arg(captionRoom(control))));
+        QVERIFY2(fit->needed <= fit->room, qPrintable(QStringLiteral("%1 needs %2 pixels, has %3")
+                                                          .arg(control->objectName())
+                                                          .arg(fit->needed)
+                                                          .arg(fit->room)));
     }
 }
 

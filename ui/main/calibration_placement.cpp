@@ -3,10 +3,12 @@
 #include "ui/canvas/graph_canvas.h"
 
 #include <QCheckBox>
-#include <algorithm>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
+#include <initializer_list>
+#include <optional>
 
 namespace tarlen {
 
@@ -17,6 +19,81 @@ constexpr int kWindowFrameHeight = 64;
 constexpr int kBelowCanvas = 80;
 // The hidden y2 group stands right of the canvas; a small margin keeps the edge clear.
 constexpr int kRightOfCanvas = 10;
+
+QRect spanOf(std::initializer_list<const QWidget *> group)
+{
+    QRect span;
+    for (const QWidget *control : group)
+        span |= control->geometry();
+    return span;
+}
+
+void moveBy(std::initializer_list<QWidget *> group, QPoint by)
+{
+    for (QWidget *control : group)
+        control->move(control->pos() + by);
+}
+
+// The first shown control of the window, other than those the placement moves, that the
+// rectangle meets.
+std::optional<QRect> fixedControlMet(const MainWindowControls &c, const QRect &at)
+{
+    const QWidget *const placed[] = {c.Picture1, c.Text1,    c.Text2,     c.Text3,   c.Text5,
+                                     c.Label6,   c.Label7,   c.Label8,    c.Label10, c.Command4,
+                                     c.Command5, c.Command6, c.Command12, c.Check1,  c.Check2};
+    for (const QWidget *control :
+         c.Picture1->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (control->isHidden() || control->isWindow() ||
+            std::find(std::begin(placed), std::end(placed), control) != std::end(placed))
+            continue;
+        if (control->geometry().intersects(at))
+            return control->geometry();
+    }
+    return std::nullopt;
+}
+
+// Where a column group may stand: moved up or down just clear of every fixed control it meets,
+// or nothing when that way leads above the window's top.
+std::optional<int> clearTop(const MainWindowControls &c, QRect span, bool up)
+{
+    while (const std::optional<QRect> fixed = fixedControlMet(c, span)) {
+        span.moveTop(up ? fixed->top() - span.height() : fixed->bottom() + 1);
+        if (span.top() < 0)
+            return std::nullopt;
+    }
+    return span.top();
+}
+
+// The y0 group stands where the rule puts it unless it would lie under a control that stays
+// put (the y1 group above it, the magnifier button below): then it moves just clear of it, to
+// the side it comes from, so that the column reads in the same order; the other side when
+// that leaves no room.
+void keepY0GroupClear(const MainWindowControls &c)
+{
+    const QRect span = spanOf({c.Command5, c.Label7, c.Text2});
+    const std::optional<QRect> fixed = fixedControlMet(c, span);
+    if (!fixed)
+        return;
+    const bool up = span.top() < fixed->top();
+    std::optional<int> top = clearTop(c, span, up);
+    if (!top)
+        top = clearTop(c, span, !up);
+    if (top)
+        moveBy({c.Command5, c.Label7, c.Text2}, QPoint(0, *top - span.top()));
+}
+
+// Under a canvas narrower than the row of the x0 group, the check boxes and the x1 group, the
+// row keeps its order from left to right: the check boxes move right just clear of the x0
+// group, and the x1 group just clear of what stands left of it.
+void keepRowUnderCanvasApart(const MainWindowControls &c)
+{
+    const int x0Right = spanOf({c.Text1, c.Label6, c.Command4}).right();
+    moveBy({c.Check1, c.Check2}, QPoint(std::max(x0Right + 1 - c.Check1->x(), 0), 0));
+    const int leftOfX1 = std::max(x0Right, c.Check2->geometry().right());
+    const QRect x1 = spanOf({c.Text3, c.Label8, c.Command6});
+    moveBy({c.Text3, c.Label8, c.Command6}, QPoint(std::max(leftOfX1 + 1 - x1.left(), 0), 0));
+}
+
 } // namespace
 
 QSize availableClientArea(QSize screen)
@@ -57,6 +134,9 @@ void placeCalibrationControls(const MainWindowControls &c, int x0LabelOffset, in
     c.Command12->move(right + 10, pt + 40);
     c.Check1->move(pw / 2 + pl - 100, bottom + 20);
     c.Check2->move(pw / 2 + pl + 10, bottom + 20);
+
+    keepRowUnderCanvasApart(c);
+    keepY0GroupClear(c);
 }
 
 } // namespace tarlen
