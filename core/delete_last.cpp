@@ -80,22 +80,21 @@ std::string printPointsRecords(const std::vector<FieldPair> &records)
 
 DeleteLastOutcome deleteLastRecord(const std::string &path)
 {
-    const detail::FileText file = detail::readRegularFile(path);
-    if (!file.status) {
-        const bool noFile = file.status.error() == ENOENT && folderExists(path);
-        return {noFile ? DeleteLastResult::NoRecord : DeleteLastResult::Failed, file.status};
-    }
-    auto records = parsePointsRecords(file.text);
-    if (!records) {
-        return {DeleteLastResult::Failed,
-                IoStatus::failure("\"" + path + "\" okunamadı: son kaydın yalnızca bir alanı var")};
-    }
-    if (!records->empty()) {
-        records->pop_back();
-    }
-    IoStatus written = detail::replaceFileBytes(path, printPointsRecords(*records));
+    IoStatus written = detail::editFile(path, [&path](const std::string &old) {
+        auto records = parsePointsRecords(old);
+        if (!records) {
+            return detail::EditedText{
+                IoStatus::failure("\"" + path + "\" okunamadı: son kaydın yalnızca bir alanı var"),
+                {}};
+        }
+        if (!records->empty()) {
+            records->pop_back();
+        }
+        return detail::EditedText{IoStatus::success(), printPointsRecords(*records)};
+    });
     if (!written) {
-        return {DeleteLastResult::Failed, std::move(written)};
+        const bool noFile = written.error() == ENOENT && folderExists(path);
+        return {noFile ? DeleteLastResult::NoRecord : DeleteLastResult::Failed, std::move(written)};
     }
     return {DeleteLastResult::Deleted, IoStatus::success()};
 }

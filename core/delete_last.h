@@ -35,7 +35,8 @@ struct DeleteLastOutcome {
 };
 
 // Reads the records of the file and writes all but the last back to that same file, all or
-// nothing (see replaceFileBytes): a failure leaves the file as it was.
+// nothing, under the file's lock (see editFile): a failure leaves the file as it was, and a
+// record another window appends meanwhile waits and lands after the rewrite.
 DeleteLastOutcome deleteLastRecord(const std::string &path);
 
 } // namespace tarlen

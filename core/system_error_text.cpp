@@ -25,6 +25,7 @@ constexpr ErrorText kErrorTexts[] = {
     {EFBIG, "dosya çok büyük (dosya boyutu sınırı aşıldı)"},
     {EMFILE, "çok fazla açık dosya var"},
     {ENFILE, "çok fazla açık dosya var"},
+    {EWOULDBLOCK, "dosya başka bir Tarlen penceresinde ya da programda kilitli"},
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "core/text_file.h"
 
+#include "core/locked_file.h"
 #include "core/system_error_text.h"
 
 #include <algorithm>
@@ -59,14 +60,6 @@ int openNow(const std::string &path, int flags, mode_t mode = 0)
         fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, mode);
     } while (fd < 0 && errno == EINTR);
     return fd;
-}
-
-IoStatus notRegularFailure(const std::string &path, std::string_view what, mode_t mode)
-{
-    if (S_ISDIR(mode)) {
-        return fileFailure(path, what, EISDIR);
-    }
-    return IoStatus::failure("\"" + path + "\" " + std::string(what) + ": normal bir dosya değil");
 }
 
 // Writes all the bytes at the descriptor's position: 0, or the error number.
@@ -157,45 +150,28 @@ ResolvedPath followLinks(const std::string &path)
 // Rewrites a file that has other hard links where it stands, so every name keeps seeing it.
 // The space is taken before the first byte changes; a write that fails all the same puts the
 // old bytes back.
-IoStatus rewriteInPlace(const std::string &path, const std::string &target, std::string_view bytes)
+IoStatus rewriteInPlace(const std::string &path, int fd, std::string_view old,
+                        std::string_view bytes)
 {
-    FileDescriptor file(openNow(target, O_RDWR));
-    if (!file.valid()) {
-        return fileFailure(path, kCannotOpen, errno);
-    }
-    struct stat info {};
-    if (::fstat(file.get(), &info) != 0) {
-        return fileFailure(path, kCannotOpen, errno);
-    }
-    if (!S_ISREG(info.st_mode)) {
-        return notRegularFailure(path, kCannotOpen, info.st_mode);
-    }
-    std::string old;
-    if (const int error = readUpTo(file.get(), std::numeric_limits<std::size_t>::max(), old)) {
-        return fileFailure(path, kCannotRead, error);
-    }
     const auto oldSize = static_cast<off_t>(old.size());
     const auto newSize = static_cast<off_t>(bytes.size());
     if (newSize > oldSize) {
-        if (const int error = ::posix_fallocate(file.get(), 0, newSize)) {
-            ::ftruncate(file.get(), oldSize);
+        if (const int error = ::posix_fallocate(fd, 0, newSize)) {
+            ::ftruncate(fd, oldSize);
             return fileFailure(path, kCannotWrite, error);
         }
     }
-    int error = writeAllAt(file.get(), bytes, 0);
-    if (error == 0 && ::ftruncate(file.get(), newSize) != 0) {
+    int error = writeAllAt(fd, bytes, 0);
+    if (error == 0 && ::ftruncate(fd, newSize) != 0) {
         error = errno;
     }
-    if (error == 0 && ::fsync(file.get()) != 0) {
+    if (error == 0 && ::fsync(fd) != 0) {
         error = errno;
     }
     if (error != 0) {
-        writeAllAt(file.get(), old, 0);
-        ::ftruncate(file.get(), oldSize);
+        writeAllAt(fd, old, 0);
+        ::ftruncate(fd, oldSize);
         return fileFailure(path, kCannotWrite, error);
-    }
-    if (const int closed = file.close()) {
-        return fileFailure(path, kCannotWrite, closed);
     }
     return IoStatus::success();
 }
@@ -255,6 +231,14 @@ IoStatus fileFailure(const std::string &path, std::string_view what, int error)
         "\"" + path + "\" " + std::string(what) + ": " + systemErrorText(error), error);
 }
 
+IoStatus notRegularFailure(const std::string &path, std::string_view what, unsigned mode)
+{
+    if (S_ISDIR(mode)) {
+        return fileFailure(path, what, EISDIR);
+    }
+    return IoStatus::failure("\"" + path + "\" " + std::string(what) + ": normal bir dosya değil");
+}
+
 FileText readRegularFile(const std::string &path, std::size_t limit)
 {
     struct stat info {};
@@ -281,53 +265,87 @@ FileText readRegularFile(const std::string &path, std::size_t limit)
 
 IoStatus appendFileBytes(const std::string &path, std::string_view bytes)
 {
+    LockedFileOpening opening = openLockedFile(path, O_WRONLY | O_APPEND | O_CREAT);
+    if (!opening.file) {
+        return opening.status;
+    }
+    LockedFile &file = *opening.file;
     struct stat info {};
-    if (::stat(path.c_str(), &info) == 0) {
-        if (!S_ISREG(info.st_mode)) {
-            return notRegularFailure(path, kCannotOpen, info.st_mode);
-        }
-    } else if (errno != ENOENT) {
+    if (::fstat(file.descriptor(), &info) != 0) {
         return fileFailure(path, kCannotOpen, errno);
     }
+    const off_t before = info.st_size;
 
-    constexpr int kAppend = O_WRONLY | O_APPEND;
-    bool created = false;
-    FileDescriptor file(openNow(path, kAppend));
-    if (!file.valid() && errno == ENOENT) {
-        file.reset(openNow(path, kAppend | O_CREAT | O_EXCL, 0666));
-        created = file.valid();
-        // A link whose target is missing: the target comes into being.
-        if (!file.valid() && errno == EEXIST) {
-            file.reset(openNow(path, kAppend | O_CREAT, 0666));
-            created = file.valid();
-        }
-    }
-    if (!file.valid()) {
-        return fileFailure(path, kCannotOpen, errno);
-    }
-    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        return notRegularFailure(path, kCannotOpen, info.st_mode);
-    }
-    const off_t before = created ? 0 : info.st_size;
-
-    int error = writeAll(file.get(), bytes);
-    if (error != 0) {
-        // Cut back to the last whole record; a file made only for these bytes goes again.
-        if (created) {
+    // Cut back to the last whole record; a file made only for these bytes goes again. The
+    // lock is still held, so the name still refers to this file and nobody has added to it.
+    const auto undo = [&] {
+        if (file.created()) {
             ::unlink(path.c_str());
         } else {
-            ::ftruncate(file.get(), before);
+            ::ftruncate(file.descriptor(), before);
         }
+    };
+    if (const int error = writeAll(file.descriptor(), bytes)) {
+        undo();
         return fileFailure(path, kCannotWrite, error);
     }
-    error = file.close();
-    if (error != 0) {
+    // A close that fails may have lost the bytes (a network file system writes them only
+    // then): they are taken back by name, as the descriptor is gone.
+    const bool created = file.created();
+    if (const int error = file.close()) {
         if (created) {
             ::unlink(path.c_str());
         } else {
             ::truncate(path.c_str(), before);
         }
         return fileFailure(path, kCannotWrite, error);
+    }
+    return IoStatus::success();
+}
+
+IoStatus editFile(const std::string &path,
+                  const std::function<EditedText(const std::string &)> &edit)
+{
+    const ResolvedPath target = followLinks(path);
+    if (!target.status) {
+        return target.status;
+    }
+    // A file without any write permission was made read-only on purpose, also for the
+    // superuser, whom the permission bits do not stop. A missing or irregular file is left to
+    // the opening, which names what it is.
+    struct stat info {};
+    if (::stat(target.path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+        constexpr mode_t kAnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
+        if ((info.st_mode & kAnyWrite) == 0 ||
+            ::faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) != 0) {
+            return fileFailure(path, kCannotWrite, EACCES);
+        }
+    }
+    LockedFileOpening opening = openLockedFile(path, O_RDWR);
+    if (!opening.file) {
+        return opening.status;
+    }
+    const int fd = opening.file->descriptor();
+    std::string old;
+    if (const int error = readUpTo(fd, std::numeric_limits<std::size_t>::max(), old)) {
+        return fileFailure(path, kCannotRead, error);
+    }
+    const EditedText edited = edit(old);
+    if (!edited.status) {
+        return edited.status;
+    }
+    if (::fstat(fd, &info) != 0) {
+        return fileFailure(path, kCannotOpen, errno);
+    }
+    IoStatus written = info.st_nlink > 1
+                           ? rewriteInPlace(path, fd, old, edited.text)
+                           : replaceThroughTemporary(path, target.path, edited.text, &info);
+    if (!written) {
+        return written;
+    }
+    // Rename or rewrite done: only now may another window's append or rewrite go on.
+    if (const int closed = opening.file->close()) {
+        return fileFailure(path, kCannotWrite, closed);
     }
     return IoStatus::success();
 }
@@ -348,17 +366,9 @@ IoStatus replaceFileBytes(const std::string &path, std::string_view bytes)
     if (!S_ISREG(info.st_mode)) {
         return notRegularFailure(path, kCannotWrite, info.st_mode);
     }
-    // A file without any write permission was made read-only on purpose, also for the
-    // superuser, whom the permission bits do not stop.
-    constexpr mode_t kAnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
-    if ((info.st_mode & kAnyWrite) == 0 ||
-        ::faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) != 0) {
-        return fileFailure(path, kCannotWrite, EACCES);
-    }
-    if (info.st_nlink > 1) {
-        return rewriteInPlace(path, target.path, bytes);
-    }
-    return replaceThroughTemporary(path, target.path, bytes, &info);
+    return editFile(path, [bytes](const std::string &) {
+        return EditedText{IoStatus::success(), std::string(bytes)};
+    });
 }
 
 } // namespace tarlen::detail

@@ -3,6 +3,7 @@
 #include "core/io_status.h"
 
 #include <cstddef>
+#include <functional>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -18,13 +19,17 @@ struct FileText {
 // "\"<path>\" <what>: <the Turkish reason for error>".
 IoStatus fileFailure(const std::string &path, std::string_view what, int error);
 
+// "\"<path>\" <what>: " and why a folder, FIFO or device (of that mode) is no file to use.
+IoStatus notRegularFailure(const std::string &path, std::string_view what, unsigned mode);
+
 // Reads a regular file, or a link to one. A folder, FIFO or device is refused without being
 // opened, so nothing waits for a writer or reads without end. At most `limit` bytes are read:
 // the start of the file.
 FileText readRegularFile(const std::string &path,
                          std::size_t limit = std::numeric_limits<std::size_t>::max());
 
-// Writes the bytes after the end of a regular file, creating it when missing. On any failure
+// Writes the bytes after the end of a regular file, creating it when missing, under the file's
+// lock (see LockedFile), so that no other Tarlen window changes it meanwhile. On any failure
 // the file is cut back to its size before (a file this call created is removed again), so it
 // never ends in a part of the bytes.
 IoStatus appendFileBytes(const std::string &path, std::string_view bytes);
@@ -34,5 +39,19 @@ IoStatus appendFileBytes(const std::string &path, std::string_view bytes);
 // target's folder; a file without any write permission is refused; the rewritten file keeps
 // its permissions, owner and hard links.
 IoStatus replaceFileBytes(const std::string &path, std::string_view bytes);
+
+// The new contents of a file made from its old ones, or why there are none (nothing is then
+// written).
+struct EditedText {
+    IoStatus status;
+    std::string text;
+};
+
+// Reads a regular file and replaces its contents with what `edit` makes of them, as
+// replaceFileBytes does, all under the file's lock: no other Tarlen window appends to the
+// file between the read and the write, so nothing it adds is lost. A missing file fails with
+// ENOENT and is not made.
+IoStatus editFile(const std::string &path,
+                  const std::function<EditedText(const std::string &)> &edit);
 
 } // namespace tarlen::detail

@@ -23,6 +23,7 @@ TEST(SystemErrorTextTest, CommonErrorsInTurkishOthersByNumber)
         {EFBIG, "dosya çok büyük (dosya boyutu sınırı aşıldı)"},
         {EMFILE, "çok fazla açık dosya var"},
         {ENFILE, "çok fazla açık dosya var"},
+        {EWOULDBLOCK, "dosya başka bir Tarlen penceresinde ya da programda kilitli"},
         {EXDEV, "sistem hatası " + std::to_string(EXDEV)},
         {0, "sistem hatası 0"},
         {-7, "sistem hatası -7"},
