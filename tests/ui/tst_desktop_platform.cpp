@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -17,6 +18,27 @@
 #include <clocale>
 
 using namespace tarlen;
+
+namespace {
+
+constexpr qint64 kAnswerTimeoutMs = 10000;
+
+QMessageBox *shownMessageBox()
+{
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(window); box && box->isVisible())
+            return box;
+    return nullptr;
+}
+
+void closeMessageBoxes()
+{
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(window))
+            box->reject();
+}
+
+} // namespace
 
 // The real desktop layer, run once under a locale whose decimal separator is a comma and once
 // under one whose separator is a point: the CTest definitions set LC_NUMERIC and LANG, and
@@ -73,8 +95,10 @@ void TestDesktopPlatform::formattedValuesCarryTheLocalesSeparator()
     QCoreApplication::sendEvent(canvas, &move);
 
     const QString separator = QString(QChar::fromLatin1(expected_));
-    QCOMPARE(form.controls().Text6->text(), QStringLiteral("15") + separator + QStringLiteral("0000"));
-    QCOMPARE(form.controls().Text7->text(), QStringLiteral("0") + separator + QStringLiteral("1846"));
+    QCOMPARE(form.controls().Text6->text(),
+             QStringLiteral("15") + separator + QStringLiteral("0000"));
+    QCOMPARE(form.controls().Text7->text(),
+             QStringLiteral("0") + separator + QStringLiteral("1846"));
 }
 
 void TestDesktopPlatform::screenSizeIsThePrimaryScreensPixels()
@@ -91,17 +115,30 @@ void TestDesktopPlatform::messageBoxWaitsForItsAnswer()
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     bool answered = false;
-    // The box is modal: this runs inside its own event loop, while showMessage waits.
-    QTimer::singleShot(0, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
+    // The box is modal: this runs inside its own event loop, while showMessage waits. It looks
+    // for the box until it is shown, however late; a box still unanswered after ten seconds is
+    // closed, so that the test fails instead of waiting for ever.
+    QElapsedTimer waited;
+    waited.start();
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QMessageBox *box = shownMessageBox();
+        if (!box) {
+            if (waited.elapsed() > kAnswerTimeoutMs) {
+                answer.stop();
+                closeMessageBoxes();
+            }
             return;
+        }
+        answer.stop();
         title = box->windowTitle();
         text = box->text();
         icon = box->icon();
         answered = true;
         box->button(QMessageBox::Ok)->click();
     });
+    answer.start();
     platform.showMessage(nullptr, QStringLiteral("Dikkat!"), QStringLiteral("Ekran küçük"),
                          MessageIcon::Exclamation);
 
@@ -119,12 +156,13 @@ void TestDesktopPlatform::startedProgramIsNotWaitedFor()
     const QString script = folder_.file(QStringLiteral("wait-for-go"));
     QFile file(script);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QStringLiteral("#!/bin/sh\n"
-                              "i=0\n"
-                              "while [ ! -e '%1' ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done\n"
-                              "touch '%2'\n")
-                   .arg(go, done)
-                   .toLocal8Bit());
+    file.write(
+        QStringLiteral("#!/bin/sh\n"
+                       "i=0\n"
+                       "while [ ! -e '%1' ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done\n"
+                       "touch '%2'\n")
+            .arg(go, done)
+            .toLocal8Bit());
     file.close();
     QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 

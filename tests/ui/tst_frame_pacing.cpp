@@ -1,6 +1,7 @@
 #include "tests/support/frame_watch.h"
 #include "tests/support/main_window_test.h"
 #include "tests/support/sample_calibration.h"
+#include "ui/canvas/frame_pacer.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/main/form1.h"
 
@@ -187,9 +188,19 @@ void TestFramePacing::nothingIsPaintedWhileAway()
 
     PaintRecorder recorder(form());
     sendBurst(canvas(), QPoint(300, 150), kWorkedExamplePixel);
-    // Several frames go by.
-    QTest::qWait(100);
+    // The changes wait for the window to come back. What a passing frame does, the pacer's
+    // frame and the platform's repaint request, comes now, without waiting for the clock.
+    FramePacer *pacer = FramePacer::of(form());
+    QVERIFY(pacer);
+    QVERIFY(pacer->isHolding());
+    for (int frame = 0; frame < 3; ++frame) {
+        pacer->paintNow();
+        QEvent request(QEvent::UpdateRequest);
+        QCoreApplication::sendEvent(&form(), &request);
+        QCoreApplication::processEvents();
+    }
     QCOMPARE(recorder.names(), QSet<QString>());
+    QVERIFY(pacer->isHolding());
     // Every value is current all the same.
     const MainWindowControls &c = form().controls();
     QCOMPARE(c.Label4->text(), QStringLiteral("1875"));
