@@ -36,7 +36,10 @@ struct DeleteLastOutcome {
 
 // Reads the records of the file and writes all but the last back to that same file, all or
 // nothing, under the file's lock (see editFile): a failure leaves the file as it was, and a
-// record another window appends meanwhile waits and lands after the rewrite.
+// record another window appends meanwhile waits and lands after the rewrite. A kill at any
+// moment leaves all the old records or all but the last once the next start, append or
+// delete-last has finished what it cut off: a plain file is replaced by a rename, one with
+// other hard links is rewritten where it stands behind a journal of its old contents.
 DeleteLastOutcome deleteLastRecord(const std::string &path);
 
 } // namespace tarlen

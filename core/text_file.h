@@ -5,10 +5,35 @@
 #include <cstddef>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace tarlen::detail {
+
+// The names beside a file that only this program gives, to files of its own: the new contents
+// of a rewrite before they are renamed over the file, and the journal of the old contents of a
+// file rewritten where it stands. A kill may leave either; settleInterruptedRewrite clears them.
+inline constexpr std::string_view kTemporarySuffix = ".tarlen-yeni";
+inline constexpr std::string_view kJournalSuffix = ".tarlen-eski";
+std::string temporaryNameOf(const std::string &target);
+std::string journalNameOf(const std::string &target);
+
+// The file a chain of links ends at (the path itself when it is no link); absent when a link
+// cannot be read or the chain does not end.
+std::optional<std::string> resolveLinks(const std::string &path);
+
+// Finishes what a kill cut off in a rewrite of `target` (a regular file, no link), whose lock
+// the caller holds on `fd`: a journal of this file is written back, so the file holds its old
+// contents again, and the journal and any new contents not yet renamed are removed. Messages
+// name `shown`.
+IoStatus settleInterruptedRewrite(const std::string &shown, const std::string &target, int fd);
+
+// Called before every change to a file on disk (each write of at most 64 KiB, a truncation, a
+// rename or a removal); none by default. Tests end the process there to show that a kill at any
+// step leaves every file whole.
+using FileChangeHook = void (*)();
+void setFileChangeHook(FileChangeHook hook);
 
 // A file's bytes, or the reason it could not be read (text then empty).
 struct FileText {
@@ -35,9 +60,9 @@ FileText readRegularFile(const std::string &path,
 IoStatus appendFileBytes(const std::string &path, std::string_view bytes);
 
 // Makes the bytes the whole contents of the file, creating it when missing, all or nothing: a
-// failure leaves the file as it was. A link is followed and its target rewritten in the
-// target's folder; a file without any write permission is refused; the rewritten file keeps
-// its permissions, owner and hard links.
+// failure or a kill leaves the file as it was (see settleInterruptedRewrite). A link is followed
+// and its target rewritten in the target's folder; a file without any write permission is refused;
+// the rewritten file keeps its permissions, owner and hard links.
 IoStatus replaceFileBytes(const std::string &path, std::string_view bytes);
 
 // The new contents of a file made from its old ones, or why there are none (nothing is then

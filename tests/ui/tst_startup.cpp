@@ -1,3 +1,5 @@
+#include "core/rewrite_journal.h"
+#include "core/text_file.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/real_failures.h"
 #include "tests/support/working_folder.h"
@@ -5,11 +7,13 @@
 #include "ui/main/program_start.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTest>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace tarlen;
 
@@ -57,6 +61,7 @@ private slots:
     void savedFormatChoices();
     void settingsThatAreNoFilesDoNotHoldStartUp();
     void startValues();
+    void finishesRewritesAKillCutOff();
     void loadsOnlyThePictureStore();
 
 private:
@@ -207,6 +212,42 @@ void TestStartUp::settingsThatAreNoFilesDoNotHoldStartUp()
     QCOMPARE(form.state().yFormatIndex, 0);
     QCOMPARE(checkedOptions(form), (QStringList{"Option5", "Option8"}));
     QVERIFY(platform.messages.isEmpty());
+}
+
+// A kill during delete-last in the last run left a half-rewritten file with its journal, and
+// the new contents of another not yet renamed: start-up puts the old records back and clears
+// both side files.
+void TestStartUp::finishesRewritesAKillCutOff()
+{
+    const QByteArray old = "1.0  2.0\r\n3.0  4.0\r\n";
+    writeFile(QStringLiteral("graf_1.txt"), old);
+    QVERIFY(QFile::link(QStringLiteral("graf_1.txt"), QStringLiteral("graf_1_link.txt")));
+    QVERIFY(::link("graf_1.txt", "graf_1_copy.txt") == 0);
+    struct stat info {};
+    QVERIFY(::stat("graf_1.txt", &info) == 0);
+    const std::string header = journalHeader(
+        {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)},
+        static_cast<std::size_t>(old.size()));
+    const std::string journal =
+        header + old.toStdString() + journalTrailer(header, old.toStdString());
+    writeFile(QString::fromStdString(detail::journalNameOf("graf_1.txt")),
+              QByteArray::fromStdString(journal));
+    static const char garbled[] = "1.0           2.0\r\n3.0   \0\0\0";
+    writeFile(QStringLiteral("graf_1.txt"), QByteArray(garbled, sizeof garbled - 1));
+    writeFile(QStringLiteral("graf_2.txt"), old);
+    writeFile(QString::fromStdString(detail::temporaryNameOf("graf_2.txt")), "1.0    ");
+
+    testing::FakePlatform platform;
+    Form1 form(platform);
+    form.startUp();
+
+    for (const char *name : {"graf_1.txt", "graf_1_copy.txt", "graf_2.txt"}) {
+        QFile file(QString::fromLatin1(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), old);
+    }
+    QCOMPARE(QDir().entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name),
+             (QStringList{"graf_1.txt", "graf_1_copy.txt", "graf_1_link.txt", "graf_2.txt"}));
 }
 
 void TestStartUp::startValues()

@@ -1,5 +1,6 @@
 #include "core/file_size_signal.h"
 #include "core/format_settings.h"
+#include "core/interrupted_rewrites.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/canvas/picture_box.h"
 #include "ui/main/calibration_placement.h"
@@ -57,6 +58,8 @@ void Form1::startUp()
 
     // A write past a file-size limit then fails and is undone instead of ending the program.
     ignoreFileSizeSignal();
+    // A rewrite that a kill cut off in an earlier run is finished before any file is read.
+    runStep([] { recoverInterruptedRewrites("."); });
     runStep([&] {
         state_.symbolSize = static_cast<std::int16_t>(c.VScroll1->value());
         c.Label20->setText(QString::number(state_.symbolSize));

@@ -1,0 +1,22 @@
+// The reader of rewrite journals: any bytes. A journal it accepts is exactly the journal that
+// its file and contents make again, so nothing but a whole journal is ever written back.
+#include "core/rewrite_journal.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char *>(data), size);
+    const auto journal = tarlen::parseJournal(bytes);
+    if (!journal)
+        return 0;
+    const std::string header = tarlen::journalHeader(journal->key, journal->contents.size());
+    if (header + std::string(journal->contents) +
+            tarlen::journalTrailer(header, journal->contents) !=
+        bytes)
+        __builtin_trap();
+    return 0;
+}
