@@ -26,6 +26,24 @@ QImage shownOnScreen(QWidget &window)
         .convertToFormat(QImage::Format_RGB32);
 }
 
+QList<QPoint> paintedPixels(const QImage &layer)
+{
+    QList<QPoint> pixels;
+    for (int y = 0; y < layer.height(); ++y)
+        for (int x = 0; x < layer.width(); ++x)
+            if (qAlpha(layer.pixel(x, y)) != 0)
+                pixels.append(QPoint(x, y));
+    return pixels;
+}
+
+qint64 areaOf(const QRegion &region)
+{
+    qint64 area = 0;
+    for (const QRect &r : region)
+        area += qint64(r.width()) * r.height();
+    return area;
+}
+
 PaintRecorder::PaintRecorder(QWidget &window)
 {
     window.installEventFilter(this);

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QPoint>
 #include <QRegion>
 #include <QSet>
 #include <QString>
@@ -18,6 +19,12 @@ void waitForFrame(QWidget &window);
 
 // The window as the offscreen platform holds it after its last paint, not a fresh rendering.
 QImage shownOnScreen(QWidget &window);
+
+// The pixels of a drawing layer that hold a mark (any alpha), row by row.
+QList<QPoint> paintedPixels(const QImage &layer);
+
+// How many pixels a region covers.
+qint64 areaOf(const QRegion &region);
 
 // Records, from its making on, which of the window and its controls paint and what they paint,
 // and which are asked for a new layout.

@@ -1,5 +1,6 @@
 #include "tests/support/main_window_test.h"
 
+#include "tests/support/frame_watch.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/main/form1.h"
 
@@ -47,9 +48,15 @@ const MainWindowControls &MainWindowTest::controls() const
     return form_->controls();
 }
 
+void MainWindowTest::makeWindow()
+{
+    form_.reset();
+    form_ = std::make_unique<Form1>(*platform_);
+}
+
 void MainWindowTest::startWindow()
 {
-    form_ = std::make_unique<Form1>(*platform_);
+    makeWindow();
     form_->startUp();
 }
 
@@ -93,12 +100,7 @@ QStringList valuesEntries(Form1 &form)
 
 bool anythingDrawn(const GraphCanvas &canvas)
 {
-    const QImage &layer = canvas.drawingLayer();
-    for (int y = 0; y < layer.height(); ++y)
-        for (int x = 0; x < layer.width(); ++x)
-            if (qAlpha(layer.pixel(x, y)) != 0)
-                return true;
-    return false;
+    return !paintedPixels(canvas.drawingLayer()).isEmpty();
 }
 
 QList<QWidget *> topLevelsNamed(const QString &name)

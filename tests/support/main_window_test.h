@@ -50,6 +50,9 @@ protected:
     FakePlatform &platform() { return *platform_; }
     QString workingFolder() const { return folder_->path(); }
 
+    // Makes the main window on the platform, as it stands before its start-up, in place of
+    // any window made before; a test of the stored layout or of start-up itself uses it.
+    void makeWindow();
     // Makes the main window on the platform and runs its start-up.
     void startWindow();
     // Shows the main window and waits until it is the active one; false if it never is.

@@ -1,5 +1,4 @@
-#include "tests/support/fake_platform.h"
-#include "tests/support/working_folder.h"
+#include "tests/support/main_window_test.h"
 #include "ui/main/form1.h"
 
 #include <QApplication>
@@ -34,24 +33,17 @@ void discardPendingWindows()
 
 } // namespace
 
-class TestExit : public QObject {
+class TestExit : public testing::MainWindowTest {
     Q_OBJECT
 
-private slots:
-    void initTestCase();
+public:
+    TestExit() : MainWindowTest(Start::ByTheTest) {}
 
+private slots:
     void exitHidesAndDiscardsEverything_data();
     void exitHidesAndDiscardsEverything();
     void unloadAllFormsKeepsTheProgramRunning();
-
-private:
-    testing::WorkingFolder folder_;
 };
-
-void TestExit::initTestCase()
-{
-    QVERIFY(folder_.isReady());
-}
 
 void TestExit::exitHidesAndDiscardsEverything_data()
 {
@@ -64,36 +56,35 @@ void TestExit::exitHidesAndDiscardsEverything()
 {
     QFETCH(ExitPath, path);
 
-    testing::FakePlatform platform;
-    Form1 form(platform);
-    form.windows().registerFactory(SecondaryWindow::Form5, [] {
+    makeWindow();
+    form().windows().registerFactory(SecondaryWindow::Form5, [] {
         auto values = std::make_unique<QWidget>();
         values->setObjectName(QStringLiteral("Form5"));
         return values;
     });
-    form.startUp();
-    form.show();
-    QPointer<QWidget> values = form.windows().show(SecondaryWindow::Form5);
-    QPointer<QWidget> store = form.windows().show(SecondaryWindow::Form6);
+    form().startUp();
+    form().show();
+    QPointer<QWidget> values = form().windows().show(SecondaryWindow::Form5);
+    QPointer<QWidget> store = form().windows().show(SecondaryWindow::Form6);
     QVERIFY(values && store);
 
     HideRecorder recorder;
-    for (QWidget *window : {static_cast<QWidget *>(&form), values.data(), store.data()})
+    for (QWidget *window : {static_cast<QWidget *>(&form()), values.data(), store.data()})
         window->installEventFilter(&recorder);
 
     switch (path) {
     case ExitPath::ExitButton:
-        form.findChild<QPushButton *>(QStringLiteral("Command2"))->click();
+        form().findChild<QPushButton *>(QStringLiteral("Command2"))->click();
         break;
     case ExitPath::FrameCloseBox:
-        QVERIFY(form.close());
+        QVERIFY(form().close());
         break;
     }
 
     QCOMPARE(recorder.hidden, (QStringList{"Form1", "Form5", "Form6"}));
-    QCOMPARE(platform.endProgramCalls, 1);
-    QVERIFY(!form.isVisible());
-    QVERIFY(form.windows().loadedWindows().isEmpty());
+    QCOMPARE(platform().endProgramCalls, 1);
+    QVERIFY(!form().isVisible());
+    QVERIFY(form().windows().loadedWindows().isEmpty());
     discardPendingWindows();
     QVERIFY(!values);
     QVERIFY(!store);
@@ -101,21 +92,19 @@ void TestExit::exitHidesAndDiscardsEverything()
 
 void TestExit::unloadAllFormsKeepsTheProgramRunning()
 {
-    testing::FakePlatform platform;
-    Form1 form(platform);
-    form.startUp();
-    form.show();
-    QPointer<QWidget> store = form.windows().loaded(SecondaryWindow::Form6);
+    startWindow();
+    form().show();
+    QPointer<QWidget> store = form().windows().loaded(SecondaryWindow::Form6);
     QVERIFY(store);
 
-    form.UnloadAllForms();
+    form().UnloadAllForms();
 
-    QVERIFY(!form.isVisible());
+    QVERIFY(!form().isVisible());
     discardPendingWindows();
     QVERIFY(!store);
-    QCOMPARE(platform.endProgramCalls, 0);
+    QCOMPARE(platform().endProgramCalls, 0);
     // A window is loaded afresh when it is next needed.
-    QVERIFY(form.windows().window(SecondaryWindow::Form6));
+    QVERIFY(form().windows().window(SecondaryWindow::Form6));
 }
 
 QTEST_MAIN(TestExit)

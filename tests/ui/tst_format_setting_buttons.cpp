@@ -1,6 +1,5 @@
-#include "tests/support/fake_platform.h"
+#include "tests/support/main_window_test.h"
 #include "tests/support/real_failures.h"
-#include "tests/support/working_folder.h"
 #include "ui/main/form1.h"
 
 #include <QDir>
@@ -9,19 +8,10 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include <memory>
-
 using namespace tarlen;
+using testing::fileBytes;
 
 namespace {
-
-QByteArray fileBytes(const QString &name)
-{
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray("<missing>");
-    return file.readAll();
-}
 
 int formatIndex(const DigitizerState &state, const QString &axis)
 {
@@ -30,27 +20,19 @@ int formatIndex(const DigitizerState &state, const QString &axis)
 
 } // namespace
 
-class TestFormatSettingButtons : public QObject {
+class TestFormatSettingButtons : public testing::MainWindowTest {
     Q_OBJECT
 
-private slots:
-    void init();
+public:
+    TestFormatSettingButtons() : MainWindowTest(Start::ByTheTest) {}
 
+private slots:
     void saveWritesTheChosenPattern_data();
     void saveWritesTheChosenPattern();
     void failedWriteIsReported_data();
     void failedWriteIsReported();
     void failedSaveKeepsTheSavedChoice();
-
-private:
-    std::unique_ptr<testing::WorkingFolder> folder_;
 };
-
-void TestFormatSettingButtons::init()
-{
-    folder_ = std::make_unique<testing::WorkingFolder>();
-    QVERIFY(folder_->isReady());
-}
 
 void TestFormatSettingButtons::saveWritesTheChosenPattern_data()
 {
@@ -62,13 +44,25 @@ void TestFormatSettingButtons::saveWritesTheChosenPattern_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("index");
 
-    QTest::newRow("x 0.000E+00") << "Command13" << "Option6" << "x" << "xformats.txt"
+    QTest::newRow("x 0.000E+00") << "Command13"
+                                 << "Option6"
+                                 << "x"
+                                 << "xformats.txt"
                                  << "yformats.txt" << QByteArray(" 3 \r\n") << 3;
-    QTest::newRow("x 0.0000 as designed") << "Command13" << "" << "x" << "xformats.txt"
+    QTest::newRow("x 0.0000 as designed") << "Command13"
+                                          << ""
+                                          << "x"
+                                          << "xformats.txt"
                                           << "yformats.txt" << QByteArray(" 2 \r\n") << 2;
-    QTest::newRow("y 0.0") << "Command14" << "Option7" << "y" << "yformats.txt"
+    QTest::newRow("y 0.0") << "Command14"
+                           << "Option7"
+                           << "y"
+                           << "yformats.txt"
                            << "xformats.txt" << QByteArray(" 1 \r\n") << 1;
-    QTest::newRow("y 0.000E+00") << "Command14" << "Option9" << "y" << "yformats.txt"
+    QTest::newRow("y 0.000E+00") << "Command14"
+                                 << "Option9"
+                                 << "y"
+                                 << "yformats.txt"
                                  << "xformats.txt" << QByteArray(" 3 \r\n") << 3;
 }
 
@@ -88,31 +82,25 @@ void TestFormatSettingButtons::saveWritesTheChosenPattern()
         QVERIFY(earlier.open(QIODevice::WriteOnly));
         earlier.write(" 7 \r\n 1 \r\n");
     }
+    startWindow();
+    if (!optionName.isEmpty())
+        form().findChild<QRadioButton *>(optionName)->click();
+
+    QTest::mouseClick(form().findChild<QPushButton *>(buttonName), Qt::LeftButton);
+
+    QCOMPARE(fileBytes(written), bytes);
+    QVERIFY(!QFile::exists(untouched));
+    QCOMPARE(formatIndex(form().state(), axis), index);
+    QVERIFY(platform().messages.isEmpty());
     QStringList checkedAfterSave;
-    {
-        testing::FakePlatform platform;
-        Form1 form(platform);
-        form.startUp();
-        if (!optionName.isEmpty())
-            form.findChild<QRadioButton *>(optionName)->click();
-
-        QTest::mouseClick(form.findChild<QPushButton *>(buttonName), Qt::LeftButton);
-
-        QCOMPARE(fileBytes(written), bytes);
-        QVERIFY(!QFile::exists(untouched));
-        QCOMPARE(formatIndex(form.state(), axis), index);
-        QVERIFY(platform.messages.isEmpty());
-        for (const QRadioButton *option : form.findChildren<QRadioButton *>())
-            if (option->isChecked())
-                checkedAfterSave.append(option->objectName());
-    }
+    for (const QRadioButton *option : form().findChildren<QRadioButton *>())
+        if (option->isChecked())
+            checkedAfterSave.append(option->objectName());
 
     // The next start selects what was saved.
-    testing::FakePlatform platform;
-    Form1 next(platform);
-    next.startUp();
+    startWindow();
     QStringList checked;
-    for (const QRadioButton *option : next.findChildren<QRadioButton *>())
+    for (const QRadioButton *option : form().findChildren<QRadioButton *>())
         if (option->isChecked())
             checked.append(option->objectName());
     QCOMPARE(checked, checkedAfterSave);
@@ -126,8 +114,14 @@ void TestFormatSettingButtons::failedWriteIsReported_data()
     QTest::addColumn<QString>("axis");
     QTest::addColumn<int>("index");
 
-    QTest::newRow("x") << "Command13" << "Option4" << "xformats.txt" << "x" << 1;
-    QTest::newRow("y") << "Command14" << "Option9" << "yformats.txt" << "y" << 3;
+    QTest::newRow("x") << "Command13"
+                       << "Option4"
+                       << "xformats.txt"
+                       << "x" << 1;
+    QTest::newRow("y") << "Command14"
+                       << "Option9"
+                       << "yformats.txt"
+                       << "y" << 3;
 }
 
 void TestFormatSettingButtons::failedWriteIsReported()
@@ -140,21 +134,19 @@ void TestFormatSettingButtons::failedWriteIsReported()
 
     // A folder of the settings file's name cannot be written as a file.
     QVERIFY(QDir().mkdir(fileName));
-    testing::FakePlatform platform;
-    Form1 form(platform);
-    form.startUp();
-    auto *option = form.findChild<QRadioButton *>(optionName);
+    startWindow();
+    auto *option = form().findChild<QRadioButton *>(optionName);
     option->click();
 
-    QTest::mouseClick(form.findChild<QPushButton *>(buttonName), Qt::LeftButton);
+    QTest::mouseClick(form().findChild<QPushButton *>(buttonName), Qt::LeftButton);
 
-    QCOMPARE(platform.messages.size(), 1);
-    const testing::FakePlatform::Message &message = platform.messages.first();
+    QCOMPARE(platform().messages.size(), 1);
+    const testing::FakePlatform::Message &message = platform().messages.first();
     QCOMPARE(message.title, QStringLiteral("Dikkat!"));
     QCOMPARE(message.icon, MessageIcon::Exclamation);
     QVERIFY2(message.text.contains(fileName), qPrintable(message.text));
     // The choice holds for this run all the same.
-    QCOMPARE(formatIndex(form.state(), axis), index);
+    QCOMPARE(formatIndex(form().state(), axis), index);
     QVERIFY(option->isChecked());
 }
 
@@ -162,31 +154,26 @@ void TestFormatSettingButtons::failedWriteIsReported()
 // the next start still selects it.
 void TestFormatSettingButtons::failedSaveKeepsTheSavedChoice()
 {
+    startWindow();
+    form().findChild<QRadioButton *>(QStringLiteral("Option6"))->click();
+    auto *save = form().findChild<QPushButton *>(QStringLiteral("Command13"));
+    QTest::mouseClick(save, Qt::LeftButton);
+    QVERIFY(platform().messages.isEmpty());
     {
-        testing::FakePlatform platform;
-        Form1 form(platform);
-        form.startUp();
-        form.findChild<QRadioButton *>(QStringLiteral("Option6"))->click();
-        auto *save = form.findChild<QPushButton *>(QStringLiteral("Command13"));
-        QTest::mouseClick(save, Qt::LeftButton);
-        QVERIFY(platform.messages.isEmpty());
-
-        form.findChild<QRadioButton *>(QStringLiteral("Option4"))->click();
+        form().findChild<QRadioButton *>(QStringLiteral("Option4"))->click();
         testing::FileSizeLimit limit(1);
         QVERIFY(limit.active());
         QTest::mouseClick(save, Qt::LeftButton);
-        QCOMPARE(platform.messages.size(), 1);
-        QCOMPARE(platform.messages.first().text,
+        QCOMPARE(platform().messages.size(), 1);
+        QCOMPARE(platform().messages.first().text,
                  QStringLiteral("Biçim ayarı kaydedilemedi: xformats.txt\n\"xformats.txt\" "
                                 "yazılamadı: dosya çok büyük (dosya boyutu sınırı aşıldı)"));
     }
     QCOMPARE(QDir().entryList(QDir::Files), QStringList{QStringLiteral("xformats.txt")});
 
-    testing::FakePlatform platform;
-    Form1 form(platform);
-    form.startUp();
-    QVERIFY(form.findChild<QRadioButton *>(QStringLiteral("Option6"))->isChecked());
-    QCOMPARE(form.state().xFormatIndex, 3);
+    startWindow();
+    QVERIFY(form().findChild<QRadioButton *>(QStringLiteral("Option6"))->isChecked());
+    QCOMPARE(form().state().xFormatIndex, 3);
 }
 
 QTEST_MAIN(TestFormatSettingButtons)

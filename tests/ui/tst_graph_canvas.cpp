@@ -1,3 +1,4 @@
+#include "tests/support/frame_watch.h"
 #include "ui/canvas/graph_canvas.h"
 
 #include <QMouseEvent>
@@ -7,6 +8,7 @@
 #include <QTest>
 
 using namespace tarlen;
+using namespace tarlen::testing;
 
 namespace {
 
@@ -17,30 +19,6 @@ QImage greyPicture(int width, int height)
     return picture;
 }
 
-QList<QPoint> paintedPixels(const QImage &layer)
-{
-    QList<QPoint> pixels;
-    for (int y = 0; y < layer.height(); ++y)
-        for (int x = 0; x < layer.width(); ++x)
-            if (qAlpha(layer.pixel(x, y)) != 0)
-                pixels.append(QPoint(x, y));
-    return pixels;
-}
-
-// Collects what the canvas is asked to repaint.
-class PaintRecorder : public QObject {
-public:
-    QRegion painted;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted += static_cast<QPaintEvent *>(event)->region();
-        return false;
-    }
-};
-
 // Full-length arms around the pointer at a position in twips, as a mouse move places them.
 void placeArms(GraphCanvas &canvas, double x, double y)
 {
@@ -48,14 +26,6 @@ void placeArms(GraphCanvas &canvas, double x, double y)
     canvas.setLine(CrosshairLine::Line11, QLineF(x + 130, y, x + 10000, y));
     canvas.setLine(CrosshairLine::Line10, QLineF(x, y - 10000, x, y - 120));
     canvas.setLine(CrosshairLine::Line12, QLineF(x, y + 10000, x, y + 120));
-}
-
-qint64 areaOf(const QRegion &region)
-{
-    qint64 area = 0;
-    for (const QRect &r : region)
-        area += qint64(r.width()) * r.height();
-    return area;
 }
 
 } // namespace
@@ -300,17 +270,16 @@ void TestGraphCanvas::movedArmRepaintsOnlyItsStrips()
     placeArms(*canvas_, 1500, 900);
     QCoreApplication::processEvents();
 
-    PaintRecorder recorder;
-    canvas_->installEventFilter(&recorder);
+    PaintRecorder recorder(*canvas_);
     placeArms(*canvas_, 1530, 930);
     QCoreApplication::processEvents();
 
-    QVERIFY(!recorder.painted.isEmpty());
+    const QRegion painted = recorder.regionOf(canvas_->objectName());
+    QVERIFY(!painted.isEmpty());
     const qint64 whole = qint64(canvas_->width()) * canvas_->height();
     QVERIFY2(
-        areaOf(recorder.painted) * 20 < whole,
-        qPrintable(
-            QStringLiteral("repainted %1 of %2 pixels").arg(areaOf(recorder.painted)).arg(whole)));
+        areaOf(painted) * 20 < whole,
+        qPrintable(QStringLiteral("repainted %1 of %2 pixels").arg(areaOf(painted)).arg(whole)));
 
     const QImage shown = canvas_->grab().toImage();
     QCOMPARE(shown.pixel(2 + 10, 2 + 62), qRgb(0, 0, 0));
@@ -331,8 +300,7 @@ void TestGraphCanvas::heldArmMovesPaintOnlyWhereTheArmsWereAndAre()
     canvas_->showArmMoves();
     QCoreApplication::processEvents();
 
-    PaintRecorder recorder;
-    canvas_->installEventFilter(&recorder);
+    PaintRecorder recorder(*canvas_);
     // Through the pixels (200, 160) and (300, 100) to (400, 200), the event loop running
     // between the moves.
     placeArms(*canvas_, 3000, 2400);
@@ -345,8 +313,9 @@ void TestGraphCanvas::heldArmMovesPaintOnlyWhereTheArmsWereAndAre()
 
     const QPoint inside(2, 2);
     // The column and the row of the passed pixel (300, 100), away from the others.
-    QVERIFY(!recorder.painted.contains(inside + QPoint(300, 300)));
-    QVERIFY(!recorder.painted.contains(inside + QPoint(20, 100)));
+    const QRegion painted = recorder.regionOf(canvas_->objectName());
+    QVERIFY(!painted.contains(inside + QPoint(300, 300)));
+    QVERIFY(!painted.contains(inside + QPoint(20, 100)));
     const QImage shown = canvas_->screen()
                              ->grabWindow(canvas_->winId())
                              .toImage()

@@ -1,6 +1,5 @@
-#include "tests/support/fake_platform.h"
+#include "tests/support/main_window_test.h"
 #include "tests/support/real_failures.h"
-#include "tests/support/working_folder.h"
 #include "tests/ui/button_faces.h"
 #include "tests/ui/graph_picture_files.h"
 #include "ui/canvas/graph_canvas.h"
@@ -20,7 +19,6 @@
 #include <QStorageInfo>
 #include <QTest>
 #include <QTreeWidget>
-
 #include <memory>
 
 using namespace tarlen;
@@ -35,9 +33,18 @@ QString nativeClean(const QString &path)
     return QDir::toNativeSeparators(QDir::cleanPath(path));
 }
 
-QComboBox *driveList(QWidget *chooser) { return chooser->findChild<QComboBox *>("Drive1"); }
-QTreeWidget *folderList(QWidget *chooser) { return chooser->findChild<QTreeWidget *>("Dir1"); }
-QListWidget *fileList(QWidget *chooser) { return chooser->findChild<QListWidget *>("File1"); }
+QComboBox *driveList(QWidget *chooser)
+{
+    return chooser->findChild<QComboBox *>("Drive1");
+}
+QTreeWidget *folderList(QWidget *chooser)
+{
+    return chooser->findChild<QTreeWidget *>("Dir1");
+}
+QListWidget *fileList(QWidget *chooser)
+{
+    return chooser->findChild<QListWidget *>("File1");
+}
 QPushButton *chooserButton(QWidget *chooser, const char *name)
 {
     return chooser->findChild<QPushButton *>(name);
@@ -83,7 +90,10 @@ void openFolder(QWidget *chooser, const QString &caption)
     QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
 }
 
-QString driveShown(QWidget *chooser) { return driveList(chooser)->currentData().toString(); }
+QString driveShown(QWidget *chooser)
+{
+    return driveList(chooser)->currentData().toString();
+}
 
 void chooseDrive(QWidget *chooser, const QString &root)
 {
@@ -99,16 +109,20 @@ Form3 *openChooser(Form1 &form)
     return qobject_cast<Form3 *>(form.windows().loaded(SecondaryWindow::Form3));
 }
 
-void discardClosedWindows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+void discardClosedWindows()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 } // namespace
 
-class TestGraphChooser : public QObject {
+class TestGraphChooser : public testing::MainWindowTest {
     Q_OBJECT
 
-private slots:
-    void init();
+public:
+    TestGraphChooser() : MainWindowTest(Start::ByTheTest) {}
 
+private slots:
     void writtenGifDecodes();
     void layout_data();
     void layout();
@@ -141,21 +155,13 @@ private slots:
 private:
     QString work(const QString &name = {}) const
     {
-        return name.isEmpty() ? folder_->path() : folder_->file(name);
+        return name.isEmpty() ? workingFolder() : QDir(workingFolder()).filePath(name);
     }
     void writePicture(const QString &name, const QByteArray &bytes)
     {
         QVERIFY(writeBytes(work(name), bytes));
     }
-
-    std::unique_ptr<testing::WorkingFolder> folder_;
 };
-
-void TestGraphChooser::init()
-{
-    folder_ = std::make_unique<testing::WorkingFolder>();
-    QVERIFY(folder_->isReady());
-}
 
 void TestGraphChooser::writtenGifDecodes()
 {
@@ -186,8 +192,7 @@ void TestGraphChooser::layout()
     QFETCH(QString, name);
     QFETCH(QRect, pixels);
 
-    testing::FakePlatform platform;
-    Form3 chooser(platform);
+    Form3 chooser(platform());
     const QWidget *control = chooser.findChild<QWidget *>(name);
     QVERIFY(control);
     QCOMPARE(control->geometry(), pixels);
@@ -195,8 +200,7 @@ void TestGraphChooser::layout()
 
 void TestGraphChooser::windowLooks()
 {
-    testing::FakePlatform platform;
-    Form3 chooser(platform);
+    Form3 chooser(platform());
 
     QCOMPARE(chooser.objectName(), QStringLiteral("Form3"));
     QCOMPARE(chooser.windowTitle(), QStringLiteral("Dosya Seçimi"));
@@ -241,8 +245,8 @@ void TestGraphChooser::filePattern_data()
     for (const char *name : {"A.BMP", "b.jpg", "c.Gif", "e.bMp", "eğri.JPG", "x y.gif", ".bmp",
                              "d.png", "f.jpeg", "k.TIF", "l.Tiff", "m.PNG", "n.JPEG"})
         QTest::newRow(name) << QString::fromUtf8(name) << true;
-    for (const char *name : {"g.bmp.txt", "hbmp", "i.gi", "j.bmpx", "o.pngx", "p.tif.bak",
-                             "q.webp", "r.tiffx"})
+    for (const char *name :
+         {"g.bmp.txt", "hbmp", "i.gi", "j.bmpx", "o.pngx", "p.tif.bak", "q.webp", "r.tiffx"})
         QTest::newRow(name) << QString::fromUtf8(name) << false;
 }
 
@@ -251,13 +255,12 @@ void TestGraphChooser::filePattern()
     QFETCH(QString, name);
     QFETCH(bool, listed);
 
-    QVERIFY(QDir(folder_->path()).mkdir("pictures"));
+    QVERIFY(QDir(workingFolder()).mkdir("pictures"));
     QVERIFY(writeBytes(work("pictures/") + name, "x"));
     QVERIFY(QDir::setCurrent(work("pictures")));
-    testing::FakePlatform platform;
     // The list shows what the folder holds; a file whose name starts with a dot is hidden here.
     const bool hidden = name.startsWith(QLatin1Char('.'));
-    Form3 chooser(platform);
+    Form3 chooser(platform());
     QCOMPARE(fileNames(&chooser), listed && !hidden ? QStringList{name} : QStringList{});
     QCOMPARE(matchesFilePattern(name, Form3::kFilePattern), listed);
 }
@@ -266,13 +269,12 @@ void TestGraphChooser::listsOnlyThePictureFiles()
 {
     for (const char *name : {"d.png", "c.Gif", "A.BMP", "b.jpg", "e.tiff", "notlar.txt", "f.webp"})
         QVERIFY(writeBytes(work(name), "x"));
-    QVERIFY(QDir(folder_->path()).mkdir("klasor.bmp"));
+    QVERIFY(QDir(workingFolder()).mkdir("klasor.bmp"));
 
-    testing::FakePlatform platform;
-    Form3 chooser(platform);
+    Form3 chooser(platform());
 
     QCOMPARE(fileNames(&chooser), (QStringList{"A.BMP", "b.jpg", "c.Gif", "d.png", "e.tiff"}));
-    QCOMPARE(chooser.fileFolderPath(), nativeClean(folder_->path()));
+    QCOMPARE(chooser.fileFolderPath(), nativeClean(workingFolder()));
     // A folder with a picture's name is a folder, not a file.
     const QTreeWidgetItem *current = folderList(&chooser)->currentItem();
     QCOMPARE(current->childCount(), 1);
@@ -290,8 +292,7 @@ void TestGraphChooser::listsOnlyRegularFiles()
     QVERIFY(QFile::link(work("pipe.gif"), work("pipelink.gif")));
     QVERIFY(QFile::link(work("missing.bmp"), work("dangling.bmp")));
 
-    testing::FakePlatform platform;
-    Form3 chooser(platform);
+    Form3 chooser(platform());
 
     QCOMPARE(fileNames(&chooser), (QStringList{"A.BMP", "link.jpg"}));
 }
@@ -310,8 +311,7 @@ void TestGraphChooser::listsChainDriveFolderFile()
     QVERIFY(QDir::setCurrent(a + "/work"));
     const QList<DriveEntry> drives{{nativeClean(a), "a:"}, {nativeClean(b), "b:"}};
 
-    testing::FakePlatform platform;
-    Form3 chooser(platform, [drives] { return drives; });
+    Form3 chooser(platform(), [drives] { return drives; });
     chooser.show();
 
     QCOMPARE(driveShown(&chooser), nativeClean(a));
@@ -344,7 +344,7 @@ void TestGraphChooser::listsChainDriveFolderFile()
     QCOMPARE(chooser.folderPath(), nativeClean(a));
     QCOMPARE(fileNames(&chooser), QStringList{"top.jpg"});
     QCOMPARE(driveShown(&chooser), nativeClean(a));
-    QVERIFY(platform.messages.isEmpty());
+    QVERIFY(platform().messages.isEmpty());
 }
 
 void TestGraphChooser::unreadableDrive_data()
@@ -374,15 +374,14 @@ void TestGraphChooser::unreadableDrive()
         return entries;
     };
 
-    testing::FakePlatform platform;
-    Form3 chooser(platform, drives);
+    Form3 chooser(platform(), drives);
     QVERIFY(QDir(gone).removeRecursively());
     chooseDrive(&chooser, gone);
 
-    QCOMPARE(platform.messages.size(), 1);
-    QCOMPARE(platform.messages.first().title, QStringLiteral("Dikkat!"));
-    QCOMPARE(platform.messages.first().icon, MessageIcon::Exclamation);
-    QVERIFY(platform.messages.first().text.contains(gone));
+    QCOMPARE(platform().messages.size(), 1);
+    QCOMPARE(platform().messages.first().title, QStringLiteral("Dikkat!"));
+    QCOMPARE(platform().messages.first().icon, MessageIcon::Exclamation);
+    QVERIFY(platform().messages.first().text.contains(gone));
     QCOMPARE(driveShown(&chooser), a);
     QCOMPARE(chooser.folderPath(), a);
     QCOMPARE(fileNames(&chooser), QStringList{"a.bmp"});
@@ -391,20 +390,19 @@ void TestGraphChooser::unreadableDrive()
 
 void TestGraphChooser::unreadableFolder()
 {
-    QVERIFY(QDir(folder_->path()).mkdir("sub"));
+    QVERIFY(QDir(workingFolder()).mkdir("sub"));
     QVERIFY(writeBytes(work("w.gif"), "x"));
-    testing::FakePlatform platform;
-    Form3 chooser(platform);
+    Form3 chooser(platform());
     chooser.show();
     QVERIFY(QDir(work("sub")).removeRecursively());
 
     openFolder(&chooser, "sub");
 
-    QCOMPARE(platform.messages.size(), 1);
-    QCOMPARE(platform.messages.first().title, QStringLiteral("Dikkat!"));
-    QVERIFY(platform.messages.first().text.contains(nativeClean(work("sub"))));
-    QCOMPARE(chooser.folderPath(), nativeClean(folder_->path()));
-    QCOMPARE(currentFolderCaption(&chooser), QFileInfo(folder_->path()).fileName());
+    QCOMPARE(platform().messages.size(), 1);
+    QCOMPARE(platform().messages.first().title, QStringLiteral("Dikkat!"));
+    QVERIFY(platform().messages.first().text.contains(nativeClean(work("sub"))));
+    QCOMPARE(chooser.folderPath(), nativeClean(workingFolder()));
+    QCOMPARE(currentFolderCaption(&chooser), QFileInfo(workingFolder()).fileName());
     QCOMPARE(fileNames(&chooser), QStringList{"w.gif"});
 }
 
@@ -415,11 +413,10 @@ void TestGraphChooser::machineDrives()
     for (const DriveEntry &drive : drives)
         QVERIFY2(QFileInfo(drive.root).isDir(), qPrintable(drive.root));
 
-    testing::FakePlatform platform;
-    Form3 chooser(platform);
+    Form3 chooser(platform());
     // The drive shown first is the one that holds the working folder.
-    QCOMPARE(driveShown(&chooser), nativeClean(QStorageInfo(folder_->path()).rootPath()));
-    QCOMPARE(chooser.folderPath(), nativeClean(folder_->path()));
+    QCOMPARE(driveShown(&chooser), nativeClean(QStorageInfo(workingFolder()).rootPath()));
+    QCOMPARE(chooser.folderPath(), nativeClean(workingFolder()));
 }
 
 void TestGraphChooser::changeGraph_data()
@@ -434,12 +431,10 @@ void TestGraphChooser::changeGraph()
 {
     QFETCH(bool, valuesWindowFirst);
 
-    testing::FakePlatform platform;
-    Form1 form(platform);
-    form.startUp();
-    form.show();
-    const MainWindowControls &c = form.controls();
-    DigitizerState &state = form.state();
+    startWindow();
+    form().show();
+    const MainWindowControls &c = form().controls();
+    DigitizerState &state = form().state();
 
     // The state a digitized line leaves behind.
     state.lineNumber = 4;
@@ -461,19 +456,19 @@ void TestGraphChooser::changeGraph()
         control->setEnabled(false);
     QPointer<Form5> values;
     if (valuesWindowFirst) {
-        values = qobject_cast<Form5 *>(form.windows().show(SecondaryWindow::Form5));
+        values = qobject_cast<Form5 *>(form().windows().show(SecondaryWindow::Form5));
         QVERIFY(values);
         values->appendEntry("1   15,0   0,2");
     }
     const QSize canvasSize = c.Picture1->size();
 
-    QWidget *chooser = openChooser(form);
+    QWidget *chooser = openChooser(form());
 
     QVERIFY(chooser);
     QVERIFY(chooser->isVisible());
     QVERIFY(chooser->isWindow());
     QCOMPARE(state.lineNumber, 0);
-    auto *valuesNow = qobject_cast<Form5 *>(form.windows().loaded(SecondaryWindow::Form5));
+    auto *valuesNow = qobject_cast<Form5 *>(form().windows().loaded(SecondaryWindow::Form5));
     QVERIFY(valuesNow);
     QCOMPARE(valuesNow->isVisible(), valuesWindowFirst);
     const QAbstractItemView *lines = valuesNow->findChild<QAbstractItemView *>("List1");
@@ -495,54 +490,50 @@ void TestGraphChooser::changeGraph()
     QCOMPARE(state.pointCount, 9);
     QCOMPARE(state.refX0Pos, 1320.0f);
     QCOMPARE(c.Picture1->size(), canvasSize);
-    QVERIFY(platform.messages.isEmpty());
+    QVERIFY(platform().messages.isEmpty());
 }
 
 void TestGraphChooser::reopenedChooserKeepsItsPlace()
 {
-    QVERIFY(QDir(folder_->path()).mkdir("graphs"));
+    QVERIFY(QDir(workingFolder()).mkdir("graphs"));
     QVERIFY(writeBytes(work("graphs/a.bmp"), encoded(solidImage(30, 20, Qt::red), "BMP")));
     QVERIFY(writeBytes(work("graphs/b.bmp"), encoded(solidImage(40, 30, Qt::blue), "BMP")));
-    testing::FakePlatform platform;
-    Form1 form(platform);
-    form.startUp();
-    form.show();
+    startWindow();
+    form().show();
 
-    QPointer<Form3> chooser = openChooser(form);
+    QPointer<Form3> chooser = openChooser(form());
     QVERIFY(chooser);
     openFolder(chooser, "graphs");
     clickFile(chooser, "b.bmp");
     chooserButton(chooser, "Command1")->click();
     QVERIFY(!chooser->isVisible());
 
-    QCOMPARE(openChooser(form), chooser.data());
+    QCOMPARE(openChooser(form()), chooser.data());
     QVERIFY(chooser->isVisible());
     QCOMPARE(chooser->folderPath(), nativeClean(work("graphs")));
     QCOMPARE(currentFolderCaption(chooser), QStringLiteral("graphs"));
     QCOMPARE(fileNames(chooser), (QStringList{"a.bmp", "b.bmp"}));
     QCOMPARE(chooser->selectedFileName(), QStringLiteral("b.bmp"));
-    QCOMPARE(driveShown(chooser), nativeClean(QStorageInfo(folder_->path()).rootPath()));
+    QCOMPARE(driveShown(chooser), nativeClean(QStorageInfo(workingFolder()).rootPath()));
 }
 
 void TestGraphChooser::closedChooserStartsAfresh()
 {
-    QVERIFY(QDir(folder_->path()).mkdir("graphs"));
-    testing::FakePlatform platform;
-    Form1 form(platform);
-    form.startUp();
-    form.show();
+    QVERIFY(QDir(workingFolder()).mkdir("graphs"));
+    startWindow();
+    form().show();
 
-    QPointer<Form3> first = openChooser(form);
+    QPointer<Form3> first = openChooser(form());
     openFolder(first, "graphs");
     QCOMPARE(first->folderPath(), nativeClean(work("graphs")));
     QVERIFY(first->close());
     discardClosedWindows();
     QVERIFY(!first);
 
-    Form3 *second = openChooser(form);
+    Form3 *second = openChooser(form());
     QVERIFY(second);
     QVERIFY(second->isVisible());
-    QCOMPARE(second->folderPath(), nativeClean(folder_->path()));
+    QCOMPARE(second->folderPath(), nativeClean(workingFolder()));
 }
 
 void TestGraphChooser::threeClicksInTurn()
@@ -561,29 +552,27 @@ void TestGraphChooser::threeClicksInTurn()
     writePicture("b.jpg", encoded(solidImage(200, 150, QColor(0, 255, 0)), "JPEG"));
     writePicture("c.gif", testing::solidGif(80, 60, qRgb(0, 0, 255)));
 
-    testing::FakePlatform platform;
-    Form1 form(platform);
-    form.startUp();
-    form.show();
-    const GraphCanvas *canvas = form.controls().Picture1;
+    startWindow();
+    form().show();
+    const GraphCanvas *canvas = form().controls().Picture1;
     const QPoint corner = canvas->pos();
-    Form3 *chooser = openChooser(form);
+    Form3 *chooser = openChooser(form());
 
     for (const Picture &picture : pictures) {
         clickFile(chooser, picture.name);
         QCOMPARE(canvas->picture().size(), picture.size);
         QCOMPARE(canvas->size(), picture.size + QSize(4, 4));
         QCOMPARE(canvas->pos(), corner);
-        const QColor shown = canvas->picture().pixelColor(picture.size.width() / 2,
-                                                           picture.size.height() / 2);
+        const QColor shown =
+            canvas->picture().pixelColor(picture.size.width() / 2, picture.size.height() / 2);
         const QColor wanted(picture.colour);
         QVERIFY2(qAbs(shown.red() - wanted.red()) < 8 && qAbs(shown.green() - wanted.green()) < 8 &&
                      qAbs(shown.blue() - wanted.blue()) < 8,
                  qPrintable(picture.name));
-        QCOMPARE(QString::fromStdString(form.state().graphPath),
-                 nativeClean(folder_->path()) + QDir::separator() + picture.name);
+        QCOMPARE(QString::fromStdString(form().state().graphPath),
+                 nativeClean(workingFolder()) + QDir::separator() + picture.name);
     }
-    QVERIFY(platform.messages.isEmpty());
+    QVERIFY(platform().messages.isEmpty());
     QVERIFY(chooser->isVisible());
 }
 
@@ -591,67 +580,62 @@ void TestGraphChooser::cancelAfterClick()
 {
     writePicture("first.bmp", encoded(solidImage(60, 40, Qt::red), "BMP"));
     writePicture("second.gif", testing::solidGif(90, 70, qRgb(0, 0, 255)));
-    testing::FakePlatform platform;
-    Form1 form(platform);
-    form.startUp();
-    form.show();
-    const MainWindowControls &c = form.controls();
+    startWindow();
+    form().show();
+    const MainWindowControls &c = form().controls();
 
     // A graph confirmed earlier names the file shown in Label19.
-    Form3 *chooser = openChooser(form);
+    Form3 *chooser = openChooser(form());
     clickFile(chooser, "first.bmp");
     chooserButton(chooser, "Command1")->click();
     QCOMPARE(c.Label19->text(), QStringLiteral("first_0.txt"));
 
-    openChooser(form);
+    openChooser(form());
     clickFile(chooser, "second.gif");
     QCOMPARE(c.Picture1->picture().size(), QSize(90, 70));
     chooserButton(chooser, "Command2")->click();
 
     QVERIFY(!chooser->isVisible());
-    QVERIFY(form.isVisible());
+    QVERIFY(form().isVisible());
     // The confirmed picture is back with its path, so the names belong to the picture shown.
     QCOMPARE(c.Picture1->picture().size(), QSize(60, 40));
     QCOMPARE(c.Picture1->size(), QSize(64, 44));
     QCOMPARE(c.Picture1->picture().pixelColor(30, 20), QColor(Qt::red));
-    QCOMPARE(QString::fromStdString(form.state().graphPath),
-             nativeClean(folder_->path()) + QDir::separator() + "first.bmp");
+    QCOMPARE(QString::fromStdString(form().state().graphPath),
+             nativeClean(workingFolder()) + QDir::separator() + "first.bmp");
     QCOMPARE(chooser->selectedFileName(), QStringLiteral("first.bmp"));
-    QCOMPARE(form.state().lineNumber, 0);
+    QCOMPARE(form().state().lineNumber, 0);
     for (QLineEdit *box : {c.Text1, c.Text2, c.Text3, c.Text4})
         QVERIFY(box->text().isEmpty());
     QCOMPARE(c.Label19->text(), QStringLiteral("first_0.txt"));
-    QCOMPARE(form.state().pointsFileName, std::string("first_0.txt"));
+    QCOMPARE(form().state().pointsFileName, std::string("first_0.txt"));
 
     // Closing by the frame abandons the choice alike; before any confirmed graph the start
     // picture comes back, with no path.
-    openChooser(form);
+    openChooser(form());
     clickFile(chooser, "second.gif");
     QVERIFY(chooser->close());
     discardClosedWindows();
     QCOMPARE(c.Picture1->picture().size(), QSize(60, 40));
-    QCOMPARE(QString::fromStdString(form.state().graphPath),
-             nativeClean(folder_->path()) + QDir::separator() + "first.bmp");
+    QCOMPARE(QString::fromStdString(form().state().graphPath),
+             nativeClean(workingFolder()) + QDir::separator() + "first.bmp");
 
-    Form1 fresh(platform);
-    fresh.startUp();
-    const QImage start = fresh.controls().Picture1->picture();
-    Form3 *freshChooser = openChooser(fresh);
+    startWindow();
+    const QImage start = form().controls().Picture1->picture();
+    Form3 *freshChooser = openChooser(form());
     clickFile(freshChooser, "second.gif");
     chooserButton(freshChooser, "Command2")->click();
-    QCOMPARE(fresh.controls().Picture1->picture(), start);
-    QVERIFY(fresh.state().graphPath.empty());
+    QCOMPARE(form().controls().Picture1->picture(), start);
+    QVERIFY(form().state().graphPath.empty());
     QCOMPARE(freshChooser->selectedFileName(), QString());
-    QVERIFY(platform.messages.isEmpty());
+    QVERIFY(platform().messages.isEmpty());
 }
 
 void TestGraphChooser::enterAndEscapeDoNothingSpecial()
 {
-    testing::FakePlatform platform;
-    Form1 form(platform);
-    form.startUp();
-    form.show();
-    Form3 *chooser = openChooser(form);
+    startWindow();
+    form().show();
+    Form3 *chooser = openChooser(form());
 
     for (const char *name : {"Drive1", "Dir1", "File1", "Command2"}) {
         QWidget *control = chooser->findChild<QWidget *>(name);
@@ -662,7 +646,7 @@ void TestGraphChooser::enterAndEscapeDoNothingSpecial()
     }
     // "Tamam" with no picture clicked would ask for one: Enter does not press it.
     QTest::keyClick(chooserButton(chooser, "Command1"), Qt::Key_Return);
-    QVERIFY(platform.messages.isEmpty());
+    QVERIFY(platform().messages.isEmpty());
     QVERIFY(chooser->isVisible());
 }
 
@@ -690,15 +674,13 @@ void TestGraphChooser::joinGraphPath()
 void TestGraphChooser::clickedPathJoinsFolderAndName()
 {
     // A standalone chooser tells which path a click on a name gives.
-    QVERIFY(QDir(folder_->path()).mkdir("şekiller"));
+    QVERIFY(QDir(workingFolder()).mkdir("şekiller"));
     QVERIFY(writeBytes(work("şekiller/eğri.JPG"), "x"));
-    testing::FakePlatform platform;
-    Form3 chooser(platform);
+    Form3 chooser(platform());
     chooser.show();
     QStringList clicked;
-    connect(&chooser, &Form3::fileClicked, this, [&clicked](const QString &path) {
-        clicked.append(path);
-    });
+    connect(&chooser, &Form3::fileClicked, this,
+            [&clicked](const QString &path) { clicked.append(path); });
 
     openFolder(&chooser, "şekiller");
     clickFile(&chooser, "eğri.JPG");
@@ -723,18 +705,17 @@ void TestGraphChooser::goodPictureVariants_data()
         << "f.jpg" << encoded(solid, "JPEG") + QByteArray("trailing bytes");
     QTest::newRow("gif") << "g.gif" << testing::solidGif(50, 30, qRgb(200, 40, 40));
     QTest::newRow("png") << "i.png" << encoded(solid, "PNG");
-    QTest::newRow("grey png")
-        << "j.PNG"
-        << encoded(solidImage(50, 30, QColor(200, 200, 200))
-                       .convertToFormat(QImage::Format_Grayscale8),
-                   "PNG");
+    QTest::newRow("grey png") << "j.PNG"
+                              << encoded(solidImage(50, 30, QColor(200, 200, 200))
+                                             .convertToFormat(QImage::Format_Grayscale8),
+                                         "PNG");
     QTest::newRow("tiff") << "k.tiff" << testing::tiffPages({{QSize(50, 30), qRgb(200, 40, 40)}});
     QTest::newRow("tiff written by Qt") << "l.TIF" << encoded(solid, "TIFF");
     QTest::newRow("bmp under a jpg name") << "m.jpg" << encoded(solid, "BMP");
     QTest::newRow("gif with an extension block")
         << "h.gif"
-        << testing::gifBytes(50, 30, qRgb(200, 40, 40), qRgb(0, 0, 0),
-                             [](int, int) { return false; }, true);
+        << testing::gifBytes(
+               50, 30, qRgb(200, 40, 40), qRgb(0, 0, 0), [](int, int) { return false; }, true);
 }
 
 void TestGraphChooser::goodPictureVariants()
@@ -743,19 +724,16 @@ void TestGraphChooser::goodPictureVariants()
     QFETCH(QByteArray, bytes);
 
     writePicture(name, bytes);
-    testing::FakePlatform platform;
-    Form1 form(platform);
-    form.startUp();
-    form.show();
-    Form3 *chooser = openChooser(form);
+    startWindow();
+    form().show();
+    Form3 *chooser = openChooser(form());
 
     clickFile(chooser, name);
 
-    QVERIFY2(platform.messages.isEmpty(),
-             qPrintable(platform.messages.value(0).text));
-    QCOMPARE(form.controls().Picture1->picture().size(), QSize(50, 30));
-    QVERIFY(qAbs(form.controls().Picture1->picture().pixelColor(25, 15).red() - 200) < 8);
-    QVERIFY(QString::fromStdString(form.state().graphPath).endsWith(name));
+    QVERIFY2(platform().messages.isEmpty(), qPrintable(platform().messages.value(0).text));
+    QCOMPARE(form().controls().Picture1->picture().size(), QSize(50, 30));
+    QVERIFY(qAbs(form().controls().Picture1->picture().pixelColor(25, 15).red() - 200) < 8);
+    QVERIFY(QString::fromStdString(form().state().graphPath).endsWith(name));
 }
 
 void TestGraphChooser::badPicture_data()
@@ -792,22 +770,20 @@ void TestGraphChooser::badPicture()
 
     writePicture("iyi.bmp", encoded(solidImage(70, 50, Qt::green), "BMP"));
     writePicture(name, bytes);
-    testing::FakePlatform platform;
-    Form1 form(platform);
-    form.startUp();
-    form.show();
-    const GraphCanvas *canvas = form.controls().Picture1;
-    Form3 *chooser = openChooser(form);
+    startWindow();
+    form().show();
+    const GraphCanvas *canvas = form().controls().Picture1;
+    Form3 *chooser = openChooser(form());
     clickFile(chooser, "iyi.bmp");
     const QImage shown = canvas->picture();
     const QSize canvasSize = canvas->size();
-    const std::string graphPath = form.state().graphPath;
-    QVERIFY(platform.messages.isEmpty());
+    const std::string graphPath = form().state().graphPath;
+    QVERIFY(platform().messages.isEmpty());
 
     clickFile(chooser, name);
 
-    QCOMPARE(platform.messages.size(), 1);
-    const auto &message = platform.messages.first();
+    QCOMPARE(platform().messages.size(), 1);
+    const auto &message = platform().messages.first();
     QCOMPARE(message.title, QStringLiteral("Dikkat!"));
     QCOMPARE(message.icon, MessageIcon::Exclamation);
     QVERIFY2(message.text.contains(name), qPrintable(message.text));
@@ -816,7 +792,7 @@ void TestGraphChooser::badPicture()
     QCOMPARE(message.text.contains(QStringLiteral("150 milyon")), tooLarge);
     QCOMPARE(canvas->size(), canvasSize);
     QCOMPARE(canvas->picture(), shown);
-    QCOMPARE(form.state().graphPath, graphPath);
+    QCOMPARE(form().state().graphPath, graphPath);
     QVERIFY(chooser->isVisible());
 }
 
@@ -824,22 +800,20 @@ void TestGraphChooser::fileGoneSinceListing()
 {
     writePicture("iyi.bmp", encoded(solidImage(70, 50, Qt::green), "BMP"));
     writePicture("gidecek.png", encoded(solidImage(30, 20, Qt::red), "PNG"));
-    testing::FakePlatform platform;
-    Form1 form(platform);
-    form.startUp();
-    form.show();
-    Form3 *chooser = openChooser(form);
+    startWindow();
+    form().show();
+    Form3 *chooser = openChooser(form());
     clickFile(chooser, "iyi.bmp");
     QVERIFY(QFile::remove(work("gidecek.png")));
 
     clickFile(chooser, "gidecek.png");
 
-    QCOMPARE(platform.messages.size(), 1);
-    QVERIFY2(platform.messages.first().text.contains(QStringLiteral("gidecek.png")) &&
-                 platform.messages.first().text.contains(QStringLiteral("artık yok")),
-             qPrintable(platform.messages.first().text));
-    QCOMPARE(form.controls().Picture1->picture().size(), QSize(70, 50));
-    QVERIFY(QString::fromStdString(form.state().graphPath).endsWith(QStringLiteral("iyi.bmp")));
+    QCOMPARE(platform().messages.size(), 1);
+    QVERIFY2(platform().messages.first().text.contains(QStringLiteral("gidecek.png")) &&
+                 platform().messages.first().text.contains(QStringLiteral("artık yok")),
+             qPrintable(platform().messages.first().text));
+    QCOMPARE(form().controls().Picture1->picture().size(), QSize(70, 50));
+    QVERIFY(QString::fromStdString(form().state().graphPath).endsWith(QStringLiteral("iyi.bmp")));
 }
 
 QTEST_MAIN(TestGraphChooser)

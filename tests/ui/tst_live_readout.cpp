@@ -54,14 +54,6 @@ bool allArmsVisible(const GraphCanvas &canvas, bool visible)
     return true;
 }
 
-qint64 areaOf(const QRegion &region)
-{
-    qint64 area = 0;
-    for (const QRect &r : region)
-        area += qint64(r.width()) * r.height();
-    return area;
-}
-
 } // namespace
 
 class TestLiveReadout : public testing::MainWindowTest {

@@ -1,5 +1,4 @@
-#include "tests/support/fake_platform.h"
-#include "tests/support/working_folder.h"
+#include "tests/support/main_window_test.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/main/form1.h"
 #include "ui/windows/magnifier_window.h"
@@ -45,9 +44,9 @@ QRgb rgbAt(const QImage &image, int x, int y)
 }
 
 // Notes which canvas pixel the magnifier showed at each of its paints.
-class PaintRecorder : public QObject {
+class ShownPointerPixels : public QObject {
 public:
-    explicit PaintRecorder(MagnifierWindow *magnifier) : magnifier_(magnifier)
+    explicit ShownPointerPixels(MagnifierWindow *magnifier) : magnifier_(magnifier)
     {
         magnifier->installEventFilter(this);
     }
@@ -67,8 +66,11 @@ private:
 
 } // namespace
 
-class TestMagnifier : public QObject {
+class TestMagnifier : public testing::MainWindowTest {
     Q_OBJECT
+
+public:
+    TestMagnifier() : MainWindowTest(Start::Hidden) {}
 
 private slots:
     void init();
@@ -84,28 +86,21 @@ private slots:
     void placeBesideTheCanvas();
 
 private:
-    std::unique_ptr<testing::WorkingFolder> folder_;
-    std::unique_ptr<testing::FakePlatform> platform_;
-    std::unique_ptr<Form1> form_;
     GraphCanvas *canvas_ = nullptr;
     MagnifierWindow *magnifier_ = nullptr;
 };
 
 void TestMagnifier::init()
 {
-    folder_ = std::make_unique<testing::WorkingFolder>();
-    QVERIFY(folder_->isReady());
-    // No system magnifier can be started, so the program opens its own.
-    platform_ = std::make_unique<testing::FakePlatform>();
-    form_ = std::make_unique<Form1>(*platform_);
-    form_->startUp();
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    // No system magnifier can be started on the fake platform, so the program opens its own.
+    MainWindowTest::init();
+    form().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form()));
 
-    canvas_ = form_->findChild<GraphCanvas *>(QStringLiteral("Picture1"));
+    canvas_ = form().findChild<GraphCanvas *>(QStringLiteral("Picture1"));
     QVERIFY(canvas_);
     QVERIFY(!canvas_->picture().isNull());
-    form_->findChild<QPushButton *>(QStringLiteral("Command18"))->click();
+    form().findChild<QPushButton *>(QStringLiteral("Command18"))->click();
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w->objectName() == u"MagnifierWindow" && w->isVisible())
             magnifier_ = qobject_cast<MagnifierWindow *>(w);
@@ -116,8 +111,7 @@ void TestMagnifier::cleanup()
 {
     magnifier_ = nullptr;
     canvas_ = nullptr;
-    form_.reset();
-    platform_.reset();
+    MainWindowTest::cleanup();
 }
 
 void TestMagnifier::showsThePictureAroundThePointerEnlarged_data()
@@ -234,7 +228,7 @@ void TestMagnifier::showsMarkersAndCrosshair()
 void TestMagnifier::quickMovesEndShowingTheLastPosition()
 {
     QVERIFY(QTest::qWaitForWindowExposed(magnifier_));
-    PaintRecorder recorder(magnifier_);
+    ShownPointerPixels recorder(magnifier_);
     const QList<QPoint> path = {QPoint(100, 100), QPoint(101, 100), QPoint(103, 102),
                                 QPoint(110, 120)};
     for (const QPoint &pixel : path) {

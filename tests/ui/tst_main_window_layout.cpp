@@ -1,5 +1,4 @@
-#include "tests/support/fake_platform.h"
-#include "tests/support/working_folder.h"
+#include "tests/support/main_window_test.h"
 #include "tests/ui/button_faces.h"
 #include "tests/ui/control_captions.h"
 #include "ui/canvas/graph_canvas.h"
@@ -28,12 +27,13 @@ QImage pictureOf(const QWidget *widget)
 
 } // namespace
 
-class TestMainWindowLayout : public QObject {
+class TestMainWindowLayout : public testing::MainWindowTest {
     Q_OBJECT
 
-private slots:
-    void initTestCase();
+public:
+    TestMainWindowLayout() : MainWindowTest(Start::ByTheTest) {}
 
+private slots:
     void storedControls_data();
     void storedControls();
     void placedAroundTheCanvas_data();
@@ -49,15 +49,7 @@ private slots:
     void tabOrderSkipsTheHiddenGroup();
     void accessKeysClickTheirButtons_data();
     void accessKeysClickTheirButtons();
-
-private:
-    testing::WorkingFolder folder_;
 };
-
-void TestMainWindowLayout::initTestCase()
-{
-    QVERIFY(folder_.isReady());
-}
 
 void TestMainWindowLayout::storedControls_data()
 {
@@ -104,9 +96,8 @@ void TestMainWindowLayout::storedControls()
     QFETCH(QString, caption);
     QFETCH(QRect, geometry);
 
-    testing::FakePlatform platform;
-    Form1 form(platform);
-    auto *control = form.findChild<QWidget *>(name);
+    makeWindow();
+    auto *control = form().findChild<QWidget *>(name);
     QVERIFY(control);
     QCOMPARE(testing::captionOf(control), caption);
     QCOMPARE(control->geometry(), geometry);
@@ -144,27 +135,23 @@ void TestMainWindowLayout::placedAroundTheCanvas()
     QFETCH(QString, name);
     QFETCH(QRect, geometry);
 
-    testing::FakePlatform platform;
-    Form1 form(platform);
-    form.startUp();
-    auto *control = form.findChild<QWidget *>(name);
+    startWindow();
+    auto *control = form().findChild<QWidget *>(name);
     QVERIFY(control);
     QCOMPARE(control->geometry(), geometry);
 }
 
 void TestMainWindowLayout::startUpPictures()
 {
-    testing::FakePlatform platform;
-    Form1 form(platform);
-    form.startUp();
+    startWindow();
 
     const Form6 store;
-    QCOMPARE(form.findChild<QLabel *>(QStringLiteral("Label20"))->text(), QStringLiteral("2"));
-    QCOMPARE(pictureOf(form.findChild<QWidget *>(QStringLiteral("Picture5"))),
+    QCOMPARE(form().findChild<QLabel *>(QStringLiteral("Label20"))->text(), QStringLiteral("2"));
+    QCOMPARE(pictureOf(form().findChild<QWidget *>(QStringLiteral("Picture5"))),
              store.picture(StorePicture::Picture18).toImage());
-    QCOMPARE(pictureOf(form.findChild<QWidget *>(QStringLiteral("Picture4"))),
+    QCOMPARE(pictureOf(form().findChild<QWidget *>(QStringLiteral("Picture4"))),
              store.picture(StorePicture::Picture9).toImage());
-    QCOMPARE(pictureOf(form.findChild<QWidget *>(QStringLiteral("Picture3"))),
+    QCOMPARE(pictureOf(form().findChild<QWidget *>(QStringLiteral("Picture3"))),
              store.picture(StorePicture::Picture4).toImage());
 }
 
@@ -193,9 +180,8 @@ void TestMainWindowLayout::colours()
     QFETCH(int, role);
     QFETCH(QColor, colour);
 
-    testing::FakePlatform platform;
-    Form1 form(platform);
-    auto *control = form.findChild<QWidget *>(name);
+    makeWindow();
+    auto *control = form().findChild<QWidget *>(name);
     QVERIFY(control);
     QCOMPARE(control->palette().color(static_cast<QPalette::ColorRole>(role)), colour);
 }
@@ -217,10 +203,8 @@ void TestMainWindowLayout::colouredButtonFacesAreFlat()
     QFETCH(QString, name);
     QFETCH(QColor, face);
 
-    testing::FakePlatform platform;
-    Form1 form(platform);
-    form.startUp();
-    auto *button = form.findChild<QAbstractButton *>(name);
+    startWindow();
+    auto *button = form().findChild<QAbstractButton *>(name);
     QVERIFY(button);
 
     verifyFlatButtonFace(*button, face);
@@ -228,11 +212,9 @@ void TestMainWindowLayout::colouredButtonFacesAreFlat()
 
 void TestMainWindowLayout::captionsFitTheirControls()
 {
-    testing::FakePlatform platform;
-    Form1 form(platform);
-    form.startUp();
+    startWindow();
 
-    for (QWidget *control : form.findChildren<QWidget *>()) {
+    for (QWidget *control : form().findChildren<QWidget *>()) {
         const std::optional<testing::CaptionFit> fit = testing::captionFit(control);
         if (!fit)
             continue;
@@ -245,26 +227,22 @@ void TestMainWindowLayout::captionsFitTheirControls()
 
 void TestMainWindowLayout::hiddenY2Group()
 {
-    testing::FakePlatform platform;
-    Form1 form(platform);
-    form.startUp();
-    form.show();
+    startWindow();
+    form().show();
 
     for (const char *name : {"Text5", "Label10", "Command12"}) {
-        auto *control = form.findChild<QWidget *>(QString::fromLatin1(name));
+        auto *control = form().findChild<QWidget *>(QString::fromLatin1(name));
         QVERIFY(control);
         QVERIFY2(!control->isVisible(), name);
         QVERIFY2(control->isEnabled(), name);
     }
-    QCOMPARE(form.findChild<QLineEdit *>(QStringLiteral("Text5"))->text(), QStringLiteral("1"));
+    QCOMPARE(form().findChild<QLineEdit *>(QStringLiteral("Text5"))->text(), QStringLiteral("1"));
 }
 
 void TestMainWindowLayout::largerPictureGrowsRightAndDown()
 {
-    testing::FakePlatform platform;
-    Form1 form(platform);
-    form.startUp();
-    auto *canvas = form.findChild<GraphCanvas *>(QStringLiteral("Picture1"));
+    startWindow();
+    auto *canvas = form().findChild<GraphCanvas *>(QStringLiteral("Picture1"));
 
     QImage larger(700, 500, QImage::Format_RGB32);
     larger.fill(Qt::gray);
@@ -276,11 +254,9 @@ void TestMainWindowLayout::largerPictureGrowsRightAndDown()
 
 void TestMainWindowLayout::tabOrderSkipsTheHiddenGroup()
 {
-    testing::FakePlatform platform;
-    Form1 form(platform);
-    form.startUp();
-    form.show();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    startWindow();
+    form().show();
+    QVERIFY(QTest::qWaitForWindowActive(&form()));
 
     // The focus chain of the visible controls that take focus by Tab.
     const QStringList order = {
@@ -290,10 +266,10 @@ void TestMainWindowLayout::tabOrderSkipsTheHiddenGroup()
         "Picture2",  "VScroll1", "Picture3",  "Picture4",  "Picture5",  "Option4",   "Option5",
         "Option6",   "Option7",  "Option8",   "Option9",   "Command13", "Command14", "Command15",
         "Command18", "Text6",    "Text7"};
-    QWidget *canvas = form.findChild<QWidget *>(QStringLiteral("Picture1"));
+    QWidget *canvas = form().findChild<QWidget *>(QStringLiteral("Picture1"));
     QStringList chain;
     for (QWidget *w = canvas; chain.isEmpty() || w != canvas; w = w->nextInFocusChain()) {
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(&form))
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(&form()))
             chain.append(w->objectName());
     }
     QCOMPARE(chain, order);
@@ -303,7 +279,7 @@ void TestMainWindowLayout::tabOrderSkipsTheHiddenGroup()
     canvas->setFocus(Qt::TabFocusReason);
     QStringList visited;
     for (int i = 0; i < 2 * int(order.size()); ++i) {
-        QWidget *focused = form.focusWidget();
+        QWidget *focused = form().focusWidget();
         QVERIFY(focused);
         visited.append(focused->objectName());
         QTest::keyClick(focused, Qt::Key_Tab);
@@ -334,21 +310,19 @@ void TestMainWindowLayout::accessKeysClickTheirButtons()
     QFETCH(QString, name);
     QFETCH(int, key);
 
-    testing::FakePlatform platform;
-    Form1 form(platform);
-    form.startUp();
-    form.show();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    auto *button = form.findChild<QPushButton *>(name);
+    startWindow();
+    form().show();
+    QVERIFY(QTest::qWaitForWindowActive(&form()));
+    auto *button = form().findChild<QPushButton *>(name);
     QVERIFY(button);
     QCOMPARE(button->shortcut(), QKeySequence(Qt::ALT | static_cast<Qt::Key>(key)));
 
     QSignalSpy clicked(button, &QPushButton::clicked);
     // Sent through the window, as the desktop delivers keys, so that shortcuts see it.
-    QTest::keyClick(form.windowHandle(), static_cast<Qt::Key>(key), Qt::AltModifier);
+    QTest::keyClick(form().windowHandle(), static_cast<Qt::Key>(key), Qt::AltModifier);
     // An access key presses the button visibly first and clicks it a moment later.
     QTRY_COMPARE(clicked.count(), 1);
-    QCOMPARE(platform.endProgramCalls, name == u"Command2" ? 1 : 0);
+    QCOMPARE(platform().endProgramCalls, name == u"Command2" ? 1 : 0);
 }
 
 QTEST_MAIN(TestMainWindowLayout)

@@ -1,5 +1,5 @@
-#include "tests/support/fake_platform.h"
-#include "tests/support/working_folder.h"
+#include "tests/support/frame_watch.h"
+#include "tests/support/main_window_test.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/canvas/marker_drawing.h"
 #include "ui/main/form1.h"
@@ -12,6 +12,7 @@
 #include <utility>
 
 using namespace tarlen;
+using testing::paintedPixels;
 
 namespace {
 
@@ -25,16 +26,6 @@ QImage whitePicture()
     return picture;
 }
 
-QList<QPoint> paintedPixels(const QImage &layer)
-{
-    QList<QPoint> pixels;
-    for (int y = 0; y < layer.height(); ++y)
-        for (int x = 0; x < layer.width(); ++x)
-            if (qAlpha(layer.pixel(x, y)) != 0)
-                pixels.append(QPoint(x, y));
-    return pixels;
-}
-
 QRect boundingRect(const QList<QPoint> &pixels)
 {
     QRect box;
@@ -45,11 +36,13 @@ QRect boundingRect(const QList<QPoint> &pixels)
 
 } // namespace
 
-class TestMarkerDrawing : public QObject {
+class TestMarkerDrawing : public testing::MainWindowTest {
     Q_OBJECT
 
+public:
+    TestMarkerDrawing() : MainWindowTest(Start::ByTheTest) {}
+
 private slots:
-    void initTestCase();
     void init();
 
     void plusOfSizeOneCoversItsArms();
@@ -69,18 +62,13 @@ private slots:
     void simgebasUsesTheStartUpStyle();
 
 private:
-    testing::WorkingFolder folder_;
     GraphCanvas *canvas_ = nullptr;
     std::unique_ptr<GraphCanvas> owned_;
 };
 
-void TestMarkerDrawing::initTestCase()
-{
-    QVERIFY(folder_.isReady());
-}
-
 void TestMarkerDrawing::init()
 {
+    MainWindowTest::init();
     owned_ = std::make_unique<GraphCanvas>();
     canvas_ = owned_.get();
     canvas_->setPicture(whitePicture());
@@ -119,8 +107,7 @@ void TestMarkerDrawing::reachAtClickPositions_data()
     // Pixels the marker reaches from the pressed pixel. The half-size is 40 twips a step
     // (2 2/3 pixels); the plus's right and lower arms run 20 twips (1 1/3 pixels) farther, the
     // cross's 16 (about the one pixel that a line leaves out at its end).
-    const auto row = [](const char *kind, int k, int size, int left, int right, int up,
-                        int down) {
+    const auto row = [](const char *kind, int k, int size, int left, int right, int up, int down) {
         QTest::addRow("%s size %d", kind, size) << k << size << left << right << up << down;
     };
     row("dot", 1, 1, 0, 0, 0, 0);
@@ -159,9 +146,8 @@ void TestMarkerDrawing::reachAtClickPositions()
 
     const QImage &layer = canvas_->drawingLayer();
     const QList<QPoint> painted = paintedPixels(layer);
-    QCOMPARE(boundingRect(painted),
-             QRect(QPoint(centre.x() - left, centre.y() - up),
-                   QPoint(centre.x() + right, centre.y() + down)));
+    QCOMPARE(boundingRect(painted), QRect(QPoint(centre.x() - left, centre.y() - up),
+                                          QPoint(centre.x() + right, centre.y() + down)));
     QCOMPARE(qAlpha(layer.pixel(centre)), 255);
     for (const QPoint &p : painted) {
         const QPoint d = p - centre;
@@ -321,25 +307,23 @@ void TestMarkerDrawing::clearDrawingLeavesThePicture()
 
 void TestMarkerDrawing::simgebasUsesTheStartUpStyle()
 {
-    testing::FakePlatform platform;
-    Form1 form(platform);
-    form.startUp();
-    auto *canvas = form.findChild<GraphCanvas *>(QStringLiteral("Picture1"));
+    startWindow();
+    auto *canvas = form().findChild<GraphCanvas *>(QStringLiteral("Picture1"));
     QVERIFY(canvas);
 
     float x = 300;
     float y = 200;
-    form.simgebas(x, y, form.state().symbolKind, form.state().symbolSize);
+    form().simgebas(x, y, form().state().symbolKind, form().state().symbolSize);
 
     // A blue circle of size 2: radius 80 twips, 5 pixels.
     const QImage &layer = canvas->drawingLayer();
     QCOMPARE(boundingRect(paintedPixels(layer)), QRect(QPoint(15, 8), QPoint(25, 18)));
     QCOMPARE(layer.pixel(25, 13), qRgb(0, 0, 255));
 
-    form.state().symbolSize = 0;
-    form.state().markerColor = MarkerColor{255, 0, 0};
-    form.simgebas(x, y, form.state().symbolKind, form.state().symbolSize);
-    QCOMPARE(form.state().symbolSize, std::int16_t{1});
+    form().state().symbolSize = 0;
+    form().state().markerColor = MarkerColor{255, 0, 0};
+    form().simgebas(x, y, form().state().symbolKind, form().state().symbolSize);
+    QCOMPARE(form().state().symbolSize, std::int16_t{1});
     QCOMPARE(layer.pixel(23, 13), qRgb(255, 0, 0));
 }
 

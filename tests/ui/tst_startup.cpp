@@ -1,8 +1,7 @@
 #include "core/rewrite_journal.h"
 #include "core/text_file.h"
-#include "tests/support/fake_platform.h"
+#include "tests/support/main_window_test.h"
 #include "tests/support/real_failures.h"
-#include "tests/support/working_folder.h"
 #include "ui/main/form1.h"
 #include "ui/main/program_start.h"
 
@@ -12,7 +11,6 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QTest>
-#include <memory>
 #include <sys/stat.h>
 
 using namespace tarlen;
@@ -48,12 +46,13 @@ QStringList topLevelNames()
 
 } // namespace
 
-class TestStartUp : public QObject {
+class TestStartUp : public testing::MainWindowTest {
     Q_OBJECT
 
-private slots:
-    void init();
+public:
+    TestStartUp() : MainWindowTest(Start::ByTheTest) {}
 
+private slots:
     void screenCheck_data();
     void screenCheck();
     void windowIsShownOnlyAfterStartUp();
@@ -63,16 +62,7 @@ private slots:
     void startValues();
     void finishesRewritesAKillCutOff();
     void loadsOnlyThePictureStore();
-
-private:
-    std::unique_ptr<testing::WorkingFolder> folder_;
 };
-
-void TestStartUp::init()
-{
-    folder_ = std::make_unique<testing::WorkingFolder>();
-    QVERIFY(folder_->isReady());
-}
 
 void TestStartUp::screenCheck_data()
 {
@@ -90,17 +80,15 @@ void TestStartUp::screenCheck()
     QFETCH(QSize, screen);
     QFETCH(bool, warned);
 
-    testing::FakePlatform platform;
-    platform.screen = screen;
-    Form1 form(platform);
-    form.startUp();
+    platform().screen = screen;
+    startWindow();
 
     if (!warned) {
-        QVERIFY(platform.messages.isEmpty());
+        QVERIFY(platform().messages.isEmpty());
         return;
     }
-    QCOMPARE(platform.messages.size(), 1);
-    const auto &message = platform.messages.first();
+    QCOMPARE(platform().messages.size(), 1);
+    const auto &message = platform().messages.first();
     QCOMPARE(message.title, QStringLiteral("Dikkat!"));
     QCOMPARE(message.text, QStringLiteral(" Ekran çözünürlüğünüz: \n   %1 × %2'dür.\n"
                                           "   1024 × 768 önerilir. ")
@@ -135,16 +123,16 @@ private:
 
 void TestStartUp::windowIsShownOnlyAfterStartUp()
 {
-    testing::FakePlatform platform;
-    platform.screen = QSize(800, 600);
-    Form1 form(platform);
+    platform().screen = QSize(800, 600);
+    makeWindow();
+    Form1 &form = this->form();
     FirstShow firstShow(form);
     bool visibleWhileWarning = true;
-    platform.whileMessageOpen = [&] { visibleWhileWarning = form.isVisible(); };
+    platform().whileMessageOpen = [&] { visibleWhileWarning = form.isVisible(); };
 
     startAndShowMainWindow(form);
 
-    QCOMPARE(platform.messages.size(), 1);
+    QCOMPARE(platform().messages.size(), 1);
     QVERIFY(!visibleWhileWarning);
     QVERIFY(firstShow.shown);
     // Start-up had run to its last step when the window appeared: the size caption is the
@@ -187,14 +175,12 @@ void TestStartUp::savedFormatChoices()
     if (!yFile.isEmpty())
         writeFile(QStringLiteral("yformats.txt"), yFile);
 
-    testing::FakePlatform platform;
-    Form1 form(platform);
-    form.startUp();
+    startWindow();
 
-    QCOMPARE(form.state().xFormatIndex, xIndex);
-    QCOMPARE(form.state().yFormatIndex, yIndex);
-    QCOMPARE(checkedOptions(form), checked);
-    QVERIFY(platform.messages.isEmpty());
+    QCOMPARE(form().state().xFormatIndex, xIndex);
+    QCOMPARE(form().state().yFormatIndex, yIndex);
+    QCOMPARE(checkedOptions(form()), checked);
+    QVERIFY(platform().messages.isEmpty());
 }
 
 // A FIFO or a device in place of a settings file is not read: start-up neither waits for a
@@ -204,14 +190,12 @@ void TestStartUp::settingsThatAreNoFilesDoNotHoldStartUp()
     QVERIFY(testing::makeFifo("xformats.txt"));
     QVERIFY(QFile::link(QStringLiteral("/dev/zero"), QStringLiteral("yformats.txt")));
 
-    testing::FakePlatform platform;
-    Form1 form(platform);
-    form.startUp();
+    startWindow();
 
-    QCOMPARE(form.state().xFormatIndex, 0);
-    QCOMPARE(form.state().yFormatIndex, 0);
-    QCOMPARE(checkedOptions(form), (QStringList{"Option5", "Option8"}));
-    QVERIFY(platform.messages.isEmpty());
+    QCOMPARE(form().state().xFormatIndex, 0);
+    QCOMPARE(form().state().yFormatIndex, 0);
+    QCOMPARE(checkedOptions(form()), (QStringList{"Option5", "Option8"}));
+    QVERIFY(platform().messages.isEmpty());
 }
 
 // A kill during delete-last in the last run left a half-rewritten file with its journal, and
@@ -237,9 +221,7 @@ void TestStartUp::finishesRewritesAKillCutOff()
     writeFile(QStringLiteral("graf_2.txt"), old);
     writeFile(QString::fromStdString(detail::temporaryNameOf("graf_2.txt")), "1.0    ");
 
-    testing::FakePlatform platform;
-    Form1 form(platform);
-    form.startUp();
+    startWindow();
 
     for (const char *name : {"graf_1.txt", "graf_1_copy.txt", "graf_2.txt"}) {
         QFile file(QString::fromLatin1(name));
@@ -252,34 +234,32 @@ void TestStartUp::finishesRewritesAKillCutOff()
 
 void TestStartUp::startValues()
 {
-    testing::FakePlatform platform;
-    Form1 form(platform);
-    form.state().lineNumber = 5;
-    form.startUp();
+    makeWindow();
+    form().state().lineNumber = 5;
+    form().startUp();
 
-    const DigitizerState &state = form.state();
+    const DigitizerState &state = form().state();
     QCOMPARE(state.symbolSize, 2);
     QCOMPARE(state.symbolKind, 4);
     QCOMPARE(state.markerColor, (MarkerColor{0, 0, 255}));
     QCOMPARE(state.lineNumber, 0);
     QCOMPARE(state.pointCount, 0);
     QVERIFY(state.pointsFileName.empty());
-    QVERIFY(form.windowTitle().contains(QStringLiteral("Tarlen")));
-    QVERIFY(!form.isVisible());
+    QVERIFY(form().windowTitle().contains(QStringLiteral("Tarlen")));
+    QVERIFY(!form().isVisible());
 }
 
 void TestStartUp::loadsOnlyThePictureStore()
 {
-    testing::FakePlatform platform;
-    Form1 form(platform);
+    makeWindow();
     const QStringList before = topLevelNames();
-    form.startUp();
+    form().startUp();
 
     QStringList expected = before;
     expected.append(QStringLiteral("Form6"));
     expected.sort();
     QCOMPARE(topLevelNames(), expected);
-    QWidget *store = form.windows().loaded(SecondaryWindow::Form6);
+    QWidget *store = form().windows().loaded(SecondaryWindow::Form6);
     QVERIFY(store);
     QVERIFY(!store->isVisible());
     QVERIFY(!store->parentWidget());
