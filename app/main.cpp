@@ -1,4 +1,4 @@
-#include "ui/graphfile/graph_opening.h"
+#include "ui/handlers/graph_opening.h"
 #include "ui/main/command_line.h"
 #include "ui/main/form1.h"
 #include "ui/main/program_start.h"

@@ -4,8 +4,8 @@
 #include "bench/window_bench.h"
 #include "tests/support/fake_platform.h"
 #include "ui/canvas/graph_canvas.h"
-#include "ui/graphfile/graph_opening.h"
 #include "ui/graphfile/graph_picture.h"
+#include "ui/handlers/graph_opening.h"
 #include "ui/main/form1.h"
 
 #include <QCoreApplication>

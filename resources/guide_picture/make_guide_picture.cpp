@@ -13,8 +13,8 @@
 // the caller are read.
 
 #include "ui/canvas/graph_canvas.h"
+#include "ui/handlers/main_window_controls.h"
 #include "ui/main/form1.h"
-#include "ui/main/main_window_controls.h"
 #include "ui/platform/platform.h"
 
 #include <QApplication>

@@ -7,7 +7,7 @@
 // the 16 x 16 art enlarged to an N/16 square, and hicolor/scalable/apps/tarlen.svg, the same
 // pixels as squares of a 16 x 16 drawing.
 
-#include "ui/windows/picture_store.h"
+#include "ui/look/picture_store.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "ui/windows/picture_store.h"
+#include "ui/look/picture_store.h"
 
 #include <QFile>
 #include <QImage>

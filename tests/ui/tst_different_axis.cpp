@@ -1,8 +1,8 @@
 #include "tests/support/fake_platform.h"
 #include "tests/support/main_window_test.h"
 #include "ui/canvas/graph_canvas.h"
+#include "ui/handlers/main_window_controls.h"
 #include "ui/main/form1.h"
-#include "ui/main/main_window_controls.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #include "tests/support/fake_platform.h"
 #include "tests/support/working_folder.h"
 #include "ui/canvas/graph_canvas.h"
+#include "ui/handlers/main_window_controls.h"
 #include "ui/main/form1.h"
-#include "ui/main/main_window_controls.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-
 #include <memory>
 
 using namespace tarlen;
@@ -46,7 +45,10 @@ QList<SamplePoint> samplePoints()
 }
 
 // The value as the pattern "0.0" writes it under a comma separator.
-QString oneDecimal(double value) { return QString::number(value, 'f', 1).replace('.', ','); }
+QString oneDecimal(double value)
+{
+    return QString::number(value, 'f', 1).replace('.', ',');
+}
 
 void pressPixel(Form1 &form, QPoint inside)
 {
@@ -150,8 +152,9 @@ void TestDigitizingLoop::twoCurvesOfTheSampleGraph()
     QVERIFY2(line1.startsWith("15,0  0,2\r\n"), line1.constData());
     QCOMPARE(line1, expectedFile);
 
-    auto *list = form.windows().loaded(SecondaryWindow::Form5)->findChild<QAbstractItemView *>(
-        QStringLiteral("List1"));
+    auto *list = form.windows()
+                     .loaded(SecondaryWindow::Form5)
+                     ->findChild<QAbstractItemView *>(QStringLiteral("List1"));
     QVERIFY(list);
     QStringList listed;
     for (int i = 0; i < list->model()->rowCount(); ++i)

@@ -3,24 +3,23 @@
 #include "tests/ui/graph_picture_files.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/graphfile/form3_chooser.h"
-#include "ui/graphfile/graph_opening.h"
+#include "ui/handlers/graph_opening.h"
 #include "ui/main/form1.h"
 #include "ui/windows/form5_values.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QDropEvent>
 #include <QGuiApplication>
-#include <QMimeData>
-#include <QUrl>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
-
+#include <QUrl>
 #include <map>
 #include <memory>
 
@@ -46,7 +45,10 @@ void clickFile(Form3 *chooser, const QString &name)
                       list->visualItemRect(found.first()).center());
 }
 
-void pressTamam(Form3 *chooser) { chooser->findChild<QPushButton *>("Command1")->click(); }
+void pressTamam(Form3 *chooser)
+{
+    chooser->findChild<QPushButton *>("Command1")->click();
+}
 
 // Where each control of the main window stands, by name.
 std::map<QString, QPoint> positions(const Form1 &form)
@@ -58,7 +60,10 @@ std::map<QString, QPoint> positions(const Form1 &form)
     return places;
 }
 
-QColor textColour(const QLabel *label) { return label->palette().color(QPalette::WindowText); }
+QColor textColour(const QLabel *label)
+{
+    return label->palette().color(QPalette::WindowText);
+}
 
 } // namespace
 
@@ -168,8 +173,8 @@ void TestGraphLoading::placementAroundALargerPicture()
     for (const char *name : {"Text1", "Text3", "Command6", "Label8", "Command4", "Label6", "Text2",
                              "Command5", "Label7", "Check1", "Check2"})
         QVERIFY2(after.at(name).y() > before.at(name).y(), name);
-    for (const char *name : {"Text3", "Command6", "Label8", "Text5", "Label10", "Command12",
-                             "Check1", "Check2"})
+    for (const char *name :
+         {"Text3", "Command6", "Label8", "Text5", "Label10", "Command12", "Check1", "Check2"})
         QVERIFY2(after.at(name).x() > before.at(name).x(), name);
     // The y1 group stays by the canvas's top-left corner, which did not move.
     for (const char *name : {"Text4", "Label9", "Command7", "Picture1"})

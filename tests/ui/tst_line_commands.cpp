@@ -2,8 +2,8 @@
 #include "tests/support/main_window_test.h"
 #include "tests/support/real_failures.h"
 #include "ui/canvas/graph_canvas.h"
+#include "ui/handlers/main_window_controls.h"
 #include "ui/main/form1.h"
-#include "ui/main/main_window_controls.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -235,12 +235,10 @@ void TestLineCommands::deleteLastFailures_data()
 
     const QByteArray records("1,0  2,0\r\n3,0  4,0\r\n5,0  6,0\r\n");
     const QString failed = QStringLiteral("Son nokta silinemedi.\n\"_1.txt\" ");
-    QTest::newRow("no line started")
-        << 0 << InPlace::Nothing << QByteArray() << qint64(0) << false
-        << QStringLiteral("Henüz değer girilmedi.");
-    QTest::newRow("line started, no point")
-        << 1 << InPlace::Nothing << QByteArray() << qint64(0) << false
-        << QStringLiteral("Henüz değer girilmedi.");
+    QTest::newRow("no line started") << 0 << InPlace::Nothing << QByteArray() << qint64(0) << false
+                                     << QStringLiteral("Henüz değer girilmedi.");
+    QTest::newRow("line started, no point") << 1 << InPlace::Nothing << QByteArray() << qint64(0)
+                                            << false << QStringLiteral("Henüz değer girilmedi.");
     QTest::newRow("last record with one field")
         << 1 << InPlace::Records << QByteArray("1,0  2,0\r\n3,0\r\n") << qint64(0) << false
         << failed + QStringLiteral("okunamadı: son kaydın yalnızca bir alanı var");
@@ -323,7 +321,8 @@ void TestLineCommands::deleteLastAfterAbandonedGraphChange()
     QTest::mouseClick(c.Command3, Qt::LeftButton);
     QWidget *chooser = form().windows().loaded(SecondaryWindow::Form3);
     QVERIFY(chooser);
-    QTest::mouseClick(chooser->findChild<QPushButton *>(QStringLiteral("Command2")), Qt::LeftButton);
+    QTest::mouseClick(chooser->findChild<QPushButton *>(QStringLiteral("Command2")),
+                      Qt::LeftButton);
     QCOMPARE(state.lineNumber, std::int16_t{0});
     QTest::mouseClick(c.Command1, Qt::LeftButton);
 

@@ -1,10 +1,10 @@
 #include "tests/support/main_window_test.h"
 #include "tests/support/sample_calibration.h"
 #include "ui/canvas/graph_canvas.h"
+#include "ui/handlers/main_window_controls.h"
+#include "ui/look/line_list_box.h"
 #include "ui/main/form1.h"
-#include "ui/main/main_window_controls.h"
 #include "ui/windows/form5_values.h"
-#include "ui/windows/line_list_box.h"
 
 #include <QAbstractItemView>
 #include <QAction>

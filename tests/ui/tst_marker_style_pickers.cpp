@@ -2,8 +2,8 @@
 #include "tests/support/main_window_test.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/canvas/picture_box.h"
+#include "ui/look/picture_store.h"
 #include "ui/main/form1.h"
-#include "ui/windows/picture_store.h"
 
 #include <QDir>
 #include <QLabel>

@@ -1,12 +1,11 @@
+#include "ui/look/picture_store.h"
 #include "ui/windows/form6_pointer_selection.h"
-#include "ui/windows/picture_store.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -21,9 +20,13 @@ constexpr QRgb grey = qRgb(128, 128, 128);
 constexpr QRgb face = qRgb(212, 208, 200);
 constexpr QRgb symbolBackground = qRgb(237, 234, 214);
 
-QRgb at(const QImage &image, int x, int y) { return image.pixel(x, y) | 0xff000000u; }
+QRgb at(const QImage &image, int x, int y)
+{
+    return image.pixel(x, y) | 0xff000000u;
+}
 
-// Black pixels of the image inside rows top..bottom, moved so that their bounding box starts at 0, 0.
+// Black pixels of the image inside rows top..bottom, moved so that their bounding box starts at 0,
+// 0.
 QList<QPoint> inkShape(const QImage &image, int top, int bottom)
 {
     QList<QPoint> ink;
@@ -41,9 +44,8 @@ QList<QPoint> inkShape(const QImage &image, int top, int bottom)
     }
     for (QPoint &p : ink)
         p -= QPoint(left, first);
-    std::sort(ink.begin(), ink.end(), [](QPoint a, QPoint b) {
-        return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x();
-    });
+    std::sort(ink.begin(), ink.end(),
+              [](QPoint a, QPoint b) { return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x(); });
     return ink;
 }
 
@@ -158,8 +160,7 @@ void TestPictureStore::symbolPictures_data()
 
     QTest::newRow("dot") << StorePicture::Picture15
                          << QList<QPoint>{{8, 6}, {9, 6}, {7, 7}, {10, 8}, {8, 9}, {9, 9}}
-                         << QList<QPoint>{{7, 6}, {10, 6}, {7, 9}, {8, 5}, {8, 10}, {6, 7}}
-                         << 12;
+                         << QList<QPoint>{{7, 6}, {10, 6}, {7, 9}, {8, 5}, {8, 10}, {6, 7}} << 12;
     QTest::newRow("plus") << StorePicture::Picture16
                           << QList<QPoint>{{8, 4}, {8, 12}, {4, 8}, {12, 8}, {8, 8}}
                           << QList<QPoint>{{8, 3}, {8, 13}, {3, 8}, {13, 8}, {7, 7}} << 17;
@@ -187,7 +188,8 @@ void TestPictureStore::symbolPictures()
 
     const QImage image = drawStorePicture(picture);
     for (const QPoint &p : inked)
-        QVERIFY2(at(image, p.x(), p.y()) == black, qPrintable(QString("(%1, %2)").arg(p.x()).arg(p.y())));
+        QVERIFY2(at(image, p.x(), p.y()) == black,
+                 qPrintable(QString("(%1, %2)").arg(p.x()).arg(p.y())));
     for (const QPoint &p : bare)
         QVERIFY2(at(image, p.x(), p.y()) == symbolBackground,
                  qPrintable(QString("(%1, %2)").arg(p.x()).arg(p.y())));
@@ -245,16 +247,17 @@ void TestPictureStore::stripSymbolsLieInTheirHitRanges()
 
 void TestPictureStore::stripHasInkOnlyInsideHitRanges()
 {
-    const std::array<std::pair<int, int>, 6> ranges{{
-        {1, 22}, {23, 49}, {50, 73}, {74, 97}, {98, 123}, {124, 146}}};
+    const std::array<std::pair<int, int>, 6> ranges{
+        {{1, 22}, {23, 49}, {50, 73}, {74, 97}, {98, 123}, {124, 146}}};
     const QImage strip = drawSymbolStrip();
     for (int y = 0; y < strip.height(); ++y) {
         for (int x = 0; x < strip.width(); ++x) {
             if (at(strip, x, y) != black)
                 continue;
-            const bool inside = x > 1 && x < 22
-                && std::any_of(ranges.begin(), ranges.end(),
-                               [y](const auto &r) { return y > r.first && y < r.second; });
+            const bool inside =
+                x > 1 && x < 22 && std::any_of(ranges.begin(), ranges.end(), [y](const auto &r) {
+                    return y > r.first && y < r.second;
+                });
             QVERIFY2(inside, qPrintable(QString("ink at (%1, %2)").arg(x).arg(y)));
         }
     }

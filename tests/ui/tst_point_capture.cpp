@@ -3,8 +3,8 @@
 #include "tests/support/real_failures.h"
 #include "tests/support/sample_calibration.h"
 #include "ui/canvas/graph_canvas.h"
+#include "ui/handlers/main_window_controls.h"
 #include "ui/main/form1.h"
-#include "ui/main/main_window_controls.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -129,8 +129,8 @@ void TestPointCapture::pressBeforeAnyReference_data()
     // Unassigned positions are all 0: neither rule has a span to divide by, so no value comes.
     QTest::newRow("linear axes") << false << QByteArray("NaN  NaN\r\n")
                                  << QStringLiteral(" 1   NaN    NaN");
-    QTest::newRow("y logarithmic") << true << QByteArray("NaN  NaN\r\n")
-                                   << QStringLiteral(" 1   NaN    NaN");
+    QTest::newRow("y logarithmic")
+        << true << QByteArray("NaN  NaN\r\n") << QStringLiteral(" 1   NaN    NaN");
 }
 
 void TestPointCapture::pressBeforeAnyReference()
@@ -166,9 +166,8 @@ void TestPointCapture::patternFollowsTheOptionsAtEachPress()
     c.Option9->click();
     pressAt(form(), 1875, 4005);
 
-    QCOMPARE(fileBytes(QStringLiteral("_1.txt")),
-             QByteArray("15,0  0,2\r\n"
-                        "15,0000  1,846E-01\r\n"));
+    QCOMPARE(fileBytes(QStringLiteral("_1.txt")), QByteArray("15,0  0,2\r\n"
+                                                             "15,0000  1,846E-01\r\n"));
     QCOMPARE(valuesEntries(form()), (QStringList{QStringLiteral(" 1   15,0    0,2"),
                                                  QStringLiteral(" 2   15,0000    1,846E-01")}));
     QCOMPARE(form().state().xFormatIndex, std::int16_t{2});

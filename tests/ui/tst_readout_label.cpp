@@ -1,5 +1,5 @@
+#include "ui/look/readout_label.h"
 #include "ui/main/main_window_layout.h"
-#include "ui/main/readout_label.h"
 
 #include <QApplication>
 #include <QLabel>

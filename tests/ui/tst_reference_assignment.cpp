@@ -1,14 +1,13 @@
 #include "tests/support/fake_platform.h"
 #include "tests/support/main_window_test.h"
 #include "ui/canvas/graph_canvas.h"
+#include "ui/handlers/main_window_controls.h"
 #include "ui/main/form1.h"
-#include "ui/main/main_window_controls.h"
 
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-
 #include <memory>
 
 using namespace tarlen;
@@ -84,11 +83,26 @@ void TestReferenceAssignment::assignTakesThePendingClick_data()
     QTest::addColumn<QString>("shown");
 
     // The press is at (1875, 450): x buttons take 1875, y buttons 450.
-    QTest::newRow("Command4 x0") << "Command4" << "Label6" << "refX0Pos" << "1875";
-    QTest::newRow("Command5 y0") << "Command5" << "Label7" << "refY0Pos" << "450";
-    QTest::newRow("Command6 x1") << "Command6" << "Label8" << "refX1Pos" << "1875";
-    QTest::newRow("Command7 y1") << "Command7" << "Label9" << "refY1Pos" << "450";
-    QTest::newRow("Command12 y2 sets y1") << "Command12" << "Label10" << "refY1Pos" << "450";
+    QTest::newRow("Command4 x0") << "Command4"
+                                 << "Label6"
+                                 << "refX0Pos"
+                                 << "1875";
+    QTest::newRow("Command5 y0") << "Command5"
+                                 << "Label7"
+                                 << "refY0Pos"
+                                 << "450";
+    QTest::newRow("Command6 x1") << "Command6"
+                                 << "Label8"
+                                 << "refX1Pos"
+                                 << "1875";
+    QTest::newRow("Command7 y1") << "Command7"
+                                 << "Label9"
+                                 << "refY1Pos"
+                                 << "450";
+    QTest::newRow("Command12 y2 sets y1") << "Command12"
+                                          << "Label10"
+                                          << "refY1Pos"
+                                          << "450";
 }
 
 void TestReferenceAssignment::assignTakesThePendingClick()

@@ -1,9 +1,9 @@
 #include "tests/ui/button_faces.h"
-#include "ui/commands/form2_different_axis.h"
+#include "ui/look/picture_store.h"
 #include "ui/windows/address_form.h"
+#include "ui/windows/form2_different_axis.h"
 #include "ui/windows/form4_user_guide.h"
 #include "ui/windows/form5_values.h"
-#include "ui/windows/picture_store.h"
 #include "ui/windows/user_guide_text.h"
 
 #include <QAbstractButton>
@@ -17,7 +17,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
-
 #include <memory>
 
 using namespace tarlen;
@@ -159,7 +158,7 @@ void TestSecondaryWindows::controlLayout_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("control");
-    QTest::addColumn<QRect>("geometry"); // pixels in the client area
+    QTest::addColumn<QRect>("geometry");  // pixels in the client area
     QTest::addColumn<QString>("caption"); // null: the control has none
 
     const auto row = [](const char *window, const char *name, QRect geometry,
@@ -183,8 +182,8 @@ void TestSecondaryWindows::controlLayout_data()
     // The guide picture with its 2-pixel sunken border, or the empty box of the same size.
     row("Form4", "Picture1", QRect(344, 16, 639, 537));
     row("Form4", "Label1", QRect(16, 16, 265, 41),
-        QStringLiteral("Kullanma Kılavuzu ve") + QString(19, u' ')
-            + QStringLiteral("yazılımın bazı özellikleri:"));
+        QStringLiteral("Kullanma Kılavuzu ve") + QString(19, u' ') +
+            QStringLiteral("yazılımın bazı özellikleri:"));
 
     // Picture boxes and images take their pictures' sizes.
     row("AddressForm", "Picture1", QRect(320, 17, 286, 203));
@@ -260,8 +259,8 @@ void TestSecondaryWindows::captionFits()
         if (other == label || other->isHidden())
             continue;
         auto *otherLabel = qobject_cast<QLabel *>(other);
-        const QRect taken = otherLabel && !otherLabel->text().isEmpty() ? textArea(otherLabel)
-                                                                        : other->geometry();
+        const QRect taken =
+            otherLabel && !otherLabel->text().isEmpty() ? textArea(otherLabel) : other->geometry();
         QVERIFY2(!text.intersects(taken), qPrintable(other->objectName()));
     }
 }
@@ -273,11 +272,16 @@ void TestSecondaryWindows::closeButtonHides_data()
     QTest::addColumn<bool>("useAccessKey");
     QTest::addColumn<bool>("asksForMainWindow");
 
-    QTest::newRow("Form2/Command2 click") << "Form2" << "Command2" << false << true;
-    QTest::newRow("Form4/Command1 click") << "Form4" << "Command1" << false << false;
-    QTest::newRow("Form4/Command1 Alt+K") << "Form4" << "Command1" << true << false;
-    QTest::newRow("AddressForm/Command1 click") << "AddressForm" << "Command1" << false << true;
-    QTest::newRow("AddressForm/Command1 Alt+K") << "AddressForm" << "Command1" << true << true;
+    QTest::newRow("Form2/Command2 click") << "Form2"
+                                          << "Command2" << false << true;
+    QTest::newRow("Form4/Command1 click") << "Form4"
+                                          << "Command1" << false << false;
+    QTest::newRow("Form4/Command1 Alt+K") << "Form4"
+                                          << "Command1" << true << false;
+    QTest::newRow("AddressForm/Command1 click") << "AddressForm"
+                                                << "Command1" << false << true;
+    QTest::newRow("AddressForm/Command1 Alt+K") << "AddressForm"
+                                                << "Command1" << true << true;
 }
 
 void TestSecondaryWindows::closeButtonHides()
@@ -478,10 +482,9 @@ void TestSecondaryWindows::guideTextMentions_data()
 {
     QTest::addColumn<QString>("phrase");
     for (const char *phrase :
-         {"_1.txt", "_2.txt", "xO Ata", "y0 Ata", "x1 Ata", "y1 Ata", "İlk / Başka Çizgi",
-          "ÇIKIŞ", "Farklı Eksen", "x Logaritmik", "Kaydet", "Windows Büyüteci", "magnify.exe",
-          "fare tekerleğiyle 2 ile 8 kat", "Simgeleri Temizle", "Son Noktayı Sil",
-          "döndürülmemiş"})
+         {"_1.txt", "_2.txt", "xO Ata", "y0 Ata", "x1 Ata", "y1 Ata", "İlk / Başka Çizgi", "ÇIKIŞ",
+          "Farklı Eksen", "x Logaritmik", "Kaydet", "Windows Büyüteci", "magnify.exe",
+          "fare tekerleğiyle 2 ile 8 kat", "Simgeleri Temizle", "Son Noktayı Sil", "döndürülmemiş"})
         QTest::addRow("%s", phrase) << QString::fromUtf8(phrase);
 }
 

@@ -1,4 +1,4 @@
-#include "ui/main/secondary_windows.h"
+#include "ui/windows/secondary_windows.h"
 
 #include <QPointer>
 #include <QTest>

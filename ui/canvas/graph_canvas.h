@@ -1,26 +1,25 @@
 #pragma once
 
+#include "ui/canvas/crosshair.h"
+#include "ui/canvas/mark_layer.h"
+
 #include <QColor>
 #include <QFrame>
 #include <QImage>
 #include <QLineF>
 #include <QPointF>
-#include <QRegion>
-#include <array>
 #include <optional>
 
 namespace tarlen {
 
 class CanvasViewport;
 
-// The four arms of the full-length crosshair, line shapes inside the canvas.
-enum class CrosshairLine { Line6, Line10, Line11, Line12 };
-
 // The pointer shapes the canvas can be given; Default is the plain pointer before any is set.
 enum class CanvasPointer { Default, Arrow, Cross };
 
 // The graph canvas Picture1: a picture under a persistent drawing layer, measured in twips
-// (origin at the inside top-left, y down) inside a two-pixel sunken border.
+// (origin at the inside top-left, y down) inside a two-pixel sunken border. The widget takes
+// the mouse, scrolls and paints; the marks live in a MarkLayer and the arms in a Crosshair.
 class GraphCanvas : public QFrame {
     Q_OBJECT
 
@@ -42,14 +41,14 @@ public:
     const QImage &picture() const { return picture_; }
 
     // What has been drawn, picture-sized, transparent where nothing was drawn.
-    const QImage &drawingLayer() const { return drawing_; }
+    const QImage &drawingLayer() const { return marks_.drawing(); }
     // Empties the drawing layer and moves the current drawing point to (0, 0).
     void clearDrawing();
 
     void setPenWidth(int pixels);
-    int penWidth() const { return penWidth_; }
+    int penWidth() const { return marks_.penWidth(); }
     // Where the last primitive ended, in twips; continued lines start here.
-    QPointF currentPoint() const { return current_; }
+    QPointF currentPoint() const { return marks_.currentPoint(); }
 
     // Drawing primitives, positions in twips.
     void plotPoint(float x, float y, const QColor &colour);
@@ -88,18 +87,8 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
 
 private:
-    struct ArmShape {
-        QLineF twips;
-        bool visible = true;
-    };
-
-    // Paints one pen-wide round dot centred on a pixel of the drawing layer.
-    void stamp(int px, int py, QRgb rgb);
-    void paintPixelLine(int x1, int y1, int x2, int y2, QRgb rgb);
-    // Schedules a repaint of a rectangle of drawing-layer pixels.
-    void updateLayerRect(int left, int top, int right, int bottom);
-    QRect armWidgetRect(const ArmShape &arm) const;
-    void armMoved();
+    // Schedules a repaint of a rectangle of picture pixels.
+    void updatePicturePixels(const QRect &pixels);
     // Repaints the whole inside; the arms will show where they are now.
     void repaintInside();
     // Sizes the canvas for its picture and the room, with the scroll bars it needs.
@@ -110,18 +99,8 @@ private:
     std::optional<QPointF> insideTwips(const QPointF &widgetPos) const;
 
     QImage picture_;
-    QImage drawing_;
-    // The picture with the drawing layer's marks on it, so that a repaint is one plain copy.
-    QImage shown_;
-    int penWidth_ = 1;
-    QPointF current_;
-    std::array<ArmShape, 4> arms_;
-    // Where each arm may show on screen: what the next repaint of the arms must clear.
-    std::array<QRect, 4> armsOnScreen_;
-    // Pieces of the arms painted in their new places before their move was shown.
-    QRegion strayArms_;
-    bool holdArmMoves_ = false;
-    bool armMovesWaiting_ = false;
+    MarkLayer marks_;
+    Crosshair crosshair_;
     CanvasPointer pointer_ = CanvasPointer::Default;
     CanvasViewport *viewport_ = nullptr;
 };

@@ -1,6 +1,6 @@
 #include "ui/canvas/picture_box.h"
 
-#include "ui/canvas/sunken_border.h"
+#include "ui/look/sunken_border.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,9 +1,9 @@
 #include "ui/graphfile/form3_chooser.h"
 
-#include "ui/main/system_colours.h"
+#include "ui/look/flat_button_face.h"
+#include "ui/look/secondary_window_layout.h"
+#include "ui/look/system_colours.h"
 #include "ui/platform/platform.h"
-#include "ui/windows/flat_button_face.h"
-#include "ui/windows/secondary_window_layout.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -14,7 +14,6 @@
 #include <QStyle>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
-
 #include <algorithm>
 #include <utility>
 
@@ -25,8 +24,8 @@ namespace {
 // The desktop colour of the classic desktop scheme that the other system colours follow.
 constexpr QRgb kSystemDesktop = 0xFF3A6EA5;
 
-constexpr WindowSpec kWindow{u"Form3", u"Dosya Seçimi", QSize(4020, 6345), QPoint(3555, 1800),
-                             false, kDefaultControlFont, kSystemDesktop};
+constexpr WindowSpec kWindow{u"Form3", u"Dosya Seçimi",     QSize(4020, 6345), QPoint(3555, 1800),
+                             false,    kDefaultControlFont, kSystemDesktop};
 
 constexpr FontSpec kButtonFont{u"MS Sans Serif", 9.75, true};
 

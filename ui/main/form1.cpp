@@ -2,11 +2,11 @@
 
 #include "ui/canvas/graph_canvas.h"
 #include "ui/canvas/marker_drawing.h"
-#include "ui/canvas/twips.h"
-#include "ui/main/handlers.h"
+#include "ui/handlers/handlers.h"
+#include "ui/look/picture_store.h"
+#include "ui/look/twips.h"
 #include "ui/main/main_window_layout.h"
 #include "ui/windows/form6_pointer_selection.h"
-#include "ui/windows/picture_store.h"
 
 #include <QIcon>
 #include <QPushButton>

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "core/digitizer_state.h"
-#include "ui/main/main_window_controls.h"
-#include "ui/main/secondary_windows.h"
+#include "ui/handlers/main_window.h"
+#include "ui/windows/secondary_windows.h"
 
 #include <QWidget>
-
 #include <cstdint>
 
 namespace tarlen {
@@ -15,18 +14,21 @@ class Platform;
 // The main window: the canvas with its calibration controls, the command column, the marker
 // and pointer style pickers, the number formats and the status line. It owns the one
 // DigitizerState of the run and the registry of secondary windows.
-class Form1 : public QWidget {
+class Form1 : public QWidget, public MainWindow {
     Q_OBJECT
 
 public:
     explicit Form1(Platform &platform, QWidget *parent = nullptr);
     ~Form1() override;
 
-    DigitizerState &state() { return state_; }
-    const DigitizerState &state() const { return state_; }
-    Platform &platform() const { return platform_; }
-    const MainWindowControls &controls() const { return controls_; }
-    SecondaryWindows &windows() { return windows_; }
+    QWidget &widget() override { return *this; }
+    const QWidget &widget() const override { return *this; }
+    DigitizerState &state() override { return state_; }
+    const DigitizerState &state() const override { return state_; }
+    Platform &platform() const override { return platform_; }
+    const MainWindowControls &controls() const override { return controls_; }
+    SecondaryWindows &windows() override { return windows_; }
+    const SecondaryWindows &windows() const override { return windows_; }
 
     // The load handler: start values, screen check, saved patterns, placement, start pictures
     // and caption. Runs once, before the window is first shown.
@@ -42,7 +44,7 @@ public:
     void UnloadAllForms();
 
     // Shows this window and brings it to the front.
-    void bringToFront();
+    void bringToFront() override;
 
 protected:
     // Closing by the frame ends the program as the exit command does.

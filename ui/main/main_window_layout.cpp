@@ -2,13 +2,13 @@
 
 #include "ui/canvas/graph_canvas.h"
 #include "ui/canvas/picture_box.h"
-#include "ui/canvas/twips.h"
-#include "ui/main/caption_frame.h"
-#include "ui/main/picture_buttons.h"
-#include "ui/main/readout_label.h"
-#include "ui/main/system_colours.h"
-#include "ui/windows/flat_button_face.h"
-#include "ui/windows/picture_store.h"
+#include "ui/look/caption_frame.h"
+#include "ui/look/flat_button_face.h"
+#include "ui/look/picture_buttons.h"
+#include "ui/look/picture_store.h"
+#include "ui/look/readout_label.h"
+#include "ui/look/system_colours.h"
+#include "ui/look/twips.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/main/main_window_controls.h"
+#include "ui/handlers/main_window_controls.h"
 
 #include <QFont>
 

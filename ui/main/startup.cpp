@@ -3,7 +3,7 @@
 #include "core/interrupted_rewrites.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/canvas/picture_box.h"
-#include "ui/main/calibration_placement.h"
+#include "ui/handlers/calibration_placement.h"
 #include "ui/main/form1.h"
 #include "ui/platform/platform.h"
 #include "ui/windows/form6_pointer_selection.h"

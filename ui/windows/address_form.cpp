@@ -1,6 +1,6 @@
 #include "ui/windows/address_form.h"
 
-#include "ui/windows/secondary_window_layout.h"
+#include "ui/look/secondary_window_layout.h"
 
 #include <QFont>
 #include <QIcon>
@@ -9,23 +9,28 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPushButton>
-
 #include <iterator>
 
 namespace tarlen {
 
 namespace {
 
-constexpr WindowSpec kWindow{u"AddressForm", u"Yazarın Adresleri", QSize(9540, 4230),
-                             QPoint(2430, 1185), true, kDefaultControlFont,
-                             qRgb(0xC0, 0xFF, 0xFF)};
+constexpr WindowSpec kWindow{
+    u"AddressForm", u"Yazarın Adresleri", QSize(9540, 4230),     QPoint(2430, 1185),
+    true,           kDefaultControlFont,  qRgb(0xC0, 0xFF, 0xFF)};
 
 constexpr FontSpec kBold975{u"MS Sans Serif", 9.75, true};
 
 constexpr ControlSpec kControls[] = {
     {u"Picture1", ControlKind::FlatPictureBox, QRect(4800, 260, 4290, 3045), u"", {}, {}, {}, 0},
-    {u"Command1", ControlKind::Button, QRect(1680, 3240, 2295, 735), u"Bu Pencereyi &Kapat",
-     kBold975, {}, qRgb(0x00, 0xC0, 0xC0), 1},
+    {u"Command1",
+     ControlKind::Button,
+     QRect(1680, 3240, 2295, 735),
+     u"Bu Pencereyi &Kapat",
+     kBold975,
+     {},
+     qRgb(0x00, 0xC0, 0xC0),
+     1},
     {u"Image5", ControlKind::Image, QRect(960, 120, 3645, 3030), u"", {}, {}, {}, 2},
     {u"Image3", ControlKind::Image, QRect(420, 720, 480, 480), u"", {}, {}, {}, 3},
     {u"Image1", ControlKind::Image, QRect(435, 1720, 480, 480), u"", {}, {}, {}, 4},
@@ -69,9 +74,9 @@ void drawContactBlock(QPainter &painter, const QRect &frame, const QString &head
                      Qt::AlignLeft | Qt::AlignVCenter, heading);
     painter.setPen(QColor(96, 96, 96));
     painter.setFont(pictureFont(11, false, true));
-    painter.drawText(QRect(inside.left(), inside.top() + half, inside.width(),
-                           inside.height() - half),
-                     Qt::AlignLeft | Qt::AlignVCenter, placeholder);
+    painter.drawText(
+        QRect(inside.left(), inside.top() + half, inside.width(), inside.height() - half),
+        Qt::AlignLeft | Qt::AlignVCenter, placeholder);
 }
 
 } // namespace
@@ -81,12 +86,12 @@ AddressForm::AddressForm(QWidget *parent) : QWidget(parent)
     applyWindowSpec(this, kWindow);
     createControls(this, kControls);
 
-    setControlPicture(findChild<QLabel *>(QStringLiteral("Picture1")),
-                      deployedOrDrawn(QStringLiteral(":/address/address_photo.jpg"),
-                                      &drawAddressPhoto));
-    setControlPicture(findChild<QLabel *>(QStringLiteral("Image5")),
-                      deployedOrDrawn(QStringLiteral(":/address/address_contact.png"),
-                                      &drawAddressContact));
+    setControlPicture(
+        findChild<QLabel *>(QStringLiteral("Picture1")),
+        deployedOrDrawn(QStringLiteral(":/address/address_photo.jpg"), &drawAddressPhoto));
+    setControlPicture(
+        findChild<QLabel *>(QStringLiteral("Image5")),
+        deployedOrDrawn(QStringLiteral(":/address/address_contact.png"), &drawAddressContact));
     setControlPicture(findChild<QLabel *>(QStringLiteral("Image3")),
                       QPixmap::fromImage(drawAddressIcon(AddressIcon::Envelope)));
     setControlPicture(findChild<QLabel *>(QStringLiteral("Image1")),

@@ -1,7 +1,8 @@
 #include "ui/windows/form5_values.h"
 
-#include "ui/windows/line_list_box.h"
-#include "ui/windows/secondary_window_layout.h"
+#include "ui/look/line_list_box.h"
+#include "ui/look/palette.h"
+#include "ui/look/secondary_window_layout.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -14,8 +15,8 @@ namespace tarlen {
 
 namespace {
 
-constexpr WindowSpec kWindow{u"Form5", u"Değerler", QSize(3150, 2535), QPoint(11115, 3480),
-                             true, kDefaultControlFont, std::nullopt};
+constexpr WindowSpec kWindow{u"Form5", u"Değerler",         QSize(3150, 2535), QPoint(11115, 3480),
+                             true,     kDefaultControlFont, std::nullopt};
 
 constexpr ControlSpec kControls[] = {
     // name     kind                  left, top, width, height   caption
@@ -103,24 +104,17 @@ void Form5::setListTextColor(const QColor &color)
     m_list->setPalette(palette);
 }
 
-void Form5::clearDrawingSurface() { update(); }
+void Form5::clearDrawingSurface()
+{
+    update();
+}
 
 std::optional<QColor> Form5::lineColor(std::int16_t lineNumber)
 {
     // Entries 1 to 8 of the standard 16-colour palette.
-    constexpr QRgb kPalette[] = {
-        qRgb(0, 0, 128),     // 1 navy
-        qRgb(0, 128, 0),     // 2 green
-        qRgb(0, 128, 128),   // 3 teal
-        qRgb(128, 0, 0),     // 4 maroon
-        qRgb(128, 0, 128),   // 5 purple
-        qRgb(128, 128, 0),   // 6 olive
-        qRgb(192, 192, 192), // 7 silver
-        qRgb(128, 128, 128), // 8 grey
-    };
     if (lineNumber < 1 || lineNumber > 8)
         return std::nullopt;
-    return QColor(kPalette[lineNumber - 1]);
+    return QColor(kClassicPalette[static_cast<std::size_t>(lineNumber)]);
 }
 
 } // namespace tarlen

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "ui/windows/picture_store.h"
+#include "ui/look/picture_store.h"
 
 #include <QPixmap>
 #include <QWidget>
-
 #include <array>
 
 class QLabel;

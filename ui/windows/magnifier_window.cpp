@@ -1,7 +1,7 @@
 #include "ui/windows/magnifier_window.h"
 
+#include "ui/canvas/canvas_pixels.h"
 #include "ui/canvas/graph_canvas.h"
-#include "ui/canvas/twips.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -85,7 +85,7 @@ void plotArm(QImage &image, const QRect &clip, const QPoint &from, const QPoint 
 
 QPoint pixelOf(const QPointF &twips)
 {
-    return {twipsToPixels(twips.x()), twipsToPixels(twips.y())};
+    return {pixelHolding(twips.x()), pixelHolding(twips.y())};
 }
 } // namespace
 
@@ -131,7 +131,7 @@ QRect MagnifierWindow::centreCell() const
 
 void MagnifierWindow::followPointer(float xTwips, float yTwips)
 {
-    const QPoint pixel(twipsToPixels(xTwips), twipsToPixels(yTwips));
+    const QPoint pixel(pixelHolding(xTwips), pixelHolding(yTwips));
     if (pixel == pointer_)
         return;
     pointer_ = pixel;

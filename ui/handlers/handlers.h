@@ -1,0 +1,34 @@
+#pragma once
+
+namespace tarlen {
+
+class MainWindow;
+
+// Each subsystem connects its own handlers to the main window's controls, and registers the
+// factories of the secondary windows it uses. The main window calls them once, in this order.
+void connectPointCapture(MainWindow &form);
+void connectLiveReadout(MainWindow &form);
+void connectMarkerStylePickers(MainWindow &form);
+void connectReferenceAssignment(MainWindow &form);
+void connectLineCommands(MainWindow &form);
+void connectDifferentAxis(MainWindow &form);
+void connectFormatSettingButtons(MainWindow &form);
+void connectGraphChooser(MainWindow &form);
+void connectGraphDropAndPaste(MainWindow &form);
+void connectToolCommands(MainWindow &form);
+
+inline void connectSubsystemHandlers(MainWindow &form)
+{
+    connectPointCapture(form);
+    connectLiveReadout(form);
+    connectMarkerStylePickers(form);
+    connectReferenceAssignment(form);
+    connectLineCommands(form);
+    connectDifferentAxis(form);
+    connectFormatSettingButtons(form);
+    connectGraphChooser(form);
+    connectGraphDropAndPaste(form);
+    connectToolCommands(form);
+}
+
+} // namespace tarlen

@@ -1,0 +1,57 @@
+#include "core/general_number_text.h"
+#include "ui/handlers/handlers.h"
+#include "ui/handlers/main_window.h"
+#include "ui/platform/platform.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace tarlen {
+
+namespace {
+
+// One assign button: the label that shows the position, the pending field it takes, the
+// reference position it sets and the reference's whole canvas position, kept for tilted axes.
+struct AssignButton {
+    QPushButton *MainWindowControls::*button;
+    QLabel *MainWindowControls::*label;
+    float DigitizerState::*pending;
+    float DigitizerState::*position;
+    CanvasPoint DigitizerState::*point;
+};
+
+// "y2 Ata" sets the same reference as "y1 Ata"; only the label differs.
+constexpr AssignButton kAssignButtons[] = {
+    {&MainWindowControls::Command4, &MainWindowControls::Label6, &DigitizerState::pendingX0,
+     &DigitizerState::refX0Pos, &DigitizerState::refX0Point},
+    {&MainWindowControls::Command5, &MainWindowControls::Label7, &DigitizerState::pendingY0,
+     &DigitizerState::refY0Pos, &DigitizerState::refY0Point},
+    {&MainWindowControls::Command6, &MainWindowControls::Label8, &DigitizerState::pendingX1,
+     &DigitizerState::refX1Pos, &DigitizerState::refX1Point},
+    {&MainWindowControls::Command7, &MainWindowControls::Label9, &DigitizerState::pendingY1,
+     &DigitizerState::refY1Pos, &DigitizerState::refY1Point},
+    {&MainWindowControls::Command12, &MainWindowControls::Label10, &DigitizerState::pendingY1,
+     &DigitizerState::refY1Pos, &DigitizerState::refY1Point},
+};
+
+void assign(MainWindow &form, const AssignButton &row)
+{
+    DigitizerState &state = form.state();
+    const float pending = state.*row.pending;
+    const std::string caption = generalNumberText(pending, form.platform().decimalSeparator());
+    (form.controls().*row.label)->setText(QString::fromStdString(caption));
+    state.*row.position = pending;
+    // Every pending x field holds the press's x and every pending y field its y.
+    state.*row.point = {state.pendingX0, state.pendingY0};
+}
+
+} // namespace
+
+void connectReferenceAssignment(MainWindow &form)
+{
+    for (const AssignButton &row : kAssignButtons)
+        QObject::connect(form.controls().*row.button, &QPushButton::clicked, &form.widget(),
+                         [&form, &row] { assign(form, row); });
+}
+
+} // namespace tarlen
