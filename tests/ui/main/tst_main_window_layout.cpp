@@ -1,6 +1,6 @@
+#include "tests/support/button_faces.h"
+#include "tests/support/control_captions.h"
 #include "tests/support/main_window_test.h"
-#include "tests/ui/button_faces.h"
-#include "tests/ui/control_captions.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/canvas/picture_box.h"
 #include "ui/main/form1.h"

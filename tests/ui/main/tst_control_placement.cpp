@@ -1,8 +1,8 @@
+#include "tests/support/control_captions.h"
+#include "tests/support/graph_picture_files.h"
 #include "tests/support/main_window_test.h"
-#include "tests/ui/control_captions.h"
-#include "tests/ui/graph_picture_files.h"
-#include "ui/handlers/graph_opening.h"
 #include "ui/handlers/calibration_placement.h"
+#include "ui/handlers/graph_opening.h"
 #include "ui/main/form1.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "tests/support/fake_platform.h"
+#include "tests/support/graph_picture_files.h"
 #include "tests/support/working_folder.h"
-#include "tests/ui/graph_picture_files.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/graphfile/form3_chooser.h"
 #include "ui/handlers/graph_opening.h"

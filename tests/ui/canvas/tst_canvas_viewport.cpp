@@ -1,6 +1,6 @@
 #include "tests/support/fake_platform.h"
+#include "tests/support/graph_picture_files.h"
 #include "tests/support/main_window_test.h"
-#include "tests/ui/graph_picture_files.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/handlers/calibration_placement.h"
 #include "ui/handlers/graph_opening.h"

@@ -1,5 +1,5 @@
+#include "tests/support/graph_picture_files.h"
 #include "tests/support/working_folder.h"
-#include "tests/ui/graph_picture_files.h"
 #include "ui/graphfile/graph_picture.h"
 
 #include <QDir>

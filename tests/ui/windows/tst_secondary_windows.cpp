@@ -1,4 +1,4 @@
-#include "tests/ui/button_faces.h"
+#include "tests/support/button_faces.h"
 #include "ui/look/picture_store.h"
 #include "ui/windows/address_form.h"
 #include "ui/windows/form2_different_axis.h"
