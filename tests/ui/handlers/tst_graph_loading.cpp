@@ -1,6 +1,5 @@
-#include "tests/support/fake_platform.h"
 #include "tests/support/graph_picture_files.h"
-#include "tests/support/working_folder.h"
+#include "tests/support/main_window_test.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/graphfile/form3_chooser.h"
 #include "ui/handlers/graph_opening.h"
@@ -67,8 +66,11 @@ QColor textColour(const QLabel *label)
 
 } // namespace
 
-class TestGraphLoading : public QObject {
+class TestGraphLoading : public testing::MainWindowTest {
     Q_OBJECT
+
+public:
+    TestGraphLoading() : MainWindowTest(Start::ByTheTest) {}
 
 private slots:
     void init();
@@ -93,24 +95,20 @@ private slots:
 private:
     // A started form showing its chooser, which has just shown the named picture.
     void startWithPicture(Form1 &form, const QString &name);
-
-    std::unique_ptr<testing::WorkingFolder> folder_;
+    QString work(const QString &name) const { return QDir(workingFolder()).filePath(name); }
 };
 
+// Each test's working folder starts with these pictures.
 void TestGraphLoading::init()
 {
-    folder_ = std::make_unique<testing::WorkingFolder>();
-    QVERIFY(folder_->isReady());
-    QVERIFY(
-        writeBytes(folder_->file("buyuk.bmp"), encoded(solidImage(640, 420, Qt::white), "BMP")));
-    QVERIFY(writeBytes(folder_->file("kucuk.gif"), testing::solidGif(100, 80, qRgb(0, 0, 255))));
-    QVERIFY(writeBytes(folder_->file("eğri.JPG"), encoded(solidImage(300, 200, Qt::gray), "JPEG")));
-    QVERIFY(writeBytes(folder_->file("bozuk.bmp"), "not a picture"));
-    QVERIFY(writeBytes(folder_->file("scan.tiff"),
-                       testing::tiffPages({{QSize(260, 180), qRgb(9, 9, 9)}})));
-    QVERIFY(
-        writeBytes(folder_->file("ekran.PNG"), encoded(solidImage(240, 160, Qt::white), "PNG")));
-    QVERIFY(writeBytes(folder_->file("foto.jpeg"), encoded(solidImage(220, 150, Qt::red), "JPEG")));
+    MainWindowTest::init();
+    QVERIFY(writeBytes(work("buyuk.bmp"), encoded(solidImage(640, 420, Qt::white), "BMP")));
+    QVERIFY(writeBytes(work("kucuk.gif"), testing::solidGif(100, 80, qRgb(0, 0, 255))));
+    QVERIFY(writeBytes(work("eğri.JPG"), encoded(solidImage(300, 200, Qt::gray), "JPEG")));
+    QVERIFY(writeBytes(work("bozuk.bmp"), "not a picture"));
+    QVERIFY(writeBytes(work("scan.tiff"), testing::tiffPages({{QSize(260, 180), qRgb(9, 9, 9)}})));
+    QVERIFY(writeBytes(work("ekran.PNG"), encoded(solidImage(240, 160, Qt::white), "PNG")));
+    QVERIFY(writeBytes(work("foto.jpeg"), encoded(solidImage(220, 150, Qt::red), "JPEG")));
 }
 
 void TestGraphLoading::startWithPicture(Form1 &form, const QString &name)
@@ -125,18 +123,16 @@ void TestGraphLoading::startWithPicture(Form1 &form, const QString &name)
 
 void TestGraphLoading::placementAroundALargerPicture()
 {
-    testing::FakePlatform platform;
-    Form1 form(platform);
-    form.startUp();
-    form.show();
-    const MainWindowControls &c = form.controls();
-    const std::map<QString, QPoint> before = positions(form);
+    startWindow();
+    form().show();
+    const MainWindowControls &c = form().controls();
+    const std::map<QString, QPoint> before = positions(form());
     const QSize sampleSize = c.Picture1->size();
 
-    Form3 *chooser = openChooser(form);
+    Form3 *chooser = openChooser(form());
     clickFile(chooser, "buyuk.bmp");
     // The click alone resizes the canvas but moves nothing around it.
-    QCOMPARE(positions(form), before);
+    QCOMPARE(positions(form()), before);
     pressTamam(chooser);
 
     const QRect canvas = c.Picture1->geometry();
@@ -166,7 +162,7 @@ void TestGraphLoading::placementAroundALargerPicture()
         {"Check1", {middle - 100, bottom + 20}},
         {"Check2", {middle + 10, bottom + 20}},
     };
-    const std::map<QString, QPoint> after = positions(form);
+    const std::map<QString, QPoint> after = positions(form());
     for (const auto &[name, place] : expected)
         QVERIFY2(after.at(name) == place, qPrintable(name));
     // A larger picture moves the groups outwards with the bottom and the right edge.
@@ -186,19 +182,18 @@ void TestGraphLoading::placementAroundALargerPicture()
 
 void TestGraphLoading::confirmUnlocksNamesAndKeepsTheRest()
 {
-    testing::FakePlatform platform;
-    Form1 form(platform);
-    startWithPicture(form, "eğri.JPG");
-    Form3 *chooser = qobject_cast<Form3 *>(form.windows().loaded(SecondaryWindow::Form3));
-    const MainWindowControls &c = form.controls();
-    DigitizerState &state = form.state();
+    makeWindow();
+    startWithPicture(form(), "eğri.JPG");
+    Form3 *chooser = qobject_cast<Form3 *>(form().windows().loaded(SecondaryWindow::Form3));
+    const MainWindowControls &c = form().controls();
+    DigitizerState &state = form().state();
 
     // What the user did meanwhile, which confirming leaves as it is.
     c.Text1->setText("10");
     c.Label6->setText("1320");
     c.Check2->setChecked(true);
     state.refY1Pos = 450;
-    auto *values = qobject_cast<Form5 *>(form.windows().window(SecondaryWindow::Form5));
+    auto *values = qobject_cast<Form5 *>(form().windows().window(SecondaryWindow::Form5));
     QVERIFY(values);
     values->appendEntry("1   15,0   0,2");
     QWidget *const locked[] = {c.Command4, c.Command5, c.Command6, c.Command7, c.Command12,
@@ -218,7 +213,7 @@ void TestGraphLoading::confirmUnlocksNamesAndKeepsTheRest()
     QVERIFY(!chooser->isVisible());
     QCOMPARE(c.Label19->text(), QStringLiteral("eğri_0.txt"));
     QCOMPARE(textColour(c.Label19), QColor(Qt::black));
-    QVERIFY(platform.messages.isEmpty());
+    QVERIFY(platform().messages.isEmpty());
 
     QCOMPARE(state.lineNumber, 0);
     QCOMPARE(c.Text1->text(), QStringLiteral("10"));
@@ -229,7 +224,7 @@ void TestGraphLoading::confirmUnlocksNamesAndKeepsTheRest()
     QCOMPARE(values->findChild<QAbstractItemView *>("List1")->model()->rowCount(), 1);
     QCOMPARE(c.Picture1->picture().size(), QSize(300, 200));
     // Confirming writes no points file.
-    QVERIFY(!QFileInfo::exists(folder_->file("eğri_0.txt")));
+    QVERIFY(!QFileInfo::exists(work("eğri_0.txt")));
 }
 
 void TestGraphLoading::pointsFileOfTheCurrentLine_data()
@@ -246,38 +241,36 @@ void TestGraphLoading::pointsFileOfTheCurrentLine()
     QFETCH(int, linesStarted);
     QFETCH(QString, pointsFile);
 
-    testing::FakePlatform platform;
-    Form1 form(platform);
-    startWithPicture(form, "kucuk.gif");
+    makeWindow();
+    startWithPicture(form(), "kucuk.gif");
     // The chooser is modeless: lines can be started while it is open.
     for (int i = 0; i < linesStarted; ++i)
-        form.controls().Command8->click();
-    QCOMPARE(form.state().lineNumber, linesStarted);
+        form().controls().Command8->click();
+    QCOMPARE(form().state().lineNumber, linesStarted);
 
-    pressTamam(qobject_cast<Form3 *>(form.windows().loaded(SecondaryWindow::Form3)));
+    pressTamam(qobject_cast<Form3 *>(form().windows().loaded(SecondaryWindow::Form3)));
 
-    QCOMPARE(QString::fromStdString(form.state().pointsFileName), pointsFile);
-    QCOMPARE(form.controls().Label19->text(), pointsFile);
-    QCOMPARE(form.state().lineNumber, linesStarted);
+    QCOMPARE(QString::fromStdString(form().state().pointsFileName), pointsFile);
+    QCOMPARE(form().controls().Label19->text(), pointsFile);
+    QCOMPARE(form().state().lineNumber, linesStarted);
 }
 
 void TestGraphLoading::samePictureTwiceSameNames()
 {
-    testing::FakePlatform platform;
-    Form1 form(platform);
-    startWithPicture(form, "kucuk.gif");
-    Form3 *chooser = qobject_cast<Form3 *>(form.windows().loaded(SecondaryWindow::Form3));
+    makeWindow();
+    startWithPicture(form(), "kucuk.gif");
+    Form3 *chooser = qobject_cast<Form3 *>(form().windows().loaded(SecondaryWindow::Form3));
     pressTamam(chooser);
-    const DigitizerState first = form.state();
+    const DigitizerState first = form().state();
 
-    openChooser(form);
+    openChooser(form());
     clickFile(chooser, "buyuk.bmp");
     clickFile(chooser, "kucuk.gif");
     pressTamam(chooser);
 
-    QCOMPARE(form.state().graphFileName, first.graphFileName);
-    QCOMPARE(form.state().graphBaseName, first.graphBaseName);
-    QCOMPARE(form.state().pointsFileName, first.pointsFileName);
+    QCOMPARE(form().state().graphFileName, first.graphFileName);
+    QCOMPARE(form().state().graphBaseName, first.graphBaseName);
+    QCOMPARE(form().state().pointsFileName, first.pointsFileName);
     QCOMPARE(QString::fromStdString(first.pointsFileName), QStringLiteral("kucuk_0.txt"));
 }
 
@@ -299,67 +292,63 @@ void TestGraphLoading::everyFormatNamesItsPointsFiles()
     QFETCH(QSize, size);
     QFETCH(QString, firstLineFile);
 
-    testing::FakePlatform platform;
-    Form1 form(platform);
-    startWithPicture(form, name);
-    pressTamam(qobject_cast<Form3 *>(form.windows().loaded(SecondaryWindow::Form3)));
-    const MainWindowControls &c = form.controls();
+    makeWindow();
+    startWithPicture(form(), name);
+    pressTamam(qobject_cast<Form3 *>(form().windows().loaded(SecondaryWindow::Form3)));
+    const MainWindowControls &c = form().controls();
     QCOMPARE(c.Picture1->picture().size(), size);
     // Placed as for any picture: the x0 box under the canvas's bottom left corner.
     QCOMPARE(c.Text1->pos(), c.Picture1->geometry().bottomLeft() + QPoint(0, 11));
 
     c.Command8->click();
-    QCOMPARE(QString::fromStdString(form.state().pointsFileName), firstLineFile);
+    QCOMPARE(QString::fromStdString(form().state().pointsFileName), firstLineFile);
     QCOMPARE(c.Label19->text(), firstLineFile);
-    QVERIFY(platform.messages.isEmpty());
+    QVERIFY(platform().messages.isEmpty());
 }
 
 void TestGraphLoading::confirmAfterAFailedClick()
 {
-    testing::FakePlatform platform;
-    Form1 form(platform);
-    startWithPicture(form, "kucuk.gif");
-    Form3 *chooser = qobject_cast<Form3 *>(form.windows().loaded(SecondaryWindow::Form3));
+    makeWindow();
+    startWithPicture(form(), "kucuk.gif");
+    Form3 *chooser = qobject_cast<Form3 *>(form().windows().loaded(SecondaryWindow::Form3));
     clickFile(chooser, "bozuk.bmp");
-    QCOMPARE(platform.messages.size(), 1);
+    QCOMPARE(platform().messages.size(), 1);
 
     pressTamam(chooser);
 
     // The names follow the picture on the canvas, not the name last clicked.
-    QCOMPARE(QString::fromStdString(form.state().graphBaseName), QStringLiteral("kucuk"));
-    QCOMPARE(form.controls().Picture1->picture().size(), QSize(100, 80));
-    QCOMPARE(platform.messages.size(), 1);
+    QCOMPARE(QString::fromStdString(form().state().graphBaseName), QStringLiteral("kucuk"));
+    QCOMPARE(form().controls().Picture1->picture().size(), QSize(100, 80));
+    QCOMPARE(platform().messages.size(), 1);
 }
 
 void TestGraphLoading::confirmWithoutAPicture()
 {
-    testing::FakePlatform platform;
-    Form1 form(platform);
-    form.startUp();
-    form.show();
-    const MainWindowControls &c = form.controls();
-    Form3 *chooser = openChooser(form);
+    startWindow();
+    form().show();
+    const MainWindowControls &c = form().controls();
+    Form3 *chooser = openChooser(form());
     c.Text5->setEnabled(false);
     c.Command12->setEnabled(false);
     c.Label19->setText("onceki_2.txt");
     const QColor label19Colour = textColour(c.Label19);
-    const std::map<QString, QPoint> before = positions(form);
+    const std::map<QString, QPoint> before = positions(form());
 
     pressTamam(chooser);
 
-    QCOMPARE(platform.messages.size(), 1);
-    QCOMPARE(platform.messages.first().title, QStringLiteral("Dikkat!"));
-    QCOMPARE(platform.messages.first().text, QStringLiteral("Önce bir grafik dosyası seçiniz."));
-    QCOMPARE(platform.messages.first().icon, MessageIcon::Exclamation);
+    QCOMPARE(platform().messages.size(), 1);
+    QCOMPARE(platform().messages.first().title, QStringLiteral("Dikkat!"));
+    QCOMPARE(platform().messages.first().text, QStringLiteral("Önce bir grafik dosyası seçiniz."));
+    QCOMPARE(platform().messages.first().icon, MessageIcon::Exclamation);
     QVERIFY(chooser->isVisible());
     QVERIFY(!c.Text5->isEnabled());
     QVERIFY(!c.Command12->isEnabled());
-    QVERIFY(form.state().graphFileName.empty());
-    QVERIFY(form.state().graphBaseName.empty());
-    QVERIFY(form.state().pointsFileName.empty());
+    QVERIFY(form().state().graphFileName.empty());
+    QVERIFY(form().state().graphBaseName.empty());
+    QVERIFY(form().state().pointsFileName.empty());
     QCOMPARE(c.Label19->text(), QStringLiteral("onceki_2.txt"));
     QCOMPARE(textColour(c.Label19), label19Colour);
-    QCOMPARE(positions(form), before);
+    QCOMPARE(positions(form()), before);
 }
 
 void TestGraphLoading::failedClickHighlightsThePictureShown_data()
@@ -376,22 +365,20 @@ void TestGraphLoading::failedClickHighlightsThePictureShown()
 {
     QFETCH(QString, shown);
 
-    testing::FakePlatform platform;
-    Form1 form(platform);
-    form.startUp();
-    form.show();
-    Form3 *chooser = openChooser(form);
+    startWindow();
+    form().show();
+    Form3 *chooser = openChooser(form());
     if (!shown.isEmpty())
         clickFile(chooser, shown);
 
     clickFile(chooser, "bozuk.bmp");
-    QCOMPARE(platform.messages.size(), 1);
+    QCOMPARE(platform().messages.size(), 1);
     QCOMPARE(chooser->selectedFileName(), shown);
 
     clickFile(chooser, "bozuk.bmp");
-    QCOMPARE(platform.messages.size(), 2);
+    QCOMPARE(platform().messages.size(), 2);
     QCOMPARE(chooser->selectedFileName(), shown);
-    QCOMPARE(QFileInfo(QString::fromStdString(form.state().graphPath)).fileName(), shown);
+    QCOMPARE(QFileInfo(QString::fromStdString(form().state().graphPath)).fileName(), shown);
 }
 
 // A point is recorded only into a file whose name comes from the picture on the canvas: not
@@ -399,43 +386,42 @@ void TestGraphLoading::failedClickHighlightsThePictureShown()
 // confirmed picture, its names and its placement are back together.
 void TestGraphLoading::noPointGoesIntoAnotherPicturesFile()
 {
-    testing::FakePlatform platform;
-    Form1 form(platform);
-    startWithPicture(form, "kucuk.gif");
-    const MainWindowControls &c = form.controls();
-    Form3 *chooser = qobject_cast<Form3 *>(form.windows().loaded(SecondaryWindow::Form3));
+    makeWindow();
+    startWithPicture(form(), "kucuk.gif");
+    const MainWindowControls &c = form().controls();
+    Form3 *chooser = qobject_cast<Form3 *>(form().windows().loaded(SecondaryWindow::Form3));
     pressTamam(chooser);
-    const std::map<QString, QPoint> placed = positions(form);
+    const std::map<QString, QPoint> placed = positions(form());
     const QSize canvasSize = c.Picture1->size();
     const QImage confirmed = c.Picture1->picture();
     const QPoint inside(20, 20);
 
-    openChooser(form);
+    openChooser(form());
     clickFile(chooser, "buyuk.bmp");
     c.Command8->click();
-    QCOMPARE(form.state().pointsFileName, std::string("kucuk_1.txt"));
+    QCOMPARE(form().state().pointsFileName, std::string("kucuk_1.txt"));
     QTest::mouseClick(c.Picture1, Qt::LeftButton, {}, inside);
 
     QVERIFY(!QFile::exists(QStringLiteral("kucuk_1.txt")));
-    QCOMPARE(form.state().pointCount, 0);
-    QWidget *values = form.windows().loaded(SecondaryWindow::Form5);
+    QCOMPARE(form().state().pointCount, 0);
+    QWidget *values = form().windows().loaded(SecondaryWindow::Form5);
     QVERIFY(!values || values->findChild<QAbstractItemView *>("List1")->model()->rowCount() == 0);
-    QCOMPARE(platform.messages.size(), 1);
-    QVERIFY2(platform.messages.first().text.contains(QStringLiteral("kucuk_1.txt")),
-             qPrintable(platform.messages.first().text));
+    QCOMPARE(platform().messages.size(), 1);
+    QVERIFY2(platform().messages.first().text.contains(QStringLiteral("kucuk_1.txt")),
+             qPrintable(platform().messages.first().text));
 
     chooser->findChild<QPushButton *>("Command2")->click();
     QCOMPARE(c.Picture1->picture(), confirmed);
     QCOMPARE(c.Picture1->size(), canvasSize);
-    QCOMPARE(positions(form), placed);
-    QCOMPARE(QFileInfo(QString::fromStdString(form.state().graphPath)).fileName(),
+    QCOMPARE(positions(form()), placed);
+    QCOMPARE(QFileInfo(QString::fromStdString(form().state().graphPath)).fileName(),
              QStringLiteral("kucuk.gif"));
 
     QTest::mouseClick(c.Picture1, Qt::LeftButton, {}, inside);
-    QCOMPARE(form.state().pointCount, 1);
+    QCOMPARE(form().state().pointCount, 1);
     QCOMPARE(QDir().entryList({QStringLiteral("*.txt")}, QDir::Files),
              QStringList{QStringLiteral("kucuk_1.txt")});
-    QCOMPARE(platform.messages.size(), 1);
+    QCOMPARE(platform().messages.size(), 1);
 }
 
 void TestGraphLoading::otherWaysOpenAsTamam_data()
@@ -451,40 +437,38 @@ void TestGraphLoading::otherWaysOpenAsTamam()
 {
     QFETCH(QString, way);
 
-    testing::FakePlatform platform;
-    Form1 form(platform);
-    form.startUp();
-    form.show();
-    const MainWindowControls &c = form.controls();
+    startWindow();
+    form().show();
+    const MainWindowControls &c = form().controls();
     // What an earlier graph left behind.
-    form.state().lineNumber = 3;
+    form().state().lineNumber = 3;
     c.Text1->setText("10");
     c.Text4->setEnabled(false);
 
     QString base = "scan";
     if (way == u"path") {
-        QVERIFY(openGraphPicture(form, "scan.tiff"));
+        QVERIFY(openGraphPicture(form(), "scan.tiff"));
     } else if (way == u"drop") {
         QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(folder_->file("scan.tiff"))});
+        data.setUrls({QUrl::fromLocalFile(work("scan.tiff"))});
         QDragEnterEvent enter(QPoint(400, 300), Qt::CopyAction, &data, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(&form, &enter);
+        QCoreApplication::sendEvent(&form(), &enter);
         QVERIFY(enter.isAccepted());
         QDropEvent drop(QPointF(400, 300), Qt::CopyAction, &data, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(&form, &drop);
+        QCoreApplication::sendEvent(&form(), &drop);
     } else {
         QGuiApplication::clipboard()->setImage(solidImage(260, 180, QColor(9, 9, 9)));
-        pasteGraphPicture(form);
-        base = QFileInfo(QString::fromStdString(form.state().graphPath)).completeBaseName();
+        pasteGraphPicture(form());
+        base = QFileInfo(QString::fromStdString(form().state().graphPath)).completeBaseName();
         QVERIFY2(base.startsWith("pano-"), qPrintable(base));
         // Saved in the working folder as a PNG, then opened from there.
-        QCOMPARE(QImage(folder_->file(base + ".png")).size(), QSize(260, 180));
+        QCOMPARE(QImage(work(base + ".png")).size(), QSize(260, 180));
     }
 
-    QVERIFY(platform.messages.isEmpty());
+    QVERIFY(platform().messages.isEmpty());
     QCOMPARE(c.Picture1->picture().size(), QSize(260, 180));
-    QCOMPARE(form.state().lineNumber, 0);
-    QCOMPARE(QString::fromStdString(form.state().pointsFileName), base + "_0.txt");
+    QCOMPARE(form().state().lineNumber, 0);
+    QCOMPARE(QString::fromStdString(form().state().pointsFileName), base + "_0.txt");
     QCOMPARE(c.Label19->text(), base + "_0.txt");
     QVERIFY(c.Text1->text().isEmpty());
     QVERIFY(c.Text4->isEnabled());
@@ -493,44 +477,41 @@ void TestGraphLoading::otherWaysOpenAsTamam()
 
 void TestGraphLoading::otherWaysRefuseABadFile()
 {
-    testing::FakePlatform platform;
-    Form1 form(platform);
-    startWithPicture(form, "kucuk.gif");
-    pressTamam(qobject_cast<Form3 *>(form.windows().loaded(SecondaryWindow::Form3)));
-    form.state().lineNumber = 2;
-    const std::map<QString, QPoint> before = positions(form);
+    makeWindow();
+    startWithPicture(form(), "kucuk.gif");
+    pressTamam(qobject_cast<Form3 *>(form().windows().loaded(SecondaryWindow::Form3)));
+    form().state().lineNumber = 2;
+    const std::map<QString, QPoint> before = positions(form());
 
-    QVERIFY(!openGraphPicture(form, "bozuk.bmp"));
-    QVERIFY(!openGraphPicture(form, "yok.png"));
+    QVERIFY(!openGraphPicture(form(), "bozuk.bmp"));
+    QVERIFY(!openGraphPicture(form(), "yok.png"));
 
-    QCOMPARE(platform.messages.size(), 2);
-    QVERIFY(platform.messages.at(0).text.contains("bozuk.bmp"));
-    QVERIFY(platform.messages.at(1).text.contains("yok.png"));
-    QCOMPARE(form.controls().Picture1->picture().size(), QSize(100, 80));
-    QCOMPARE(QString::fromStdString(form.state().pointsFileName), QStringLiteral("kucuk_0.txt"));
-    QCOMPARE(form.state().lineNumber, 2);
-    QCOMPARE(positions(form), before);
+    QCOMPARE(platform().messages.size(), 2);
+    QVERIFY(platform().messages.at(0).text.contains("bozuk.bmp"));
+    QVERIFY(platform().messages.at(1).text.contains("yok.png"));
+    QCOMPARE(form().controls().Picture1->picture().size(), QSize(100, 80));
+    QCOMPARE(QString::fromStdString(form().state().pointsFileName), QStringLiteral("kucuk_0.txt"));
+    QCOMPARE(form().state().lineNumber, 2);
+    QCOMPARE(positions(form()), before);
 }
 
 void TestGraphLoading::pasteWithTextOrNoPictureDoesNothing()
 {
-    testing::FakePlatform platform;
-    Form1 form(platform);
-    form.startUp();
-    form.show();
-    const QStringList before = QDir(folder_->path()).entryList(QDir::Files);
+    startWindow();
+    form().show();
+    const QStringList before = QDir(workingFolder()).entryList(QDir::Files);
 
     auto *both = new QMimeData;
     both->setImageData(solidImage(30, 20, Qt::red));
     both->setText("15,0");
     QGuiApplication::clipboard()->setMimeData(both);
-    pasteGraphPicture(form);
+    pasteGraphPicture(form());
     QGuiApplication::clipboard()->setText("metin");
-    pasteGraphPicture(form);
+    pasteGraphPicture(form());
 
-    QCOMPARE(QDir(folder_->path()).entryList(QDir::Files), before);
-    QVERIFY(form.state().graphPath.empty());
-    QVERIFY(platform.messages.isEmpty());
+    QCOMPARE(QDir(workingFolder()).entryList(QDir::Files), before);
+    QVERIFY(form().state().graphPath.empty());
+    QVERIFY(platform().messages.isEmpty());
 }
 
 QTEST_MAIN(TestGraphLoading)

@@ -1,5 +1,4 @@
-#include "tests/support/fake_platform.h"
-#include "tests/support/working_folder.h"
+#include "tests/support/main_window_test.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/handlers/main_window_controls.h"
 #include "ui/main/form1.h"
@@ -78,23 +77,15 @@ QByteArray fileBytes(const QString &name)
 
 } // namespace
 
-class TestDigitizingLoop : public QObject {
+class TestDigitizingLoop : public testing::MainWindowTest {
     Q_OBJECT
 
+public:
+    TestDigitizingLoop() : MainWindowTest(Start::ByTheTest) {}
+
 private slots:
-    void init();
-
     void twoCurvesOfTheSampleGraph();
-
-private:
-    std::unique_ptr<testing::WorkingFolder> folder_;
 };
-
-void TestDigitizingLoop::init()
-{
-    folder_ = std::make_unique<testing::WorkingFolder>();
-    QVERIFY(folder_->isReady());
-}
 
 void TestDigitizingLoop::twoCurvesOfTheSampleGraph()
 {
@@ -106,18 +97,16 @@ void TestDigitizingLoop::twoCurvesOfTheSampleGraph()
     QVERIFY(!curve1.isEmpty());
     QVERIFY(!curve2.isEmpty());
 
-    testing::FakePlatform platform;
-    Form1 form(platform);
-    form.startUp();
-    const MainWindowControls &c = form.controls();
-    QVERIFY(form.state().graphBaseName.empty());
+    startWindow();
+    const MainWindowControls &c = form().controls();
+    QVERIFY(form().state().graphBaseName.empty());
     QCOMPARE(c.Check2->checkState(), Qt::Checked);
 
     // Calibration: x0 and y0 from one press, x1 and y1 from another.
-    pressPixel(form, QPoint(88, 278));
+    pressPixel(form(), QPoint(88, 278));
     QTest::mouseClick(c.Command4, Qt::LeftButton);
     QTest::mouseClick(c.Command5, Qt::LeftButton);
-    pressPixel(form, QPoint(458, 30));
+    pressPixel(form(), QPoint(458, 30));
     QTest::mouseClick(c.Command6, Qt::LeftButton);
     QTest::mouseClick(c.Command7, Qt::LeftButton);
     QCOMPARE(c.Label6->text(), QStringLiteral("1320"));
@@ -132,7 +121,7 @@ void TestDigitizingLoop::twoCurvesOfTheSampleGraph()
     chooseOption(c.Option7);
     QVERIFY(c.Option4->isChecked());
     QVERIFY(c.Option7->isChecked());
-    QVERIFY(!form.windows().loaded(SecondaryWindow::Form5));
+    QVERIFY(!form().windows().loaded(SecondaryWindow::Form5));
     QVERIFY(QDir().entryList(QDir::Files).isEmpty());
 
     // Line 1: every marked point of curve 1.
@@ -142,7 +131,7 @@ void TestDigitizingLoop::twoCurvesOfTheSampleGraph()
     QByteArray expectedFile;
     QStringList expectedList;
     for (const SamplePoint &p : curve1) {
-        pressPixel(form, p.pixel);
+        pressPixel(form(), p.pixel);
         expectedFile += (oneDecimal(p.x) + "  " + oneDecimal(p.y) + "\r\n").toLatin1();
         expectedList.append(QStringLiteral(" %1   %2    %3")
                                 .arg(expectedList.size() + 1)
@@ -152,7 +141,8 @@ void TestDigitizingLoop::twoCurvesOfTheSampleGraph()
     QVERIFY2(line1.startsWith("15,0  0,2\r\n"), line1.constData());
     QCOMPARE(line1, expectedFile);
 
-    auto *list = form.windows()
+    auto *list = form()
+                     .windows()
                      .loaded(SecondaryWindow::Form5)
                      ->findChild<QAbstractItemView *>(QStringLiteral("List1"));
     QVERIFY(list);
@@ -167,7 +157,7 @@ void TestDigitizingLoop::twoCurvesOfTheSampleGraph()
 
     // Deleting the last point shortens the file only.
     QTest::mouseClick(c.Command1, Qt::LeftButton);
-    QVERIFY(platform.messages.isEmpty());
+    QVERIFY(platform().messages.isEmpty());
     const QList<QByteArray> kept = fileBytes(QStringLiteral("_1.txt")).split('\n');
     QCOMPARE(kept.size(), curve1.size());
     for (int i = 0; i + 1 < curve1.size(); ++i)
@@ -181,9 +171,9 @@ void TestDigitizingLoop::twoCurvesOfTheSampleGraph()
     // panel is unlocked for it and only the y references change.
     QTest::mouseClick(c.Command11, Qt::LeftButton);
     QVERIFY(c.Command5->isEnabled());
-    pressPixel(form, QPoint(480, 278));
+    pressPixel(form(), QPoint(480, 278));
     QTest::mouseClick(c.Command5, Qt::LeftButton);
-    pressPixel(form, QPoint(480, 30));
+    pressPixel(form(), QPoint(480, 30));
     QTest::mouseClick(c.Command7, Qt::LeftButton);
     typeInto(c.Text2, QStringLiteral("0"));
     typeInto(c.Text4, QStringLiteral("8"));
@@ -194,11 +184,11 @@ void TestDigitizingLoop::twoCurvesOfTheSampleGraph()
     // Line 2: the numbering runs on and the list turns green.
     QTest::mouseClick(c.Command8, Qt::LeftButton);
     QCOMPARE(c.Label16->text(), QStringLiteral("2"));
-    QCOMPARE(form.state().pointsFileName, std::string("_2.txt"));
+    QCOMPARE(form().state().pointsFileName, std::string("_2.txt"));
     QCOMPARE(list->palette().color(QPalette::Text), QColor(0, 128, 0));
     QByteArray expectedLine2;
     for (const SamplePoint &p : curve2) {
-        pressPixel(form, p.pixel);
+        pressPixel(form(), p.pixel);
         expectedLine2 += (oneDecimal(p.x) + "  " + oneDecimal(p.y) + "\r\n").toLatin1();
     }
     QCOMPARE(fileBytes(QStringLiteral("_2.txt")), expectedLine2);
@@ -209,7 +199,7 @@ void TestDigitizingLoop::twoCurvesOfTheSampleGraph()
              QStringLiteral(" %1   %2    %3")
                  .arg(curve1.size() + 3)
                  .arg(oneDecimal(curve2.first().x), oneDecimal(curve2.first().y)));
-    QCOMPARE(form.state().pointCount, stored);
+    QCOMPARE(form().state().pointCount, stored);
 
     // Every pressed point carries its blue circle of size 2, the deleted one included; the
     // calibration presses on line 0 left none.
@@ -223,7 +213,7 @@ void TestDigitizingLoop::twoCurvesOfTheSampleGraph()
     }
     QCOMPARE(qAlpha(layer.pixel(88, 278)), 0);
     QCOMPARE(qAlpha(layer.pixel(458, 30)), 0);
-    QVERIFY(platform.messages.isEmpty());
+    QVERIFY(platform().messages.isEmpty());
 }
 
 QTEST_MAIN(TestDigitizingLoop)
