@@ -1,13 +1,18 @@
 #include "tests/support/control_captions.h"
 #include "tests/support/graph_picture_files.h"
 #include "tests/support/main_window_test.h"
+#include "ui/canvas/graph_canvas.h"
 #include "ui/handlers/calibration_placement.h"
 #include "ui/handlers/graph_opening.h"
+#include "ui/handlers/main_window_controls.h"
 #include "ui/main/form1.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QStyle>
 #include <QTest>
 #include <optional>
@@ -107,7 +112,28 @@ public:
 private slots:
     void everyControlApartInsideAndWhole_data();
     void everyControlApartInsideAndWhole();
+    void movedControlsStandJustClearInReadingOrder_data();
+    void movedControlsStandJustClearInReadingOrder();
+
+private:
+    // The started window, shown on a screen of that size, with a white picture of that size
+    // opened (none keeps the sample graph).
+    void showPicture(QSize screen, QSize picture);
 };
+
+void TestControlPlacement::showPicture(QSize screen, QSize picture)
+{
+    platform().screen = screen;
+    startWindow();
+    form().show();
+    if (picture.isEmpty())
+        return;
+    const QString path = QDir(workingFolder()).filePath(QStringLiteral("grafik.png"));
+    QVERIFY(
+        writeBytes(path, encoded(solidImage(picture.width(), picture.height(), Qt::white), "PNG")));
+    QVERIFY(openGraphPicture(form(), path));
+    QVERIFY(platform().messages.isEmpty());
+}
 
 void TestControlPlacement::everyControlApartInsideAndWhole_data()
 {
@@ -140,16 +166,9 @@ void TestControlPlacement::everyControlApartInsideAndWhole()
     QFETCH(QSize, screen);
     QFETCH(QSize, picture);
 
-    platform().screen = screen;
-    startWindow();
-    form().show();
-    if (!picture.isEmpty()) {
-        const QString path = QDir(workingFolder()).filePath(QStringLiteral("grafik.png"));
-        QVERIFY(writeBytes(
-            path, encoded(solidImage(picture.width(), picture.height(), Qt::white), "PNG")));
-        QVERIFY(openGraphPicture(form(), path));
-        QVERIFY(platform().messages.isEmpty());
-    }
+    showPicture(screen, picture);
+    if (QTest::currentTestFailed())
+        return;
 
     const std::vector<Placed> shown = shownControls(form());
     const QRect area(QPoint(0, 0), availableClientArea(screen));
@@ -169,9 +188,89 @@ void TestControlPlacement::everyControlApartInsideAndWhole()
                               .arg(fit->needed)
                               .arg(fit->room));
     }
-    for (const QString &f : faults)
-        qWarning("FAULT %s", qPrintable(f));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+}
+
+// Where a group has to leave the place the canvas gives it, it stands just clear of what it
+// would have covered, on the side that keeps the order in which the window reads; elsewhere
+// every control stands exactly where the canvas puts it.
+enum class Placement {
+    AsTheCanvasPutsIt,
+    Y0GroupJustAboveTheMagnifier,
+    Y0GroupJustBelowTheMagnifier,
+    Y0GroupJustBelowTheY1Group,
+    RowUnderTheCanvasInOrder,
+};
+
+void TestControlPlacement::movedControlsStandJustClearInReadingOrder_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<Placement>("placement");
+
+    const QSize screen(1280, 1024);
+    QTest::newRow("1000x560, clear above the magnifier")
+        << screen << QSize(1000, 560) << Placement::AsTheCanvasPutsIt;
+    QTest::newRow("1000x800, clear below the magnifier")
+        << screen << QSize(1000, 800) << Placement::AsTheCanvasPutsIt;
+    QTest::newRow("300x300, row wide enough")
+        << screen << QSize(300, 300) << Placement::AsTheCanvasPutsIt;
+    QTest::newRow("1000x600, y0 group reaching into the magnifier's top")
+        << screen << QSize(1000, 600) << Placement::Y0GroupJustAboveTheMagnifier;
+    QTest::newRow("1000x700, y0 group starting inside the magnifier")
+        << screen << QSize(1000, 700) << Placement::Y0GroupJustBelowTheMagnifier;
+    QTest::newRow("3000x100, y0 group reaching up into the y1 group")
+        << screen << QSize(3000, 100) << Placement::Y0GroupJustBelowTheY1Group;
+    QTest::newRow("50x50, y0 group starting above the y1 group")
+        << screen << QSize(50, 50) << Placement::Y0GroupJustBelowTheY1Group;
+    QTest::newRow("200x300, narrow canvas")
+        << screen << QSize(200, 300) << Placement::RowUnderTheCanvasInOrder;
+}
+
+void TestControlPlacement::movedControlsStandJustClearInReadingOrder()
+{
+    QFETCH(QSize, screen);
+    QFETCH(QSize, picture);
+    QFETCH(Placement, placement);
+
+    showPicture(screen, picture);
+    const MainWindowControls &c = form().controls();
+    const QRect canvas = c.Picture1->geometry();
+    const int bottom = canvas.y() + canvas.height();
+    const QRect y0Group = c.Command5->geometry() | c.Label7->geometry() | c.Text2->geometry();
+    const QRect magnifier = c.Command18->geometry();
+    // The y0 group keeps its shape wherever it stands.
+    QCOMPARE(c.Label7->y() - c.Command5->y(), 27);
+    QCOMPARE(c.Text2->y() - c.Command5->y(), 42);
+
+    switch (placement) {
+    case Placement::AsTheCanvasPutsIt:
+        QCOMPARE(c.Text2->y(), bottom - c.Text2->height());
+        QCOMPARE(c.Check1->x(), canvas.x() + canvas.width() / 2 - 100);
+        QCOMPARE(c.Text3->x(), canvas.right() + 1 - c.Text3->width());
+        break;
+    case Placement::Y0GroupJustAboveTheMagnifier:
+        QVERIFY(bottom - c.Text2->height() - 42 < magnifier.top());
+        QCOMPARE(y0Group.bottom() + 1, magnifier.top());
+        break;
+    case Placement::Y0GroupJustBelowTheMagnifier:
+        QVERIFY(bottom - c.Text2->height() - 42 >= magnifier.top());
+        QCOMPARE(y0Group.top(), magnifier.bottom() + 1);
+        break;
+    case Placement::Y0GroupJustBelowTheY1Group:
+        QCOMPARE(y0Group.top(), c.Command7->geometry().bottom() + 1);
+        break;
+    case Placement::RowUnderTheCanvasInOrder: {
+        // The x0 group under the canvas's left end, then the check boxes, then the x1 group.
+        QCOMPARE(c.Text1->x(), canvas.x());
+        QCOMPARE(c.Check1->x(), c.Text1->geometry().right() + 1);
+        QCOMPARE(c.Check2->x() - c.Check1->x(), 110);
+        QCOMPARE(c.Text3->x(), c.Check2->geometry().right() + 1);
+        for (QWidget *x1 : std::initializer_list<QWidget *>{c.Command6, c.Label8})
+            QVERIFY(x1->x() >= c.Text3->x());
+        break;
+    }
+    }
 }
 
 QTEST_MAIN(TestControlPlacement)
