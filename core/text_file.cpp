@@ -277,7 +277,7 @@ IoStatus rewriteInPlace(const std::string &path, const std::string &target, int 
 // fresh file has the one name beside the target that only this program uses; a kill leaves
 // it, and the next start, append or rewrite removes it.
 IoStatus replaceThroughTemporary(const std::string &shown, const std::string &target,
-                                 std::string_view bytes, const struct stat *old)
+                                 std::string_view bytes, const struct stat *old, FlushToDisk flush)
 {
     const std::string temporary = temporaryNameOf(target);
     const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW;
@@ -303,7 +303,7 @@ IoStatus replaceThroughTemporary(const std::string &shown, const std::string &ta
     if (error == 0) {
         error = writeAll(file.get(), bytes);
     }
-    if (error == 0 && ::fsync(file.get()) != 0) {
+    if (error == 0 && flush == FlushToDisk::Yes && ::fsync(file.get()) != 0) {
         error = errno;
     }
     if (const int closed = file.close(); error == 0) {
@@ -319,7 +319,9 @@ IoStatus replaceThroughTemporary(const std::string &shown, const std::string &ta
         ::unlink(temporary.c_str());
         return fileFailure(shown, kCannotWrite, error);
     }
-    syncFolderOf(target);
+    if (flush == FlushToDisk::Yes) {
+        syncFolderOf(target);
+    }
     return IoStatus::success();
 }
 
@@ -482,7 +484,7 @@ IoStatus appendFileBytes(const std::string &path, std::string_view bytes)
 }
 
 IoStatus editFile(const std::string &path,
-                  const std::function<EditedText(const std::string &)> &edit)
+                  const std::function<EditedText(const std::string &)> &edit, FlushToDisk flush)
 {
     const ResolvedPath target = followLinks(path);
     if (!target.status) {
@@ -520,7 +522,7 @@ IoStatus editFile(const std::string &path,
     }
     IoStatus written = info.st_nlink > 1
                            ? rewriteInPlace(path, target.path, fd, old, edited.text)
-                           : replaceThroughTemporary(path, target.path, edited.text, &info);
+                           : replaceThroughTemporary(path, target.path, edited.text, &info, flush);
     if (!written) {
         return written;
     }
@@ -531,7 +533,7 @@ IoStatus editFile(const std::string &path,
     return IoStatus::success();
 }
 
-IoStatus replaceFileBytes(const std::string &path, std::string_view bytes)
+IoStatus replaceFileBytes(const std::string &path, std::string_view bytes, FlushToDisk flush)
 {
     const ResolvedPath target = followLinks(path);
     if (!target.status) {
@@ -542,14 +544,17 @@ IoStatus replaceFileBytes(const std::string &path, std::string_view bytes)
         if (errno != ENOENT) {
             return fileFailure(path, kCannotOpen, errno);
         }
-        return replaceThroughTemporary(path, target.path, bytes, nullptr);
+        return replaceThroughTemporary(path, target.path, bytes, nullptr, flush);
     }
     if (!S_ISREG(info.st_mode)) {
         return notRegularFailure(path, kCannotWrite, info.st_mode);
     }
-    return editFile(path, [bytes](const std::string &) {
-        return EditedText{IoStatus::success(), std::string(bytes)};
-    });
+    return editFile(
+        path,
+        [bytes](const std::string &) {
+            return EditedText{IoStatus::success(), std::string(bytes)};
+        },
+        flush);
 }
 
 } // namespace tarlen::detail

@@ -63,7 +63,13 @@ IoStatus appendFileBytes(const std::string &path, std::string_view bytes);
 // failure or a kill leaves the file as it was (see settleInterruptedRewrite). A link is followed
 // and its target rewritten in the target's folder; a file without any write permission is refused;
 // the rewritten file keeps its permissions, owner and hard links.
-IoStatus replaceFileBytes(const std::string &path, std::string_view bytes);
+//
+// Flushed (the default), the new contents are on the disk when it returns, so even a power
+// failure finds the old or the new file. Not flushed, a kill still does, and nothing waits for
+// the disk; a file with other hard links is always flushed.
+enum class FlushToDisk { Yes, No };
+IoStatus replaceFileBytes(const std::string &path, std::string_view bytes,
+                          FlushToDisk flush = FlushToDisk::Yes);
 
 // The new contents of a file made from its old ones, or why there are none (nothing is then
 // written).
@@ -77,6 +83,7 @@ struct EditedText {
 // file between the read and the write, so nothing it adds is lost. A missing file fails with
 // ENOENT and is not made.
 IoStatus editFile(const std::string &path,
-                  const std::function<EditedText(const std::string &)> &edit);
+                  const std::function<EditedText(const std::string &)> &edit,
+                  FlushToDisk flush = FlushToDisk::Yes);
 
 } // namespace tarlen::detail

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace tarlen {
 
@@ -116,6 +117,10 @@ void appendReference(std::string &text, std::string_view name, const WorkReferen
     text += ' ';
     appendNumber(text, reference.position);
     text += ' ';
+    appendNumber(text, reference.point.x);
+    text += ' ';
+    appendNumber(text, reference.point.y);
+    text += ' ';
     appendQuoted(text, reference.typedText);
     text += '\n';
 }
@@ -139,6 +144,7 @@ std::string headText(const WorkFile &work)
     appendNumber(text, long{work.logX});
     text += "\nlog-y ";
     appendNumber(text, long{work.logY});
+    text += work.tiltedAxes ? "\ntilted 1" : "\ntilted 0";
     text += work.panelLocked ? "\npanel locked" : "\npanel open";
     text += "\npatterns ";
     appendNumber(text, long{work.xFormatIndex});
@@ -363,11 +369,13 @@ std::optional<WorkReference> readReference(LineFields fields, std::string_view n
         return std::nullopt;
     }
     const auto position = fields.number();
+    const auto x = fields.number();
+    const auto y = fields.number();
     auto text = fields.quoted();
-    if (!position || !text || !fields.atEnd()) {
+    if (!position || !x || !y || !text || !fields.atEnd()) {
         return std::nullopt;
     }
-    return WorkReference{*position, std::move(*text)};
+    return WorkReference{*position, CanvasPoint{*x, *y}, std::move(*text)};
 }
 
 std::optional<int> readCheck(LineFields fields, std::string_view name)
@@ -428,6 +436,10 @@ void copyStateToWork(const DigitizerState &state, WorkFile &work)
     work.x1.position = state.refX1Pos;
     work.y0.position = state.refY0Pos;
     work.y1.position = state.refY1Pos;
+    work.x0.point = state.refX0Point;
+    work.x1.point = state.refX1Point;
+    work.y0.point = state.refY0Point;
+    work.y1.point = state.refY1Point;
     work.xFormatIndex = state.xFormatIndex;
     work.yFormatIndex = state.yFormatIndex;
     work.lineNumber = state.lineNumber;
@@ -440,6 +452,10 @@ void copyWorkToState(const WorkFile &work, DigitizerState &state)
     state.refX1Pos = work.x1.position;
     state.refY0Pos = work.y0.position;
     state.refY1Pos = work.y1.position;
+    state.refX0Point = work.x0.point;
+    state.refX1Point = work.x1.point;
+    state.refY0Point = work.y0.point;
+    state.refY1Point = work.y1.point;
     state.xFormatIndex = work.xFormatIndex;
     state.yFormatIndex = work.yFormatIndex;
     state.lineNumber = work.lineNumber;
@@ -506,7 +522,9 @@ void WorkFileTextCache::allChanged()
 
 IoStatus saveWorkFile(const std::string &path, std::string_view text)
 {
-    return detail::replaceFileBytes(path, text);
+    // Rewritten at every press: a flush would make each press wait for the disk, and a kill
+    // leaves the old or the new file whole without one.
+    return detail::replaceFileBytes(path, text, detail::FlushToDisk::No);
 }
 
 WorkFileReading parseWorkFile(std::string_view text)
@@ -573,6 +591,15 @@ WorkFileReading parseWorkFile(std::string_view text)
         }
         *checks[i] = *check;
     }
+
+    if (!(fields = lines.next())) {
+        return cut();
+    }
+    const auto tilted = readCheck(*fields, "tilted");
+    if (!tilted || *tilted > 1) {
+        return corrupt(lines);
+    }
+    work.tiltedAxes = *tilted == 1;
 
     if (!(fields = lines.next())) {
         return cut();
@@ -698,6 +725,30 @@ WorkFileReading readWorkFile(const std::string &path)
         reading.reason = shown + reading.reason;
     }
     return reading;
+}
+
+std::optional<std::string> moveWorkFileAside(const std::string &path)
+{
+    constexpr int kNames = 1000;
+    for (int n = 1; n <= kNames; ++n) {
+        const std::string aside = path + "." + std::to_string(n);
+        // A second name first: a name already taken is never replaced.
+        if (::link(path.c_str(), aside.c_str()) == 0) {
+            ::unlink(path.c_str());
+            return aside;
+        }
+        if (errno == EEXIST) {
+            continue;
+        }
+        // A folder or file system without hard links: rename, once no file has the name.
+        struct stat info {};
+        if (errno != ENOENT && ::lstat(aside.c_str(), &info) != 0 && errno == ENOENT &&
+            ::rename(path.c_str(), aside.c_str()) == 0) {
+            return aside;
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 WorkSummary summarizeWork(const WorkFile &work)

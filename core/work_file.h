@@ -26,6 +26,7 @@ std::string makeWorkFileName(std::string_view graphBaseName);
 
 struct WorkReference {
     float position = 0;    // canvas twips along its axis
+    CanvasPoint point;     // the whole canvas position of the press, for tilted axes
     std::string typedText; // the value box's text as typed
 
     bool operator==(const WorkReference &) const = default;
@@ -69,6 +70,7 @@ struct WorkFile {
     WorkReference x0, x1, y0, y1;
     int logX = 0; // the check boxes: 0 unticked, 1 ticked, 2 the third state
     int logY = 0;
+    bool tiltedAxes = false;  // "Eğik eksenler"
     bool panelLocked = false; // false while "Farklı Eksen" (or no line yet) leaves it open
     std::int16_t xFormatIndex = 0;
     std::int16_t yFormatIndex = 0;
@@ -79,7 +81,8 @@ struct WorkFile {
     bool operator==(const WorkFile &) const = default;
 };
 
-// The fields of the state that the work file keeps: the reference positions, the number
+// The fields of the state that the work file keeps: the reference positions (along the axis
+// and whole), the number
 // patterns, the line number and the current points file name. The typed values are not
 // copied: they come from the value boxes, which the work file keeps as texts.
 void copyStateToWork(const DigitizerState &state, WorkFile &work);
@@ -106,7 +109,8 @@ private:
     std::vector<Entry> entries_;
 };
 
-// Writes the text as the whole work file, all or nothing: a new file renamed over the old.
+// Writes the text as the whole work file, all or nothing: a new file renamed over the old,
+// under the file's lock, as every file of the program is rewritten, but not flushed to the disk.
 IoStatus saveWorkFile(const std::string &path, std::string_view text);
 
 enum class WorkFileReadResult {
@@ -130,6 +134,10 @@ WorkFileReading parseWorkFile(std::string_view text);
 
 // Reads the work file at the path, no further than kWorkFileReadLimit.
 WorkFileReading readWorkFile(const std::string &path);
+
+// Gives a work file that is not taken up a new name beside it (path + ".1", ".2"...), never
+// over another file, so nothing of it is lost; the new name, or absent when it could not move.
+std::optional<std::string> moveWorkFileAside(const std::string &path);
 
 // The number of lines and of points a work file holds, for the question asked before it is
 // restored (deleted points are not counted).

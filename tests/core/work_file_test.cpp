@@ -30,10 +30,10 @@ WorkFile sampleWork()
     WorkFile work;
     work.pictureName = "grafik.png";
     work.pictureDigest = sha256Hex("picture bytes");
-    work.x0 = {1320, "10"};
-    work.x1 = {6870, "60"};
-    work.y0 = {4170, "0.1"};
-    work.y1 = {450, "1e5"};
+    work.x0 = {1320, {1320, 4170}, "10"};
+    work.x1 = {6870, {6870, 4185}, "60"};
+    work.y0 = {4170, {1320, 4170}, "0.1"};
+    work.y1 = {450, {1335, 450}, "1e5"};
     work.logX = 0;
     work.logY = 1;
     work.panelLocked = true;
@@ -91,6 +91,12 @@ INSTANTIATE_TEST_SUITE_P(
                           w.y0.position = -0.0f;
                           w.y1.position = std::numeric_limits<float>::max();
                       }},
+        RoundTripCase{"WholeReferencePointsOfTiltedAxes",
+                      [](WorkFile &w) {
+                          w.tiltedAxes = true;
+                          w.x1.point = {6870.5f, 4290.25f};
+                          w.y1.point = {1401.125f, -0.0f};
+                      }},
         RoundTripCase{"SmallestPositions",
                       [](WorkFile &w) {
                           w.x0.position = std::numeric_limits<float>::denorm_min();
@@ -146,29 +152,31 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(WorkFileTextTest, ReadableOneFieldALine)
 {
-    EXPECT_EQ(workFileText(sampleWork()), "tarlen-work 1\n"
-                                          "picture \"grafik.png\"\n"
-                                          "sha256 " +
-                                              sha256Hex("picture bytes") +
-                                              "\n"
-                                              "x0 1320 \"10\"\n"
-                                              "x1 6870 \"60\"\n"
-                                              "y0 4170 \"0.1\"\n"
-                                              "y1 450 \"1e5\"\n"
-                                              "log-x 0\n"
-                                              "log-y 1\n"
-                                              "panel locked\n"
-                                              "patterns 2 3\n"
-                                              "line-number 2\n"
-                                              "points-file \"grafik_2.txt\"\n"
-                                              "line 1 \"grafik_1.txt\"\n"
-                                              "style 4 2 0 0 255\n"
-                                              "point 1875 4005\n"
-                                              "point 2000.5 3990.25\n"
-                                              "line 2 \"grafik_2.txt\"\n"
-                                              "style 5 3 255 0 0\n"
-                                              "point 3000 2000\n"
-                                              "end\n");
+    const std::string expected = "tarlen-work 1\n"
+                                 "picture \"grafik.png\"\n"
+                                 "sha256 " +
+                                 sha256Hex("picture bytes") +
+                                 "\n"
+                                 "x0 1320 1320 4170 \"10\"\n"
+                                 "x1 6870 6870 4185 \"60\"\n"
+                                 "y0 4170 1320 4170 \"0.1\"\n"
+                                 "y1 450 1335 450 \"1e5\"\n"
+                                 "log-x 0\n"
+                                 "log-y 1\n"
+                                 "tilted 0\n"
+                                 "panel locked\n"
+                                 "patterns 2 3\n"
+                                 "line-number 2\n"
+                                 "points-file \"grafik_2.txt\"\n"
+                                 "line 1 \"grafik_1.txt\"\n"
+                                 "style 4 2 0 0 255\n"
+                                 "point 1875 4005\n"
+                                 "point 2000.5 3990.25\n"
+                                 "line 2 \"grafik_2.txt\"\n"
+                                 "style 5 3 255 0 0\n"
+                                 "point 3000 2000\n"
+                                 "end\n";
+    EXPECT_EQ(workFileText(sampleWork()), expected);
 }
 
 // The cache formats only what changed; its text is always the text written from scratch.
@@ -221,6 +229,10 @@ TEST(WorkFileTextTest, PressAfterRestoreWritesTheSameRecord)
     before.refX1Pos = 6870.25f;
     before.refY0Pos = 4170.125f;
     before.refY1Pos = 450.0625f;
+    before.refX0Point = {1320.5f, 4170.125f};
+    before.refX1Point = {6870.25f, 4180.5f};
+    before.refY0Point = {1320.5f, 4170.125f};
+    before.refY1Point = {1330.75f, 450.0625f};
     before.xFormatIndex = 3;
     before.yFormatIndex = 2;
     before.lineNumber = 2;
@@ -241,16 +253,20 @@ TEST(WorkFileTextTest, PressAfterRestoreWritesTheSameRecord)
     EXPECT_EQ(after.lineNumber, before.lineNumber);
     const ReferenceTexts restoredTexts{restored.x0.typedText, restored.x1.typedText,
                                        restored.y0.typedText, restored.y1.typedText};
-    for (const auto &[x, y] :
-         {std::pair{1875.0f, 4005.0f}, std::pair{1321.75f, 451.5f}, std::pair{7000.125f, 10.0f}}) {
-        const RealPoint a = canvasToReal(before, {texts, restored.logX, restored.logY, ','}, x, y);
-        const RealPoint b =
-            canvasToReal(after, {restoredTexts, restored.logX, restored.logY, ','}, x, y);
-        EXPECT_EQ(pointsRecordText(formatOptionalValue(a.x, before.xFormatIndex, ','),
-                                   formatOptionalValue(a.y, before.yFormatIndex, ',')),
-                  pointsRecordText(formatOptionalValue(b.x, after.xFormatIndex, ','),
-                                   formatOptionalValue(b.y, after.yFormatIndex, ',')))
-            << x << ", " << y;
+    // Straight and tilted axes alike; the tilted ones read the whole reference points.
+    for (const bool tilted : {false, true}) {
+        for (const auto &[x, y] : {std::pair{1875.0f, 4005.0f}, std::pair{1321.75f, 451.5f},
+                                   std::pair{7000.125f, 10.0f}}) {
+            const RealPoint a =
+                canvasToReal(before, {texts, restored.logX, restored.logY, ',', tilted}, x, y);
+            const RealPoint b = canvasToReal(
+                after, {restoredTexts, restored.logX, restored.logY, ',', tilted}, x, y);
+            EXPECT_EQ(pointsRecordText(formatOptionalValue(a.x, before.xFormatIndex, ','),
+                                       formatOptionalValue(a.y, before.yFormatIndex, ',')),
+                      pointsRecordText(formatOptionalValue(b.x, after.xFormatIndex, ','),
+                                       formatOptionalValue(b.y, after.yFormatIndex, ',')))
+                << x << ", " << y << (tilted ? " tilted" : "");
+        }
     }
 }
 
@@ -324,6 +340,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"TwoBlanks", "x0 1320", "x0  1320", kCorrupt},
         RefusalCase{"FieldsOutOfOrder", "log-x 0\nlog-y 1\n", "log-y 1\nlog-x 0\n", kCorrupt},
         RefusalCase{"CheckBoxOutOfRange", "log-y 1", "log-y 3", kCorrupt},
+        RefusalCase{"TiltedBoxHasNoThirdState", "tilted 0", "tilted 2", kCorrupt},
+        RefusalCase{"ReferenceWithoutItsWholePoint", "x1 6870 6870 4185", "x1 6870", kCorrupt},
         RefusalCase{"PanelUnknown", "panel locked", "panel half", kCorrupt},
         RefusalCase{"PatternPastSixteenBits", "patterns 2 3", "patterns 2 32768", kCorrupt},
         RefusalCase{"NegativeLineNumber", "line-number 2", "line-number -1", kCorrupt},
@@ -420,6 +438,19 @@ TEST_F(WorkFileDiskTest, FailedSaveKeepsTheLastWholeFile)
     }
     EXPECT_EQ(readBytes(path), first);
     EXPECT_EQ(testing::namesIn(folder.path()), std::vector<std::string>{"grafik.tarlen"});
+}
+
+// A work file not taken up keeps its bytes under the first free name beside it.
+TEST_F(WorkFileDiskTest, MovedAsideUnderAFreeName)
+{
+    const std::string path = folder.file("grafik.tarlen");
+    writeBytes(folder.file("grafik.tarlen.1"), "older");
+    writeBytes(path, "current");
+    EXPECT_EQ(moveWorkFileAside(path), folder.file("grafik.tarlen.2"));
+    EXPECT_EQ(readBytes(folder.file("grafik.tarlen.1")), "older");
+    EXPECT_EQ(readBytes(folder.file("grafik.tarlen.2")), "current");
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(moveWorkFileAside(path), std::nullopt); // nothing left to move
 }
 
 TEST_F(WorkFileDiskTest, DigestOfAFileIsItsSha256WithinTheLimit)
