@@ -10,6 +10,14 @@ void FakePlatform::showMessage(QWidget *, const QString &title, const QString &t
         whileMessageOpen();
 }
 
+bool FakePlatform::askYesNo(QWidget *, const QString &title, const QString &text)
+{
+    questions.append({title, text, MessageIcon::Information});
+    if (whileMessageOpen)
+        whileMessageOpen();
+    return answer;
+}
+
 bool FakePlatform::startProgram(const QString &path, StartWindowState state)
 {
     startRequests.append({path, state});

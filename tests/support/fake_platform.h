@@ -25,6 +25,7 @@ public:
 
     void showMessage(QWidget *parent, const QString &title, const QString &text,
                      MessageIcon icon) override;
+    bool askYesNo(QWidget *parent, const QString &title, const QString &text) override;
     QSize screenSize() const override { return screen; }
     char decimalSeparator() const override { return separator; }
     bool startProgram(const QString &path, StartWindowState state) override;
@@ -39,6 +40,10 @@ public:
     std::function<void()> whileMessageOpen;
 
     QList<Message> messages;
+    // Questions asked, recorded as messages are (with the question icon left at Information),
+    // each answered with `answer`.
+    QList<Message> questions;
+    bool answer = true;
     QList<StartRequest> startRequests;
     int endProgramCalls = 0;
 };

@@ -23,6 +23,9 @@ public:
     // A modal box with one OK button; returns when the user has closed it.
     virtual void showMessage(QWidget *parent, const QString &title, const QString &text,
                              MessageIcon icon) = 0;
+    // A modal question with the buttons "Evet" (the default: Enter) and "Hayır" (also Escape);
+    // true when the answer is "Evet".
+    virtual bool askYesNo(QWidget *parent, const QString &title, const QString &text) = 0;
     // The primary screen's size in pixels.
     virtual QSize screenSize() const = 0;
     // The decimal separator of the user's regional settings: '.' or ','.
@@ -38,6 +41,7 @@ class DesktopPlatform final : public Platform {
 public:
     void showMessage(QWidget *parent, const QString &title, const QString &text,
                      MessageIcon icon) override;
+    bool askYesNo(QWidget *parent, const QString &title, const QString &text) override;
     QSize screenSize() const override;
     char decimalSeparator() const override;
     bool startProgram(const QString &path, StartWindowState state) override;

@@ -27,6 +27,10 @@ public:
     {
         desktop_.showMessage(parent, title, text, icon);
     }
+    bool askYesNo(QWidget *parent, const QString &title, const QString &text) override
+    {
+        return desktop_.askYesNo(parent, title, text);
+    }
     QSize screenSize() const override { return {800, 600}; }
     char decimalSeparator() const override { return ','; }
     bool startProgram(const QString &, StartWindowState) override { return false; }
