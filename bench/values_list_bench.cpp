@@ -9,12 +9,16 @@
 #include "tests/support/fake_platform.h"
 #include "tests/support/sample_calibration.h"
 #include "ui/canvas/graph_canvas.h"
+#include "ui/handlers/graph_opening.h"
+#include "ui/handlers/main_window_controls.h"
 #include "ui/main/form1.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -38,12 +42,22 @@ double residentMegabytes()
 
 class DigitizingWindow {
 public:
-    DigitizingWindow()
+    // With a work file, the sample graph is opened from a picture file and its line started
+    // with "İlk / Başka Çizgi", so that every press also writes the work file.
+    explicit DigitizingWindow(bool workFile)
     {
         form_.startUp();
+        if (workFile) {
+            QImage(QStringLiteral(":/sample_graph.bmp")).save(QStringLiteral("bench.png"));
+            tarlen::openGraphPicture(form_, QStringLiteral("bench.png"));
+        }
         tarlen::testing::calibrateSampleGraph(form_);
-        form_.state().lineNumber = 1;
-        form_.state().graphBaseName = "bench";
+        if (workFile) {
+            form_.controls().Command8->click();
+        } else {
+            form_.state().lineNumber = 1;
+            form_.state().graphBaseName = "bench";
+        }
         form_.resize(1024, 768);
         form_.show();
         QCoreApplication::processEvents();
@@ -70,12 +84,12 @@ private:
     tarlen::Form1 form_{platform_};
 };
 
-void storePoints(benchmark::State &run, int count)
+void storePoints(benchmark::State &run, int count, bool workFile)
 {
     QTemporaryDir folder;
     if (folder.isValid())
         QDir::setCurrent(folder.path());
-    DigitizingWindow window;
+    DigitizingWindow window(workFile);
     // What the stored points take: the list's lines, the markers' bookkeeping and the like.
     const double memoryBefore = residentMegabytes();
     int stored = 0;
@@ -99,7 +113,14 @@ int main(int argc, char **argv)
     for (const int count : {1000, 10000, 100000})
         benchmark::RegisterBenchmark(
             ("store a point/at " + std::to_string(count) + " points").c_str(),
-            [count](benchmark::State &run) { storePoints(run, count); })
+            [count](benchmark::State &run) { storePoints(run, count, false); })
+            ->Iterations(kTimed)
+            ->Unit(benchmark::kMicrosecond);
+    // The same with the work file, which is written whole at each press.
+    for (const int count : {1000, 10000, 100000})
+        benchmark::RegisterBenchmark(
+            ("store a point with the work file/at " + std::to_string(count) + " points").c_str(),
+            [count](benchmark::State &run) { storePoints(run, count, true); })
             ->Iterations(kTimed)
             ->Unit(benchmark::kMicrosecond);
 

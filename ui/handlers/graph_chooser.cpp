@@ -7,6 +7,7 @@
 #include "ui/handlers/graph_selection.h"
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"
+#include "ui/handlers/work_continuity.h"
 #include "ui/platform/platform.h"
 #include "ui/windows/form5_values.h"
 
@@ -193,6 +194,8 @@ void confirmGraph(MainWindow &form, GraphSelection &selection, QWidget *chooser)
     QPalette palette = c.Label19->palette();
     palette.setColor(QPalette::WindowText, Qt::black);
     c.Label19->setPalette(palette);
+
+    takeUpWorkOfGraph(form);
 }
 
 } // namespace

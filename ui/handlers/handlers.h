@@ -16,6 +16,7 @@ void connectFormatSettingButtons(MainWindow &form);
 void connectGraphChooser(MainWindow &form);
 void connectGraphDropAndPaste(MainWindow &form);
 void connectToolCommands(MainWindow &form);
+void connectWorkContinuity(MainWindow &form);
 
 inline void connectSubsystemHandlers(MainWindow &form)
 {
@@ -29,6 +30,7 @@ inline void connectSubsystemHandlers(MainWindow &form)
     connectGraphChooser(form);
     connectGraphDropAndPaste(form);
     connectToolCommands(form);
+    connectWorkContinuity(form); // last: it writes what the other handlers changed
 }
 
 } // namespace tarlen

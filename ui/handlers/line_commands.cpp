@@ -6,6 +6,7 @@
 #include "ui/handlers/main_window.h"
 #include "ui/handlers/point_capture.h"
 #include "ui/handlers/position_readout.h"
+#include "ui/handlers/work_continuity.h"
 #include "ui/platform/platform.h"
 #include "ui/windows/form5_values.h"
 
@@ -61,6 +62,7 @@ void deleteLastPoint(MainWindow &form)
     const DeleteLastOutcome outcome = deleteLastRecord(form.state().pointsFileName);
     switch (outcome.result) {
     case DeleteLastResult::Deleted:
+        noteLastPointDeleted(form);
         return;
     case DeleteLastResult::NoRecord:
         form.platform().showMessage(&form.widget(), QStringLiteral("Dikkat!"),

@@ -7,6 +7,7 @@
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"
 #include "ui/handlers/position_readout.h"
+#include "ui/handlers/work_continuity.h"
 #include "ui/platform/platform.h"
 #include "ui/windows/form5_values.h"
 #include "ui/windows/secondary_windows.h"
@@ -142,7 +143,9 @@ void PointCapture::press(Qt::MouseButton, Qt::KeyboardModifiers, float x, float 
     Form5 *values = showValuesWindow();
 
     const IoStatus written = appendPointsRecord(state.pointsFileName, xText, yText);
-    if (!written) {
+    if (written) {
+        noteRecordedPoint(form_, x, y);
+    } else {
         // The point is still counted and listed, but the user learns at once that the file
         // lacks it.
         form_.platform().showMessage(&form_.widget(), QStringLiteral("Dikkat!"),

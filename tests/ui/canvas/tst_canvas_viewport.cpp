@@ -119,6 +119,7 @@ void TestCanvasViewport::scrolledPressIsThePicturePixel()
     QVERIFY(QFile::remove("tarama_1.txt"));
     testing::FakePlatform unboundPlatform;
     unboundPlatform.screen = QSize(8000, 6000);
+    unboundPlatform.answer = false; // a fresh start, not the work the first window left
     Form1 unbound(unboundPlatform);
     unbound.startUp();
     unbound.show();

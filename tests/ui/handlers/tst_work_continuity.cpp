@@ -1,0 +1,277 @@
+#include "tests/support/main_window_test.h"
+#include "tests/support/real_failures.h"
+#include "ui/canvas/graph_canvas.h"
+#include "ui/handlers/graph_opening.h"
+#include "ui/handlers/main_window_controls.h"
+#include "ui/main/form1.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+using namespace tarlen;
+
+namespace {
+
+const QString kPicture = QStringLiteral("grafik.png");
+const QString kWork = QStringLiteral("grafik.tarlen");
+const QString kQuestion = QStringLiteral("Bu grafik için önceki çalışma bulundu (%1 çizgi, %2 "
+                                         "nokta). Kaldığınız yerden devam edilsin mi?");
+
+void writeFile(const QString &name, const QByteArray &bytes)
+{
+    QFile file(name);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+void writePicture(QColor tint = Qt::white)
+{
+    QImage picture(QStringLiteral(":/sample_graph.bmp"));
+    QVERIFY(!picture.isNull());
+    picture.setPixelColor(0, 0, tint); // another tint: the same name, other bytes
+    QVERIFY(picture.save(kPicture, "PNG"));
+}
+
+void retype(QLineEdit *box, const QString &text)
+{
+    box->selectAll();
+    QTest::keyClicks(box, text);
+}
+
+// The sample graph calibrated through the window (x linear 10 to 60, y logarithmic 0.1 to
+// 1e5), line 1 with three points, line 2 with two (the second deleted again), then "Farklı
+// Eksen", a new y1 value and one more point on line 2.
+void digitize(Form1 &form)
+{
+    const MainWindowControls &c = form.controls();
+    testing::pressAt(form, 1320, 4170);
+    QTest::mouseClick(c.Command4, Qt::LeftButton);
+    QTest::mouseClick(c.Command5, Qt::LeftButton);
+    testing::pressAt(form, 6870, 450);
+    QTest::mouseClick(c.Command6, Qt::LeftButton);
+    QTest::mouseClick(c.Command7, Qt::LeftButton);
+    retype(c.Text1, QStringLiteral("10"));
+    retype(c.Text3, QStringLiteral("60"));
+    retype(c.Text2, QStringLiteral("0.1"));
+    retype(c.Text4, QStringLiteral("1e5"));
+    QTest::mouseClick(c.Check2, Qt::LeftButton);
+    QTest::mouseClick(c.Command8, Qt::LeftButton);
+    testing::pressAt(form, 1875, 4005);
+    testing::pressAt(form, 2400, 3000);
+    testing::pressAt(form, 3300, 2100);
+    QTest::mouseClick(c.Command8, Qt::LeftButton);
+    testing::pressAt(form, 4500, 1500);
+    testing::pressAt(form, 4800, 1200);
+    QTest::mouseClick(c.Command1, Qt::LeftButton);
+    QTest::mouseClick(c.Command11, Qt::LeftButton);
+    retype(c.Text4, QStringLiteral("2e5"));
+    testing::pressAt(form, 5100, 900);
+}
+
+// What the window shows of the calibration and the lines.
+QStringList shown(Form1 &form)
+{
+    const MainWindowControls &c = form.controls();
+    QStringList seen;
+    for (QLineEdit *box : {c.Text1, c.Text2, c.Text3, c.Text4})
+        seen << box->text() + (box->isEnabled() ? "" : " (kilitli)");
+    for (QLabel *label : {c.Label6, c.Label7, c.Label8, c.Label9, c.Label16, c.Label19})
+        seen << label->text();
+    for (QCheckBox *box : {c.Check1, c.Check2})
+        seen << QString::number(box->checkState()) + (box->isEnabled() ? "" : " (kilitli)");
+    seen << QString::number(c.Command4->isEnabled());
+    return seen;
+}
+
+// The x and y columns of the values list.
+QStringList listedValues(Form1 &form)
+{
+    QStringList values;
+    for (const QString &entry : testing::valuesEntries(form))
+        values << entry.split(u' ', Qt::SkipEmptyParts).mid(1).join(u' ');
+    return values;
+}
+
+int messagesContaining(const testing::FakePlatform &platform, const QString &part)
+{
+    int count = 0;
+    for (const auto &message : platform.messages)
+        count += message.text.contains(part) ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+class TestWorkContinuity : public testing::MainWindowTest {
+    Q_OBJECT
+
+private slots:
+    void evetBringsTheWorkBackAndTheNextPressWritesTheSame();
+    void hayirStartsFreshAndKeepsTheOldFile();
+    void unusableWorkFileIsKeptAsideWithAMessage_data();
+    void unusableWorkFileIsKeptAsideWithAMessage();
+    void writeFailureIsShownOnceAndDigitizingGoesOn();
+};
+
+void TestWorkContinuity::evetBringsTheWorkBackAndTheNextPressWritesTheSame()
+{
+    writePicture();
+    QVERIFY(openGraphPicture(form(), kPicture));
+    QVERIFY(platform().questions.isEmpty()); // no work file yet
+    digitize(form());
+    QCOMPARE(platform().messages.size(), 0);
+
+    const QByteArray workBefore = testing::fileBytes(kWork);
+    const QByteArray line2Before = testing::fileBytes(QStringLiteral("grafik_2.txt"));
+    QVERIFY(workBefore.startsWith("tarlen-work 1\npicture \"grafik.png\"\n"));
+    const QStringList shownBefore = shown(form());
+    // The press of the next day, taken today for comparison, then taken back from the files.
+    testing::pressAt(form(), 5400, 600);
+    const QByteArray workAfter = testing::fileBytes(kWork);
+    const QByteArray line2After = testing::fileBytes(QStringLiteral("grafik_2.txt"));
+    const QImage marksAfter = form().controls().Picture1->drawingLayer();
+    writeFile(kWork, workBefore);
+    writeFile(QStringLiteral("grafik_2.txt"), line2Before);
+
+    // The next day: a new window opens the same picture and answers "Evet".
+    Form1 again(platform());
+    again.startUp();
+    QVERIFY(openGraphPicture(again, kPicture));
+    QCOMPARE(platform().questions.size(), 1);
+    QCOMPARE(platform().questions.first().text, kQuestion.arg(2).arg(5));
+    QCOMPARE(platform().messages.size(), 0); // the points files agree with the work file
+
+    QCOMPARE(shown(again), shownBefore);
+    // The values list holds the records of both points files, the deleted one not.
+    QCOMPARE(listedValues(again).size(), 5);
+    QCOMPARE(listedValues(again).first(), QStringLiteral("15,0000 0,1846"));
+
+    testing::pressAt(again, 5400, 600);
+    QCOMPARE(testing::fileBytes(QStringLiteral("grafik_2.txt")), line2After);
+    QCOMPARE(testing::fileBytes(kWork), workAfter);
+    QVERIFY(testing::anythingDrawn(*again.controls().Picture1));
+    QCOMPARE(again.controls().Picture1->drawingLayer(), marksAfter);
+}
+
+void TestWorkContinuity::hayirStartsFreshAndKeepsTheOldFile()
+{
+    writePicture();
+    QVERIFY(openGraphPicture(form(), kPicture));
+    digitize(form());
+    const QByteArray work = testing::fileBytes(kWork);
+
+    platform().answer = false;
+    Form1 again(platform());
+    again.startUp();
+    QVERIFY(openGraphPicture(again, kPicture));
+    QCOMPARE(platform().questions.size(), 1);
+
+    const MainWindowControls &c = again.controls();
+    QVERIFY(c.Text1->text().isEmpty());
+    QCOMPARE(c.Label16->text(), QStringLiteral("0"));
+    QVERIFY(c.Command4->isEnabled());
+    QVERIFY(!testing::anythingDrawn(*c.Picture1));
+    QVERIFY(testing::valuesEntries(again).isEmpty());
+    QCOMPARE(testing::fileBytes(kWork + ".1"), work);
+    QCOMPARE(testing::fileBytes(kWork), QByteArray("<missing>"));
+
+    // The first assignment begins a new work file.
+    testing::pressAt(again, 1320, 4170);
+    QTest::mouseClick(c.Command4, Qt::LeftButton);
+    const QByteArray fresh = testing::fileBytes(kWork);
+    QVERIFY2(fresh.contains("\nx0 1320 1320 4170 \"\"\n") && fresh.contains("\nline-number 0\n") &&
+                 !fresh.contains("\nline "),
+             fresh.constData());
+}
+
+void TestWorkContinuity::unusableWorkFileIsKeptAsideWithAMessage_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("corrupt") << "corrupt"
+                             << "bozuk";
+    QTest::newRow("cut") << "cut"
+                         << "yarım kalmış";
+    QTest::newRow("newer version") << "newer"
+                                   << "daha yeni bir sürümüyle";
+    QTest::newRow("another picture of the same name") << "other picture"
+                                                      << "başka bir resmin";
+    QTest::newRow("a FIFO") << "fifo"
+                            << "normal bir dosya değil";
+}
+
+// No question, a message naming the reason, a fresh start, and the file's bytes under a new
+// name (a FIFO is left alone).
+void TestWorkContinuity::unusableWorkFileIsKeptAsideWithAMessage()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, said);
+
+    writePicture();
+    QVERIFY(openGraphPicture(form(), kPicture));
+    digitize(form());
+    QByteArray work = testing::fileBytes(kWork);
+    if (kind == "corrupt")
+        work.replace("log-y 1", "log-y 7");
+    else if (kind == "cut")
+        work.chop(5);
+    else if (kind == "newer")
+        work.replace("tarlen-work 1", "tarlen-work 2");
+    else if (kind == "other picture")
+        writePicture(Qt::red);
+    if (kind == "fifo") {
+        QVERIFY(QFile::remove(kWork));
+        QVERIFY(testing::makeFifo(kWork.toStdString()));
+    } else {
+        writeFile(kWork, work);
+    }
+
+    Form1 again(platform());
+    again.startUp();
+    QVERIFY(openGraphPicture(again, kPicture));
+    QVERIFY(platform().questions.isEmpty());
+    QCOMPARE(platform().messages.size(), 1);
+    QVERIFY2(platform().messages.first().text.contains(said),
+             qPrintable(platform().messages.first().text));
+    QVERIFY(again.controls().Text1->text().isEmpty());
+    QCOMPARE(again.controls().Label16->text(), QStringLiteral("0"));
+    QVERIFY(!testing::anythingDrawn(*again.controls().Picture1));
+    if (kind != "fifo")
+        QCOMPARE(testing::fileBytes(kWork + ".1"), work);
+}
+
+void TestWorkContinuity::writeFailureIsShownOnceAndDigitizingGoesOn()
+{
+    writePicture();
+    QVERIFY(openGraphPicture(form(), kPicture));
+    std::unique_ptr<testing::FileSizeLimit> limit;
+    const MainWindowControls &c = form().controls();
+    testing::pressAt(form(), 1320, 4170);
+    QTest::mouseClick(c.Command4, Qt::LeftButton);
+    QTest::mouseClick(c.Command8, Qt::LeftButton);
+    const QByteArray work = testing::fileBytes(kWork);
+    // Room for the points file's records, none for a longer work file.
+    limit = std::make_unique<testing::FileSizeLimit>(work.size() + 30);
+    QVERIFY(limit->active());
+    for (int i = 0; i < 5; ++i)
+        testing::pressAt(form(), 1875 + 15 * i, 4005);
+    limit.reset();
+
+    QCOMPARE(messagesContaining(platform(), QStringLiteral("Çalışma dosyası yazılamadı")), 1);
+    QCOMPARE(testing::fileBytes(QStringLiteral("grafik_1.txt")).count('\n'), 5);
+    QCOMPARE(testing::valuesEntries(form()).size(), 5);
+    // The file that could not be replaced is the last whole one.
+    const QByteArray kept = testing::fileBytes(kWork);
+    QVERIFY(kept.endsWith("end\n"));
+    QVERIFY(kept.size() <= work.size() + 30);
+}
+
+QTEST_MAIN(TestWorkContinuity)
+#include "tst_work_continuity.moc"

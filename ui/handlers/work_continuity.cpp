@@ -1,0 +1,424 @@
+#include "ui/handlers/work_continuity.h"
+
+#include "core/delete_last.h"
+#include "core/file_digest.h"
+#include "core/general_number_text.h"
+#include "core/text_file.h"
+#include "core/work_file.h"
+#include "ui/canvas/graph_canvas.h"
+#include "ui/canvas/marker_drawing.h"
+#include "ui/graphfile/graph_picture.h"
+#include "ui/handlers/handlers.h"
+#include "ui/handlers/main_window.h"
+#include "ui/handlers/point_capture.h"
+#include "ui/handlers/position_readout.h"
+#include "ui/platform/platform.h"
+#include "ui/windows/form5_values.h"
+#include "ui/windows/secondary_windows.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <optional>
+#include <string>
+
+namespace tarlen {
+
+namespace {
+
+// The controls of the calibration panel that a started line locks and "Farklı Eksen" opens.
+QList<QWidget *> calibrationPanel(const MainWindowControls &c)
+{
+    return {c.Command4, c.Command5, c.Command6, c.Command7, c.Text1,  c.Text2,  c.Text3,
+            c.Text4,    c.Label6,   c.Label7,   c.Label8,   c.Label9, c.Check1, c.Check2};
+}
+
+Qt::CheckState checkStateOf(int mode)
+{
+    switch (mode) {
+    case 0:
+        return Qt::Unchecked;
+    case 1:
+        return Qt::Checked;
+    default:
+        return Qt::PartiallyChecked;
+    }
+}
+
+class WorkContinuity : public QObject {
+    Q_OBJECT
+
+public:
+    explicit WorkContinuity(MainWindow &form) : QObject(&form.widget()), form_(form)
+    {
+        setObjectName(QStringLiteral("workContinuity"));
+    }
+
+    // A change that begins the work file of a picture: an assignment or a new line.
+    void begin()
+    {
+        if (!work_)
+            return;
+        begun_ = true;
+        write();
+    }
+    // Any other change is written once the file has begun.
+    void changed()
+    {
+        if (work_ && begun_)
+            write();
+    }
+
+    void lineStarted()
+    {
+        if (!work_)
+            return;
+        currentLine();
+        begin();
+    }
+
+    void pointRecorded(float x, float y)
+    {
+        if (!work_)
+            return;
+        const DigitizerState &state = form_.state();
+        currentLine().points.push_back(
+            WorkPoint{x, y, WorkMarkerStyle{state.symbolKind, state.symbolSize, state.markerColor},
+                      WorkPointState::Marked});
+        begin();
+    }
+
+    void lastPointDeleted()
+    {
+        if (!work_)
+            return;
+        for (std::size_t i = work_->lines.size(); i-- > 0;) {
+            WorkLine &line = work_->lines[i];
+            if (line.number != form_.state().lineNumber)
+                continue;
+            for (auto point = line.points.rbegin(); point != line.points.rend(); ++point) {
+                if (point->state != WorkPointState::Deleted) {
+                    point->state = WorkPointState::Deleted;
+                    cache_.lineChanged(i);
+                    break;
+                }
+            }
+            break;
+        }
+        changed();
+    }
+
+    void markersCleared()
+    {
+        if (!work_)
+            return;
+        // A deleted point was kept only for its marker.
+        for (WorkLine &line : work_->lines) {
+            std::erase_if(line.points, [](const WorkPoint &point) {
+                return point.state == WorkPointState::Deleted;
+            });
+            for (WorkPoint &point : line.points)
+                point.state = WorkPointState::Cleared;
+        }
+        cache_.allChanged();
+        changed();
+    }
+
+    // "&Grafik Değiştir" blanks the calibration of the graph shown: its work file is left as
+    // it was until a picture is confirmed.
+    void stop() { work_.reset(); }
+
+    void takeUp();
+
+private:
+    WorkLine &currentLine()
+    {
+        const DigitizerState &state = form_.state();
+        if (work_->lines.empty() || work_->lines.back().number < state.lineNumber)
+            work_->lines.push_back(WorkLine{state.lineNumber, state.pointsFileName, {}});
+        return work_->lines.back();
+    }
+
+    void write();
+    void startFresh(const std::string &pictureName, const std::string &digest);
+    void restore(WorkFile work);
+    QString restoreValuesList(const WorkFile &work);
+    void warn(const QString &text, MessageIcon icon = MessageIcon::Exclamation)
+    {
+        form_.platform().showMessage(&form_.widget(), QStringLiteral("Dikkat!"), text, icon);
+    }
+
+    MainWindow &form_;
+    std::optional<WorkFile> work_; // none: no confirmed picture file to keep work for
+    bool begun_ = false;
+    bool failureShown_ = false;
+    std::string path_;
+    WorkFileTextCache cache_;
+};
+
+void WorkContinuity::write()
+{
+    const DigitizerState &state = form_.state();
+    const MainWindowControls &c = form_.controls();
+    copyStateToWork(state, *work_);
+    work_->x0.typedText = c.Text1->text().toStdString();
+    work_->x1.typedText = c.Text3->text().toStdString();
+    work_->y0.typedText = c.Text2->text().toStdString();
+    work_->y1.typedText = c.Text4->text().toStdString();
+    work_->logX = axisModeOf(*c.Check1);
+    work_->logY = axisModeOf(*c.Check2);
+    work_->panelLocked = !c.Command4->isEnabled();
+
+    const IoStatus saved = saveWorkFile(path_, cache_.text(*work_));
+    // Digitizing goes on without it; the user learns it once for the picture.
+    if (!saved && !failureShown_) {
+        failureShown_ = true;
+        warn(QStringLiteral("Çalışma dosyası yazılamadı; noktalar nokta dosyalarına yazılmaya "
+                            "devam ediyor, ama program kapanırsa kaldığınız yer geri "
+                            "getirilemez.\n%1")
+                 .arg(QString::fromStdString(saved.reason())));
+    }
+}
+
+void WorkContinuity::startFresh(const std::string &pictureName, const std::string &digest)
+{
+    work_ = WorkFile{};
+    work_->pictureName = pictureName;
+    work_->pictureDigest = digest;
+    begun_ = false;
+    failureShown_ = false;
+    cache_.allChanged();
+}
+
+void WorkContinuity::takeUp()
+{
+    const DigitizerState &state = form_.state();
+    work_.reset();
+    path_ = makeWorkFileName(state.graphBaseName);
+    const std::optional<std::string> digest =
+        fileDigest(state.graphPath, static_cast<std::size_t>(kMaxGraphFileBytes));
+    if (!digest)
+        return; // a picture whose bytes cannot be read again has no work to keep
+    const QString shownPath = QString::fromStdString(path_);
+
+    WorkFileReading reading = readWorkFile(path_);
+    switch (reading.result) {
+    case WorkFileReadResult::Missing:
+        startFresh(state.graphFileName, *digest);
+        return;
+    case WorkFileReadResult::NotAFile:
+        // Nothing can be written in its place either.
+        warn(QStringLiteral("Çalışma dosyası kullanılamıyor: %1\nBu grafik için çalışma "
+                            "kaydedilmeyecek.")
+                 .arg(QString::fromStdString(reading.reason)));
+        return;
+    case WorkFileReadResult::Unreadable:
+    case WorkFileReadResult::TooLarge:
+    case WorkFileReadResult::NewerVersion:
+    case WorkFileReadResult::Corrupt: {
+        const auto aside = moveWorkFileAside(path_);
+        if (!aside) {
+            warn(QStringLiteral("Çalışma dosyası kullanılamıyor: %1\nBaşka bir ada da "
+                                "taşınamadığı için bu grafik için çalışma kaydedilmeyecek.")
+                     .arg(QString::fromStdString(reading.reason)));
+            return;
+        }
+        warn(QStringLiteral("Çalışma dosyası kullanılamıyor: %1\nEski dosya \"%2\" adıyla "
+                            "saklandı; yeni bir çalışma başlıyor.")
+                 .arg(QString::fromStdString(reading.reason), QString::fromStdString(*aside)));
+        startFresh(state.graphFileName, *digest);
+        return;
+    }
+    case WorkFileReadResult::Read:
+        break;
+    }
+
+    if (reading.work->pictureDigest != *digest) {
+        const auto aside = moveWorkFileAside(path_);
+        warn(aside ? QStringLiteral("\"%1\" aynı adlı başka bir resmin çalışma dosyası (resmin "
+                                    "içeriği farklı). Eski dosya \"%2\" adıyla saklandı; yeni bir "
+                                    "çalışma başlıyor.")
+                         .arg(shownPath, QString::fromStdString(*aside))
+                   : QStringLiteral("\"%1\" aynı adlı başka bir resmin çalışma dosyası (resmin "
+                                    "içeriği farklı) ve başka bir ada taşınamadı; bu grafik için "
+                                    "çalışma kaydedilmeyecek.")
+                         .arg(shownPath),
+             MessageIcon::Information);
+        if (aside)
+            startFresh(state.graphFileName, *digest);
+        return;
+    }
+
+    const WorkSummary summary = summarizeWork(*reading.work);
+    const bool resume = form_.platform().askYesNo(
+        &form_.widget(), QStringLiteral("Önceki çalışma"),
+        QStringLiteral("Bu grafik için önceki çalışma bulundu (%1 çizgi, %2 nokta). Kaldığınız "
+                       "yerden devam edilsin mi?")
+            .arg(summary.lines)
+            .arg(summary.points));
+    if (resume) {
+        restore(std::move(*reading.work));
+        return;
+    }
+    if (!moveWorkFileAside(path_)) {
+        warn(QStringLiteral("Önceki çalışma dosyası \"%1\" başka bir ada taşınamadı; üzerine "
+                            "yazılmaması için bu grafik için çalışma kaydedilmeyecek.")
+                 .arg(shownPath));
+        return;
+    }
+    startFresh(state.graphFileName, *digest);
+}
+
+void WorkContinuity::restore(WorkFile work)
+{
+    DigitizerState &state = form_.state();
+    const MainWindowControls &c = form_.controls();
+    const char separator = form_.platform().decimalSeparator();
+
+    copyWorkToState(work, state);
+    // A reference that was never assigned keeps its blank caption.
+    const std::pair<QLabel *, const WorkReference *> labels[] = {
+        {c.Label6, &work.x0}, {c.Label8, &work.x1}, {c.Label7, &work.y0}, {c.Label9, &work.y1}};
+    for (const auto &[label, reference] : labels)
+        if (reference->position != 0)
+            label->setText(
+                QString::fromStdString(generalNumberText(reference->position, separator)));
+    c.Text1->setText(QString::fromStdString(work.x0.typedText));
+    c.Text3->setText(QString::fromStdString(work.x1.typedText));
+    c.Text2->setText(QString::fromStdString(work.y0.typedText));
+    c.Text4->setText(QString::fromStdString(work.y1.typedText));
+    c.Check1->setCheckState(checkStateOf(work.logX));
+    c.Check2->setCheckState(checkStateOf(work.logY));
+    for (QWidget *control : calibrationPanel(c))
+        control->setEnabled(!work.panelLocked);
+    QRadioButton *const xOptions[] = {c.Option4, c.Option5, c.Option6};
+    QRadioButton *const yOptions[] = {c.Option7, c.Option8, c.Option9};
+    if (work.xFormatIndex >= 1 && work.xFormatIndex <= 3)
+        xOptions[work.xFormatIndex - 1]->setChecked(true);
+    if (work.yFormatIndex >= 1 && work.yFormatIndex <= 3)
+        yOptions[work.yFormatIndex - 1]->setChecked(true);
+    c.Label16->setText(QString::number(state.lineNumber));
+    c.Label19->setText(QString::fromStdString(state.pointsFileName));
+
+    // Markers as point capture draws them: on lines 1 to 6, each in its own style.
+    for (const WorkLine &line : work.lines) {
+        if (line.number < 1 || line.number > 6)
+            continue;
+        for (const WorkPoint &point : line.points) {
+            if (point.state == WorkPointState::Cleared)
+                continue;
+            std::int16_t size = point.style.size;
+            drawMarker(*c.Picture1, point.style.colour, point.x, point.y, point.style.kind, size);
+        }
+    }
+
+    const QString differences = restoreValuesList(work);
+
+    work_ = std::move(work);
+    begun_ = true;
+    failureShown_ = false;
+    cache_.allChanged();
+    if (!differences.isEmpty())
+        warn(QStringLiteral("Önceki çalışma geri getirildi, ancak şu nokta dosyaları çalışma "
+                            "dosyasındakinden farklı (elle değiştirilmiş olabilir):\n%1")
+                 .arg(differences),
+             MessageIcon::Information);
+}
+
+// Lists the records of every line's points file in the values window, in the colour of the
+// current line, and names the files whose records differ from the work file's points.
+QString WorkContinuity::restoreValuesList(const WorkFile &work)
+{
+    DigitizerState &state = form_.state();
+    QStringList differences;
+    Form5 *values = nullptr;
+    for (const WorkLine &line : work.lines) {
+        std::size_t expected = 0;
+        for (const WorkPoint &point : line.points)
+            if (point.state != WorkPointState::Deleted)
+                ++expected;
+        const detail::FileText file = detail::readRegularFile(line.pointsFileName, 256 << 20);
+        const auto records = file.status ? parsePointsRecords(file.text) : std::nullopt;
+        const QString name = QString::fromStdString(line.pointsFileName);
+        if (!records) {
+            if (expected > 0 || file.status)
+                differences << QStringLiteral("%1 (okunamadı)").arg(name);
+            continue;
+        }
+        if (records->size() != expected)
+            differences << QStringLiteral("%1 (çalışma dosyasında %2, nokta dosyasında %3 kayıt)")
+                               .arg(name)
+                               .arg(expected)
+                               .arg(records->size());
+        if (records->empty())
+            continue;
+        if (!values)
+            values = form_.windows().window<Form5>(SecondaryWindow::Form5);
+        if (!values)
+            break;
+        for (const FieldPair &record : *records) {
+            if (state.pointCount < std::numeric_limits<std::int16_t>::max())
+                ++state.pointCount;
+            values->appendPoint(state.pointCount, QString::fromStdString(record.xText),
+                                QString::fromStdString(record.yText));
+        }
+    }
+    for (std::int16_t line = std::min<std::int16_t>(state.lineNumber, 8); line >= 1; --line) {
+        if (const auto colour = Form5::lineColor(line)) {
+            setValuesListColor(form_, *colour);
+            break;
+        }
+    }
+    if (values)
+        values->show();
+    return differences.join(u'\n');
+}
+
+WorkContinuity *continuityOf(MainWindow &form)
+{
+    return form.widget().findChild<WorkContinuity *>(QStringLiteral("workContinuity"),
+                                                     Qt::FindDirectChildrenOnly);
+}
+
+} // namespace
+
+void connectWorkContinuity(MainWindow &form)
+{
+    auto *keeper = new WorkContinuity(form);
+    const MainWindowControls &c = form.controls();
+    // Only what the user does: the program's own changes (a blanked panel) write nothing.
+    for (QPushButton *assign : {c.Command4, c.Command5, c.Command6, c.Command7, c.Command12})
+        QObject::connect(assign, &QPushButton::clicked, keeper, &WorkContinuity::begin);
+    QObject::connect(c.Command8, &QPushButton::clicked, keeper, &WorkContinuity::lineStarted);
+    QObject::connect(c.Command11, &QPushButton::clicked, keeper, &WorkContinuity::changed);
+    QObject::connect(c.Command15, &QPushButton::clicked, keeper, &WorkContinuity::markersCleared);
+    QObject::connect(c.Command3, &QPushButton::clicked, keeper, &WorkContinuity::stop);
+    for (QCheckBox *box : {c.Check1, c.Check2})
+        QObject::connect(box, &QCheckBox::clicked, keeper, &WorkContinuity::changed);
+    for (QLineEdit *box : {c.Text1, c.Text2, c.Text3, c.Text4})
+        QObject::connect(box, &QLineEdit::textEdited, keeper, &WorkContinuity::changed);
+}
+
+void noteRecordedPoint(MainWindow &form, float x, float y)
+{
+    if (WorkContinuity *keeper = continuityOf(form))
+        keeper->pointRecorded(x, y);
+}
+
+void noteLastPointDeleted(MainWindow &form)
+{
+    if (WorkContinuity *keeper = continuityOf(form))
+        keeper->lastPointDeleted();
+}
+
+void takeUpWorkOfGraph(MainWindow &form)
+{
+    if (WorkContinuity *keeper = continuityOf(form))
+        keeper->takeUp();
+}
+
+} // namespace tarlen
+
+#include "work_continuity.moc"
