@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace tarlen {
@@ -79,18 +80,20 @@ public:
         begin();
     }
 
-    void pointRecorded(float x, float y)
+    void pointsRecorded(std::span<const CanvasPoint> points)
     {
-        if (!work_)
+        if (!work_ || points.empty())
             return;
         const DigitizerState &state = form_.state();
-        currentLine().points.push_back(
-            WorkPoint{x, y, WorkMarkerStyle{state.symbolKind, state.symbolSize, state.markerColor},
-                      WorkPointState::Marked});
+        const WorkMarkerStyle style{state.symbolKind, state.symbolSize, state.markerColor};
+        WorkLine &line = currentLine();
+        for (const CanvasPoint &point : points)
+            line.points.push_back(WorkPoint{point.x, point.y, style, WorkPointState::Marked});
         begin();
     }
 
-    void lastPointDeleted()
+    // The last records of the current line were taken away; their markers stay or went too.
+    void lastPointsRemoved(int count, MarkersStay markers)
     {
         if (!work_)
             return;
@@ -98,13 +101,21 @@ public:
             WorkLine &line = work_->lines[i];
             if (line.number != form_.state().lineNumber)
                 continue;
-            for (auto point = line.points.rbegin(); point != line.points.rend(); ++point) {
-                if (point->state != WorkPointState::Deleted) {
-                    point->state = WorkPointState::Deleted;
-                    cache_.lineChanged(i);
+            int left = count;
+            for (std::size_t j = line.points.size(); j-- > 0 && left > 0;) {
+                if (line.points[j].state == WorkPointState::Deleted)
+                    continue; // only its marker was left: it has no record to take
+                --left;
+                switch (markers) {
+                case MarkersStay::Yes:
+                    line.points[j].state = WorkPointState::Deleted;
+                    break;
+                case MarkersStay::No:
+                    line.points.erase(line.points.begin() + static_cast<std::ptrdiff_t>(j));
                     break;
                 }
             }
+            cache_.lineChanged(i);
             break;
         }
         changed();
@@ -403,14 +414,25 @@ void connectWorkContinuity(MainWindow &form)
 
 void noteRecordedPoint(MainWindow &form, float x, float y)
 {
+    const CanvasPoint point{x, y};
+    noteRecordedPoints(form, std::span(&point, 1));
+}
+
+void noteRecordedPoints(MainWindow &form, std::span<const CanvasPoint> points)
+{
     if (WorkContinuity *keeper = continuityOf(form))
-        keeper->pointRecorded(x, y);
+        keeper->pointsRecorded(points);
 }
 
 void noteLastPointDeleted(MainWindow &form)
 {
+    noteLastPointsRemoved(form, 1, MarkersStay::Yes);
+}
+
+void noteLastPointsRemoved(MainWindow &form, int count, MarkersStay markers)
+{
     if (WorkContinuity *keeper = continuityOf(form))
-        keeper->lastPointDeleted();
+        keeper->lastPointsRemoved(count, markers);
 }
 
 void takeUpWorkOfGraph(MainWindow &form)

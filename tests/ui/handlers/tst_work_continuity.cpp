@@ -3,6 +3,7 @@
 #include "ui/canvas/graph_canvas.h"
 #include "ui/handlers/graph_opening.h"
 #include "ui/handlers/main_window_controls.h"
+#include "ui/handlers/work_continuity.h"
 #include "ui/main/form1.h"
 
 #include <QAbstractItemView>
@@ -118,6 +119,7 @@ private slots:
     void unusableWorkFileIsKeptAsideWithAMessage_data();
     void unusableWorkFileIsKeptAsideWithAMessage();
     void writeFailureIsShownOnceAndDigitizingGoesOn();
+    void batchOfPointsIsWrittenOnceAndUndoneWithOrWithoutMarkers();
 };
 
 void TestWorkContinuity::evetBringsTheWorkBackAndTheNextPressWritesTheSame()
@@ -271,6 +273,32 @@ void TestWorkContinuity::writeFailureIsShownOnceAndDigitizingGoesOn()
     const QByteArray kept = testing::fileBytes(kWork);
     QVERIFY(kept.endsWith("end\n"));
     QVERIFY(kept.size() <= work.size() + 30);
+}
+
+// A batch of points (the automatic extraction's "Ekle") is one write; undoing part of it takes
+// the points away, keeping a point whose marker stays, and leaves a delete-last's marker alone.
+void TestWorkContinuity::batchOfPointsIsWrittenOnceAndUndoneWithOrWithoutMarkers()
+{
+    writePicture();
+    QVERIFY(openGraphPicture(form(), kPicture));
+    const MainWindowControls &c = form().controls();
+    testing::pressAt(form(), 1320, 4170);
+    QTest::mouseClick(c.Command4, Qt::LeftButton);
+    QTest::mouseClick(c.Command8, Qt::LeftButton);
+    testing::pressAt(form(), 1500, 3990);
+    QTest::mouseClick(c.Command1, Qt::LeftButton); // its record goes, its marker stays
+
+    const CanvasPoint batch[] = {{2000.5f, 3000}, {2100, 2900.25f}, {2200, 2800}, {2300, 2700}};
+    noteRecordedPoints(form(), batch);
+    const QByteArray points = "point 1500 3990 deleted\npoint 2000.5 3000\npoint 2100 2900.25\n"
+                              "point 2200 2800\npoint 2300 2700\nend\n";
+    QVERIFY2(testing::fileBytes(kWork).endsWith(points), testing::fileBytes(kWork).constData());
+
+    noteLastPointsRemoved(form(), 1, MarkersStay::Yes);
+    noteLastPointsRemoved(form(), 2, MarkersStay::No);
+    const QByteArray left = "point 1500 3990 deleted\npoint 2000.5 3000\npoint 2300 2700 deleted\n"
+                            "end\n";
+    QVERIFY2(testing::fileBytes(kWork).endsWith(left), testing::fileBytes(kWork).constData());
 }
 
 QTEST_MAIN(TestWorkContinuity)
