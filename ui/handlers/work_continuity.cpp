@@ -166,6 +166,7 @@ private:
     bool begun_ = false;
     bool failureShown_ = false;
     std::string path_;
+    std::string picturePath_; // the picture the digest is taken of
     WorkFileTextCache cache_;
 };
 
@@ -181,6 +182,19 @@ void WorkContinuity::write()
     work_->logX = axisModeOf(*c.Check1);
     work_->logY = axisModeOf(*c.Check2);
     work_->panelLocked = !c.Command4->isEnabled();
+    // The digest of a new work file is taken at its first write: opening a picture that has
+    // none costs no reading of the whole picture again.
+    if (work_->pictureDigest.empty()) {
+        const auto digest = fileDigest(picturePath_, static_cast<std::size_t>(kMaxGraphFileBytes));
+        if (!digest) {
+            work_.reset();
+            warn(QStringLiteral("Resim dosyası \"%1\" yeniden okunamadığı için bu grafik için "
+                                "çalışma dosyası yazılmayacak.")
+                     .arg(QString::fromStdString(picturePath_)));
+            return;
+        }
+        work_->pictureDigest = *digest;
+    }
 
     const IoStatus saved = saveWorkFile(path_, cache_.text(*work_));
     // Digitizing goes on without it; the user learns it once for the picture.
@@ -193,6 +207,7 @@ void WorkContinuity::write()
     }
 }
 
+// A new work file for the picture; an empty digest is taken at the first write.
 void WorkContinuity::startFresh(const std::string &pictureName, const std::string &digest)
 {
     work_ = WorkFile{};
@@ -208,16 +223,13 @@ void WorkContinuity::takeUp()
     const DigitizerState &state = form_.state();
     work_.reset();
     path_ = makeWorkFileName(state.graphBaseName);
-    const std::optional<std::string> digest =
-        fileDigest(state.graphPath, static_cast<std::size_t>(kMaxGraphFileBytes));
-    if (!digest)
-        return; // a picture whose bytes cannot be read again has no work to keep
+    picturePath_ = state.graphPath;
     const QString shownPath = QString::fromStdString(path_);
 
     WorkFileReading reading = readWorkFile(path_);
     switch (reading.result) {
     case WorkFileReadResult::Missing:
-        startFresh(state.graphFileName, *digest);
+        startFresh(state.graphFileName, {});
         return;
     case WorkFileReadResult::NotAFile:
         // Nothing can be written in its place either.
@@ -239,13 +251,17 @@ void WorkContinuity::takeUp()
         warn(QStringLiteral("Çalışma dosyası kullanılamıyor: %1\nEski dosya \"%2\" adıyla "
                             "saklandı; yeni bir çalışma başlıyor.")
                  .arg(QString::fromStdString(reading.reason), QString::fromStdString(*aside)));
-        startFresh(state.graphFileName, *digest);
+        startFresh(state.graphFileName, {});
         return;
     }
     case WorkFileReadResult::Read:
         break;
     }
 
+    const std::optional<std::string> digest =
+        fileDigest(picturePath_, static_cast<std::size_t>(kMaxGraphFileBytes));
+    if (!digest)
+        return; // a picture whose bytes cannot be read again has no work to keep
     if (reading.work->pictureDigest != *digest) {
         const auto aside = moveWorkFileAside(path_);
         warn(aside ? QStringLiteral("\"%1\" aynı adlı başka bir resmin çalışma dosyası (resmin "
