@@ -1,0 +1,276 @@
+#include "tests/core/drawn_picture.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarlen::testing {
+namespace {
+
+constexpr int kSamples = 16;
+
+double segmentDistance(PicturePoint p, PicturePoint a, PicturePoint b, double *t = nullptr)
+{
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    const double ll = dx * dx + dy * dy;
+    double s = ll > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / ll : 0;
+    s = std::clamp(s, 0.0, 1.0);
+    if (t) {
+        *t = s;
+    }
+    return std::hypot(p.x - (a.x + s * dx), p.y - (a.y + s * dy));
+}
+
+bool insidePolygon(const std::vector<PicturePoint> &c, double x, double y)
+{
+    bool in = false;
+    for (std::size_t i = 0, j = c.size() - 1; i < c.size(); j = i++) {
+        if ((c[i].y > y) != (c[j].y > y) &&
+            x < (c[j].x - c[i].x) * (y - c[i].y) / (c[j].y - c[i].y) + c[i].x) {
+            in = !in;
+        }
+    }
+    return in;
+}
+
+} // namespace
+
+DrawnPicture::DrawnPicture(int width, int height, Rgb background)
+    : width_(width), height_(height), bytes_(std::size_t(width) * std::size_t(height) * 4)
+{
+    for (std::size_t i = 0; i < bytes_.size(); i += 4) {
+        bytes_[i] = std::uint8_t(background.b);
+        bytes_[i + 1] = std::uint8_t(background.g);
+        bytes_[i + 2] = std::uint8_t(background.r);
+        bytes_[i + 3] = 255;
+    }
+}
+
+PictureView DrawnPicture::view() const
+{
+    return PictureView{bytes_.data(), width_, height_, std::ptrdiff_t(width_) * 4,
+                       PixelFormat::Bgra32};
+}
+
+void DrawnPicture::blend(int x, int y, Rgb colour, double coverage)
+{
+    if (x < 0 || y < 0 || x >= width_ || y >= height_ || coverage <= 0) {
+        return;
+    }
+    std::uint8_t *p = &bytes_[(std::size_t(y) * std::size_t(width_) + std::size_t(x)) * 4];
+    auto mix = [&](std::uint8_t &channel, float value) {
+        channel = std::uint8_t(std::lround(channel * (1 - coverage) + value * coverage));
+    };
+    mix(p[0], colour.b);
+    mix(p[1], colour.g);
+    mix(p[2], colour.r);
+}
+
+template <typename Inside>
+void DrawnPicture::paint(double x0, double y0, double x1, double y1, Rgb colour,
+                         const Inside &inside)
+{
+    const int ix0 = std::max(0, int(std::floor(x0)));
+    const int iy0 = std::max(0, int(std::floor(y0)));
+    const int ix1 = std::min(width_ - 1, int(std::ceil(x1)));
+    const int iy1 = std::min(height_ - 1, int(std::ceil(y1)));
+    for (int y = iy0; y <= iy1; ++y) {
+        for (int x = ix0; x <= ix1; ++x) {
+            int in = 0;
+            for (int sy = 0; sy < kSamples; ++sy) {
+                for (int sx = 0; sx < kSamples; ++sx) {
+                    in += inside(x - 0.5 + (sx + 0.5) / kSamples, y - 0.5 + (sy + 0.5) / kSamples);
+                }
+            }
+            blend(x, y, colour, double(in) / (kSamples * kSamples));
+        }
+    }
+}
+
+void DrawnPicture::strokePolyline(const std::vector<PicturePoint> &points, double width, Rgb colour,
+                                  bool closed)
+{
+    std::vector<PicturePoint> path = points;
+    if (closed) {
+        path.push_back(points.front());
+    }
+    const double half = width / 2;
+    // Segments in buckets of 8 × 8 pixels, so each sample looks only at the segments near it.
+    constexpr int kCell = 8;
+    const int cellsAcross = width_ / kCell + 1;
+    const int cellsDown = height_ / kCell + 1;
+    std::vector<std::vector<std::size_t>> cells(std::size_t(cellsAcross * cellsDown));
+    std::vector<char> touched(std::size_t(width_) * std::size_t(height_), 0);
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        const double x0 = std::min(path[i - 1].x, path[i].x) - half - 1;
+        const double x1 = std::max(path[i - 1].x, path[i].x) + half + 1;
+        const double y0 = std::min(path[i - 1].y, path[i].y) - half - 1;
+        const double y1 = std::max(path[i - 1].y, path[i].y) + half + 1;
+        for (int cy = std::max(0, int(y0) / kCell); cy <= std::min(cellsDown - 1, int(y1) / kCell);
+             ++cy) {
+            for (int cx = std::max(0, int(x0) / kCell);
+                 cx <= std::min(cellsAcross - 1, int(x1) / kCell); ++cx) {
+                std::vector<std::size_t> &cell = cells[std::size_t(cy * cellsAcross + cx)];
+                if (cell.empty() || cell.back() != i) {
+                    cell.push_back(i);
+                }
+            }
+        }
+        for (int y = std::max(0, int(std::floor(y0)));
+             y <= std::min(height_ - 1, int(std::ceil(y1))); ++y) {
+            for (int x = std::max(0, int(std::floor(x0)));
+                 x <= std::min(width_ - 1, int(std::ceil(x1))); ++x) {
+                touched[std::size_t(y) * std::size_t(width_) + std::size_t(x)] = 1;
+            }
+        }
+    }
+    for (int y = 0; y < height_; ++y) {
+        for (int x = 0; x < width_; ++x) {
+            if (!touched[std::size_t(y) * std::size_t(width_) + std::size_t(x)]) {
+                continue;
+            }
+            const std::vector<std::size_t> &near =
+                cells[std::size_t((y / kCell) * cellsAcross + x / kCell)];
+            // Pixels wholly inside or outside need no samples.
+            double centreDistance = 1e18;
+            for (std::size_t i : near) {
+                centreDistance = std::min(
+                    centreDistance, segmentDistance({double(x), double(y)}, path[i - 1], path[i]));
+            }
+            if (centreDistance > half + 0.75) {
+                continue;
+            }
+            if (centreDistance < half - 0.75) {
+                blend(x, y, colour, 1.0);
+                continue;
+            }
+            int in = 0;
+            for (int sy = 0; sy < kSamples; ++sy) {
+                for (int sx = 0; sx < kSamples; ++sx) {
+                    const PicturePoint s{x - 0.5 + (sx + 0.5) / kSamples,
+                                         y - 0.5 + (sy + 0.5) / kSamples};
+                    for (std::size_t i : near) {
+                        if (segmentDistance(s, path[i - 1], path[i]) <= half) {
+                            ++in;
+                            break;
+                        }
+                    }
+                }
+            }
+            blend(x, y, colour, double(in) / (kSamples * kSamples));
+        }
+    }
+}
+
+void DrawnPicture::strokeDashed(const std::vector<PicturePoint> &points, double width, double dash,
+                                double gap, Rgb colour)
+{
+    std::vector<PicturePoint> piece{points.front()};
+    double phase = 0; // length into the current dash or gap
+    bool on = true;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        PicturePoint a = points[i - 1];
+        const PicturePoint b = points[i];
+        double left = std::hypot(b.x - a.x, b.y - a.y);
+        while (left > 0) {
+            const double room = (on ? dash : gap) - phase;
+            if (room > left) {
+                phase += left;
+                a = b;
+                left = 0;
+                if (on) {
+                    piece.push_back(b);
+                }
+            } else {
+                const double t = room / left;
+                const PicturePoint m{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+                if (on) {
+                    piece.push_back(m);
+                    strokePolyline(piece, width, colour);
+                }
+                piece = {m};
+                left -= room;
+                a = m;
+                phase = 0;
+                on = !on;
+            }
+        }
+    }
+    if (on && piece.size() > 1) {
+        strokePolyline(piece, width, colour);
+    }
+}
+
+void DrawnPicture::fillPolygon(const std::vector<PicturePoint> &corners, Rgb colour)
+{
+    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+    for (const PicturePoint &c : corners) {
+        x0 = std::min(x0, c.x);
+        y0 = std::min(y0, c.y);
+        x1 = std::max(x1, c.x);
+        y1 = std::max(y1, c.y);
+    }
+    paint(x0 - 1, y0 - 1, x1 + 1, y1 + 1, colour,
+          [&](double x, double y) { return insidePolygon(corners, x, y); });
+}
+
+void DrawnPicture::strokePolygon(const std::vector<PicturePoint> &corners, double width, Rgb colour)
+{
+    strokePolyline(corners, width, colour, true);
+}
+
+void DrawnPicture::fillDisk(PicturePoint centre, double radius, Rgb colour)
+{
+    paint(centre.x - radius - 1, centre.y - radius - 1, centre.x + radius + 1,
+          centre.y + radius + 1, colour,
+          [&](double x, double y) { return std::hypot(x - centre.x, y - centre.y) <= radius; });
+}
+
+void DrawnPicture::strokeCircle(PicturePoint centre, double radius, double width, Rgb colour)
+{
+    const double outer = radius + width / 2;
+    paint(centre.x - outer - 1, centre.y - outer - 1, centre.x + outer + 1, centre.y + outer + 1,
+          colour, [&](double x, double y) {
+              return std::abs(std::hypot(x - centre.x, y - centre.y) - radius) <= width / 2;
+          });
+}
+
+void DrawnPicture::fillPixels(int x0, int y0, int x1, int y1, Rgb colour)
+{
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            blend(x, y, colour, 1.0);
+        }
+    }
+}
+
+std::vector<PicturePoint> sampledCurve(double x0, double x1, double step, double (*y)(double))
+{
+    std::vector<PicturePoint> points;
+    for (double x = x0; x < x1 + step / 2; x += step) {
+        points.push_back({std::min(x, x1), y(std::min(x, x1))});
+    }
+    return points;
+}
+
+Nearest nearestOn(const std::vector<PicturePoint> &polyline, PicturePoint p, bool closed)
+{
+    std::vector<PicturePoint> path = polyline;
+    if (closed) {
+        path.push_back(polyline.front());
+    }
+    Nearest best{1e18, 0};
+    double along = 0;
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        double t = 0;
+        const double d = segmentDistance(p, path[i - 1], path[i], &t);
+        const double length = std::hypot(path[i].x - path[i - 1].x, path[i].y - path[i - 1].y);
+        if (d < best.distance) {
+            best = {d, along + t * length};
+        }
+        along += length;
+    }
+    return best;
+}
+
+} // namespace tarlen::testing

@@ -1,0 +1,301 @@
+#include "core/line_tracker.h"
+#include "core/mark_coverage.h"
+#include "tests/core/drawn_picture.h"
+#include "tests/core/jpeg_copy.h"
+
+#include <cmath>
+#include <functional>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+
+namespace tarlen {
+namespace {
+
+using testing::DrawnPicture;
+using testing::nearestOn;
+using testing::sampledCurve;
+
+constexpr Rgb kWhite{255, 255, 255};
+constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb kBlue{31, 119, 180};
+constexpr Rgb kRed{214, 39, 40};
+constexpr Rgb kGreen{44, 160, 44};
+constexpr Rgb kGrey{200, 200, 200};
+
+double wave(double x)
+{
+    return 150 + 80 * std::sin(x / 45);
+}
+double shortWave(double x)
+{
+    return 150 + 60 * std::sin(x / 30 + 1);
+}
+double slowWave(double x)
+{
+    return 140 + 70 * std::sin(x / 50);
+}
+double crossingWave(double x)
+{
+    return 150 + 90 * std::sin(x / 60);
+}
+double steepStep(double x)
+{
+    return 150 + 100 * std::tanh((x - 200) / 6);
+}
+
+struct LineCase {
+    std::string name;
+    // Draws the picture and gives the true centre line of the line to trace.
+    std::function<std::vector<PicturePoint>(DrawnPicture &)> draw;
+    PicturePoint press;
+    double rms;     // largest RMS distance of the points from the true centre line, pixels
+    double largest; // largest distance of any point
+    bool closed = false;
+    int jpegQuality = 0; // 0: no JPEG round trip
+};
+
+void PrintTo(const LineCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+std::vector<PicturePoint> straight(PicturePoint a, PicturePoint b)
+{
+    std::vector<PicturePoint> points;
+    for (int i = 0; i <= 400; ++i) {
+        points.push_back({a.x + (b.x - a.x) * i / 400, a.y + (b.y - a.y) * i / 400});
+    }
+    return points;
+}
+
+std::vector<PicturePoint> circle(PicturePoint c, double r)
+{
+    std::vector<PicturePoint> points;
+    for (int i = 0; i < 1440; ++i) {
+        const double a = 2 * M_PI * i / 1440;
+        points.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
+    }
+    return points;
+}
+
+class TraceLineTest : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(TraceLineTest, FollowsTheCentreInDrawingOrder)
+{
+    const LineCase &c = GetParam();
+    DrawnPicture picture(400, 300, kWhite);
+    const std::vector<PicturePoint> truth = c.draw(picture);
+    if (c.jpegQuality > 0) {
+        testing::compressAsJpeg(picture, c.jpegQuality);
+    }
+    const std::optional<Rgb> mark = sampleMarkColour(picture.view(), c.press);
+    ASSERT_TRUE(mark);
+    const CoverageField field(picture.view(), *mark);
+    const LineTrace trace = traceLine(field, c.press);
+    ASSERT_EQ(trace.outcome, TraceOutcome::Traced);
+    ASSERT_GT(trace.centre.size(), 20u);
+    EXPECT_EQ(trace.closed, c.closed);
+
+    double length = 0;
+    for (std::size_t i = 1; i < truth.size(); ++i) {
+        length += std::hypot(truth[i].x - truth[i - 1].x, truth[i].y - truth[i - 1].y);
+    }
+    // Within a few pixels of its ends a drawn line is rounded off, or touches what it ends on:
+    // there a point need only lie on the line.
+    constexpr double kCapReach = 3.0;
+    double sum = 0;
+    double largest = 0;
+    std::vector<double> along;
+    for (const PicturePoint &p : trace.centre) {
+        const testing::Nearest n = nearestOn(truth, p, c.closed);
+        along.push_back(n.along);
+        if (!c.closed && (n.along < kCapReach || n.along > length - kCapReach)) {
+            EXPECT_LE(n.distance, 1.0);
+            continue;
+        }
+        sum += n.distance * n.distance;
+        largest = std::max(largest, n.distance);
+    }
+    const double rms = std::sqrt(sum / double(trace.centre.size()));
+    EXPECT_LE(rms, c.rms);
+    EXPECT_LE(largest, c.largest);
+
+    if (c.closed) {
+        length += std::hypot(truth.back().x - truth.front().x, truth.back().y - truth.front().y);
+        // Once round: the points go one way round and leave no stretch out.
+        std::vector<double> sorted = along;
+        std::sort(sorted.begin(), sorted.end());
+        double widestGap = sorted.front() + length - sorted.back();
+        for (std::size_t i = 1; i < sorted.size(); ++i) {
+            widestGap = std::max(widestGap, sorted[i] - sorted[i - 1]);
+        }
+        EXPECT_LT(widestGap, 3.0);
+        EXPECT_LT(trace.centre.size(), std::size_t(length * 1.5));
+        EXPECT_EQ(trace.centre.front().x,
+                  std::min_element(trace.centre.begin(), trace.centre.end(), [](auto &a, auto &b) {
+                      return a.x < b.x;
+                  })->x);
+        return;
+    }
+    // From one end to the other, never back.
+    EXPECT_LT(along.front(), 3.0);
+    EXPECT_GT(along.back(), length - 3.0);
+    for (std::size_t i = 1; i < along.size(); ++i) {
+        ASSERT_GE(along[i], along[i - 1] - 0.5) << "point " << i << " goes back";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, TraceLineTest,
+    ::testing::Values(LineCase{"Straight1px",
+                               [](DrawnPicture &p) {
+                                   auto centre = straight({15.3, 40.6}, {380.7, 210.2});
+                                   p.strokePolyline(centre, 1.0, kBlue);
+                                   return centre;
+                               },
+                               {200, 128},
+                               0.06,
+                               0.3},
+                      LineCase{"Straight2pxFromTheRight",
+                               [](DrawnPicture &p) {
+                                   auto centre = straight({10.0, 250.25}, {390.0, 60.6});
+                                   p.strokePolyline(centre, 2.0, kRed);
+                                   return centre;
+                               },
+                               {300, 106},
+                               0.06,
+                               0.3},
+                      LineCase{"Curve3px",
+                               [](DrawnPicture &p) {
+                                   auto centre = sampledCurve(10, 390, 0.25, wave);
+                                   p.strokePolyline(centre, 3.0, kBlack);
+                                   return centre;
+                               },
+                               {120, wave(120) + 1},
+                               0.06,
+                               0.3},
+                      LineCase{"Curve1_5px",
+                               [](DrawnPicture &p) {
+                                   auto centre = sampledCurve(10, 390, 0.25, shortWave);
+                                   p.strokePolyline(centre, 1.5, kGreen);
+                                   return centre;
+                               },
+                               {200, shortWave(200)},
+                               0.08,
+                               0.5},
+                      LineCase{"Dashed",
+                               [](DrawnPicture &p) {
+                                   auto centre = sampledCurve(10, 390, 0.25, slowWave);
+                                   p.strokeDashed(centre, 1.5, 9, 5, kBlue);
+                                   return centre;
+                               },
+                               {52, slowWave(52)},
+                               0.1,
+                               0.5},
+                      LineCase{"CrossingOneColour",
+                               [](DrawnPicture &p) {
+                                   auto centre = sampledCurve(10, 390, 0.25, crossingWave);
+                                   p.strokePolyline(centre, 1.5, kBlack);
+                                   p.strokePolyline(straight({50, 40}, {350, 270}), 1.5, kBlack);
+                                   p.strokePolyline(straight({20, 280}, {390, 30}), 1.5, kBlack);
+                                   return centre;
+                               },
+                               {30, crossingWave(30)},
+                               0.1,
+                               0.5},
+                      LineCase{"Loop",
+                               [](DrawnPicture &p) {
+                                   auto centre = circle({200.3, 150.6}, 90.3);
+                                   p.strokePolyline(centre, 2.0, kRed, true);
+                                   return centre;
+                               },
+                               {200.3, 60.3},
+                               0.06,
+                               0.3,
+                               true},
+                      LineCase{"VerticalStep",
+                               [](DrawnPicture &p) {
+                                   std::vector<PicturePoint> centre{
+                                       {10, 200.3}, {180.4, 200.3}, {180.4, 80.6}, {390, 80.6}};
+                                   p.strokePolyline(centre, 1.5, kBlue);
+                                   return centre;
+                               },
+                               {60, 200},
+                               0.1,
+                               0.5},
+                      LineCase{"SteepCurve",
+                               [](DrawnPicture &p) {
+                                   auto centre = sampledCurve(10, 390, 0.05, steepStep);
+                                   p.strokePolyline(centre, 1.5, kBlack);
+                                   return centre;
+                               },
+                               {100, steepStep(100)},
+                               0.1,
+                               0.5},
+                      LineCase{"OverGridAndText",
+                               [](DrawnPicture &p) {
+                                   for (int x = 25; x < 400; x += 50) {
+                                       p.fillPixels(x, 0, x, 299, kGrey);
+                                   }
+                                   for (int y = 25; y < 300; y += 50) {
+                                       p.fillPixels(0, y, 399, y, kGrey);
+                                   }
+                                   auto centre = sampledCurve(10, 390, 0.25, wave);
+                                   p.strokePolyline(centre, 1.5, kBlue);
+                                   // Black text written over the line.
+                                   p.fillPixels(150, int(wave(150)) - 6, 151, int(wave(150)) + 6,
+                                                kBlack);
+                                   p.fillPixels(146, int(wave(150)) - 6, 156, int(wave(150)) - 5,
+                                                kBlack);
+                                   return centre;
+                               },
+                               {300, wave(300)},
+                               0.08,
+                               0.5},
+                      LineCase{"EndsAtAFrameOfItsColour",
+                               [](DrawnPicture &p) {
+                                   p.fillPixels(30, 30, 30, 270, kBlack);
+                                   p.fillPixels(370, 30, 370, 270, kBlack);
+                                   p.fillPixels(30, 30, 370, 30, kBlack);
+                                   p.fillPixels(30, 270, 370, 270, kBlack);
+                                   auto centre = sampledCurve(31, 369, 0.25, wave);
+                                   p.strokePolyline(centre, 1.5, kBlack);
+                                   return centre;
+                               },
+                               {200, wave(200)},
+                               0.1,
+                               0.5},
+                      LineCase{"JpegCopy",
+                               [](DrawnPicture &p) {
+                                   auto centre = sampledCurve(10, 390, 0.25, shortWave);
+                                   p.strokePolyline(centre, 2.0, kBlue);
+                                   return centre;
+                               },
+                               {200, shortWave(200)},
+                               0.15,
+                               0.8,
+                               false,
+                               85}),
+    [](const ::testing::TestParamInfo<LineCase> &row) { return row.param.name; });
+
+TEST(TraceLineTest, NothingUnderAPressFarFromAnyLine)
+{
+    DrawnPicture picture(200, 100, kWhite);
+    picture.strokePolyline(straight({10, 20}, {190, 20}), 1.0, kBlack);
+    const CoverageField field(picture.view(), kBlack);
+    EXPECT_EQ(traceLine(field, {100, 60}).outcome, TraceOutcome::NoLineAtPress);
+}
+
+TEST(TraceLineTest, CancelledWorkSaysSo)
+{
+    DrawnPicture picture(400, 300, kWhite);
+    picture.strokePolyline(sampledCurve(10, 390, 0.25, wave), 1.5, kBlack);
+    const CoverageField field(picture.view(), kBlack);
+    WorkHooks hooks;
+    hooks.cancelled = [] { return true; };
+    EXPECT_EQ(traceLine(field, {100, wave(100)}, {}, hooks).outcome, TraceOutcome::Cancelled);
+}
+
+} // namespace
+} // namespace tarlen

@@ -1,0 +1,226 @@
+#include "core/mark_coverage.h"
+#include "core/marker_finder.h"
+#include "tests/core/drawn_picture.h"
+#include "tests/core/jpeg_copy.h"
+
+#include <cmath>
+#include <functional>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+
+namespace tarlen {
+namespace {
+
+using testing::DrawnPicture;
+
+constexpr Rgb kWhite{255, 255, 255};
+constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb kBlue{31, 119, 180};
+constexpr Rgb kRed{214, 39, 40};
+constexpr Rgb kGreen{44, 160, 44};
+constexpr Rgb kGrey{200, 200, 200};
+
+enum class Shape { Circle, Square, Triangle, Cross };
+enum class Fill { Filled, Hollow };
+
+struct MarkerStyle {
+    Shape shape;
+    Fill fill;
+    double size; // half the marker's width (the triangle: its corners' distance from the centre)
+    Rgb colour;
+};
+
+void drawMarker(DrawnPicture &p, const MarkerStyle &s, PicturePoint c)
+{
+    constexpr double kOutline = 1.2;
+    switch (s.shape) {
+    case Shape::Circle:
+        if (s.fill == Fill::Filled) {
+            p.fillDisk(c, s.size, s.colour);
+        } else {
+            p.fillDisk(c, s.size, kWhite);
+            p.strokeCircle(c, s.size - kOutline / 2, kOutline, s.colour);
+        }
+        return;
+    case Shape::Square: {
+        const double h = s.fill == Fill::Filled ? s.size : s.size - kOutline / 2;
+        const std::vector<PicturePoint> corners{
+            {c.x - h, c.y - h}, {c.x + h, c.y - h}, {c.x + h, c.y + h}, {c.x - h, c.y + h}};
+        if (s.fill == Fill::Filled) {
+            p.fillPolygon(corners, s.colour);
+        } else {
+            p.fillPolygon(corners, kWhite);
+            p.strokePolygon(corners, kOutline, s.colour);
+        }
+        return;
+    }
+    case Shape::Triangle: {
+        // Corners round the centre, so the centre is the triangle's centroid.
+        const double r = s.fill == Fill::Filled ? s.size : s.size - kOutline;
+        std::vector<PicturePoint> corners;
+        for (int k = 0; k < 3; ++k) {
+            const double a = -M_PI / 2 + 2 * M_PI * k / 3;
+            corners.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
+        }
+        if (s.fill == Fill::Filled) {
+            p.fillPolygon(corners, s.colour);
+        } else {
+            p.fillPolygon(corners, kWhite);
+            p.strokePolygon(corners, kOutline, s.colour);
+        }
+        return;
+    }
+    case Shape::Cross:
+        p.strokePolyline({{c.x - s.size, c.y - s.size}, {c.x + s.size, c.y + s.size}}, 1.5,
+                         s.colour);
+        p.strokePolyline({{c.x - s.size, c.y + s.size}, {c.x + s.size, c.y - s.size}}, 1.5,
+                         s.colour);
+        return;
+    }
+}
+
+// Ten positions at fractions of a pixel, along a gentle wave.
+std::vector<PicturePoint> seriesAt(double top)
+{
+    std::vector<PicturePoint> centres;
+    for (int k = 0; k < 10; ++k) {
+        const double x = 30.37 + 35.13 * k;
+        centres.push_back({x, top + 40 * std::sin(x / 60) + 0.29 * k});
+    }
+    return centres;
+}
+
+struct MarkerCase {
+    std::string name;
+    MarkerStyle style;
+    bool onItsLine = false;
+    // Draws what else the picture holds, before (under) the series.
+    std::function<void(DrawnPicture &)> distractors;
+    double rms; // largest RMS distance of the found centres from the true ones, pixels
+    int jpegQuality = 0;
+};
+
+void PrintTo(const MarkerCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+void gridTextAndLegend(DrawnPicture &p)
+{
+    for (int x = 40; x < 400; x += 60) {
+        p.fillPixels(x, 0, x, 299, kGrey);
+    }
+    for (int y = 20; y < 300; y += 60) {
+        p.fillPixels(0, y, 399, y, kGrey);
+    }
+    // A tick label: blocky black glyphs, one a round "o" of the markers' size.
+    p.fillPixels(51, 281, 52, 289, kBlack);
+    p.strokeCircle({60, 285}, 3.6, 1.2, kBlack);
+    p.fillPixels(67, 281, 71, 282, kBlack);
+    p.fillPixels(67, 281, 68, 289, kBlack);
+    // Another series: red squares of the same size.
+    for (PicturePoint c : seriesAt(210)) {
+        drawMarker(p, {Shape::Square, Fill::Filled, 4, kRed}, {c.x + 10, c.y});
+    }
+}
+
+void legendBox(DrawnPicture &p, const MarkerStyle &s)
+{
+    p.strokePolygon({{300.5, 250.5}, {390.5, 250.5}, {390.5, 290.5}, {300.5, 290.5}}, 1, kBlack);
+    drawMarker(p, s, {315.2, 270.4});
+    // Its label, in black.
+    for (int k = 0; k < 6; ++k) {
+        p.fillPixels(328 + 9 * k, 265, 333 + 9 * k, 266, kBlack);
+        p.fillPixels(328 + 9 * k, 265, 329 + 9 * k, 276, kBlack);
+    }
+}
+
+class FindMarkersTest : public ::testing::TestWithParam<MarkerCase> {};
+
+TEST_P(FindMarkersTest, FindsEachMarkerOfTheSeriesAtItsCentre)
+{
+    const MarkerCase &c = GetParam();
+    DrawnPicture picture(400, 300, kWhite);
+    if (c.distractors) {
+        c.distractors(picture);
+    }
+    const std::vector<PicturePoint> truth = seriesAt(110);
+    if (c.onItsLine) {
+        picture.strokePolyline(truth, 1.5, c.style.colour);
+    }
+    for (PicturePoint centre : truth) {
+        drawMarker(picture, c.style, centre);
+    }
+    if (c.distractors) {
+        legendBox(picture, c.style);
+    }
+    if (c.jpegQuality > 0) {
+        testing::compressAsJpeg(picture, c.jpegQuality);
+    }
+    const PicturePoint press{truth[3].x + 1.2, truth[3].y - 0.8};
+    const std::optional<Rgb> mark = sampleMarkColour(picture.view(), press);
+    ASSERT_TRUE(mark);
+    CoverageField field(picture.view(), *mark);
+    const MarkerSearch search = findMarkers(field, press);
+    ASSERT_EQ(search.outcome, MarkerOutcome::Found);
+    ASSERT_EQ(search.centres.size(), truth.size());
+    double sum = 0;
+    for (std::size_t i = 0; i < truth.size(); ++i) {
+        const double d =
+            std::hypot(search.centres[i].x - truth[i].x, search.centres[i].y - truth[i].y);
+        EXPECT_LT(d, 4 * c.rms) << "marker " << i;
+        sum += d * d;
+    }
+    EXPECT_LE(std::sqrt(sum / double(truth.size())), c.rms);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Markers, FindMarkersTest,
+    ::testing::Values(
+        MarkerCase{"FilledCircles", {Shape::Circle, Fill::Filled, 4, kBlue}, false, {}, 0.05},
+        MarkerCase{"HollowCircles", {Shape::Circle, Fill::Hollow, 4.5, kRed}, false, {}, 0.05},
+        MarkerCase{"FilledSquares", {Shape::Square, Fill::Filled, 3.5, kGreen}, false, {}, 0.05},
+        MarkerCase{"HollowSquares", {Shape::Square, Fill::Hollow, 4.5, kBlack}, false, {}, 0.05},
+        MarkerCase{"FilledTriangles", {Shape::Triangle, Fill::Filled, 5.5, kBlue}, false, {}, 0.05},
+        MarkerCase{"HollowTriangles", {Shape::Triangle, Fill::Hollow, 6, kRed}, false, {}, 0.05},
+        MarkerCase{"Crosses", {Shape::Cross, Fill::Filled, 4, kBlack}, false, {}, 0.05},
+        MarkerCase{
+            "FilledCirclesOnTheirLine", {Shape::Circle, Fill::Filled, 4, kBlue}, true, {}, 0.06},
+        MarkerCase{
+            "HollowSquaresOnTheirLine", {Shape::Square, Fill::Hollow, 4.5, kRed}, true, {}, 0.06},
+        MarkerCase{"AmongGridTextOtherSeriesAndLegend",
+                   {Shape::Circle, Fill::Filled, 4, kBlue},
+                   false,
+                   gridTextAndLegend,
+                   0.05},
+        // A light grey grid line is a faint mix of black: where one crosses a black marker it
+        // still pulls the centre a little.
+        MarkerCase{"HollowAmongTextOfTheirColour",
+                   {Shape::Circle, Fill::Hollow, 4, kBlack},
+                   false,
+                   gridTextAndLegend,
+                   0.12},
+        MarkerCase{"JpegCopy", {Shape::Circle, Fill::Filled, 4, kBlue}, true, {}, 0.1, 85}),
+    [](const ::testing::TestParamInfo<MarkerCase> &row) { return row.param.name; });
+
+TEST(FindMarkersTest, NothingUnderAPressOnBackground)
+{
+    DrawnPicture picture(100, 100, kWhite);
+    drawMarker(picture, {Shape::Circle, Fill::Filled, 4, kBlue}, {20, 20});
+    CoverageField field(picture.view(), kBlue);
+    EXPECT_EQ(findMarkers(field, {70, 70}).outcome, MarkerOutcome::NoMarkerAtPress);
+}
+
+TEST(FindMarkersTest, CancelledWorkSaysSo)
+{
+    DrawnPicture picture(100, 100, kWhite);
+    drawMarker(picture, {Shape::Circle, Fill::Filled, 4, kBlue}, {20, 20});
+    CoverageField field(picture.view(), kBlue);
+    WorkHooks hooks;
+    hooks.cancelled = [] { return true; };
+    EXPECT_EQ(findMarkers(field, {20, 20}, {}, hooks).outcome, MarkerOutcome::Cancelled);
+}
+
+} // namespace
+} // namespace tarlen
