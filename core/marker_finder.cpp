@@ -102,16 +102,38 @@ PicturePoint symmetryCentre(const CoverageField &field, PicturePoint start, doub
     const int reach = int(std::ceil(halfSize + 1));
     const int sx = int(std::lround(start.x));
     const int sy = int(std::lround(start.y));
+    // The coverage round the start, copied once: the search reads it many times over.
+    const int margin = reach + 2;
+    const int side = 2 * margin + 1;
+    std::vector<float> local(std::size_t(side * side));
+    for (int j = 0; j < side; ++j) {
+        field.row(sy - margin + j, sx - margin, sx + margin + 1, &local[std::size_t(j * side)]);
+    }
+    auto at = [&](int x, int y) {
+        const int i = x - sx + margin, j = y - sy + margin;
+        return i < 0 || j < 0 || i >= side || j >= side ? 0.0f : local[std::size_t(j * side + i)];
+    };
+    auto sample = [&](double x, double y) {
+        const double fx = std::floor(x), fy = std::floor(y);
+        const int ix = int(fx), iy = int(fy);
+        const double ax = x - fx, ay = y - fy;
+        return (at(ix, iy) * (1 - ax) + at(ix + 1, iy) * ax) * (1 - ay) +
+               (at(ix, iy + 1) * (1 - ax) + at(ix + 1, iy + 1) * ax) * ay;
+    };
+    std::vector<std::pair<int, int>> inside;
+    for (int y = sy - reach; y <= sy + reach; ++y) {
+        for (int x = sx - reach; x <= sx + reach; ++x) {
+            if ((x - start.x) * (x - start.x) + (y - start.y) * (y - start.y) <=
+                halfSize * halfSize) {
+                inside.push_back({x, y});
+            }
+        }
+    }
     auto cost = [&](PicturePoint c) {
         double total = 0;
-        for (int y = sy - reach; y <= sy + reach; ++y) {
-            for (int x = sx - reach; x <= sx + reach; ++x) {
-                if (std::hypot(x - start.x, y - start.y) > halfSize) {
-                    continue;
-                }
-                const double r = field.at(x, y) - field.sample(2 * c.x - x, 2 * c.y - y);
-                total += r * r / (r * r + 1.0);
-            }
+        for (const auto &[x, y] : inside) {
+            const double r = at(x, y) - sample(2 * c.x - x, 2 * c.y - y);
+            total += r * r / (r * r + 1.0);
         }
         return total;
     };
@@ -136,8 +158,12 @@ PicturePoint symmetryCentre(const CoverageField &field, PicturePoint start, doub
 // The centroid of the coverage seen through the picked marker's footprint laid on the current
 // estimate; the footprint follows the estimate until it settles. Lines that leave the marker
 // lie outside the footprint and do not pull the centre.
+// Plain: the footprint's centroid alone, enough to compare a candidate with the picked marker.
+// Refined: a marker strung on a line or crossed by one is then centred by its symmetry.
+enum class Centring { Plain, Refined };
+
 std::optional<PicturePoint> centroid(const CoverageField &field, const MarkerShape &shape,
-                                     PicturePoint start)
+                                     PicturePoint start, Centring centring = Centring::Refined)
 {
     const int n = shape.footprintSide;
     auto weightOf = [&](double fx, double fy, const std::vector<float> &cells) -> double {
@@ -191,6 +217,9 @@ std::optional<PicturePoint> centroid(const CoverageField &field, const MarkerSha
             break;
         }
     }
+    if (centring == Centring::Plain) {
+        return c;
+    }
     if (shape.strung) {
         return symmetryCentre(field, c, shape.halfSize);
     }
@@ -215,14 +244,19 @@ std::optional<PicturePoint> centroid(const CoverageField &field, const MarkerSha
     return centroid(field, strung, c);
 }
 
-// The coverage around a centre, sampled at whole-pixel offsets from it.
-std::vector<float> sampleAround(const CoverageField &field, PicturePoint centre, int reach)
+// The coverage around a centre, sampled at whole-pixel offsets from it; within `radius` only
+// when it is above 0 (a marker strung on a line: its line, at another angle at each marker, is
+// left out).
+std::vector<float> sampleAround(const CoverageField &field, PicturePoint centre, int reach,
+                                double radius = 0)
 {
     std::vector<float> values;
     values.reserve(std::size_t((2 * reach + 1) * (2 * reach + 1)));
     for (int dy = -reach; dy <= reach; ++dy) {
         for (int dx = -reach; dx <= reach; ++dx) {
-            values.push_back(field.sample(centre.x + dx, centre.y + dy));
+            if (radius <= 0 || dx * dx + dy * dy <= radius * radius) {
+                values.push_back(field.sample(centre.x + dx, centre.y + dy));
+            }
         }
     }
     return values;
@@ -370,7 +404,8 @@ std::optional<Region> filledExtent(const Patch &patch, int si, int sj)
 
 // Whether a match stands in a line of text: a legend's sample with its label written to its
 // right in another colour, or a glyph of the marker's colour with other glyphs close beside it.
-bool besideText(const CoverageField &field, PicturePoint centre, double halfSize)
+bool besideText(const CoverageField &field, PicturePoint centre, double halfSize,
+                const std::vector<PicturePoint> &others)
 {
     const PictureView &view = field.view();
     const int cx = int(std::lround(centre.x));
@@ -385,8 +420,9 @@ bool besideText(const CoverageField &field, PicturePoint centre, double halfSize
                 }
                 const Rgb p = view.at(x, y);
                 const Rgb b = field.backgroundAt(x, y);
-                const float far = std::hypot(p.r - b.r, p.g - b.g, p.b - b.b);
-                if (far > 80 && field.at(x, y) < 0.1f) {
+                const float far2 = (p.r - b.r) * (p.r - b.r) + (p.g - b.g) * (p.g - b.g) +
+                                   (p.b - b.b) * (p.b - b.b);
+                if (far2 > 80 * 80 && field.at(x, y) < 0.1f) {
                     ++columns;
                     break;
                 }
@@ -428,12 +464,20 @@ bool besideText(const CoverageField &field, PicturePoint centre, double halfSize
             }
         }
     }
+    // Other markers of the series close by are no text.
+    auto onAnother = [&](int x, int y) {
+        return std::any_of(others.begin(), others.end(), [&](const PicturePoint &o) {
+            return (x - o.x) * (x - o.x) + (y - o.y) * (y - o.y) <=
+                   (halfSize + 1.5) * (halfSize + 1.5);
+        });
+    };
     int apart = 0;
     for (int y = cy - band; y <= cy + band; ++y) {
         for (int x = cx - reach; x <= cx + reach; ++x) {
             const int offset = std::abs(x - cx);
             if (offset >= band + 2 && field.at(x, y) >= kInk &&
-                !joined[std::size_t((y - cy + reach) * side + (x - cx + reach))]) {
+                !joined[std::size_t((y - cy + reach) * side + (x - cx + reach))] &&
+                !onAnother(x, y)) {
                 ++apart;
             }
         }
@@ -619,7 +663,8 @@ MarkerSearch findMarkers(CoverageField &field, PicturePoint press, const MarkerO
     const PictureView &view = field.view();
     const int q = std::max(1, int(std::lround(picked->halfSize - 0.5)));
     const int reach = int(std::ceil(picked->halfSize)) + 1;
-    const std::vector<float> model = sampleAround(field, picked->centre, reach);
+    const double within = picked->strung ? picked->halfSize + 0.5 : 0.0;
+    const std::vector<float> model = sampleAround(field, picked->centre, reach, within);
     double modelMass = 0;
     for (float v : model) {
         modelMass += v;
@@ -667,7 +712,7 @@ MarkerSearch findMarkers(CoverageField &field, PicturePoint press, const MarkerO
                 field.row(y, 0, w, line.data());
                 std::uint8_t *out = &cov[std::size_t(y - c0) * std::size_t(w)];
                 for (int x = 0; x < w; ++x) {
-                    out[x] = std::uint8_t(std::lround(std::min(line[std::size_t(x)], 1.25f) * 200));
+                    out[x] = std::uint8_t(std::min(line[std::size_t(x)], 1.25f) * 200 + 0.5f);
                 }
             }
             auto covRow = [&](int y) { return &cov[std::size_t(y - c0) * std::size_t(w)]; };
@@ -755,19 +800,21 @@ MarkerSearch findMarkers(CoverageField &field, PicturePoint press, const MarkerO
     std::vector<Match> matches;
     for (const Candidate &c : candidates) {
         const std::optional<PicturePoint> centre =
-            centroid(field, *picked, PicturePoint{double(c.x), double(c.y)});
+            centroid(field, *picked, PicturePoint{double(c.x), double(c.y)},
+                     picked->strung ? Centring::Refined : Centring::Plain);
         if (!centre) {
             continue;
         }
-        const std::vector<float> seen = sampleAround(field, *centre, reach);
+        const std::vector<float> seen = sampleAround(field, *centre, reach, within);
         double mass = 0;
         for (float v : seen) {
             mass += v;
         }
         const double score = correlation(model, seen);
-        if (score >= 0.8 && mass >= 0.7 * modelMass && mass <= 1.45 * modelMass &&
-            !besideText(field, *centre, picked->halfSize)) {
-            matches.push_back({*centre, score});
+        if (score >= 0.8 && mass >= 0.7 * modelMass && mass <= 1.45 * modelMass) {
+            matches.push_back(
+                {picked->strung ? *centre : centroid(field, *picked, *centre).value_or(*centre),
+                 score});
         }
     }
     // One match per marker: the best of those that settled on the same centre.
@@ -785,6 +832,28 @@ MarkerSearch findMarkers(CoverageField &field, PicturePoint press, const MarkerO
     std::sort(kept.begin(), kept.end(), [](const PicturePoint &a, const PicturePoint &b) {
         return a.x < b.x || (a.x == b.x && a.y < b.y);
     });
+    // Text and legend samples last: other matches nearby are known by then (sorted by x, the
+    // near ones are a few places either side).
+    const double nearby = 6 * picked->halfSize + 12;
+    std::vector<char> text(kept.size(), 0);
+    std::vector<PicturePoint> near;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        near.clear();
+        for (std::size_t j = i; j-- > 0 && kept[i].x - kept[j].x < nearby;) {
+            near.push_back(kept[j]);
+        }
+        for (std::size_t j = i + 1; j < kept.size() && kept[j].x - kept[i].x < nearby; ++j) {
+            near.push_back(kept[j]);
+        }
+        text[i] = besideText(field, kept[i], picked->halfSize, near);
+    }
+    std::vector<PicturePoint> markers;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        if (!text[i]) {
+            markers.push_back(kept[i]);
+        }
+    }
+    kept = std::move(markers);
     search.centres = std::move(kept);
     search.outcome = MarkerOutcome::Found;
     hooks.report(1.0);

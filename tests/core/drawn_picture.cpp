@@ -95,42 +95,51 @@ void DrawnPicture::strokePolyline(const std::vector<PicturePoint> &points, doubl
         path.push_back(points.front());
     }
     const double half = width / 2;
-    // Segments in buckets of 8 × 8 pixels, so each sample looks only at the segments near it.
+    // Only the pixels round the line are looked at: its bounding box, in buckets of 8 × 8
+    // pixels holding the segments near them.
+    double bx0 = 1e18, by0 = 1e18, bx1 = -1e18, by1 = -1e18;
+    for (const PicturePoint &p : path) {
+        bx0 = std::min(bx0, p.x);
+        by0 = std::min(by0, p.y);
+        bx1 = std::max(bx1, p.x);
+        by1 = std::max(by1, p.y);
+    }
+    const int left = std::max(0, int(std::floor(bx0 - half)) - 1);
+    const int top = std::max(0, int(std::floor(by0 - half)) - 1);
+    const int right = std::min(width_ - 1, int(std::ceil(bx1 + half)) + 1);
+    const int bottom = std::min(height_ - 1, int(std::ceil(by1 + half)) + 1);
+    if (left > right || top > bottom) {
+        return;
+    }
     constexpr int kCell = 8;
-    const int cellsAcross = width_ / kCell + 1;
-    const int cellsDown = height_ / kCell + 1;
+    const int cellsAcross = (right - left) / kCell + 1;
+    const int cellsDown = (bottom - top) / kCell + 1;
     std::vector<std::vector<std::size_t>> cells(std::size_t(cellsAcross * cellsDown));
-    std::vector<char> touched(std::size_t(width_) * std::size_t(height_), 0);
     for (std::size_t i = 1; i < path.size(); ++i) {
-        const double x0 = std::min(path[i - 1].x, path[i].x) - half - 1;
-        const double x1 = std::max(path[i - 1].x, path[i].x) + half + 1;
-        const double y0 = std::min(path[i - 1].y, path[i].y) - half - 1;
-        const double y1 = std::max(path[i - 1].y, path[i].y) + half + 1;
-        for (int cy = std::max(0, int(y0) / kCell); cy <= std::min(cellsDown - 1, int(y1) / kCell);
-             ++cy) {
-            for (int cx = std::max(0, int(x0) / kCell);
-                 cx <= std::min(cellsAcross - 1, int(x1) / kCell); ++cx) {
+        const int x0 =
+            std::max(left, int(std::floor(std::min(path[i - 1].x, path[i].x) - half)) - 1);
+        const int x1 =
+            std::min(right, int(std::ceil(std::max(path[i - 1].x, path[i].x) + half)) + 1);
+        const int y0 =
+            std::max(top, int(std::floor(std::min(path[i - 1].y, path[i].y) - half)) - 1);
+        const int y1 =
+            std::min(bottom, int(std::ceil(std::max(path[i - 1].y, path[i].y) + half)) + 1);
+        for (int cy = (y0 - top) / kCell; cy <= (y1 - top) / kCell; ++cy) {
+            for (int cx = (x0 - left) / kCell; cx <= (x1 - left) / kCell; ++cx) {
                 std::vector<std::size_t> &cell = cells[std::size_t(cy * cellsAcross + cx)];
                 if (cell.empty() || cell.back() != i) {
                     cell.push_back(i);
                 }
             }
         }
-        for (int y = std::max(0, int(std::floor(y0)));
-             y <= std::min(height_ - 1, int(std::ceil(y1))); ++y) {
-            for (int x = std::max(0, int(std::floor(x0)));
-                 x <= std::min(width_ - 1, int(std::ceil(x1))); ++x) {
-                touched[std::size_t(y) * std::size_t(width_) + std::size_t(x)] = 1;
-            }
-        }
     }
-    for (int y = 0; y < height_; ++y) {
-        for (int x = 0; x < width_; ++x) {
-            if (!touched[std::size_t(y) * std::size_t(width_) + std::size_t(x)]) {
+    for (int y = top; y <= bottom; ++y) {
+        for (int x = left; x <= right; ++x) {
+            const std::vector<std::size_t> &near =
+                cells[std::size_t(((y - top) / kCell) * cellsAcross + (x - left) / kCell)];
+            if (near.empty()) {
                 continue;
             }
-            const std::vector<std::size_t> &near =
-                cells[std::size_t((y / kCell) * cellsAcross + x / kCell)];
             // Pixels wholly inside or outside need no samples.
             double centreDistance = 1e18;
             for (std::size_t i : near) {

@@ -1,0 +1,343 @@
+// The automatic finder: its accuracy beside the yes/no-mask way other digitizers work, and the
+// time it takes on large pictures. The accuracy table is printed first, then the timings.
+#include "core/line_tracker.h"
+#include "core/mark_coverage.h"
+#include "core/marker_finder.h"
+#include "tests/core/drawn_picture.h"
+#include "tests/core/jpeg_copy.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using tarlen::CoverageField;
+using tarlen::PicturePoint;
+using tarlen::Rgb;
+using tarlen::testing::DrawnPicture;
+
+constexpr Rgb kWhite{255, 255, 255};
+constexpr Rgb kBlue{31, 119, 180};
+constexpr Rgb kBlack{0, 0, 0};
+
+// A mask pixel: near enough to the mark's colour, as a colour picker with a tolerance decides.
+bool masked(Rgb p, Rgb mark)
+{
+    return std::hypot(p.r - mark.r, p.g - mark.g, p.b - mark.b) < 120;
+}
+
+struct Errors {
+    double rms = 0;
+    double largest = 0;
+};
+
+Errors errorsOf(const std::vector<double> &distances)
+{
+    Errors e;
+    for (double d : distances) {
+        e.rms += d * d;
+        e.largest = std::max(e.largest, d);
+    }
+    e.rms = distances.empty() ? 0 : std::sqrt(e.rms / double(distances.size()));
+    return e;
+}
+
+// Distances of points from the true centre line, leaving out the few pixels at each end where
+// the drawn line is rounded off.
+std::vector<double> lineDistances(const std::vector<PicturePoint> &points,
+                                  const std::vector<PicturePoint> &truth)
+{
+    double length = 0;
+    for (std::size_t i = 1; i < truth.size(); ++i) {
+        length += std::hypot(truth[i].x - truth[i - 1].x, truth[i].y - truth[i - 1].y);
+    }
+    std::vector<double> distances;
+    for (const PicturePoint &p : points) {
+        const tarlen::testing::Nearest n = tarlen::testing::nearestOn(truth, p);
+        if (n.along > 3 && n.along < length - 3) {
+            distances.push_back(n.distance);
+        }
+    }
+    return distances;
+}
+
+// The mask baseline for a line: in each column, the midpoint of the masked run nearest the
+// run taken in the column before.
+std::vector<PicturePoint> maskLine(const DrawnPicture &picture, Rgb mark, PicturePoint press)
+{
+    const tarlen::PictureView view = picture.view();
+    std::vector<PicturePoint> points;
+    double previous = press.y;
+    for (int x = 0; x < view.width; ++x) {
+        std::optional<double> best;
+        for (int y = 0; y < view.height;) {
+            if (!masked(view.at(x, y), mark)) {
+                ++y;
+                continue;
+            }
+            const int first = y;
+            while (y < view.height && masked(view.at(x, y), mark)) {
+                ++y;
+            }
+            const double middle = (first + y - 1) / 2.0;
+            if (!best || std::abs(middle - previous) < std::abs(*best - previous)) {
+                best = middle;
+            }
+        }
+        if (best && std::abs(*best - previous) < 6) {
+            points.push_back({double(x), *best});
+            previous = *best;
+        }
+    }
+    return points;
+}
+
+// The mask baseline for markers: the centroid of each connected blob of masked pixels.
+std::vector<PicturePoint> maskBlobs(const DrawnPicture &picture, Rgb mark)
+{
+    const tarlen::PictureView view = picture.view();
+    std::vector<char> seen(std::size_t(view.width) * std::size_t(view.height), 0);
+    std::vector<PicturePoint> centres;
+    for (int y = 0; y < view.height; ++y) {
+        for (int x = 0; x < view.width; ++x) {
+            const std::size_t at = std::size_t(y) * std::size_t(view.width) + std::size_t(x);
+            if (seen[at] || !masked(view.at(x, y), mark)) {
+                continue;
+            }
+            std::vector<std::pair<int, int>> stack{{x, y}};
+            seen[at] = 1;
+            double sx = 0, sy = 0, n = 0;
+            while (!stack.empty()) {
+                const auto [px, py] = stack.back();
+                stack.pop_back();
+                sx += px;
+                sy += py;
+                ++n;
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int qx = px + dx, qy = py + dy;
+                        if (!view.contains(qx, qy)) {
+                            continue;
+                        }
+                        const std::size_t q =
+                            std::size_t(qy) * std::size_t(view.width) + std::size_t(qx);
+                        if (!seen[q] && masked(view.at(qx, qy), mark)) {
+                            seen[q] = 1;
+                            stack.push_back({qx, qy});
+                        }
+                    }
+                }
+            }
+            centres.push_back({sx / n, sy / n});
+        }
+    }
+    return centres;
+}
+
+std::vector<double> markerDistances(const std::vector<PicturePoint> &found,
+                                    const std::vector<PicturePoint> &truth)
+{
+    std::vector<double> distances;
+    for (const PicturePoint &t : truth) {
+        double nearest = 1e9;
+        for (const PicturePoint &f : found) {
+            nearest = std::min(nearest, std::hypot(f.x - t.x, f.y - t.y));
+        }
+        distances.push_back(nearest);
+    }
+    return distances;
+}
+
+double wave(double x)
+{
+    return 150 + 80 * std::sin(x / 45);
+}
+double gentle(double x)
+{
+    return 140 + 70 * std::sin(x / 70 + 0.4);
+}
+
+struct LineKind {
+    const char *name;
+    double width;
+    double (*curve)(double);
+    bool dashed;
+    int jpegQuality;
+};
+
+struct MarkerKind {
+    const char *name;
+    int shape; // 0 filled circle, 1 hollow square, 2 filled triangle
+    bool onLine;
+    int jpegQuality;
+};
+
+void drawMarker(DrawnPicture &p, int shape, PicturePoint c, Rgb colour)
+{
+    switch (shape) {
+    case 0:
+        p.fillDisk(c, 4, colour);
+        return;
+    case 1: {
+        const std::vector<PicturePoint> corners{
+            {c.x - 4, c.y - 4}, {c.x + 4, c.y - 4}, {c.x + 4, c.y + 4}, {c.x - 4, c.y + 4}};
+        p.fillPolygon(corners, kWhite);
+        p.strokePolygon(corners, 1.2, colour);
+        return;
+    }
+    default: {
+        std::vector<PicturePoint> corners;
+        for (int k = 0; k < 3; ++k) {
+            const double a = -M_PI / 2 + 2 * M_PI * k / 3;
+            corners.push_back({c.x + 5.5 * std::cos(a), c.y + 5.5 * std::sin(a)});
+        }
+        p.fillPolygon(corners, colour);
+    }
+    }
+}
+
+void printAccuracy()
+{
+    std::printf("%-34s %18s %18s %8s\n", "picture", "finder RMS / max", "mask RMS / max", "ratio");
+    const LineKind lines[] = {
+        {"line 1 px, curved", 1.0, wave, false, 0},
+        {"line 1.5 px, curved", 1.5, wave, false, 0},
+        {"line 2 px, curved", 2.0, gentle, false, 0},
+        {"line 3 px, curved", 3.0, gentle, false, 0},
+        {"line 1.5 px, dashed", 1.5, gentle, true, 0},
+        {"line 2 px, curved, JPEG 85", 2.0, wave, false, 85},
+    };
+    for (const LineKind &kind : lines) {
+        DrawnPicture picture(400, 300, kWhite);
+        const std::vector<PicturePoint> truth =
+            tarlen::testing::sampledCurve(10, 390, 0.25, kind.curve);
+        if (kind.dashed) {
+            picture.strokeDashed(truth, kind.width, 9, 5, kBlue);
+        } else {
+            picture.strokePolyline(truth, kind.width, kBlue);
+        }
+        if (kind.jpegQuality) {
+            tarlen::testing::compressAsJpeg(picture, kind.jpegQuality);
+        }
+        const PicturePoint press{52, kind.curve(52)};
+        const CoverageField field(picture.view(),
+                                  tarlen::sampleMarkColour(picture.view(), press).value());
+        const Errors ours = errorsOf(lineDistances(tarlen::traceLine(field, press).centre, truth));
+        const Errors mask = errorsOf(lineDistances(maskLine(picture, kBlue, press), truth));
+        std::printf("%-34s %8.3f / %6.3f %8.3f / %6.3f %8.2f\n", kind.name, ours.rms, ours.largest,
+                    mask.rms, mask.largest, ours.rms / mask.rms);
+    }
+    const MarkerKind markers[] = {
+        {"filled circles", 0, false, 0},           {"hollow squares", 1, false, 0},
+        {"filled triangles", 2, false, 0},         {"filled circles on their line", 0, true, 0},
+        {"filled circles, JPEG 85", 0, false, 85},
+    };
+    for (const MarkerKind &kind : markers) {
+        DrawnPicture picture(400, 300, kWhite);
+        std::vector<PicturePoint> truth;
+        for (int k = 0; k < 20; ++k) {
+            const double x = 15.37 + 18.71 * k;
+            truth.push_back({x, gentle(x) + 0.173 * k});
+        }
+        if (kind.onLine) {
+            picture.strokePolyline(truth, 1.5, kBlue);
+        }
+        for (const PicturePoint &c : truth) {
+            drawMarker(picture, kind.shape, c, kBlue);
+        }
+        if (kind.jpegQuality) {
+            tarlen::testing::compressAsJpeg(picture, kind.jpegQuality);
+        }
+        const PicturePoint press = truth[5];
+        CoverageField field(picture.view(),
+                            tarlen::sampleMarkColour(picture.view(), press).value());
+        const Errors ours =
+            errorsOf(markerDistances(tarlen::findMarkers(field, press).centres, truth));
+        const Errors mask = errorsOf(markerDistances(maskBlobs(picture, kBlue), truth));
+        std::printf("%-34s %8.3f / %6.3f %8.3f / %6.3f %8.2f\n", kind.name, ours.rms, ours.largest,
+                    mask.rms, mask.largest, ours.rms / mask.rms);
+    }
+    std::printf("(markers on their line: the mask merges them with the line into one blob)\n\n");
+}
+
+double processSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+double longWave(double x)
+{
+    return 500 + 300 * std::sin(x / 400) + 40 * std::sin(x / 37);
+}
+
+// A line across a 10,000-pixel-wide picture, traced from a press in its middle.
+void BM_TraceAcross10000Pixels(benchmark::State &run)
+{
+    DrawnPicture picture(10000, 1000, kWhite);
+    picture.strokePolyline(tarlen::testing::sampledCurve(5, 9994, 0.5, longWave), 1.5, kBlack);
+    const PicturePoint press{5000, longWave(5000)};
+    std::size_t points = 0;
+    for (auto _ : run) {
+        // A new press builds its coverage afresh: the background is estimated as the line goes.
+        const CoverageField field(picture.view(), kBlack);
+        const tarlen::LineTrace trace = tarlen::traceLine(field, press);
+        points = trace.centre.size();
+        benchmark::DoNotOptimize(trace.centre.data());
+    }
+    run.counters["points"] = double(points);
+}
+BENCHMARK(BM_TraceAcross10000Pixels)->Unit(benchmark::kMillisecond);
+
+// Every marker of a series on a 10000 × 10000 picture (100 million pixels) on 2 threads, with a
+// second series of another shape beside it.
+void BM_MarkersOn100MillionPixels(benchmark::State &run)
+{
+    DrawnPicture picture(10000, 10000, kWhite);
+    std::vector<PicturePoint> truth;
+    for (int row = 0; row < 40; ++row) {
+        for (int k = 0; k < 50; ++k) {
+            const double x = 100.3 + 196.9 * k;
+            truth.push_back({x, 100 + 245.3 * row + 40 * std::sin(x / 900) + 0.37 * (k % 7)});
+        }
+    }
+    for (const PicturePoint &c : truth) {
+        drawMarker(picture, 0, c, kBlue);
+        drawMarker(picture, 1, {c.x + 60, c.y + 60}, kBlue);
+    }
+    std::size_t found = 0;
+    double threadSeconds = 0; // CPU time of all the process's threads: on a shared machine the
+                              // wall clock says little, this says what 2 free cores would take
+    for (auto _ : run) {
+        const double before = processSeconds();
+        CoverageField field(picture.view(), kBlue);
+        const tarlen::MarkerSearch search = tarlen::findMarkers(field, truth[1000], {2});
+        threadSeconds += processSeconds() - before;
+        found = search.centres.size();
+        benchmark::DoNotOptimize(search.centres.data());
+    }
+    run.counters["found"] = double(found);
+    run.counters["cpu_all_threads_ms"] = 1000 * threadSeconds / double(run.iterations());
+}
+BENCHMARK(BM_MarkersOn100MillionPixels)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    printAccuracy();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
