@@ -2,6 +2,9 @@
 
 #include "core/text_file.h"
 
+#include <limits>
+#include <unistd.h>
+
 namespace tarlen {
 
 std::string makePointsFileName(std::string_view graphBaseName, std::int16_t lineNumber)
@@ -11,6 +14,19 @@ std::string makePointsFileName(std::string_view graphBaseName, std::int16_t line
     name += std::to_string(lineNumber);
     name += ".txt";
     return name;
+}
+
+std::size_t longestFileName(const std::string &folder)
+{
+    constexpr std::size_t kUsual = 255;
+    const long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    return longest > 0 ? static_cast<std::size_t>(longest) : kUsual;
+}
+
+bool pointsFileNamesFit(std::string_view graphBaseName, std::size_t longestName)
+{
+    return makePointsFileName(graphBaseName, std::numeric_limits<std::int16_t>::max()).size() <=
+           longestName;
 }
 
 std::string pointsRecordText(std::string_view xText, std::string_view yText)

@@ -37,6 +37,26 @@ TEST(MakePointsFileNameTest, BaseUnderscoreLineTxt)
     }
 }
 
+// The longest line number's name must fit: 10 bytes go to "_32767.txt".
+TEST(PointsFileNamesFitTest, LongestLineNameAgainstTheLimit)
+{
+    struct Row {
+        std::size_t baseBytes;
+        bool fits;
+    };
+    const Row rows[] = {{0, true}, {245, true}, {246, false}, {252, false}};
+    for (const Row &row : rows)
+        EXPECT_EQ(pointsFileNamesFit(std::string(row.baseBytes, 'a'), 255), row.fits)
+            << row.baseBytes << " bytes";
+    // Bytes count, not characters: "ı" takes two.
+    std::string turkish;
+    for (int i = 0; i < 122; ++i)
+        turkish += "ı";
+    EXPECT_TRUE(pointsFileNamesFit(turkish + "a", 255));
+    EXPECT_FALSE(pointsFileNamesFit(turkish + "ıa", 255));
+    EXPECT_GE(longestFileName("."), 14u);
+}
+
 TEST(PointsRecordTextTest, TwoBlanksBetweenAndCarriageReturnLineFeed)
 {
     EXPECT_EQ(pointsRecordText("15,0", "1,846E-01"), "15,0  1,846E-01\r\n");

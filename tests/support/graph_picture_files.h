@@ -196,6 +196,59 @@ inline QByteArray tiffPages(const QList<std::pair<QSize, QRgb>> &pages)
     return tiff;
 }
 
+// A one-page uncompressed TIFF of zero bytes whose pixels are of the given kind: photometric
+// interpretation (1 grey, 2 RGB, 5 CMYK), bits a sample and samples a pixel.
+inline QByteArray tiffOfKind(QSize size, quint16 photometric, quint16 bits, quint16 samples)
+{
+    const int rowBytes = (size.width() * bits * samples + 7) / 8;
+    const int dataBytes = rowBytes * size.height();
+    QByteArray tiff("II*\0\0\0\0\0", 8);
+    tiff.append(QByteArray(dataBytes, '\0'));
+    const int bitsAt = int(tiff.size());
+    for (int i = 0; i < samples; ++i) {
+        tiff.append(char(bits & 0xFF));
+        tiff.append(char(bits >> 8));
+    }
+    constexpr quint16 kShort = 3;
+    constexpr quint16 kLong = 4;
+    struct Entry {
+        quint16 tag;
+        quint16 type;
+        quint32 count;
+        quint32 value;
+    };
+    const Entry entries[] = {
+        {256, kLong, 1, quint32(size.width())},
+        {257, kLong, 1, quint32(size.height())},
+        {258, kShort, samples, samples > 2 ? quint32(bitsAt) : bits},
+        {259, kShort, 1, 1}, // no compression
+        {262, kShort, 1, photometric},
+        {273, kLong, 1, 8},
+        {277, kShort, 1, samples},
+        {278, kLong, 1, quint32(size.height())},
+        {279, kLong, 1, quint32(dataBytes)},
+        {284, kShort, 1, 1}, // samples side by side
+    };
+    const int directoryAt = int(tiff.size());
+    qToLittleEndian<quint32>(quint32(directoryAt), tiff.data() + 4);
+    tiff.append(QByteArray(2 + 12 * int(std::size(entries)) + 4, '\0'));
+    qToLittleEndian<quint16>(quint16(std::size(entries)), tiff.data() + directoryAt);
+    int at = directoryAt + 2;
+    for (const Entry &e : entries) {
+        qToLittleEndian<quint16>(e.tag, tiff.data() + at);
+        qToLittleEndian<quint16>(e.type, tiff.data() + at + 2);
+        qToLittleEndian<quint32>(e.count, tiff.data() + at + 4);
+        if (e.type == kShort && e.count <= 2) {
+            qToLittleEndian<quint16>(quint16(e.value), tiff.data() + at + 8);
+            if (e.count == 2)
+                qToLittleEndian<quint16>(quint16(e.value), tiff.data() + at + 10);
+        } else
+            qToLittleEndian<quint32>(e.value, tiff.data() + at + 8);
+        at += 12;
+    }
+    return tiff;
+}
+
 // A 24-bit BMP of the given size whose rows are all the given colour, written row by row so
 // that a picture of many millions of pixels needs no image in memory.
 inline bool writeLargeBmp(const QString &path, int width, int height, QRgb colour)

@@ -282,6 +282,108 @@ bool isCompleteTiff(const Bytes b)
     return true;
 }
 
+// The first value of a tag in the first page's directory, when it is there.
+std::optional<qint64> firstTiffValue(const Bytes b, std::uint32_t wanted)
+{
+    if (b.size() < 8)
+        return std::nullopt;
+    const TiffBytes t(b, b.at(0) == 'M');
+    if (t.u16(2) == 43)
+        return std::nullopt;
+    const qint64 directory = t.u32(4);
+    if (!t.has(directory, 2))
+        return std::nullopt;
+    const qint64 entries = t.u16(directory);
+    for (qint64 e = 0; e < entries && t.has(directory + 2 + 12 * e, 12); ++e) {
+        const qint64 at = directory + 2 + 12 * e;
+        if (t.u16(at) != wanted)
+            continue;
+        TiffEntry entry{t.u16(at + 2), t.u32(at + 4), at + 8};
+        const qint64 width = entry.type == kTiffShort ? 2 : 4;
+        if (entry.count * width > 4)
+            entry.valuesAt = t.u32(at + 8);
+        return tiffValue(t, entry, 0);
+    }
+    return std::nullopt;
+}
+
+// Whether Qt's TIFF decoder turns pixels of this kind into a picture: grey, RGB and palette
+// pixels of the usual depths, and through libtiff's conversion 8-bit CMYK, YCbCr and CIELab.
+bool tiffKindConverted(const Bytes b)
+{
+    constexpr qint64 kPhotometric = 262;
+    constexpr qint64 kBitsPerSample = 258;
+    const qint64 bits = firstTiffValue(b, kBitsPerSample).value_or(1);
+    switch (firstTiffValue(b, kPhotometric).value_or(1)) {
+    case 0: // white is zero
+    case 1: // black is zero
+        return bits <= 8 || bits == 16;
+    case 2: // RGB
+        return bits == 8 || bits == 16 || bits == 32;
+    case 3: // palette
+        return bits <= 8;
+    case 5: // separated: CMYK
+    case 6: // YCbCr
+    case 8: // CIELab
+        return bits == 8;
+    default:
+        return false;
+    }
+}
+
+// Whether Qt's BMP decoder knows the compression: none, run lengths, bit fields.
+bool bmpKindConverted(const Bytes b)
+{
+    if (b.size() < 34 || b.le32(14) < 40)
+        return true;
+    const std::uint32_t compression = b.le32(30);
+    return compression <= 3 || compression == 6;
+}
+
+// Whether the JPEG decoder takes the frame: 8 bits a sample and not lossless coding.
+bool jpegKindConverted(const Bytes b)
+{
+    for (qint64 i = 2; i + 4 < b.size();) {
+        if (b.at(i) != 0xFF) {
+            ++i;
+            continue;
+        }
+        const std::uint8_t marker = b.at(i + 1);
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            const bool lossless = (marker & 0x03) == 0x03;
+            return !lossless && b.at(i + 4) == 8;
+        }
+        if (marker == 0xDA || marker == 0xD9)
+            return true;
+        if (marker == 0xFF || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {
+            i += marker == 0xFF ? 1 : 2;
+            continue;
+        }
+        i += 2 + b.be16(i + 2);
+    }
+    return true;
+}
+
+// Whether a whole picture that the decoder did not turn into pixels is of a kind of pixel it
+// cannot convert (a 16-bit CMYK TIFF, a 12-bit JPEG): not broken, only not supported.
+bool pixelKindUnsupported(QByteArrayView bytes, GraphPictureFormat format)
+{
+    switch (format) {
+    case GraphPictureFormat::Bmp:
+        return !bmpKindConverted(Bytes(bytes));
+    case GraphPictureFormat::Jpeg:
+        return !jpegKindConverted(Bytes(bytes));
+    case GraphPictureFormat::Gif:
+    case GraphPictureFormat::Png:
+        return false;
+    case GraphPictureFormat::Tiff:
+        return !tiffKindConverted(Bytes(bytes));
+    }
+    return false;
+}
+
 QByteArray readerFormat(GraphPictureFormat format)
 {
     switch (format) {
@@ -299,9 +401,12 @@ QByteArray readerFormat(GraphPictureFormat format)
     return {};
 }
 
-// The file's bytes, in memory for as long as the object lives: mapped where the system
-// allows, read otherwise, never more than kMaxGraphFileBytes plus the one that tells it
-// is larger.
+// The file's bytes as they were when it was opened, read into memory with bounded reads: never
+// more than the size the file had then (and never more than kMaxGraphFileBytes plus the one
+// that tells it is larger). The file is not mapped: a mapped file cut short by another program
+// while it is read (a download still being written, a scanner rewriting its output) ends the
+// process at the first byte past the new end. A file cut while read gives fewer bytes, which
+// the completeness check then refuses; one that grows or is replaced gives the bytes it had.
 class FileBytes {
 public:
     explicit FileBytes(const QString &path) : file_(path) {}
@@ -314,28 +419,29 @@ public:
         // Folders, devices and pipes are not read: a pipe would block, a device never ends.
         if (!info.isFile())
             return GraphPictureStatus::NotAFile;
-        if (!file_.open(QIODevice::ReadOnly))
+        if (!file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
             return GraphPictureStatus::Unreadable;
         const qint64 size = file_.size();
         if (size > kMaxGraphFileBytes)
             return GraphPictureStatus::TooLarge;
-        if (size > 0)
-            mapped_ = file_.map(0, size);
-        if (mapped_) {
-            bytes_ = QByteArray::fromRawData(reinterpret_cast<const char *>(mapped_), size);
-        } else {
-            // In pieces: a file whose size is not known beforehand is read only as far as
-            // the limit.
-            constexpr qint64 kPiece = 1 << 20;
-            while (!file_.atEnd() && bytes_.size() <= kMaxGraphFileBytes) {
-                const QByteArray piece = file_.read(kPiece);
-                if (piece.isEmpty())
-                    break;
-                bytes_.append(piece);
-            }
-            if (bytes_.size() > kMaxGraphFileBytes)
-                return GraphPictureStatus::TooLarge;
+        // A file whose size is not known beforehand is read in pieces, only as far as the limit.
+        constexpr qint64 kPiece = 1 << 20;
+        const qint64 wanted = size > 0 ? size : kMaxGraphFileBytes + 1;
+        bytes_ = QByteArray(size > 0 ? size : kPiece, Qt::Uninitialized);
+        qint64 got = 0;
+        while (got < wanted) {
+            if (got == bytes_.size())
+                bytes_.resize(std::min(wanted, 2 * bytes_.size()));
+            const qint64 count = file_.read(bytes_.data() + got, bytes_.size() - got);
+            if (count < 0)
+                return GraphPictureStatus::Unreadable;
+            if (count == 0)
+                break; // cut short, or the end of a file of unknown size
+            got += count;
         }
+        bytes_.truncate(got);
+        if (got > kMaxGraphFileBytes)
+            return GraphPictureStatus::TooLarge;
         return GraphPictureStatus::Loaded;
     }
 
@@ -343,7 +449,6 @@ public:
 
 private:
     QFile file_;
-    uchar *mapped_ = nullptr;
     QByteArray bytes_;
 };
 
@@ -415,7 +520,11 @@ GraphPicture readGraphPicture(const QString &path)
     // A whole picture whose pixels cannot be given memory is too large for this machine,
     // not broken.
     const QImage room(pixels, QImage::Format_RGB32);
-    return {room.isNull() ? GraphPictureStatus::TooLarge : GraphPictureStatus::NotAPicture, {}};
+    if (room.isNull())
+        return {GraphPictureStatus::TooLarge, {}};
+    if (pixelKindUnsupported(bytes, *format))
+        return {GraphPictureStatus::Unsupported, {}};
+    return {GraphPictureStatus::NotAPicture, {}};
 }
 
 } // namespace tarlen

@@ -24,7 +24,17 @@ inline constexpr qint64 kMaxGraphFileBytes = 4 * kMaxGraphPixels + 1024 * 1024;
 // with grey or black instead of failing, so the end of the data is checked here.
 bool isCompletePicture(QByteArrayView bytes, GraphPictureFormat format);
 
-enum class GraphPictureStatus { Loaded, NotAPicture, TooLarge, Unreadable, NotAFile };
+enum class GraphPictureStatus {
+    Loaded,
+    NotAPicture,
+    Unsupported, // a whole picture whose kind of pixel the decoder cannot convert
+    TooLarge,
+    Unreadable,
+    NotAFile,
+    // Not the reader's: a picture whose points files' names would be longer than the working
+    // folder's file system allows, refused before it is read.
+    NamesTooLong,
+};
 
 struct GraphPicture {
     GraphPictureStatus status = GraphPictureStatus::NotAPicture;
@@ -34,7 +44,9 @@ struct GraphPicture {
 // Reads a picture file as the format its bytes hold, whatever its name. Only regular files are
 // read, and never more than kMaxGraphFileBytes of them; an empty, cut-off or unknown file is
 // not a picture, and one above kMaxGraphPixels, or that the decoder cannot allocate, is too
-// large.
+// large. A whole file whose pixels are of a kind the decoder cannot convert is unsupported.
+// The file is read into memory as it is when opened, so one changed meanwhile by another
+// program loads whole or is refused as broken.
 GraphPicture readGraphPicture(const QString &path);
 
 } // namespace tarlen

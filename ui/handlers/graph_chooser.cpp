@@ -1,4 +1,5 @@
 #include "core/graph_names.h"
+#include "core/points_file.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/graphfile/form3_chooser.h"
 #include "ui/graphfile/graph_picture.h"
@@ -121,6 +122,17 @@ QString graphRefusal(GraphPictureStatus status, const QString &graphPath)
         return QStringLiteral("\"%1\" açılamadı: dosya bozuk ya da eksik, ya da BMP, JPEG, GIF, "
                               "PNG veya TIFF biçiminde bir resim değil.")
             .arg(graphPath);
+    case GraphPictureStatus::Unsupported:
+        return QStringLiteral("\"%1\" açılamadı: resim bozuk değil, ama piksel türü (örneğin 16 "
+                              "bitlik CMYK ya da 12 bitlik JPEG) desteklenmiyor. Resmi 8 bitlik "
+                              "RGB olarak kaydedip yeniden deneyiniz.")
+            .arg(graphPath);
+    case GraphPictureStatus::NamesTooLong:
+        return QStringLiteral("\"%1\" açılamadı: resmin adı çok uzun. Noktaların yazılacağı "
+                              "dosyaların adları (resmin adı, \"_\", çizgi numarası ve \".txt\") "
+                              "en çok %2 bayt olabilir; resmin adını kısaltıp yeniden deneyiniz.")
+            .arg(graphPath)
+            .arg(longestFileName("."));
     case GraphPictureStatus::TooLarge:
         return QStringLiteral("\"%1\" açılamadı: resim çok büyük. En çok %2 milyon piksellik "
                               "resimler yüklenebilir.")
@@ -138,13 +150,24 @@ QString graphRefusal(GraphPictureStatus status, const QString &graphPath)
 
 namespace {
 
+// The picture at the path, or why it is refused: first whether its points files could be
+// named in the working folder, then what the reader makes of it.
+GraphPicture loadGraphPicture(const QString &graphPath)
+{
+    const GraphNames names =
+        deriveGraphNames(graphPath.toStdString(), QDir::separator().toLatin1(), 0);
+    if (!pointsFileNamesFit(names.graphBaseName, longestFileName(".")))
+        return {GraphPictureStatus::NamesTooLong, {}};
+    return readGraphPicture(graphPath);
+}
+
 // A file click: the picture goes on the canvas at once, and graphPath names it. A file that
 // does not load leaves both as they were, and the highlight goes back to the picture shown,
 // so graphPath always names it.
 void showClickedPicture(MainWindow &form, GraphSelection &selection, Form3 *chooser,
                         const QString &graphPath)
 {
-    const GraphPicture picture = readGraphPicture(graphPath);
+    const GraphPicture picture = loadGraphPicture(graphPath);
     if (picture.status != GraphPictureStatus::Loaded) {
         chooser->highlightFile(QString::fromStdString(form.state().graphPath));
         warn(form, chooser, graphRefusal(picture.status, graphPath));
@@ -203,7 +226,7 @@ void confirmGraph(MainWindow &form, GraphSelection &selection, QWidget *chooser)
 bool openGraphPicture(MainWindow &form, const QString &path)
 {
     const QString graphPath = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-    const GraphPicture picture = readGraphPicture(graphPath);
+    const GraphPicture picture = loadGraphPicture(graphPath);
     if (picture.status != GraphPictureStatus::Loaded) {
         warn(form, &form.widget(), graphRefusal(picture.status, graphPath));
         return false;

@@ -10,7 +10,12 @@
 #include <sys/stat.h>
 #endif
 
+#include <atomic>
+#include <fcntl.h>
 #include <memory>
+#include <random>
+#include <thread>
+#include <unistd.h>
 
 using namespace tarlen;
 using testing::encoded;
@@ -61,6 +66,10 @@ private slots:
     void largePictureBeyondTheReadersDefaultLoads();
     void tooLarge_data();
     void tooLarge();
+    void pixelKinds_data();
+    void pixelKinds();
+    void changedWhileReadIsWholeOrRefused_data();
+    void changedWhileReadIsWholeOrRefused();
 
 private:
     QString work(const QString &name) const { return folder_->file(name); }
@@ -232,6 +241,119 @@ void TestGraphPicture::tooLarge()
 
     QCOMPARE(picture.status, GraphPictureStatus::TooLarge);
     QVERIFY(picture.image.isNull());
+}
+
+void TestGraphPicture::pixelKinds_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<GraphPictureStatus>("status");
+
+    using testing::tiffOfKind;
+    constexpr quint16 kGrey = 1;
+    constexpr quint16 kRgb = 2;
+    constexpr quint16 kCmyk = 5;
+    QTest::newRow("8-bit grey tiff")
+        << tiffOfKind(kSize, kGrey, 8, 1) << GraphPictureStatus::Loaded;
+    QTest::newRow("16-bit RGB tiff")
+        << tiffOfKind(kSize, kRgb, 16, 3) << GraphPictureStatus::Loaded;
+    QTest::newRow("8-bit CMYK tiff")
+        << tiffOfKind(kSize, kCmyk, 8, 4) << GraphPictureStatus::Loaded;
+    // Whole, and read by Qt's TIFF decoder up to its pixels, which it cannot convert.
+    QTest::newRow("16-bit CMYK tiff")
+        << tiffOfKind(kSize, kCmyk, 16, 4) << GraphPictureStatus::Unsupported;
+    // The same kind cut short is broken first of all.
+    QTest::newRow("16-bit CMYK tiff cut short")
+        << tiffOfKind(kSize, kCmyk, 16, 4).left(2000) << GraphPictureStatus::NotAPicture;
+}
+
+// A picture whose kind of pixel the decoder cannot convert is said to be unsupported, not
+// broken; the usual kinds load.
+void TestGraphPicture::pixelKinds()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(GraphPictureStatus, status);
+
+    QVERIFY(writeBytes(work(QStringLiteral("tur.tif")), bytes));
+    const GraphPicture picture = readGraphPicture(work(QStringLiteral("tur.tif")));
+    QCOMPARE(picture.status, status);
+    QCOMPARE(picture.image.isNull(), status != GraphPictureStatus::Loaded);
+}
+
+void TestGraphPicture::changedWhileReadIsWholeOrRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    // Large enough that a read takes many pages, varied enough that none compresses to little.
+    QImage picture(600, 600, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb((x * 7 + y) & 0xFF, (x ^ y) & 0xFF, (x * y) & 0xFF));
+    QTest::newRow("bmp") << encoded(picture, "BMP");
+    QTest::newRow("jpeg") << encoded(picture, "JPEG");
+    QTest::newRow("gif") << testing::gifBytes(600, 600, qRgb(0, 0, 0), qRgb(255, 255, 255),
+                                              [](int x, int y) { return (x ^ y) % 3 == 0; });
+    QTest::newRow("png") << encoded(picture, "PNG");
+    QTest::newRow("tiff") << testing::tiffPages({{QSize(600, 600), kColour}});
+}
+
+// Another program cuts the file, writes it again and puts a new file under its name while it
+// is read again and again: each read gives the whole picture or refuses the file as broken,
+// and the program goes on (a mapped file read past its new end would end it).
+void TestGraphPicture::changedWhileReadIsWholeOrRefused()
+{
+    QFETCH(QByteArray, bytes);
+    const QString path = work(QStringLiteral("graf.png"));
+    QVERIFY(writeBytes(path, bytes));
+    const QImage whole = readGraphPicture(path).image;
+    QVERIFY(!whole.isNull());
+
+    std::atomic<bool> done = false;
+    std::thread other([&] {
+        std::mt19937 random(7);
+        const std::string name = path.toStdString();
+        const std::string replacement = name + ".new";
+        for (int round = 0; !done; ++round) {
+            if (round % 4 == 3) {
+                QFile::remove(QString::fromStdString(replacement));
+                writeBytes(QString::fromStdString(replacement), bytes);
+                ::rename(replacement.c_str(), name.c_str());
+                continue;
+            }
+            const int fd = ::open(name.c_str(), O_WRONLY);
+            if (fd < 0)
+                continue;
+            // Cut anywhere, then grow back to the same bytes: the file is always a piece of
+            // the picture from its start.
+            const auto cut = static_cast<off_t>(random() % static_cast<unsigned>(bytes.size()));
+            (void)::ftruncate(fd, cut);
+            (void)::pwrite(fd, bytes.constData(), static_cast<size_t>(bytes.size()), 0);
+            ::close(fd);
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+        }
+    });
+    int loaded = 0;
+    int refused = 0;
+    for (int read = 0; read < 200; ++read) {
+        const GraphPicture picture = readGraphPicture(path);
+        if (picture.status == GraphPictureStatus::Loaded) {
+            ++loaded;
+            if (picture.image != whole) {
+                done = true;
+                other.join();
+                QFAIL("a picture loaded from a changing file is not the whole picture");
+            }
+        } else {
+            ++refused;
+            if (picture.status != GraphPictureStatus::NotAPicture) {
+                done = true;
+                other.join();
+                QFAIL("a cut file is refused for another reason than being broken");
+            }
+        }
+    }
+    done = true;
+    other.join();
+    qInfo("%d reads whole, %d refused as broken", loaded, refused);
 }
 
 QTEST_MAIN(TestGraphPicture)
