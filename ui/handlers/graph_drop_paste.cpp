@@ -38,7 +38,15 @@ std::optional<QString> droppedFile(const QMimeData *data)
 
 class DropOnMainWindow : public QObject {
 public:
-    explicit DropOnMainWindow(MainWindow &form) : QObject(&form.widget()), form_(form) {}
+    explicit DropOnMainWindow(MainWindow &form)
+        : QObject(&form.widget()), form_(form), workingFolder_(QDir::currentPath())
+    {
+        setObjectName(QStringLiteral("dropOnMainWindow"));
+    }
+
+    // The working folder as it was when the window was made: the program never changes it,
+    // and once it is removed the system no longer gives its name.
+    const QString &workingFolder() const { return workingFolder_; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -65,7 +73,19 @@ protected:
 
 private:
     MainWindow &form_;
+    QString workingFolder_;
 };
+
+// The folder a pasted picture is saved in, named as the user knows it.
+QString meantWorkingFolder(MainWindow &form)
+{
+    const QString current = QDir::currentPath();
+    if (!current.isEmpty())
+        return current;
+    const auto *drop = form.widget().findChild<const DropOnMainWindow *>(
+        QStringLiteral("dropOnMainWindow"), Qt::FindDirectChildrenOnly);
+    return drop ? drop->workingFolder() : current;
+}
 
 // A name in the working folder that says what the file is and when it came, never one taken.
 QString freePastedName(const QDateTime &now)
@@ -92,12 +112,22 @@ SavedPicture savePastedPicture(const QImage &picture, const QDateTime &now)
     }
     QImageWriter writer(&file, "png");
     errno = 0;
-    if (!writer.write(picture) || !file.flush()) {
-        const int error = errno;
-        const QString failure =
-            error != 0 ? QString::fromStdString(systemErrorText(error)) : writer.errorString();
-        file.remove();
-        return {std::nullopt, failure};
+    bool written = writer.write(picture) && file.flush();
+    int error = errno;
+    QString failure = writer.errorString();
+    if (written) {
+        file.close();
+        written = file.error() == QFileDevice::NoError;
+        error = errno;
+        failure = file.errorString();
+    }
+    if (!written) {
+        // Closed first and removed by name: QFile::remove() keeps a file whose last write
+        // failed. Only the file made here is removed.
+        file.close();
+        QFile::remove(name);
+        return {std::nullopt,
+                error != 0 ? QString::fromStdString(systemErrorText(error)) : failure};
     }
     return {name, {}};
 }
@@ -116,7 +146,7 @@ void pasteGraphPicture(MainWindow &form)
         form.platform().showMessage(
             &form.widget(), QStringLiteral("Dikkat!"),
             QStringLiteral("Panodaki resim \"%1\" klasörüne kaydedilemedi: %2")
-                .arg(QDir::toNativeSeparators(QDir::currentPath()), saved.failure),
+                .arg(QDir::toNativeSeparators(meantWorkingFolder(form)), saved.failure),
             MessageIcon::Exclamation);
         return;
     }

@@ -1,5 +1,6 @@
 #include "tests/support/graph_picture_files.h"
 #include "tests/support/main_window_test.h"
+#include "tests/support/real_failures.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/graphfile/form3_chooser.h"
 #include "ui/handlers/graph_opening.h"
@@ -87,6 +88,10 @@ private slots:
     void otherWaysOpenAsTamam();
     void otherWaysRefuseABadFile();
     void pasteWithTextOrNoPictureDoesNothing();
+    void pictureNamesLongerThanFilesTakeAreRefused_data();
+    void pictureNamesLongerThanFilesTakeAreRefused();
+    void failedPasteLeavesNoFileAndNamesTheFolder_data();
+    void failedPasteLeavesNoFileAndNamesTheFolder();
     void confirmWithoutAPicture();
     void failedClickHighlightsThePictureShown_data();
     void failedClickHighlightsThePictureShown();
@@ -512,6 +517,86 @@ void TestGraphLoading::pasteWithTextOrNoPictureDoesNothing()
     QCOMPARE(QDir(workingFolder()).entryList(QDir::Files), before);
     QVERIFY(form().state().graphPath.empty());
     QVERIFY(platform().messages.isEmpty());
+}
+
+void TestGraphLoading::pictureNamesLongerThanFilesTakeAreRefused_data()
+{
+    QTest::addColumn<int>("baseLength");
+    QTest::addColumn<bool>("refused");
+
+    // "_32767.txt" adds ten bytes to the base name; names take at most 255.
+    QTest::newRow("245 bytes: every line's file fits") << 245 << false;
+    QTest::newRow("246 bytes: line 10000 on would not") << 246 << true;
+    QTest::newRow("251 bytes: not even line 1") << 251 << true;
+}
+
+// A picture whose points files could not be named is refused when it is opened, saying why,
+// rather than failing at every press on the canvas.
+void TestGraphLoading::pictureNamesLongerThanFilesTakeAreRefused()
+{
+    QFETCH(int, baseLength);
+    QFETCH(bool, refused);
+
+    const QString name = QString(baseLength, QLatin1Char('g')) + QStringLiteral(".png");
+    QVERIFY(writeBytes(work(name), encoded(solidImage(40, 30, Qt::blue), "PNG")));
+    startWindow();
+
+    QCOMPARE(openGraphPicture(form(), name), !refused);
+    if (!refused) {
+        QVERIFY(platform().messages.isEmpty());
+        return;
+    }
+    QCOMPARE(platform().messages.size(), 1);
+    const QString text = platform().messages.first().text;
+    QVERIFY2(text.contains(QStringLiteral("resmin adı çok uzun")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("en çok 255 bayt")), qPrintable(text));
+    QVERIFY(form().state().graphPath.empty());
+}
+
+void TestGraphLoading::failedPasteLeavesNoFileAndNamesTheFolder_data()
+{
+    QTest::addColumn<bool>("folderRemoved");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("full disk") << false << "dosya çok büyük";
+    QTest::newRow("working folder removed") << true << "böyle bir dosya ya da klasör yok";
+}
+
+// A paste the disk has no room for, or whose working folder is gone, says which folder it
+// was for and why, and leaves no piece of a picture behind.
+void TestGraphLoading::failedPasteLeavesNoFileAndNamesTheFolder()
+{
+    QFETCH(bool, folderRemoved);
+    QFETCH(QString, reason);
+
+    const QString working = work(QStringLiteral("calisma"));
+    QVERIFY(QDir().mkdir(working));
+    QVERIFY(QDir::setCurrent(working));
+    startWindow();
+    QImage picture(300, 200, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x * y % 256, x % 256, y % 256));
+    QGuiApplication::clipboard()->setImage(picture);
+
+    if (folderRemoved) {
+        QVERIFY(QDir(working).removeRecursively());
+        pasteGraphPicture(form());
+    } else {
+        testing::FileSizeLimit limit(4096);
+        QVERIFY(limit.active());
+        pasteGraphPicture(form());
+    }
+    QVERIFY(QDir::setCurrent(workingFolder()));
+
+    QCOMPARE(platform().messages.size(), 1);
+    const QString text = platform().messages.first().text;
+    QVERIFY2(text.contains(QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(working))),
+             qPrintable(text));
+    QVERIFY2(text.contains(reason), qPrintable(text));
+    QVERIFY(form().state().graphPath.empty());
+    if (!folderRemoved)
+        QCOMPARE(QDir(working).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 QTEST_MAIN(TestGraphLoading)
