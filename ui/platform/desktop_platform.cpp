@@ -10,6 +10,33 @@
 
 namespace tarlen {
 
+namespace {
+
+// A run of this many characters without a blank gets a chance to break after it.
+constexpr int kLongestUnbrokenRun = 40;
+
+// The text with a zero-width space after every long run without a blank (a long file name, a
+// path), where a line may break: the box wraps it within the screen instead of growing past it.
+QString breakableText(const QString &text)
+{
+    QString breakable;
+    breakable.reserve(text.size() + text.size() / kLongestUnbrokenRun);
+    int run = 0;
+    for (const QChar c : text) {
+        if (c.isSpace()) {
+            run = 0;
+        } else if (run >= kLongestUnbrokenRun && !c.isLowSurrogate() && !c.isMark()) {
+            breakable += QChar(0x200B);
+            run = 0;
+        }
+        breakable += c;
+        ++run;
+    }
+    return breakable;
+}
+
+} // namespace
+
 void DesktopPlatform::showMessage(QWidget *parent, const QString &title, const QString &text,
                                   MessageIcon icon)
 {
@@ -25,7 +52,9 @@ void DesktopPlatform::showMessage(QWidget *parent, const QString &title, const Q
         boxIcon = QMessageBox::Critical;
         break;
     }
-    QMessageBox box(boxIcon, title, text, QMessageBox::Ok, parent);
+    QMessageBox box(boxIcon, title, breakableText(text), QMessageBox::Ok, parent);
+    // A file name is shown as it is, never read as markup.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

@@ -52,6 +52,7 @@ private slots:
     void decimalSeparatorIsTheLocales();
     void formattedValuesCarryTheLocalesSeparator();
     void screenSizeIsThePrimaryScreensPixels();
+    void messageBoxWaitsForItsAnswer_data();
     void messageBoxWaitsForItsAnswer();
     void startedProgramIsNotWaitedFor();
     void missingProgramDoesNotStart();
@@ -108,9 +109,24 @@ void TestDesktopPlatform::screenSizeIsThePrimaryScreensPixels()
     QCOMPARE(platform.screenSize(), QSize(800, 800));
 }
 
+void TestDesktopPlatform::messageBoxWaitsForItsAnswer_data()
+{
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("short") << QStringLiteral("Ekran küçük");
+    // A picture name of 250 characters without a blank, and a long path: the box wraps them.
+    QTest::newRow("long file name")
+        << QStringLiteral("\"%1.png\" açılamadı: resmin adı çok uzun.").arg(QString(250, u'ğ'));
+    QTest::newRow("long path and markup")
+        << QStringLiteral("\"/home/kullanici/%1/<b>grafik</b>.png\" açılamadı.")
+               .arg(QStringList(12, QStringLiteral("klasör")).join(u'/'));
+}
+
 void TestDesktopPlatform::messageBoxWaitsForItsAnswer()
 {
+    QFETCH(QString, message);
     DesktopPlatform platform;
+    int boxWidth = 0;
     QString title;
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -135,16 +151,18 @@ void TestDesktopPlatform::messageBoxWaitsForItsAnswer()
         title = box->windowTitle();
         text = box->text();
         icon = box->icon();
+        boxWidth = box->frameGeometry().width();
         answered = true;
         box->button(QMessageBox::Ok)->click();
     });
     answer.start();
-    platform.showMessage(nullptr, QStringLiteral("Dikkat!"), QStringLiteral("Ekran küçük"),
-                         MessageIcon::Exclamation);
+    platform.showMessage(nullptr, QStringLiteral("Dikkat!"), message, MessageIcon::Exclamation);
 
     QVERIFY(answered);
     QCOMPARE(title, QStringLiteral("Dikkat!"));
-    QCOMPARE(text, QStringLiteral("Ekran küçük"));
+    // Shown whole, as plain text; only break chances are added.
+    QCOMPARE(text.remove(QChar(0x200B)), message);
+    QVERIFY2(boxWidth <= platform.screenSize().width(), qPrintable(QString::number(boxWidth)));
     QCOMPARE(icon, QMessageBox::Warning);
 }
 
