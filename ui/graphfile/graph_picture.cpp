@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <cstdint>
+#include <sys/stat.h>
 #include <limits>
 
 namespace tarlen {
@@ -421,10 +422,52 @@ public:
             return GraphPictureStatus::NotAFile;
         if (!file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
             return GraphPictureStatus::Unreadable;
-        const qint64 size = file_.size();
-        if (size > kMaxGraphFileBytes)
-            return GraphPictureStatus::TooLarge;
-        // A file whose size is not known beforehand is read in pieces, only as far as the limit.
+        // A file written to while it was read holds a mix of old and new bytes: it is read
+        // again, and still changing after that it is refused as broken, as one cut short is.
+        constexpr int kReads = 3;
+        for (int read = 0; read < kReads; ++read) {
+            const std::optional<ChangeMark> before = changeMark();
+            if (!before)
+                return GraphPictureStatus::Unreadable;
+            if (before->size > kMaxGraphFileBytes)
+                return GraphPictureStatus::TooLarge;
+            if (!file_.seek(0))
+                return GraphPictureStatus::Unreadable;
+            const GraphPictureStatus status = readUpTo(before->size);
+            if (status != GraphPictureStatus::Loaded)
+                return status;
+            if (changeMark() == before)
+                return GraphPictureStatus::Loaded;
+        }
+        bytes_.clear();
+        return GraphPictureStatus::Loaded;
+    }
+
+    const QByteArray &bytes() const { return bytes_; }
+
+private:
+    // What changes whenever the file is written to.
+    struct ChangeMark {
+        qint64 size = 0;
+        qint64 modified = 0;
+        qint64 changed = 0;
+        bool operator==(const ChangeMark &) const = default;
+    };
+
+    std::optional<ChangeMark> changeMark() const
+    {
+        struct stat info {};
+        if (::fstat(file_.handle(), &info) != 0)
+            return std::nullopt;
+        constexpr qint64 kNanoseconds = 1'000'000'000;
+        return ChangeMark{info.st_size, info.st_mtim.tv_sec * kNanoseconds + info.st_mtim.tv_nsec,
+                          info.st_ctim.tv_sec * kNanoseconds + info.st_ctim.tv_nsec};
+    }
+
+    // Reads the file from its start up to `size` bytes, the size it had (all of a file whose
+    // size is not known beforehand, in pieces, only as far as the limit).
+    GraphPictureStatus readUpTo(qint64 size)
+    {
         constexpr qint64 kPiece = 1 << 20;
         const qint64 wanted = size > 0 ? size : kMaxGraphFileBytes + 1;
         bytes_ = QByteArray(size > 0 ? size : kPiece, Qt::Uninitialized);
@@ -445,9 +488,6 @@ public:
         return GraphPictureStatus::Loaded;
     }
 
-    const QByteArray &bytes() const { return bytes_; }
-
-private:
     QFile file_;
     QByteArray bytes_;
 };

@@ -296,9 +296,9 @@ void TestGraphPicture::changedWhileReadIsWholeOrRefused_data()
     QTest::newRow("tiff") << testing::tiffPages({{QSize(600, 600), kColour}});
 }
 
-// Another program cuts the file, writes it again and puts a new file under its name while it
-// is read again and again: each read gives the whole picture or refuses the file as broken,
-// and the program goes on (a mapped file read past its new end would end it).
+// Another program puts a new file under the name, cuts it and writes it on as a download does,
+// again and again, while it is read: each read gives the whole picture or refuses the file as
+// broken, and the program goes on (a mapped file read past its new end would end it).
 void TestGraphPicture::changedWhileReadIsWholeOrRefused()
 {
     QFETCH(QByteArray, bytes);
@@ -312,23 +312,29 @@ void TestGraphPicture::changedWhileReadIsWholeOrRefused()
         std::mt19937 random(7);
         const std::string name = path.toStdString();
         const std::string replacement = name + ".new";
-        for (int round = 0; !done; ++round) {
-            if (round % 4 == 3) {
-                QFile::remove(QString::fromStdString(replacement));
-                writeBytes(QString::fromStdString(replacement), bytes);
-                ::rename(replacement.c_str(), name.c_str());
-                continue;
-            }
-            const int fd = ::open(name.c_str(), O_WRONLY);
+        const auto pause = [] { std::this_thread::sleep_for(std::chrono::microseconds(200)); };
+        while (!done) {
+            // Replaced whole by a new file renamed over it.
+            QFile::remove(QString::fromStdString(replacement));
+            writeBytes(QString::fromStdString(replacement), bytes);
+            ::rename(replacement.c_str(), name.c_str());
+            pause();
+            const int fd = ::open(name.c_str(), O_WRONLY | O_APPEND);
             if (fd < 0)
                 continue;
-            // Cut anywhere, then grow back to the same bytes: the file is always a piece of
-            // the picture from its start.
-            const auto cut = static_cast<off_t>(random() % static_cast<unsigned>(bytes.size()));
-            (void)::ftruncate(fd, cut);
-            (void)::pwrite(fd, bytes.constData(), static_cast<size_t>(bytes.size()), 0);
+            // Cut anywhere, then grown back piece by piece as a download is written.
+            auto size = static_cast<qint64>(random() % static_cast<unsigned>(bytes.size()));
+            (void)::ftruncate(fd, size);
+            pause();
+            constexpr qint64 kPiece = 64 * 1024;
+            while (!done && size < bytes.size()) {
+                const qint64 piece = std::min(kPiece, bytes.size() - size);
+                if (::write(fd, bytes.constData() + size, static_cast<size_t>(piece)) != piece)
+                    break;
+                size += piece;
+                pause();
+            }
             ::close(fd);
-            std::this_thread::sleep_for(std::chrono::microseconds(300));
         }
     });
     int loaded = 0;
