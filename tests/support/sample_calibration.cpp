@@ -14,6 +14,11 @@ void calibrateSampleGraph(Form1 &form)
     state.refX1Pos = 6870;
     state.refY0Pos = 4170;
     state.refY1Pos = 450;
+    // The whole points of the presses a user makes on the axes' ends.
+    state.refX0Point = {1320, 4170};
+    state.refX1Point = {6870, 4170};
+    state.refY0Point = {1320, 4170};
+    state.refY1Point = {1320, 450};
     const MainWindowControls &c = form.controls();
     c.Text1->setText(QStringLiteral("10"));
     c.Text3->setText(QStringLiteral("60"));

@@ -38,9 +38,10 @@ void moveBy(std::initializer_list<QWidget *> group, QPoint by)
 // rectangle meets.
 std::optional<QRect> fixedControlMet(const MainWindowControls &c, const QRect &at)
 {
-    const QWidget *const placed[] = {c.Picture1, c.Text1,    c.Text2,     c.Text3,   c.Text5,
-                                     c.Label6,   c.Label7,   c.Label8,    c.Label10, c.Command4,
-                                     c.Command5, c.Command6, c.Command12, c.Check1,  c.Check2};
+    const QWidget *const placed[] = {
+        c.Picture1,  c.Text1,  c.Text2,   c.Text3,           c.Text5,         c.Label6,
+        c.Label7,    c.Label8, c.Label10, c.Command4,        c.Command5,      c.Command6,
+        c.Command12, c.Check1, c.Check2,  c.CheckTiltedAxes, c.CheckShowScale};
     for (const QWidget *control :
          c.Picture1->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         if (control->isHidden() || control->isWindow() ||
@@ -83,13 +84,16 @@ void keepY0GroupClear(const MainWindowControls &c)
 }
 
 // Under a canvas narrower than the row of the x0 group, the check boxes and the x1 group, the
-// row keeps its order from left to right: the check boxes move right just clear of the x0
-// group, and the x1 group just clear of what stands left of it.
+// row keeps its order from left to right: the check boxes (both rows) move right just clear of
+// the x0 group, and the x1 group just clear of what stands left of it.
 void keepRowUnderCanvasApart(const MainWindowControls &c)
 {
     const int x0Right = spanOf({c.Text1, c.Label6, c.Command4}).right();
-    moveBy({c.Check1, c.Check2}, QPoint(std::max(x0Right + 1 - c.Check1->x(), 0), 0));
-    const int leftOfX1 = std::max(x0Right, c.Check2->geometry().right());
+    const QRect boxes = spanOf({c.Check1, c.Check2, c.CheckTiltedAxes, c.CheckShowScale});
+    moveBy({c.Check1, c.Check2, c.CheckTiltedAxes, c.CheckShowScale},
+           QPoint(std::max(x0Right + 1 - boxes.left(), 0), 0));
+    const int leftOfX1 = std::max(
+        x0Right, spanOf({c.Check1, c.Check2, c.CheckTiltedAxes, c.CheckShowScale}).right());
     const QRect x1 = spanOf({c.Text3, c.Label8, c.Command6});
     moveBy({c.Text3, c.Label8, c.Command6}, QPoint(std::max(leftOfX1 + 1 - x1.left(), 0), 0));
 }
@@ -134,6 +138,10 @@ void placeCalibrationControls(const MainWindowControls &c, int x0LabelOffset, in
     c.Command12->move(right + 10, pt + 40);
     c.Check1->move(pw / 2 + pl - 100, bottom + 20);
     c.Check2->move(pw / 2 + pl + 10, bottom + 20);
+    // A row lower and within the log boxes' span, so the row keeps their room.
+    c.CheckTiltedAxes->move(c.Check1->x(), bottom + 45);
+    c.CheckShowScale->move(c.Check2->geometry().right() + 1 - c.CheckShowScale->width(),
+                           bottom + 45);
 
     keepRowUnderCanvasApart(c);
     keepY0GroupClear(c);

@@ -23,7 +23,7 @@ void unlockForDifferentAxis(MainWindow &form)
     // The hidden y2 group is left locked: it is not part of the panel a user can see.
     for (QWidget *control : std::initializer_list<QWidget *>{
              c.Command4, c.Command5, c.Command6, c.Command7, c.Text1, c.Text2, c.Text3, c.Text4,
-             c.Label6, c.Label7, c.Label8, c.Label9, c.Check1, c.Check2})
+             c.Label6, c.Label7, c.Label8, c.Label9, c.Check1, c.Check2, c.CheckTiltedAxes})
         control->setEnabled(true);
 }
 

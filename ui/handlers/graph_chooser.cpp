@@ -104,9 +104,10 @@ void blankCalibrationEntry(MainWindow &form, bool showChooser)
     c.Label9->setText(QStringLiteral("yL"));
     c.Check1->setChecked(false);
     c.Check2->setChecked(false);
+    c.CheckTiltedAxes->setChecked(false);
     QWidget *const unlocked[] = {c.Command4, c.Command5, c.Command6, c.Command7, c.Text1,
                                  c.Text2,    c.Text3,    c.Text4,    c.Label6,   c.Label7,
-                                 c.Label8,   c.Label9,   c.Check1,   c.Check2};
+                                 c.Label8,   c.Label9,   c.Check1,   c.Check2,   c.CheckTiltedAxes};
     for (QWidget *control : unlocked)
         control->setEnabled(true);
 }

@@ -23,9 +23,10 @@ namespace {
 // The calibration panel that a started line locks; its contents stay as they are.
 void disableCalibrationPanel(const MainWindowControls &c)
 {
-    QWidget *const panel[] = {c.Command4, c.Command5, c.Command6, c.Command7, c.Command12, c.Text1,
-                              c.Text2,    c.Text3,    c.Text4,    c.Text5,    c.Label6,    c.Label7,
-                              c.Label8,   c.Label9,   c.Check1,   c.Check2};
+    QWidget *const panel[] = {c.Command4, c.Command5,       c.Command6, c.Command7, c.Command12,
+                              c.Text1,    c.Text2,          c.Text3,    c.Text4,    c.Text5,
+                              c.Label6,   c.Label7,         c.Label8,   c.Label9,   c.Check1,
+                              c.Check2,   c.CheckTiltedAxes};
     for (QWidget *control : panel)
         control->setEnabled(false);
 }

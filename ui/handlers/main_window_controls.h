@@ -64,6 +64,10 @@ struct MainWindowControls {
 
     QCheckBox *Check1 = nullptr;
     QCheckBox *Check2 = nullptr;
+    // "&Eğik eksenler": the axes are the lines through their references; locked with the panel.
+    QCheckBox *CheckTiltedAxes = nullptr;
+    // "Ö&lçeği göster": the calibrated grid drawn over the picture, on screen only.
+    QCheckBox *CheckShowScale = nullptr;
 
     // Option1..3 choose the pointer style, Option4..6 the x pattern, Option7..9 the y pattern.
     QRadioButton *Option1 = nullptr;

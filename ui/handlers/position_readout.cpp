@@ -36,17 +36,23 @@ void readPatternOptions(const MainWindowControls &c, DigitizerState &state)
                                           c.Option9->isChecked(), state.yFormatIndex);
 }
 
-PointReadout readOutPoint(const MainWindowControls &c, DigitizerState &state, char decimalSeparator,
-                          float x, float y)
+CalibrationInputs calibrationInputs(const MainWindowControls &c, const ReferenceBoxTexts &texts,
+                                    char decimalSeparator)
 {
-    const ReferenceBoxTexts texts = readReferenceBoxes(c);
-    const CalibrationInputs inputs{
+    return {
         .texts = texts.view(),
         .xAxisMode = axisModeOf(*c.Check1),
         .yAxisMode = axisModeOf(*c.Check2),
         .decimalSeparator = decimalSeparator,
+        .tiltedAxes = c.CheckTiltedAxes->isChecked(),
     };
-    return readOutPoint(state, inputs, x, y);
+}
+
+PointReadout readOutPoint(const MainWindowControls &c, DigitizerState &state, char decimalSeparator,
+                          float x, float y)
+{
+    const ReferenceBoxTexts texts = readReferenceBoxes(c);
+    return readOutPoint(state, calibrationInputs(c, texts, decimalSeparator), x, y);
 }
 
 } // namespace tarlen

@@ -27,6 +27,12 @@ ReferenceBoxTexts readReferenceBoxes(const MainWindowControls &controls);
 // selects no rule.
 int axisModeOf(const QCheckBox &box);
 
+// What the transform reads from the window besides the state: the boxes' texts (kept alive by
+// the caller), the log boxes, "Eğik eksenler" and the decimal separator. Everything that turns a
+// position into values (a press, a move, the calibrated grid, curve extraction) reads it here.
+CalibrationInputs calibrationInputs(const MainWindowControls &controls,
+                                    const ReferenceBoxTexts &texts, char decimalSeparator);
+
 // The pattern options Option4..6 (x) and Option7..9 (y) into the state's format indices.
 void readPatternOptions(const MainWindowControls &controls, DigitizerState &state);
 

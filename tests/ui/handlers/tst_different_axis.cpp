@@ -40,8 +40,9 @@ void calibrate(Form1 &form)
 // The controls "&Farklı Eksen" unlocks.
 QList<QWidget *> unlockedPanel(const MainWindowControls &c)
 {
-    return {c.Command4, c.Command5, c.Command6, c.Command7, c.Text1,  c.Text2,  c.Text3,
-            c.Text4,    c.Label6,   c.Label7,   c.Label8,   c.Label9, c.Check1, c.Check2};
+    return {c.Command4, c.Command5, c.Command6, c.Command7, c.Text1,
+            c.Text2,    c.Text3,    c.Text4,    c.Label6,   c.Label7,
+            c.Label8,   c.Label9,   c.Check1,   c.Check2,   c.CheckTiltedAxes};
 }
 
 // Everything "&Farklı Eksen" must leave as it is, one line each, so a change shows by name.
@@ -55,7 +56,7 @@ QStringList untouched(Form1 &form)
     for (const QLabel *label :
          {c.Label6, c.Label7, c.Label8, c.Label9, c.Label10, c.Label16, c.Label19})
         lines << label->objectName() + QStringLiteral(" caption ") + label->text();
-    for (const QCheckBox *box : {c.Check1, c.Check2})
+    for (const QCheckBox *box : {c.Check1, c.Check2, c.CheckTiltedAxes})
         lines << box->objectName() + QStringLiteral(" checked %1").arg(box->isChecked());
     for (const QWidget *w : std::initializer_list<const QWidget *>{c.Command12, c.Text5, c.Label10})
         lines << w->objectName() +

@@ -449,9 +449,10 @@ void TestGraphChooser::changeGraph()
         label->setText("1320");
     c.Check1->setChecked(true);
     c.Check2->setChecked(true);
+    c.CheckTiltedAxes->setChecked(true);
     QWidget *const locked[] = {c.Command4, c.Command5, c.Command6, c.Command7, c.Text1,
                                c.Text2,    c.Text3,    c.Text4,    c.Label6,   c.Label7,
-                               c.Label8,   c.Label9,   c.Check1,   c.Check2};
+                               c.Label8,   c.Label9,   c.Check1,   c.Check2,   c.CheckTiltedAxes};
     for (QWidget *control : locked)
         control->setEnabled(false);
     QPointer<Form5> values;
@@ -482,6 +483,7 @@ void TestGraphChooser::changeGraph()
     QCOMPARE(c.Label9->text(), QStringLiteral("yL"));
     QVERIFY(!c.Check1->isChecked());
     QVERIFY(!c.Check2->isChecked());
+    QVERIFY(!c.CheckTiltedAxes->isChecked());
     for (QWidget *control : locked)
         QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
     // What the command leaves alone.

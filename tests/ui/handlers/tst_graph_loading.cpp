@@ -166,16 +166,19 @@ void TestGraphLoading::placementAroundALargerPicture()
         {"Command12", {right + 10, pt + 40}},
         {"Check1", {middle - 100, bottom + 20}},
         {"Check2", {middle + 10, bottom + 20}},
+        {"CheckTiltedAxes", {middle - 100, bottom + 45}},
+        {"CheckShowScale", {middle + 10 + 81 - 85, bottom + 45}},
     };
     const std::map<QString, QPoint> after = positions(form());
     for (const auto &[name, place] : expected)
         QVERIFY2(after.at(name) == place, qPrintable(name));
     // A larger picture moves the groups outwards with the bottom and the right edge.
-    for (const char *name : {"Text1", "Text3", "Command6", "Label8", "Command4", "Label6", "Text2",
-                             "Command5", "Label7", "Check1", "Check2"})
-        QVERIFY2(after.at(name).y() > before.at(name).y(), name);
     for (const char *name :
-         {"Text3", "Command6", "Label8", "Text5", "Label10", "Command12", "Check1", "Check2"})
+         {"Text1", "Text3", "Command6", "Label8", "Command4", "Label6", "Text2", "Command5",
+          "Label7", "Check1", "Check2", "CheckTiltedAxes", "CheckShowScale"})
+        QVERIFY2(after.at(name).y() > before.at(name).y(), name);
+    for (const char *name : {"Text3", "Command6", "Label8", "Text5", "Label10", "Command12",
+                             "Check1", "Check2", "CheckTiltedAxes", "CheckShowScale"})
         QVERIFY2(after.at(name).x() > before.at(name).x(), name);
     // The y1 group stays by the canvas's top-left corner, which did not move.
     for (const char *name : {"Text4", "Label9", "Command7", "Picture1"})

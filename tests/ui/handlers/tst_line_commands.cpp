@@ -52,9 +52,9 @@ void clickTimes(QPushButton *button, int times)
 // The controls a started line locks.
 QList<QWidget *> calibrationPanel(const MainWindowControls &c)
 {
-    return {c.Command4, c.Command5, c.Command6, c.Command7, c.Command12, c.Text1,
-            c.Text2,    c.Text3,    c.Text4,    c.Text5,    c.Label6,    c.Label7,
-            c.Label8,   c.Label9,   c.Check1,   c.Check2};
+    return {c.Command4, c.Command5, c.Command6, c.Command7, c.Command12,      c.Text1,
+            c.Text2,    c.Text3,    c.Text4,    c.Text5,    c.Label6,         c.Label7,
+            c.Label8,   c.Label9,   c.Check1,   c.Check2,   c.CheckTiltedAxes};
 }
 
 } // namespace

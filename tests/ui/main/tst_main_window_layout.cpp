@@ -87,6 +87,8 @@ void TestMainWindowLayout::storedControls_data()
     row("Label9", "y1", {170, 74, 41, 17});
     row("Command7", "y1 Ata", {166, 88, 49, 25});
     row("Command4", "xO Ata", {280, 656, 49, 25});
+    row("CheckTiltedAxes", "&Eğik eksenler", {424, 649, 97, 17});
+    row("CheckShowScale", "Ö&lçeği göster", {516, 649, 85, 17});
     row("Line1", "", {152, 0, 1, 737});
 }
 
@@ -127,6 +129,10 @@ void TestMainWindowLayout::placedAroundTheCanvas_data()
     row("Command12", {746, 88, 49, 25});
     row("Check1", {380, 421, 81, 17});
     row("Check2", {490, 421, 81, 17});
+    // A row lower within the log boxes' span: from where x Logaritmik starts to where y
+    // Logaritmik ends.
+    row("CheckTiltedAxes", {380, 446, 97, 17});
+    row("CheckShowScale", {486, 446, 85, 17});
     row("Text4", {166, 48, 49, 24});
 }
 
@@ -260,12 +266,13 @@ void TestMainWindowLayout::tabOrderSkipsTheHiddenGroup()
 
     // The focus chain of the visible controls that take focus by Tab.
     const QStringList order = {
-        "Picture1",  "Command2", "Command3",  "Command4",  "Command5",  "Command6",  "Command7",
-        "Text1",     "Text2",    "Text3",     "Text4",     "Check1",    "Check2",    "Command8",
-        "Command9",  "Command1", "Command10", "Command11", "Option1",   "Option2",   "Option3",
-        "Picture2",  "VScroll1", "Picture3",  "Picture4",  "Picture5",  "Option4",   "Option5",
-        "Option6",   "Option7",  "Option8",   "Option9",   "Command13", "Command14", "Command15",
-        "Command18", "Text6",    "Text7"};
+        "Picture1",  "Command2",        "Command3",       "Command4", "Command5",  "Command6",
+        "Command7",  "Text1",           "Text2",          "Text3",    "Text4",     "Check1",
+        "Check2",    "CheckTiltedAxes", "CheckShowScale", "Command8", "Command9",  "Command1",
+        "Command10", "Command11",       "Option1",        "Option2",  "Option3",   "Picture2",
+        "VScroll1",  "Picture3",        "Picture4",       "Picture5", "Option4",   "Option5",
+        "Option6",   "Option7",         "Option8",        "Option9",  "Command13", "Command14",
+        "Command15", "Command18",       "Text6",          "Text7"};
     QWidget *canvas = form().findChild<QWidget *>(QStringLiteral("Picture1"));
     QStringList chain;
     for (QWidget *w = canvas; chain.isEmpty() || w != canvas; w = w->nextInFocusChain()) {
@@ -303,6 +310,8 @@ void TestMainWindowLayout::accessKeysClickTheirButtons_data()
     QTest::newRow("Alt+F different axis") << QStringLiteral("Command11") << int(Qt::Key_F);
     QTest::newRow("Alt+U user guide") << QStringLiteral("Command9") << int(Qt::Key_U);
     QTest::newRow("Alt+A address") << QStringLiteral("Command10") << int(Qt::Key_A);
+    QTest::newRow("Alt+E tilted axes") << QStringLiteral("CheckTiltedAxes") << int(Qt::Key_E);
+    QTest::newRow("Alt+L show scale") << QStringLiteral("CheckShowScale") << int(Qt::Key_L);
 }
 
 void TestMainWindowLayout::accessKeysClickTheirButtons()
@@ -313,11 +322,11 @@ void TestMainWindowLayout::accessKeysClickTheirButtons()
     startWindow();
     form().show();
     QVERIFY(QTest::qWaitForWindowActive(&form()));
-    auto *button = form().findChild<QPushButton *>(name);
+    auto *button = form().findChild<QAbstractButton *>(name);
     QVERIFY(button);
     QCOMPARE(button->shortcut(), QKeySequence(Qt::ALT | static_cast<Qt::Key>(key)));
 
-    QSignalSpy clicked(button, &QPushButton::clicked);
+    QSignalSpy clicked(button, &QAbstractButton::clicked);
     // Sent through the window, as the desktop delivers keys, so that shortcuts see it.
     QTest::keyClick(form().windowHandle(), static_cast<Qt::Key>(key), Qt::AltModifier);
     // An access key presses the button visibly first and clicks it a moment later.

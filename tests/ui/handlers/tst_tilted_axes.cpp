@@ -1,0 +1,191 @@
+#include "tests/support/fake_platform.h"
+#include "tests/support/graph_picture_files.h"
+#include "tests/support/main_window_test.h"
+#include "ui/canvas/graph_canvas.h"
+#include "ui/handlers/graph_opening.h"
+#include "ui/handlers/main_window_controls.h"
+#include "ui/main/form1.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QImage>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QTest>
+#include <QtMath>
+
+using namespace tarlen;
+using namespace tarlen::testing;
+
+namespace {
+
+// A graph scanned 3° crooked: x 0 to 100 over 400 pixels, y 0 to 50 over 300 pixels up, its
+// corner at pixel (100, 400), turned about that corner. A right-hand y axis at x 100 reads 0 to
+// 10 over the same height.
+constexpr double kDegrees = 3;
+constexpr double kXPixelsPerUnit = 4;
+constexpr double kYPixelsPerUnit = 6;
+constexpr double kRightYPixelsPerUnit = 30;
+
+QPointF pictureOf(double x, double y, double yPixelsPerUnit = kYPixelsPerUnit)
+{
+    const double a = qDegreesToRadians(kDegrees);
+    const double px = x * kXPixelsPerUnit;
+    const double py = -y * yPixelsPerUnit;
+    return {100 + px * std::cos(a) - py * std::sin(a), 400 + px * std::sin(a) + py * std::cos(a)};
+}
+
+// The pixel a user clicks for a plotted place, as twips: its nearest pixel.
+QPoint clickOf(QPointF picture)
+{
+    return {qRound(picture.x()) * 15, qRound(picture.y()) * 15};
+}
+
+QImage tiltedGraph()
+{
+    QImage image(640, 480, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawLine(pictureOf(0, 0), pictureOf(100, 0));
+    painter.drawLine(pictureOf(0, 0), pictureOf(0, 50));
+    painter.drawLine(pictureOf(100, 0), pictureOf(100, 50));
+    for (int x = 0; x <= 100; x += 10)
+        painter.drawLine(pictureOf(x, 0), pictureOf(x, -1.5));
+    for (int y = 0; y <= 50; y += 10)
+        painter.drawLine(pictureOf(0, y), pictureOf(-1.5, y));
+    painter.setPen(QPen(Qt::blue, 1));
+    for (const QPointF &point : {QPointF(20, 10), QPointF(70, 35), QPointF(95, 48)})
+        painter.drawEllipse(pictureOf(point.x(), point.y()), 3, 3);
+    return image;
+}
+
+double shownValue(const QLineEdit *box)
+{
+    bool ok = false;
+    const double value = box->text().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    return ok ? value : qQNaN();
+}
+
+} // namespace
+
+class TestTiltedAxes : public testing::MainWindowTest {
+    Q_OBJECT
+
+public:
+    TestTiltedAxes() : MainWindowTest(Start::ShownAndActive) {}
+
+private slots:
+    void startsClearedAndLocksWithThePanel();
+    void pressReadsAlongTheTiltedAxes_data();
+    void pressReadsAlongTheTiltedAxes();
+    void differentAxisReadsItsOwnReferencesTilted();
+
+private:
+    // Opens the tilted graph and assigns its references on the axes' ends, as a user clicks.
+    void openAndCalibrate();
+    void assignAt(QPoint twips, std::initializer_list<QPushButton *> buttons);
+};
+
+void TestTiltedAxes::assignAt(QPoint twips, std::initializer_list<QPushButton *> buttons)
+{
+    pressAt(form(), twips.x(), twips.y());
+    for (QPushButton *button : buttons)
+        QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void TestTiltedAxes::openAndCalibrate()
+{
+    const QString work = QFileInfo(workingFolder()).canonicalFilePath();
+    QVERIFY(writeBytes(work + "/egik.png", encoded(tiltedGraph(), "PNG")));
+    QVERIFY(openGraphPicture(form(), "egik.png"));
+    const MainWindowControls &c = form().controls();
+    assignAt(clickOf(pictureOf(0, 0)), {c.Command4, c.Command5});
+    assignAt(clickOf(pictureOf(100, 0)), {c.Command6});
+    assignAt(clickOf(pictureOf(0, 50)), {c.Command7});
+    c.Text1->setText(QStringLiteral("0"));
+    c.Text3->setText(QStringLiteral("100"));
+    c.Text2->setText(QStringLiteral("0"));
+    c.Text4->setText(QStringLiteral("50"));
+}
+
+void TestTiltedAxes::startsClearedAndLocksWithThePanel()
+{
+    const MainWindowControls &c = form().controls();
+    QVERIFY(!c.CheckTiltedAxes->isChecked());
+    QVERIFY(!c.CheckShowScale->isChecked());
+    QVERIFY(c.CheckTiltedAxes->isEnabled());
+
+    QTest::mouseClick(c.Command8, Qt::LeftButton);
+    QVERIFY(!c.CheckTiltedAxes->isEnabled());
+    // The grid is a view of the calibration, not part of it: it may be shown while digitizing.
+    QVERIFY(c.CheckShowScale->isEnabled());
+
+    QTest::mouseClick(c.Command11, Qt::LeftButton);
+    QVERIFY(c.CheckTiltedAxes->isEnabled());
+}
+
+void TestTiltedAxes::pressReadsAlongTheTiltedAxes_data()
+{
+    QTest::addColumn<double>("x");
+    QTest::addColumn<double>("y");
+
+    QTest::newRow("near the corner") << 20.0 << 10.0;
+    QTest::newRow("mid plot") << 70.0 << 35.0;
+    QTest::newRow("far corner, where the tilt counts most") << 95.0 << 48.0;
+}
+
+void TestTiltedAxes::pressReadsAlongTheTiltedAxes()
+{
+    QFETCH(double, x);
+    QFETCH(double, y);
+
+    openAndCalibrate();
+    const MainWindowControls &c = form().controls();
+    const QPoint at = clickOf(pictureOf(x, y));
+
+    // Cleared, x is read from canvas x alone and y from canvas y alone: the tilt goes into both.
+    pressAt(form(), at.x(), at.y());
+    const DigitizerState &s = form().state();
+    const double uprightX = (at.x() - double(s.refX0Pos)) * 100 / double(s.refX1Pos - s.refX0Pos);
+    const double uprightY = (at.y() - double(s.refY0Pos)) * 50 / double(s.refY1Pos - s.refY0Pos);
+    // Shown with four decimals from a single-precision value.
+    QVERIFY2(qAbs(shownValue(c.Text6) - uprightX) < 2e-4, qPrintable(c.Text6->text()));
+    QVERIFY2(qAbs(shownValue(c.Text7) - uprightY) < 2e-4, qPrintable(c.Text7->text()));
+
+    // Checked, the press reads within one pixel's worth of the plotted place, and records it.
+    QTest::mouseClick(c.CheckTiltedAxes, Qt::LeftButton);
+    QVERIFY(c.CheckTiltedAxes->isChecked());
+    QTest::mouseClick(c.Command8, Qt::LeftButton);
+    pressAt(form(), at.x(), at.y());
+    QVERIFY2(qAbs(shownValue(c.Text6) - x) * kXPixelsPerUnit <= 1, qPrintable(c.Text6->text()));
+    QVERIFY2(qAbs(shownValue(c.Text7) - y) * kYPixelsPerUnit <= 1, qPrintable(c.Text7->text()));
+    const QByteArray record = fileBytes(QStringLiteral("egik_1.txt"));
+    QCOMPARE(record, (c.Text6->text() + "  " + c.Text7->text() + "\r\n").toLatin1());
+}
+
+void TestTiltedAxes::differentAxisReadsItsOwnReferencesTilted()
+{
+    openAndCalibrate();
+    const MainWindowControls &c = form().controls();
+    QTest::mouseClick(c.CheckTiltedAxes, Qt::LeftButton);
+    QTest::mouseClick(c.Command8, Qt::LeftButton);
+
+    // The right-hand axis: its own y references on it, the x references kept.
+    QTest::mouseClick(c.Command11, Qt::LeftButton);
+    assignAt(clickOf(pictureOf(100, 0)), {c.Command5});
+    assignAt(clickOf(pictureOf(100, 10, kRightYPixelsPerUnit)), {c.Command7});
+    c.Text4->setText(QStringLiteral("10"));
+
+    const double y = 7.5;
+    const QPoint at = clickOf(pictureOf(40, y, kRightYPixelsPerUnit));
+    pressAt(form(), at.x(), at.y());
+    QVERIFY2(qAbs(shownValue(c.Text6) - 40) * kXPixelsPerUnit <= 1, qPrintable(c.Text6->text()));
+    QVERIFY2(qAbs(shownValue(c.Text7) - y) * kRightYPixelsPerUnit <= 1,
+             qPrintable(c.Text7->text()));
+}
+
+QTEST_MAIN(TestTiltedAxes)
+#include "tst_tilted_axes.moc"
