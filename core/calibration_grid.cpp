@@ -17,10 +17,10 @@ namespace {
 // About this many lines across the view on a linear axis, so the grid neither crowds the picture
 // nor leaves a stretch unchecked.
 constexpr double kLinesInView = 10;
-// A logarithmic axis shows every step 1 to 9 of a decade up to this many decades in view, and
-// 1, 2 and 5 up to the next.
-constexpr double kAllStepsUpToDecades = 4;
-constexpr double kThreeStepsUpToDecades = 10;
+// A logarithmic axis shows every step 1 to 9 of a decade up to this many decades in view, 1, 2
+// and 5 up to the next, and beyond that the decades alone, as most log paper is ruled.
+constexpr double kAllStepsUpToDecades = 2;
+constexpr double kThreeStepsUpToDecades = 4;
 
 // 1, 2 or 5 times a power of ten, the smallest of them not below the raw step.
 double roundStep(double raw)
@@ -123,7 +123,8 @@ std::vector<double> roundLinearValues(double low, double high)
     std::vector<double> values;
     for (double k = first; k * step <= high; ++k) {
         // A multiple of the step, so 0 is exactly 0 and 0.3 is the nearest double to 0.3.
-        values.push_back(step >= 1 ? k * step : k / std::round(1 / step));
+        const double value = step >= 1 ? k * step : k / std::round(1 / step);
+        values.push_back(value == 0 ? 0.0 : value); // never -0
     }
     return values;
 }

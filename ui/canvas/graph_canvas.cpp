@@ -30,6 +30,7 @@ GraphCanvas::GraphCanvas(QWidget *parent)
     viewport_ = new CanvasViewport(*this);
     connect(viewport_, &CanvasViewport::scrolled, this, [this] {
         repaintInside();
+        emit viewChanged();
         // The picture moved under a still pointer: the readout follows the pixel now under it.
         const QPoint pointer = mapFromGlobal(QCursor::pos());
         if (underMouse())
@@ -65,6 +66,24 @@ void GraphCanvas::fitToRoom()
                        viewport_->barMargins());
     resize(outer);
     viewport_->placeBars(contentsRect());
+    emit viewChanged();
+}
+
+QRectF GraphCanvas::visibleTwips() const
+{
+    const QRect shown = contentsRect().translated(-pictureOrigin()).intersected(picture_.rect());
+    if (shown.isEmpty())
+        return {};
+    return {QPointF(shown.left(), shown.top()) * kTwipsPerPixel,
+            QSizeF(shown.width(), shown.height()) * kTwipsPerPixel};
+}
+
+void GraphCanvas::setOverlayLines(QVector<QLineF> twips)
+{
+    const QPoint origin = pictureOrigin();
+    const QRect before = overlay_.widgetBounds(origin);
+    overlay_.setLines(std::move(twips));
+    update(before | overlay_.widgetBounds(origin));
 }
 
 QPoint GraphCanvas::pictureOrigin() const
@@ -201,6 +220,7 @@ void GraphCanvas::paintEvent(QPaintEvent *event)
             if (!pictureArea.contains(target))
                 painter.fillRect(target, palette().window());
             painter.drawImage(target.topLeft(), shown, target.translated(-origin));
+            overlay_.paint(painter, origin);
         }
         crosshair_.paint(painter, arms, target, armColour);
     }

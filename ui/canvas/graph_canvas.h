@@ -2,6 +2,7 @@
 
 #include "ui/canvas/crosshair.h"
 #include "ui/canvas/mark_layer.h"
+#include "ui/canvas/scale_overlay.h"
 
 #include <QColor>
 #include <QFrame>
@@ -70,10 +71,18 @@ public:
     void holdArmMoves(bool hold);
     void showArmMoves();
 
+    // Lines over the picture and its marks, drawn on screen only (the calibrated grid), in twips.
+    void setOverlayLines(QVector<QLineF> twips);
+    const QVector<QLineF> &overlayLines() const { return overlay_.lines(); }
+    // The part of the picture in view, in twips.
+    QRectF visibleTwips() const;
+
     void setPointerShape(CanvasPointer shape);
     CanvasPointer pointerShape() const { return pointer_; }
 
 signals:
+    // The part of the picture in view changed: scrolled, resized or another picture.
+    void viewChanged();
     // Positions in twips of the inside, whole multiples of a pixel.
     void mousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, float xTwips,
                       float yTwips);
@@ -103,6 +112,7 @@ private:
     Crosshair crosshair_;
     CanvasPointer pointer_ = CanvasPointer::Default;
     CanvasViewport *viewport_ = nullptr;
+    ScaleOverlay overlay_;
 };
 
 } // namespace tarlen

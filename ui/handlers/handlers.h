@@ -10,6 +10,7 @@ void connectPointCapture(MainWindow &form);
 void connectLiveReadout(MainWindow &form);
 void connectMarkerStylePickers(MainWindow &form);
 void connectReferenceAssignment(MainWindow &form);
+void connectCalibrationScale(MainWindow &form);
 void connectLineCommands(MainWindow &form);
 void connectDifferentAxis(MainWindow &form);
 void connectFormatSettingButtons(MainWindow &form);
@@ -24,6 +25,7 @@ inline void connectSubsystemHandlers(MainWindow &form)
     connectLiveReadout(form);
     connectMarkerStylePickers(form);
     connectReferenceAssignment(form);
+    connectCalibrationScale(form);
     connectLineCommands(form);
     connectDifferentAxis(form);
     connectFormatSettingButtons(form);

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QColor>
+#include <QLineF>
+#include <QPoint>
+#include <QRect>
+#include <QVector>
+
+class QPainter;
+
+namespace tarlen {
+
+// Thin lines laid over the picture and its marks on screen only, such as the calibrated grid.
+// They are never drawn into the drawing layer, so nothing that reads or clears the marks sees
+// them.
+class ScaleOverlay {
+public:
+    // The colour of the calibrated grid: an orange that no marker colour and few scans use.
+    static QColor gridColour() { return QColor(255, 128, 0); }
+
+    // Lines in twips of the picture; an empty list shows nothing.
+    void setLines(QVector<QLineF> twips) { lines_ = std::move(twips); }
+    const QVector<QLineF> &lines() const { return lines_; }
+
+    // The widget rectangle the lines cover, picture pixel (0, 0) at the origin; empty when none.
+    QRect widgetBounds(QPoint origin) const;
+
+    // Paints the lines one pixel wide, each through the pixels whose corners its twips name,
+    // the painter clipped to the part being repainted.
+    void paint(QPainter &painter, QPoint origin) const;
+
+private:
+    QVector<QLineF> lines_;
+};
+
+} // namespace tarlen

@@ -1,0 +1,56 @@
+#include "core/calibration_grid.h"
+#include "ui/canvas/graph_canvas.h"
+#include "ui/handlers/handlers.h"
+#include "ui/handlers/main_window.h"
+#include "ui/handlers/position_readout.h"
+#include "ui/platform/platform.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace tarlen {
+
+namespace {
+
+// The calibrated grid for the part of the picture in view, with the references, boxes and
+// check boxes as they are now; nothing while "Ölçeği göster" is cleared.
+void showCalibrationScale(MainWindow &form)
+{
+    const MainWindowControls &c = form.controls();
+    GraphCanvas &canvas = *c.Picture1;
+    if (!c.CheckShowScale->isChecked()) {
+        canvas.setOverlayLines({});
+        return;
+    }
+    const ReferenceBoxTexts texts = readReferenceBoxes(c);
+    const CalibrationInputs inputs =
+        calibrationInputs(c, texts, form.platform().decimalSeparator());
+    const QRectF view = canvas.visibleTwips();
+    const CalibrationGrid grid = calibrationGrid(
+        form.state(), inputs, {view.left(), view.top(), view.right(), view.bottom()});
+    QVector<QLineF> lines;
+    for (const auto *axis : {&grid.xLines, &grid.yLines})
+        for (const GridLine &line : *axis)
+            lines.append(QLineF(line.x1, line.y1, line.x2, line.y2));
+    canvas.setOverlayLines(std::move(lines));
+}
+
+} // namespace
+
+void connectCalibrationScale(MainWindow &form)
+{
+    const MainWindowControls &c = form.controls();
+    QWidget *window = &form.widget();
+    const auto show = [&form] { showCalibrationScale(form); };
+    // Whatever the grid depends on: the references, their values, the axis kinds and the view.
+    for (QPushButton *assign : {c.Command4, c.Command5, c.Command6, c.Command7, c.Command12})
+        QObject::connect(assign, &QPushButton::clicked, window, show);
+    for (QLineEdit *box : {c.Text1, c.Text2, c.Text3, c.Text4})
+        QObject::connect(box, &QLineEdit::textChanged, window, show);
+    for (QCheckBox *box : {c.Check1, c.Check2, c.CheckTiltedAxes, c.CheckShowScale})
+        QObject::connect(box, &QCheckBox::stateChanged, window, show);
+    QObject::connect(c.Picture1, &GraphCanvas::viewChanged, window, show);
+}
+
+} // namespace tarlen
