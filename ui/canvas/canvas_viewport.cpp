@@ -47,21 +47,26 @@ int CanvasViewport::barExtent() const
 
 QSize CanvasViewport::fit(QSize picture, int border)
 {
+    return fit(picture, border, room_);
+}
+
+QSize CanvasViewport::fit(QSize picture, int border, QSize room)
+{
     const QSize whole = picture + QSize(2 * border, 2 * border);
     bool across = false;
     bool down = false;
-    if (!room_.isEmpty()) {
+    if (!room.isEmpty()) {
         // A bar along one edge takes room from the other direction, so decide twice.
         const int bar = barExtent();
         for (int pass = 0; pass < 2; ++pass) {
-            across = whole.width() + (down ? bar : 0) > room_.width();
-            down = whole.height() + (across ? bar : 0) > room_.height();
+            across = whole.width() + (down ? bar : 0) > room.width();
+            down = whole.height() + (across ? bar : 0) > room.height();
         }
     }
     const int bar = across || down ? barExtent() : 0;
     const QSize shown(
-        across ? std::max(1, room_.width() - 2 * border - (down ? bar : 0)) : picture.width(),
-        down ? std::max(1, room_.height() - 2 * border - (across ? bar : 0)) : picture.height());
+        across ? std::max(1, room.width() - 2 * border - (down ? bar : 0)) : picture.width(),
+        down ? std::max(1, room.height() - 2 * border - (across ? bar : 0)) : picture.height());
 
     const QSignalBlocker blockAcross(horizontal_);
     const QSignalBlocker blockDown(vertical_);

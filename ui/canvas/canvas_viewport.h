@@ -29,6 +29,8 @@ public:
     // Fits a picture inside a border of the given width: shows the bars it needs, keeps the
     // offset where it still lies in range and returns the owner's outer size.
     QSize fit(QSize picture, int border);
+    // The same within a room of the given outer size instead of the owner's room.
+    QSize fit(QSize picture, int border, QSize room);
 
     // The strips along the inside's right and bottom edges that the shown bars take.
     QMargins barMargins() const;

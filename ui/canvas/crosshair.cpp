@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 
 namespace tarlen {
 
@@ -41,6 +42,14 @@ bool worthJoining(const QRect &a, const QRect &b)
 }
 } // namespace
 
+QPoint CanvasView::armPixel(const QPointF &twips) const
+{
+    const QPoint pointerPixel(
+        static_cast<int>(std::floor((pointer.x() / kTwipsPerPixel + 0.5) * zoom)),
+        static_cast<int>(std::floor((pointer.y() / kTwipsPerPixel + 0.5) * zoom)));
+    return origin + pointerPixel + pixelHolding(twips) - pixelHolding(pointer);
+}
+
 Crosshair::Crosshair(QWidget &canvas, std::function<CanvasView()> view)
     : canvas_(canvas), view_(std::move(view))
 {
@@ -55,15 +64,15 @@ QRect Crosshair::widgetArea(const Arm &arm) const
 {
     if (!arm.visible)
         return {};
-    const QPoint p1 = pixelHolding(arm.twips.p1());
-    const QPoint p2 = pixelHolding(arm.twips.p2());
+    const CanvasView view = view_();
+    const QPoint p1 = view.armPixel(arm.twips.p1());
+    const QPoint p2 = view.armPixel(arm.twips.p2());
     // A slanting arm is given a pixel more on every side.
     const int margin = isLevelOrUpright(arm.twips) ? 0 : 1;
     const QRect pixels(
         QPoint(std::min(p1.x(), p2.x()) - margin, std::min(p1.y(), p2.y()) - margin),
         QPoint(std::max(p1.x(), p2.x()) + margin, std::max(p1.y(), p2.y()) + margin));
-    const CanvasView view = view_();
-    return pixels.translated(view.origin).intersected(view.inside);
+    return pixels.intersected(view.inside);
 }
 
 void Crosshair::setLine(CrosshairLine line, const QLineF &twips)
@@ -189,7 +198,7 @@ bool Crosshair::coversWhole(const Frame &frame, const QRect &target)
 void Crosshair::paint(QPainter &painter, const Frame &frame, const QRect &target,
                       const QColor &colour)
 {
-    const QPoint origin = view_().origin;
+    const CanvasView view = view_();
     for (std::size_t i = 0; i < arms_.size(); ++i) {
         if (!frame.areas[i].intersects(target))
             continue;
@@ -200,8 +209,8 @@ void Crosshair::paint(QPainter &painter, const Frame &frame, const QRect &target
         if (frame.coversArea[i])
             painter.fillRect(frame.areas[i].intersected(target), colour);
         else
-            painter.drawLine(pixelHolding(arms_[i].twips.p1()) + origin,
-                             pixelHolding(arms_[i].twips.p2()) + origin);
+            painter.drawLine(view.armPixel(arms_[i].twips.p1()),
+                             view.armPixel(arms_[i].twips.p2()));
     }
 }
 

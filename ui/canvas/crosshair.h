@@ -15,11 +15,17 @@ namespace tarlen {
 // The four arms of the full-length crosshair, line shapes inside the canvas.
 enum class CrosshairLine { Line6, Line10, Line11, Line12 };
 
-// Where the canvas shows its picture: the widget position of picture pixel (0, 0) and the
-// inside rectangle that shows it.
+// Where the canvas shows its picture: the widget position of picture pixel (0, 0), the inside
+// rectangle that shows it, the zoom and the pointer position (twips) the arms are drawn around.
 struct CanvasView {
     QPoint origin;
     QRect inside;
+    double zoom = 1;
+    QPointF pointer;
+
+    // The widget pixel of an arm's end: the arms keep their lengths in screen pixels around
+    // the pointer's pixel at every zoom.
+    QPoint armPixel(const QPointF &twips) const;
 };
 
 // The crosshair arms of the canvas and the repaints their moves need. Only the strips an arm

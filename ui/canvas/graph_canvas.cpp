@@ -1,22 +1,98 @@
 #include "ui/canvas/graph_canvas.h"
 
+#include "ui/canvas/canvas_pixels.h"
 #include "ui/canvas/canvas_viewport.h"
 #include "ui/look/sunken_border.h"
 #include "ui/look/twips.h"
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace tarlen {
 
+namespace {
+// One notch of a common mouse wheel.
+constexpr int kWheelNotch = 120;
+// Screen pixels an arrow key moves the pointer, and with Shift.
+constexpr int kNudge = 1;
+constexpr int kShiftNudge = 10;
+
+int floorDiv(int value, int divisor)
+{
+    return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor);
+}
+
+void fillPixels(QImage &image, const QRect &area, QRgb colour)
+{
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        std::fill_n(reinterpret_cast<QRgb *>(image.scanLine(y)) + inside.left(), inside.width(),
+                    colour);
+}
+
+// One crosshair arm painted from end to end like a one-pixel line of the canvas, but only
+// inside clip.
+void plotArm(QImage &image, const QRect &clip, const QPoint &from, const QPoint &to, QRgb colour)
+{
+    // Long arms are cut to the clip first; the arms are horizontal or vertical in practice.
+    if (from.y() == to.y() || from.x() == to.x()) {
+        // Both end pixels belong to the arm, whichever way it runs.
+        const QRect run = QRect(QPoint(std::min(from.x(), to.x()), std::min(from.y(), to.y())),
+                                QPoint(std::max(from.x(), to.x()), std::max(from.y(), to.y())))
+                              .intersected(clip);
+        fillPixels(image, run, colour);
+        return;
+    }
+    const int dx = std::abs(to.x() - from.x());
+    const int dy = -std::abs(to.y() - from.y());
+    const int sx = from.x() < to.x() ? 1 : -1;
+    const int sy = from.y() < to.y() ? 1 : -1;
+    int err = dx + dy;
+    QPoint p = from;
+    for (;;) {
+        if (clip.contains(p))
+            reinterpret_cast<QRgb *>(image.scanLine(p.y()))[p.x()] = colour;
+        if (p == to)
+            break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            p.rx() += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            p.ry() += sy;
+        }
+    }
+}
+
+constexpr std::array kArms = {CrosshairLine::Line6, CrosshairLine::Line10, CrosshairLine::Line11,
+                              CrosshairLine::Line12};
+} // namespace
+
+// Picture pixel k is centred on position k: at a zoom it covers the screen from k * zoom to
+// (k + 1) * zoom.
+QPointF CanvasTransform::toWidget(const QPointF &twips) const
+{
+    return origin + (twips / kTwipsPerPixel + QPointF(0.5, 0.5)) * zoom;
+}
+
+QPointF CanvasTransform::toTwips(const QPointF &widget) const
+{
+    return ((widget - origin) / zoom - QPointF(0.5, 0.5)) * kTwipsPerPixel;
+}
+
 GraphCanvas::GraphCanvas(QWidget *parent)
     : QFrame(parent), crosshair_(*this, [this] {
-          return CanvasView{pictureOrigin(), contentsRect()};
+          return CanvasView{pictureOrigin(), contentsRect(), zoom(), pointerTwips_};
       })
 {
     setObjectName(QStringLiteral("Picture1"));
@@ -32,12 +108,9 @@ GraphCanvas::GraphCanvas(QWidget *parent)
         repaintInside();
         emit viewChanged();
         // The picture moved under a still pointer: the readout follows the pixel now under it.
-        const QPoint pointer = mapFromGlobal(QCursor::pos());
         if (underMouse())
-            if (const std::optional<QPointF> at = insideTwips(pointer))
-                emit mouseMoved(QGuiApplication::mouseButtons(),
-                                QGuiApplication::keyboardModifiers(), static_cast<float>(at->x()),
-                                static_cast<float>(at->y()));
+            reportMove(mapFromGlobal(QCursor::pos()), QGuiApplication::mouseButtons(),
+                       QGuiApplication::keyboardModifiers());
     });
 }
 
@@ -59,31 +132,43 @@ void GraphCanvas::scrollTo(QPoint offset)
     viewport_->scrollTo(offset);
 }
 
+QSize GraphCanvas::contentSize() const
+{
+    if (zoomPercent_ >= 100)
+        return picture_.size() * (zoomPercent_ / 100);
+    const int shrink = 100 / zoomPercent_;
+    return {(picture_.width() + shrink - 1) / shrink, (picture_.height() + shrink - 1) / shrink};
+}
+
 void GraphCanvas::fitToRoom()
 {
-    const QSize outer = viewport_->fit(picture_.size(), kBorderWidth);
+    outer_ = viewport_->fit(picture_.size(), kBorderWidth);
+    if (zoomPercent_ != 100)
+        viewport_->fit(contentSize(), kBorderWidth, outer_);
     setContentsMargins(QMargins(kBorderWidth, kBorderWidth, kBorderWidth, kBorderWidth) +
                        viewport_->barMargins());
-    resize(outer);
+    resize(outer_);
     viewport_->placeBars(contentsRect());
     emit viewChanged();
 }
 
 QRectF GraphCanvas::visibleTwips() const
 {
-    const QRect shown = contentsRect().translated(-pictureOrigin()).intersected(picture_.rect());
+    const QRect shown =
+        contentsRect().translated(-pictureOrigin()).intersected(QRect(QPoint(0, 0), contentSize()));
     if (shown.isEmpty())
         return {};
-    return {QPointF(shown.left(), shown.top()) * kTwipsPerPixel,
-            QSizeF(shown.width(), shown.height()) * kTwipsPerPixel};
+    const QRectF pixels = QRectF(QPointF(shown.left(), shown.top()) / zoom(),
+                                 QSizeF(shown.width(), shown.height()) / zoom())
+                              .intersected(QRectF(picture_.rect()));
+    return {pixels.topLeft() * kTwipsPerPixel, pixels.size() * kTwipsPerPixel};
 }
 
 void GraphCanvas::setOverlayLines(QVector<QLineF> twips)
 {
-    const QPoint origin = pictureOrigin();
-    const QRect before = overlay_.widgetBounds(origin);
+    const QRect before = overlay_.widgetBounds(transform());
     overlay_.setLines(std::move(twips));
-    update(before | overlay_.widgetBounds(origin));
+    update((before | overlay_.widgetBounds(transform())).intersected(contentsRect()));
 }
 
 QPoint GraphCanvas::pictureOrigin() const
@@ -91,18 +176,78 @@ QPoint GraphCanvas::pictureOrigin() const
     return contentsRect().topLeft() - viewport_->offset();
 }
 
+CanvasTransform GraphCanvas::transform() const
+{
+    return {QPointF(pictureOrigin()), zoom()};
+}
+
+QPoint GraphCanvas::contentPixel(const QPointF &twips) const
+{
+    return {static_cast<int>(std::floor((twips.x() / kTwipsPerPixel + 0.5) * zoom())),
+            static_cast<int>(std::floor((twips.y() / kTwipsPerPixel + 0.5) * zoom()))};
+}
+
 void GraphCanvas::setPicture(const QImage &picture)
 {
     picture_ = picture.convertToFormat(QImage::Format_RGB32);
-    marks_.reset(picture_);
+    marks_.reset(picture_.size());
+    const bool zoomed = zoomPercent_ != 100;
+    zoomPercent_ = 100;
     fitToRoom();
     update();
     repaintInside();
+    if (zoomed)
+        emit zoomChanged(zoomPercent_);
+}
+
+void GraphCanvas::setZoomPercent(int percent, std::optional<QPointF> anchor)
+{
+    if (std::find(kZoomSteps.begin(), kZoomSteps.end(), percent) == kZoomSteps.end() ||
+        percent == zoomPercent_)
+        return;
+    const QPointF at = anchor.value_or(QRectF(contentsRect()).center());
+    // The picture position under the anchor, in picture pixels, stays under it.
+    const QPointF kept = (at - QPointF(pictureOrigin())) / zoom();
+    zoomPercent_ = percent;
+    fitToRoom();
+    const QPointF inset = at - QPointF(contentsRect().topLeft());
+    const QPointF offset = kept * zoom() - inset;
+    viewport_->scrollTo(QPoint(static_cast<int>(std::lround(offset.x())),
+                               static_cast<int>(std::lround(offset.y()))));
+    update();
+    repaintInside();
+    emit viewChanged();
+    if (pointerWidget_)
+        reportMove(*pointerWidget_, QGuiApplication::mouseButtons(),
+                   QGuiApplication::keyboardModifiers());
+    emit zoomChanged(zoomPercent_);
+}
+
+void GraphCanvas::zoomIn(std::optional<QPointF> anchor)
+{
+    const auto next = std::upper_bound(kZoomSteps.begin(), kZoomSteps.end(), zoomPercent_);
+    if (next != kZoomSteps.end())
+        setZoomPercent(*next, anchor);
+}
+
+void GraphCanvas::zoomOut(std::optional<QPointF> anchor)
+{
+    const auto next = std::lower_bound(kZoomSteps.begin(), kZoomSteps.end(), zoomPercent_);
+    if (next != kZoomSteps.begin())
+        setZoomPercent(*std::prev(next), anchor);
+}
+
+QImage GraphCanvas::drawingLayer() const
+{
+    QImage layer(picture_.size(), QImage::Format_ARGB32);
+    layer.fill(Qt::transparent);
+    marks_.render(layer, layer.rect(), layer.rect(), 1.0);
+    return layer;
 }
 
 void GraphCanvas::clearDrawing()
 {
-    marks_.clear(picture_);
+    marks_.clear();
     repaintInside();
 }
 
@@ -111,34 +256,36 @@ void GraphCanvas::setPenWidth(int pixels)
     marks_.setPenWidth(pixels);
 }
 
-void GraphCanvas::updatePicturePixels(const QRect &pixels)
+void GraphCanvas::updateMark(const MarkLayer::Footprint &footprint)
 {
-    update(pixels.translated(pictureOrigin()).intersected(contentsRect()));
+    update(MarkLayer::contentArea(footprint, zoom())
+               .translated(pictureOrigin())
+               .intersected(contentsRect()));
 }
 
 void GraphCanvas::plotPoint(float x, float y, const QColor &colour)
 {
-    updatePicturePixels(marks_.plotPoint(x, y, colour.rgb()));
+    updateMark(marks_.plotPoint(x, y, colour.rgb()));
 }
 
 void GraphCanvas::drawLine(float x1, float y1, float x2, float y2, const QColor &colour)
 {
-    updatePicturePixels(marks_.drawLine(x1, y1, x2, y2, colour.rgb()));
+    updateMark(marks_.drawLine(x1, y1, x2, y2, colour.rgb()));
 }
 
 void GraphCanvas::drawLineTo(float x2, float y2, const QColor &colour)
 {
-    updatePicturePixels(marks_.drawLineTo(x2, y2, colour.rgb()));
+    updateMark(marks_.drawLineTo(x2, y2, colour.rgb()));
 }
 
 void GraphCanvas::drawCircle(float x, float y, float radius, const QColor &colour)
 {
-    updatePicturePixels(marks_.drawCircle(x, y, radius, colour.rgb()));
+    updateMark(marks_.drawCircle(x, y, radius, colour.rgb()));
 }
 
 void GraphCanvas::drawRectangle(float x1, float y1, float x2, float y2, const QColor &colour)
 {
-    updatePicturePixels(marks_.drawRectangle(x1, y1, x2, y2, colour.rgb()));
+    updateMark(marks_.drawRectangle(x1, y1, x2, y2, colour.rgb()));
 }
 
 void GraphCanvas::setLine(CrosshairLine line, const QLineF &twips)
@@ -177,6 +324,24 @@ void GraphCanvas::repaintInside()
     crosshair_.forgetShown();
 }
 
+void GraphCanvas::addOverlay(CanvasOverlay *overlay)
+{
+    if (overlay && std::find(overlays_.begin(), overlays_.end(), overlay) == overlays_.end())
+        overlays_.push_back(overlay);
+    repaintInside();
+}
+
+void GraphCanvas::removeOverlay(CanvasOverlay *overlay)
+{
+    overlays_.erase(std::remove(overlays_.begin(), overlays_.end(), overlay), overlays_.end());
+    repaintInside();
+}
+
+void GraphCanvas::updateOverlays()
+{
+    repaintInside();
+}
+
 void GraphCanvas::setPointerShape(CanvasPointer shape)
 {
     pointer_ = shape;
@@ -193,6 +358,37 @@ void GraphCanvas::setPointerShape(CanvasPointer shape)
     }
 }
 
+// Above 100 % each picture pixel is a sharp square; below, the picture is smoothed.
+void GraphCanvas::paintPicture(QPainter &painter, const QRect &target, const QPoint &origin) const
+{
+    const QRect content = target.translated(-origin);
+    if (zoomPercent_ == 100) {
+        painter.drawImage(target.topLeft(), picture_, content);
+        return;
+    }
+    if (zoomPercent_ > 100) {
+        const int grow = zoomPercent_ / 100;
+        const QRect source =
+            QRect(QPoint(floorDiv(content.left(), grow), floorDiv(content.top(), grow)),
+                  QPoint(floorDiv(content.right(), grow), floorDiv(content.bottom(), grow)))
+                .intersected(picture_.rect());
+        if (!source.isEmpty())
+            painter.drawImage(QRect(source.topLeft() * grow + origin, source.size() * grow),
+                              picture_, source);
+        return;
+    }
+    const int shrink = 100 / zoomPercent_;
+    const QRect source =
+        QRect(content.topLeft() * shrink, content.size() * shrink).intersected(picture_.rect());
+    if (source.isEmpty())
+        return;
+    const QSize shown((source.width() + shrink - 1) / shrink,
+                      (source.height() + shrink - 1) / shrink);
+    painter.drawImage(
+        source.topLeft() / shrink + origin,
+        picture_.copy(source).scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
 void GraphCanvas::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
@@ -200,9 +396,8 @@ void GraphCanvas::paintEvent(QPaintEvent *event)
     if (!inside.contains(event->rect()))
         drawSunkenBorder(painter, rect());
 
-    const QImage &shown = marks_.shown();
     const QPoint origin = pictureOrigin();
-    const QRect pictureArea(origin, shown.size());
+    const QRect pictureArea(origin, contentSize());
     const Crosshair::Frame arms = crosshair_.frame();
     // Line shapes draw in the window-text colour.
     const QColor armColour = palette().color(QPalette::WindowText);
@@ -219,24 +414,83 @@ void GraphCanvas::paintEvent(QPaintEvent *event)
         if (!Crosshair::coversWhole(arms, target)) {
             if (!pictureArea.contains(target))
                 painter.fillRect(target, palette().window());
-            painter.drawImage(target.topLeft(), shown, target.translated(-origin));
-            overlay_.paint(painter, origin);
+            paintPicture(painter, target, origin);
+            const QRect content = target.translated(-origin);
+            const QRect onPicture(QPoint(0, 0), pictureArea.size());
+            if (marks_.reaches(content.intersected(onPicture), zoom())) {
+                QImage marks(target.size(), QImage::Format_ARGB32_Premultiplied);
+                marks.fill(0);
+                marks_.render(marks, content, onPicture, zoom());
+                painter.drawImage(target.topLeft(), marks);
+            }
+            if (!overlays_.empty()) {
+                painter.save();
+                painter.setClipRect(target.intersected(pictureArea));
+                for (CanvasOverlay *overlay : overlays_)
+                    overlay->paintOver(painter, target, transform());
+                painter.restore();
+            }
+            overlay_.paint(painter, transform());
         }
         crosshair_.paint(painter, arms, target, armColour);
     }
+}
+
+QImage GraphCanvas::renderContent(const QRect &area, QRgb backdrop) const
+{
+    QImage shown(area.size(), QImage::Format_RGB32);
+    shown.fill(backdrop);
+    const QRect source = area.intersected(QRect(QPoint(0, 0), contentSize()));
+    if (source.isEmpty())
+        return shown;
+    const QPoint origin = -area.topLeft();
+    {
+        QPainter painter(&shown);
+        paintPicture(painter, source.translated(origin), origin);
+    }
+    marks_.render(shown, area, source, zoom());
+    const QRect clip = source.translated(origin);
+    const CanvasView view{origin, clip, zoom(), pointerTwips_};
+    const QRgb armColour = palette().color(QPalette::WindowText).rgb();
+    for (CrosshairLine arm : kArms) {
+        if (!crosshair_.isVisible(arm))
+            continue;
+        const QLineF line = crosshair_.line(arm);
+        plotArm(shown, clip, view.armPixel(line.p1()), view.armPixel(line.p2()), armColour);
+    }
+    return shown;
 }
 
 std::optional<QPointF> GraphCanvas::insideTwips(const QPointF &widgetPos) const
 {
     const QPoint widgetPixel(static_cast<int>(std::floor(widgetPos.x())),
                              static_cast<int>(std::floor(widgetPos.y())));
-    // The border, and anything beyond it while a button is held, is no position.
+    // The border, and anything beyond it while a button is held, is no position; neither is
+    // the room beside a picture zoomed out smaller than the inside.
     if (!contentsRect().contains(widgetPixel))
         return std::nullopt;
-    const int px = widgetPixel.x() - pictureOrigin().x();
-    const int py = widgetPixel.y() - pictureOrigin().y();
-    return QPointF(static_cast<double>(px * kTwipsPerPixel),
-                   static_cast<double>(py * kTwipsPerPixel));
+    const QPoint content = widgetPixel - pictureOrigin();
+    if (zoomPercent_ < 100 && !QRect(QPoint(0, 0), contentSize()).contains(content))
+        return std::nullopt;
+    // The picture position of the screen pixel's centre, picture pixel k being centred on k: a
+    // whole pixel at 100 %, a quarter of one at 400 %. Every step is exact in binary.
+    const double twipsPerScreenPixel = kTwipsPerPixel * 100.0 / zoomPercent_;
+    const double half = kTwipsPerPixel / 2.0;
+    return QPointF((content.x() + 0.5) * twipsPerScreenPixel - half,
+                   (content.y() + 0.5) * twipsPerScreenPixel - half);
+}
+
+void GraphCanvas::reportMove(const QPointF &widgetPos, Qt::MouseButtons buttons,
+                             Qt::KeyboardModifiers modifiers)
+{
+    const std::optional<QPointF> at = insideTwips(widgetPos);
+    if (!at) {
+        pointerWidget_.reset();
+        return;
+    }
+    pointerTwips_ = *at;
+    pointerWidget_ = widgetPos;
+    emit mouseMoved(buttons, modifiers, static_cast<float>(at->x()), static_cast<float>(at->y()));
 }
 
 void GraphCanvas::mousePressEvent(QMouseEvent *event)
@@ -250,17 +504,76 @@ void GraphCanvas::mousePressEvent(QMouseEvent *event)
 
 void GraphCanvas::wheelEvent(QWheelEvent *event)
 {
+    if (event->modifiers() & Qt::ControlModifier) {
+        zoomWheel_ += event->angleDelta().y();
+        const int notches = zoomWheel_ / kWheelNotch;
+        zoomWheel_ -= notches * kWheelNotch;
+        for (int i = 0; i < std::abs(notches); ++i) {
+            if (notches > 0)
+                zoomIn(event->position());
+            else
+                zoomOut(event->position());
+        }
+        event->accept();
+        return;
+    }
     if (!viewport_->wheel(*event))
         event->ignore();
 }
 
 void GraphCanvas::mouseMoveEvent(QMouseEvent *event)
 {
-    const std::optional<QPointF> at = insideTwips(event->position());
-    if (!at)
+    reportMove(event->position(), event->buttons(), event->modifiers());
+}
+
+void GraphCanvas::leaveEvent(QEvent *event)
+{
+    pointerWidget_.reset();
+    QFrame::leaveEvent(event);
+}
+
+void GraphCanvas::keyPressEvent(QKeyEvent *event)
+{
+    const int step = (event->modifiers() & Qt::ShiftModifier) ? kShiftNudge : kNudge;
+    QPoint nudge;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        nudge = QPoint(-step, 0);
+        break;
+    case Qt::Key_Right:
+        nudge = QPoint(step, 0);
+        break;
+    case Qt::Key_Up:
+        nudge = QPoint(0, -step);
+        break;
+    case Qt::Key_Down:
+        nudge = QPoint(0, step);
+        break;
+    case Qt::Key_Space:
+        if (!pointerWidget_ || event->isAutoRepeat())
+            break;
+        if (const std::optional<QPointF> at = insideTwips(*pointerWidget_)) {
+            emit mousePressed(Qt::LeftButton, event->modifiers(), static_cast<float>(at->x()),
+                              static_cast<float>(at->y()));
+            event->accept();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    if (nudge.isNull() || !pointerWidget_) {
+        QFrame::keyPressEvent(event);
         return;
-    emit mouseMoved(event->buttons(), event->modifiers(), static_cast<float>(at->x()),
-                    static_cast<float>(at->y()));
+    }
+    // The pointer stays over the part of the picture in view.
+    const QRect shown = contentsRect().intersected(QRect(pictureOrigin(), contentSize()));
+    const QPointF next(
+        std::clamp(pointerWidget_->x() + nudge.x(), qreal(shown.left()), qreal(shown.right())),
+        std::clamp(pointerWidget_->y() + nudge.y(), qreal(shown.top()), qreal(shown.bottom())));
+    QCursor::setPos(mapToGlobal(next.toPoint()));
+    reportMove(next, QGuiApplication::mouseButtons(), event->modifiers());
+    event->accept();
 }
 
 } // namespace tarlen

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/canvas/canvas_transform.h"
 #include "ui/canvas/crosshair.h"
 #include "ui/canvas/mark_layer.h"
 #include "ui/canvas/scale_overlay.h"
@@ -9,7 +10,11 @@
 #include <QImage>
 #include <QLineF>
 #include <QPointF>
+#include <array>
 #include <optional>
+#include <vector>
+
+class QPainter;
 
 namespace tarlen {
 
@@ -20,29 +25,44 @@ enum class CanvasPointer { Default, Arrow, Cross };
 
 // The graph canvas Picture1: a picture under a persistent drawing layer, measured in twips
 // (origin at the inside top-left, y down) inside a two-pixel sunken border. The widget takes
-// the mouse, scrolls and paints; the marks live in a MarkLayer and the arms in a Crosshair.
+// the mouse and the keyboard, scrolls, zooms and paints; the marks live in a MarkLayer and the
+// arms in a Crosshair.
 class GraphCanvas : public QFrame {
     Q_OBJECT
 
 public:
     static constexpr int kBorderWidth = 2;
+    // The zoom steps, in per cent.
+    static constexpr std::array<int, 10> kZoomSteps = {25,  50,  100, 200,  300,
+                                                       400, 600, 800, 1200, 1600};
 
     explicit GraphCanvas(QWidget *parent = nullptr);
 
-    // Shows the picture; the canvas takes its size plus the border, or the room when that is
-    // smaller, and keeps its top-left corner. The drawing layer starts empty at the new size.
+    // Shows the picture at 100 %; the canvas takes its size plus the border, or the room when
+    // that is smaller, and keeps its top-left corner. The drawing layer starts empty.
     void setPicture(const QImage &picture);
 
     // The largest outer size the canvas may take; a larger picture is shown through scroll
     // bars. Every position the canvas reports or draws at stays a picture position.
     void setRoom(QSize room);
-    // The picture pixel shown at the inside's top-left corner.
+    // The pixel of the zoomed picture shown at the inside's top-left corner (a picture pixel
+    // at 100 %).
     QPoint scrollOffset() const;
     void scrollTo(QPoint offset);
     const QImage &picture() const { return picture_; }
 
-    // What has been drawn, picture-sized, transparent where nothing was drawn.
-    const QImage &drawingLayer() const { return marks_.drawing(); }
+    // The zoom in per cent, one of kZoomSteps. The canvas keeps its outer size: the zoomed
+    // picture is shown inside it, through the scroll bars where it is larger. A widget point
+    // given stays over the same picture position; by default the inside's centre.
+    int zoomPercent() const { return zoomPercent_; }
+    void setZoomPercent(int percent, std::optional<QPointF> anchor = std::nullopt);
+    void zoomIn(std::optional<QPointF> anchor = std::nullopt);
+    void zoomOut(std::optional<QPointF> anchor = std::nullopt);
+    CanvasTransform transform() const;
+
+    // What has been drawn, picture-sized at 100 %, transparent where nothing was drawn. Made
+    // afresh at each call, for inspection.
+    QImage drawingLayer() const;
     // Empties the drawing layer and moves the current drawing point to (0, 0).
     void clearDrawing();
 
@@ -50,6 +70,8 @@ public:
     int penWidth() const { return marks_.penWidth(); }
     // Where the last primitive ended, in twips; continued lines start here.
     QPointF currentPoint() const { return marks_.currentPoint(); }
+    // Primitives drawn while an anchor is set keep their screen size around it at every zoom.
+    void setMarkAnchor(std::optional<QPointF> twips) { marks_.setAnchor(twips); }
 
     // Drawing primitives, positions in twips.
     void plotPoint(float x, float y, const QColor &colour);
@@ -80,32 +102,58 @@ public:
     void setPointerShape(CanvasPointer shape);
     CanvasPointer pointerShape() const { return pointer_; }
 
+    // Layers drawn over the picture on screen only, in the order added; the canvas does not
+    // own them. updateOverlays() repaints the inside after one has changed.
+    void addOverlay(CanvasOverlay *overlay);
+    void removeOverlay(CanvasOverlay *overlay);
+    void updateOverlays();
+
+    // The zoomed picture's pixels in a rectangle of them, as the inside shows them: picture,
+    // marks and visible arms, the backdrop where there is no picture.
+    QImage renderContent(const QRect &area, QRgb backdrop) const;
+    // The pixel of the zoomed picture that holds a position in twips.
+    QPoint contentPixel(const QPointF &twips) const;
+
 signals:
-    // The part of the picture in view changed: scrolled, resized or another picture.
+    // The part of the picture in view changed: scrolled, resized, zoomed or another picture.
     void viewChanged();
-    // Positions in twips of the inside, whole multiples of a pixel.
+    // Positions in twips of the inside: whole pixels at 100 %, fractions of a picture pixel
+    // above. Arrow keys move the pointer and Space presses where it is, as the mouse does.
     void mousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, float xTwips,
                       float yTwips);
     void mouseMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, float xTwips,
                     float yTwips);
+    void zoomChanged(int percent);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void leaveEvent(QEvent *event) override;
 
 private:
-    // Schedules a repaint of a rectangle of picture pixels.
-    void updatePicturePixels(const QRect &pixels);
+    double zoom() const { return zoomPercent_ / 100.0; }
+    // The zoomed picture's size in screen pixels.
+    QSize contentSize() const;
+    // Schedules a repaint of the pixels a mark covers.
+    void updateMark(const MarkLayer::Footprint &footprint);
     // Repaints the whole inside; the arms will show where they are now.
     void repaintInside();
-    // Sizes the canvas for its picture and the room, with the scroll bars it needs.
+    // Sizes the canvas for its picture at 100 % and the room, then lays the zoomed picture
+    // inside with the scroll bars it needs.
     void fitToRoom();
-    // Where picture pixel (0, 0) lies in the widget, the scroll offset applied.
+    // Where the zoomed picture's top-left pixel lies in the widget, the scroll offset applied.
     QPoint pictureOrigin() const;
-    // The inside position in twips under a widget position; none on the border or beyond.
+    // The inside position in twips under a widget position; none on the border, beyond it or
+    // beside the picture.
     std::optional<QPointF> insideTwips(const QPointF &widgetPos) const;
+    // Reports a move to the position under a widget point, as a mouse move does.
+    void reportMove(const QPointF &widgetPos, Qt::MouseButtons buttons,
+                    Qt::KeyboardModifiers modifiers);
+    // Paints the zoomed picture's pixels of a widget rectangle.
+    void paintPicture(QPainter &painter, const QRect &target, const QPoint &origin) const;
 
     QImage picture_;
     MarkLayer marks_;
@@ -113,6 +161,16 @@ private:
     CanvasPointer pointer_ = CanvasPointer::Default;
     CanvasViewport *viewport_ = nullptr;
     ScaleOverlay overlay_;
+    int zoomPercent_ = 100;
+    // The outer size at 100 %, kept while zooming.
+    QSize outer_;
+    // The last position reported, in twips, around which the arms are drawn, and the widget
+    // point of the pointer while it is over the inside.
+    QPointF pointerTwips_;
+    std::optional<QPointF> pointerWidget_;
+    // Ctrl+wheel turns smaller than one notch add up until they make one.
+    int zoomWheel_ = 0;
+    std::vector<CanvasOverlay *> overlays_;
 };
 
 } // namespace tarlen

@@ -8,17 +8,44 @@
 
 namespace tarlen {
 
-void MarkLayer::reset(const QImage &picture)
+namespace {
+// Picture pixels along one side of a tile of the shapes' index.
+constexpr int kTile = 64;
+
+// The pixels a pen-wide primitive between these corner pixels may cover.
+QRect penArea(const QPoint &p, const QPoint &q, int pen)
 {
-    drawing_ = QImage(picture.size(), QImage::Format_ARGB32);
-    drawing_.fill(Qt::transparent);
-    shown_ = picture.copy();
+    const int low = raster::stampLow(pen);
+    return {QPoint(std::min(p.x(), q.x()) + low, std::min(p.y(), q.y()) + low),
+            QPoint(std::max(p.x(), q.x()) + low + pen - 1, std::max(p.y(), q.y()) + low + pen - 1)};
 }
 
-void MarkLayer::clear(const QImage &picture)
+int floorDiv(int value, int divisor)
 {
-    drawing_.fill(Qt::transparent);
-    shown_ = picture.copy();
+    return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor);
+}
+} // namespace
+
+void MarkLayer::reset(QSize pictureSize)
+{
+    shapes_.clear();
+    shapes_.shrink_to_fit();
+    tilesAcross_ = std::max(1, (pictureSize.width() + kTile - 1) / kTile);
+    tilesDown_ = std::max(1, (pictureSize.height() + kTile - 1) / kTile);
+    tiles_.assign(static_cast<std::size_t>(tilesAcross_) * static_cast<std::size_t>(tilesDown_),
+                  {});
+    reach_ = 0;
+    current_ = QPointF(0, 0);
+    anchor_.reset();
+}
+
+void MarkLayer::clear()
+{
+    shapes_.clear();
+    shapes_.shrink_to_fit();
+    for (std::vector<std::uint32_t> &tile : tiles_)
+        std::vector<std::uint32_t>().swap(tile);
+    reach_ = 0;
     current_ = QPointF(0, 0);
 }
 
@@ -27,77 +54,185 @@ void MarkLayer::setPenWidth(int pixels)
     penWidth_ = std::max(1, pixels);
 }
 
-void MarkLayer::stamp(int px, int py, QRgb colour)
+QPoint MarkLayer::anchorPixel(const QPointF &twips, double zoom)
 {
-    const int low = raster::stampLow(penWidth_);
-    const int left = std::max(px + low, 0);
-    const int top = std::max(py + low, 0);
-    const int right = std::min(px + low + penWidth_ - 1, drawing_.width() - 1);
-    const int bottom = std::min(py + low + penWidth_ - 1, drawing_.height() - 1);
-    for (int y = top; y <= bottom; ++y) {
-        auto *layerRow = reinterpret_cast<QRgb *>(drawing_.scanLine(y));
-        auto *shownRow = reinterpret_cast<QRgb *>(shown_.scanLine(y));
-        for (int x = left; x <= right; ++x) {
-            if (!raster::insideRoundStamp(penWidth_, x - (px + low), y - (py + low)))
-                continue;
-            layerRow[x] = colour;
-            shownRow[x] = colour;
-        }
+    return {static_cast<int>(std::floor((twips.x() / kTwipsPerPixel + 0.5) * zoom)),
+            static_cast<int>(std::floor((twips.y() / kTwipsPerPixel + 0.5) * zoom))};
+}
+
+QRect MarkLayer::contentArea(const Footprint &footprint, double zoom)
+{
+    return footprint.around.translated(anchorPixel(footprint.anchor, zoom));
+}
+
+QRect MarkLayer::aroundOf(const Shape &shape)
+{
+    switch (shape.kind) {
+    case Kind::Dot:
+        return penArea(shape.a, shape.a, shape.pen);
+    case Kind::Line:
+    case Kind::Rectangle:
+        return penArea(shape.a, shape.b, shape.pen);
+    case Kind::Circle:
+        return penArea(shape.a - QPoint(shape.radius, shape.radius),
+                       shape.a + QPoint(shape.radius, shape.radius), shape.pen);
     }
+    return {};
 }
 
-QRect MarkLayer::penArea(int left, int top, int right, int bottom) const
+std::size_t MarkLayer::tileOf(const QPointF &anchor) const
 {
-    const int low = raster::stampLow(penWidth_);
-    return {QPoint(std::min(left, right) + low, std::min(top, bottom) + low),
-            QPoint(std::max(left, right) + low + penWidth_ - 1,
-                   std::max(top, bottom) + low + penWidth_ - 1)};
+    const QPoint pixel = nearestPixel(anchor);
+    const int column = std::clamp(floorDiv(pixel.x(), kTile), 0, tilesAcross_ - 1);
+    const int row = std::clamp(floorDiv(pixel.y(), kTile), 0, tilesDown_ - 1);
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(tilesAcross_) +
+           static_cast<std::size_t>(column);
 }
 
-QRect MarkLayer::plotPoint(float x, float y, QRgb colour)
+MarkLayer::Footprint MarkLayer::add(const QPointF &ownAnchor, Kind kind, const QPoint &a,
+                                    const QPoint &b, int radius, QRgb colour)
+{
+    const QPointF anchor = anchor_.value_or(ownAnchor);
+    const QPoint base = nearestPixel(anchor);
+    Shape shape{static_cast<float>(anchor.x()),
+                static_cast<float>(anchor.y()),
+                a - base,
+                b - base,
+                radius,
+                colour,
+                kind,
+                static_cast<std::uint8_t>(std::min(penWidth_, 255))};
+    const QRect around = aroundOf(shape);
+    reach_ = std::max({reach_, std::abs(around.left()), std::abs(around.right()),
+                       std::abs(around.top()), std::abs(around.bottom())});
+    if (tiles_.empty())
+        tiles_.resize(1);
+    tiles_[tileOf(anchor)].push_back(static_cast<std::uint32_t>(shapes_.size()));
+    shapes_.push_back(shape);
+    return {anchor, around};
+}
+
+MarkLayer::Footprint MarkLayer::plotPoint(float x, float y, QRgb colour)
 {
     const QPoint p = nearestPixel(QPointF(x, y));
-    stamp(p.x(), p.y(), colour);
     current_ = QPointF(x, y);
-    return penArea(p.x(), p.y(), p.x(), p.y());
+    return add(QPointF(x, y), Kind::Dot, p, p, 0, colour);
 }
 
-QRect MarkLayer::drawLine(float x1, float y1, float x2, float y2, QRgb colour)
+MarkLayer::Footprint MarkLayer::drawLine(float x1, float y1, float x2, float y2, QRgb colour)
 {
     const QPoint from = nearestPixel(QPointF(x1, y1));
     const QPoint to = nearestPixel(QPointF(x2, y2));
-    raster::lineUpTo(from, to, [&](int px, int py) { stamp(px, py, colour); });
     current_ = QPointF(x2, y2);
-    return penArea(from.x(), from.y(), to.x(), to.y());
+    return add(QPointF(x1, y1), Kind::Line, from, to, 0, colour);
 }
 
-QRect MarkLayer::drawLineTo(float x2, float y2, QRgb colour)
+MarkLayer::Footprint MarkLayer::drawLineTo(float x2, float y2, QRgb colour)
 {
     return drawLine(static_cast<float>(current_.x()), static_cast<float>(current_.y()), x2, y2,
                     colour);
 }
 
-QRect MarkLayer::drawCircle(float x, float y, float radius, QRgb colour)
+MarkLayer::Footprint MarkLayer::drawCircle(float x, float y, float radius, QRgb colour)
 {
     const QPoint c = nearestPixel(QPointF(x, y));
     const int r = nearestPixel(std::abs(radius));
-    raster::circle(c, r, [&](int px, int py) { stamp(px, py, colour); });
     current_ = QPointF(x, y);
-    return penArea(c.x() - r, c.y() - r, c.x() + r, c.y() + r);
+    return add(QPointF(x, y), Kind::Circle, c, c, r, colour);
 }
 
-QRect MarkLayer::drawRectangle(float x1, float y1, float x2, float y2, QRgb colour)
+MarkLayer::Footprint MarkLayer::drawRectangle(float x1, float y1, float x2, float y2, QRgb colour)
 {
     const QPoint a = nearestPixel(QPointF(x1, y1));
     const QPoint b = nearestPixel(QPointF(x2, y2));
-    const int left = std::min(a.x(), b.x());
-    const int right = std::max(a.x(), b.x());
-    const int top = std::min(a.y(), b.y());
-    const int bottom = std::max(a.y(), b.y());
-    raster::rectangleOutline(left, top, right, bottom,
-                             [&](int px, int py) { stamp(px, py, colour); });
     current_ = QPointF(x2, y2);
-    return penArea(left, top, right, bottom);
+    return add(QPointF(x1, y1), Kind::Rectangle,
+               QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+               QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())), 0, colour);
+}
+
+std::vector<std::uint32_t> MarkLayer::shapesNear(const QRect &area, double zoom) const
+{
+    std::vector<std::uint32_t> near;
+    if (shapes_.empty() || area.isEmpty())
+        return near;
+    // The picture pixels whose anchors could reach into the area.
+    const double margin = (reach_ + 2) / zoom + 1;
+    const int left = static_cast<int>(std::floor(area.left() / zoom - margin));
+    const int top = static_cast<int>(std::floor(area.top() / zoom - margin));
+    const int right = static_cast<int>(std::ceil((area.right() + 1) / zoom + margin));
+    const int bottom = static_cast<int>(std::ceil((area.bottom() + 1) / zoom + margin));
+    const int firstColumn = std::clamp(floorDiv(left, kTile), 0, tilesAcross_ - 1);
+    const int lastColumn = std::clamp(floorDiv(right, kTile), 0, tilesAcross_ - 1);
+    const int firstRow = std::clamp(floorDiv(top, kTile), 0, tilesDown_ - 1);
+    const int lastRow = std::clamp(floorDiv(bottom, kTile), 0, tilesDown_ - 1);
+    for (int row = firstRow; row <= lastRow; ++row)
+        for (int column = firstColumn; column <= lastColumn; ++column) {
+            const auto &tile =
+                tiles_[static_cast<std::size_t>(row) * static_cast<std::size_t>(tilesAcross_) +
+                       static_cast<std::size_t>(column)];
+            for (std::uint32_t index : tile) {
+                const Shape &shape = shapes_[index];
+                const QRect covers = aroundOf(shape).translated(
+                    anchorPixel(QPointF(shape.anchorX, shape.anchorY), zoom));
+                if (covers.intersects(area))
+                    near.push_back(index);
+            }
+        }
+    std::sort(near.begin(), near.end());
+    return near;
+}
+
+bool MarkLayer::reaches(const QRect &area, double zoom) const
+{
+    return !shapesNear(area, zoom).empty();
+}
+
+bool MarkLayer::render(QImage &target, const QRect &area, const QRect &clip, double zoom) const
+{
+    const std::vector<std::uint32_t> near = shapesNear(area.intersected(clip), zoom);
+    if (near.empty())
+        return false;
+    // Target pixels that may be painted.
+    const QRect open = clip.translated(-area.topLeft()).intersected(target.rect());
+    for (std::uint32_t index : near) {
+        const Shape &shape = shapes_[index];
+        const QPoint base =
+            anchorPixel(QPointF(shape.anchorX, shape.anchorY), zoom) - area.topLeft();
+        const int pen = shape.pen;
+        const int low = raster::stampLow(pen);
+        const QRgb colour = shape.colour;
+        // One pen-wide round dot centred on a pixel, cut to the open pixels.
+        const auto stamp = [&](int px, int py) {
+            const int left = std::max(px + low, open.left());
+            const int top = std::max(py + low, open.top());
+            const int right = std::min(px + low + pen - 1, open.right());
+            const int bottom = std::min(py + low + pen - 1, open.bottom());
+            for (int y = top; y <= bottom; ++y) {
+                auto *row = reinterpret_cast<QRgb *>(target.scanLine(y));
+                for (int x = left; x <= right; ++x)
+                    if (raster::insideRoundStamp(pen, x - (px + low), y - (py + low)))
+                        row[x] = colour;
+            }
+        };
+        const QPoint a = base + shape.a;
+        const QPoint b = base + shape.b;
+        switch (shape.kind) {
+        case Kind::Dot:
+            stamp(a.x(), a.y());
+            break;
+        case Kind::Line:
+            raster::lineUpTo(a, b, stamp);
+            break;
+        case Kind::Circle:
+            raster::circle(a, shape.radius, stamp);
+            break;
+        case Kind::Rectangle:
+            raster::rectangleOutline(a.x(), a.y(), b.x(), b.y(), stamp);
+            break;
+        }
+    }
+    return true;
 }
 
 } // namespace tarlen

@@ -3,45 +3,91 @@
 #include <QImage>
 #include <QPointF>
 #include <QRect>
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace tarlen {
 
-// The marks drawn on the canvas, kept above its picture until they are cleared. Positions are
-// in twips; each primitive returns the picture pixels it may have changed.
+// The marks drawn on the canvas, kept as a list of drawn shapes above its picture until they
+// are cleared, and painted at screen resolution over the part in view. Positions are in twips.
+// Each shape lies around an anchor, its true position: at any zoom the anchor falls on the
+// screen pixel that holds its zoomed position (picture pixel k centred on position k) and the
+// shape keeps its size in screen pixels around it. At 100 % this gives exactly the pixels of
+// drawing each shape on the picture.
 class MarkLayer {
 public:
-    // Starts an empty layer over a picture; the picture is what clear() shows again.
-    void reset(const QImage &picture);
-    // Empties the layer and moves the current drawing point to (0, 0).
-    void clear(const QImage &picture);
+    // Where a shape lies: its anchor and its pixels around the anchor's pixel, pen included.
+    struct Footprint {
+        QPointF anchor;
+        QRect around;
+    };
 
-    // What has been drawn, picture-sized, transparent where nothing was drawn.
-    const QImage &drawing() const { return drawing_; }
-    // The picture with the marks on it, so that a repaint is one plain copy.
-    const QImage &shown() const { return shown_; }
+    // Starts an empty layer over a picture of this size.
+    void reset(QSize pictureSize);
+    // Empties the layer and moves the current drawing point to (0, 0).
+    void clear();
+    bool isEmpty() const { return shapes_.empty(); }
 
     void setPenWidth(int pixels);
     int penWidth() const { return penWidth_; }
     // Where the last primitive ended, in twips; continued lines start here.
     QPointF currentPoint() const { return current_; }
+    // Shapes drawn while an anchor is set keep their size around it at every zoom (a marker
+    // around its centre); without one each shape is anchored at its own first point.
+    void setAnchor(std::optional<QPointF> twips) { anchor_ = twips; }
 
-    QRect plotPoint(float x, float y, QRgb colour);
+    Footprint plotPoint(float x, float y, QRgb colour);
     // Paints from the first point up to, but not including, the second.
-    QRect drawLine(float x1, float y1, float x2, float y2, QRgb colour);
-    QRect drawLineTo(float x2, float y2, QRgb colour);
-    QRect drawCircle(float x, float y, float radius, QRgb colour);
-    QRect drawRectangle(float x1, float y1, float x2, float y2, QRgb colour);
+    Footprint drawLine(float x1, float y1, float x2, float y2, QRgb colour);
+    Footprint drawLineTo(float x2, float y2, QRgb colour);
+    Footprint drawCircle(float x, float y, float radius, QRgb colour);
+    Footprint drawRectangle(float x1, float y1, float x2, float y2, QRgb colour);
+
+    // The content pixel (the picture at the zoom, in screen pixels) of an anchor.
+    static QPoint anchorPixel(const QPointF &twips, double zoom);
+    // The content pixels a shape covers at a zoom.
+    static QRect contentArea(const Footprint &footprint, double zoom);
+
+    // Paints the marks that reach into a rectangle of content pixels, in the order drawn, onto
+    // an image whose top-left pixel is that rectangle's corner; only pixels inside clip (in
+    // content pixels) are painted. False when no mark reaches into it.
+    bool render(QImage &target, const QRect &area, const QRect &clip, double zoom) const;
+    // Whether any mark reaches into a rectangle of content pixels.
+    bool reaches(const QRect &area, double zoom) const;
 
 private:
-    // Paints one pen-wide round dot centred on a pixel.
-    void stamp(int px, int py, QRgb colour);
-    // The pixels a primitive between these corner pixels may cover with the current pen.
-    QRect penArea(int left, int top, int right, int bottom) const;
+    enum class Kind : std::uint8_t { Dot, Line, Circle, Rectangle };
+    struct Shape {
+        float anchorX;
+        float anchorY;
+        // Offsets from the anchor's pixel: a dot's centre, a line's ends, a circle's centre,
+        // a rectangle's corners (left, top) and (right, bottom).
+        QPoint a;
+        QPoint b;
+        int radius;
+        QRgb colour;
+        Kind kind;
+        std::uint8_t pen;
+    };
 
-    QImage drawing_;
-    QImage shown_;
+    Footprint add(const QPointF &ownAnchor, Kind kind, const QPoint &a, const QPoint &b, int radius,
+                  QRgb colour);
+    static QRect aroundOf(const Shape &shape);
+    // The shapes whose anchors lie near enough to reach into the area, in the order drawn.
+    std::vector<std::uint32_t> shapesNear(const QRect &area, double zoom) const;
+    std::size_t tileOf(const QPointF &anchor) const;
+
+    std::vector<Shape> shapes_;
+    // The shapes by the tile of picture pixels that holds their anchor's pixel.
+    std::vector<std::vector<std::uint32_t>> tiles_;
+    int tilesAcross_ = 1;
+    int tilesDown_ = 1;
+    // How far any shape reaches from its anchor's pixel, in screen pixels.
+    int reach_ = 0;
     int penWidth_ = 1;
     QPointF current_;
+    std::optional<QPointF> anchor_;
 };
 
 } // namespace tarlen

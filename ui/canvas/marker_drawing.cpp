@@ -3,6 +3,7 @@
 #include "ui/canvas/graph_canvas.h"
 
 #include <QColor>
+#include <QScopeGuard>
 
 namespace tarlen {
 
@@ -20,6 +21,9 @@ void drawMarker(GraphCanvas &canvas, MarkerColor colour, float x, float y, std::
         size = 1;
     const float a = 40.0f * size;
     const QColor c = toColour(colour);
+    // The marker keeps its size on screen around its centre at every zoom.
+    canvas.setMarkAnchor(QPointF(x, y));
+    const auto release = qScopeGuard([&canvas] { canvas.setMarkAnchor(std::nullopt); });
 
     switch (kind) {
     case 1:

@@ -1,7 +1,5 @@
 #include "ui/canvas/scale_overlay.h"
 
-#include "ui/look/twips.h"
-
 #include <QPainter>
 #include <QPen>
 
@@ -9,25 +7,25 @@ namespace tarlen {
 
 namespace {
 
-// A twips position as a widget position at the centre of its pixel, which an unsmoothed
-// one-pixel pen then fills.
-QPointF toWidget(const QPointF &twips, QPoint origin)
+// A twips position as a widget position at the centre of its pixel at 100 %, at the same place
+// of the zoomed picture otherwise, which an unsmoothed one-pixel pen then fills.
+QPointF toWidget(const QPointF &twips, const CanvasTransform &transform)
 {
-    return {twips.x() / kTwipsPerPixel + 0.5 + origin.x(),
-            twips.y() / kTwipsPerPixel + 0.5 + origin.y()};
+    return transform.toWidget(twips);
 }
 
 } // namespace
 
-QRect ScaleOverlay::widgetBounds(QPoint origin) const
+QRect ScaleOverlay::widgetBounds(const CanvasTransform &transform) const
 {
     QRectF bounds;
     for (const QLineF &line : lines_)
-        bounds |= QRectF(toWidget(line.p1(), origin), toWidget(line.p2(), origin)).normalized();
+        bounds |=
+            QRectF(toWidget(line.p1(), transform), toWidget(line.p2(), transform)).normalized();
     return bounds.toAlignedRect().adjusted(-1, -1, 1, 1);
 }
 
-void ScaleOverlay::paint(QPainter &painter, QPoint origin) const
+void ScaleOverlay::paint(QPainter &painter, const CanvasTransform &transform) const
 {
     if (lines_.isEmpty())
         return;
@@ -35,7 +33,7 @@ void ScaleOverlay::paint(QPainter &painter, QPoint origin) const
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QPen(gridColour(), 0));
     for (const QLineF &line : lines_)
-        painter.drawLine(QLineF(toWidget(line.p1(), origin), toWidget(line.p2(), origin)));
+        painter.drawLine(QLineF(toWidget(line.p1(), transform), toWidget(line.p2(), transform)));
     painter.restore();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/canvas/canvas_transform.h"
+
 #include <QColor>
 #include <QLineF>
 #include <QPoint>
@@ -22,12 +24,12 @@ public:
     void setLines(QVector<QLineF> twips) { lines_ = std::move(twips); }
     const QVector<QLineF> &lines() const { return lines_; }
 
-    // The widget rectangle the lines cover, picture pixel (0, 0) at the origin; empty when none.
-    QRect widgetBounds(QPoint origin) const;
+    // The widget rectangle the lines cover at the canvas's zoom and scroll; empty when none.
+    QRect widgetBounds(const CanvasTransform &transform) const;
 
-    // Paints the lines one pixel wide, each through the pixels whose corners its twips name,
-    // the painter clipped to the part being repainted.
-    void paint(QPainter &painter, QPoint origin) const;
+    // Paints the lines one pixel wide at screen resolution, through the screen pixels that
+    // hold their ends' true positions, the painter clipped to the part being repainted.
+    void paint(QPainter &painter, const CanvasTransform &transform) const;
 
 private:
     QVector<QLineF> lines_;

@@ -8,6 +8,7 @@ class MainWindow;
 // factories of the secondary windows it uses. The main window calls them once, in this order.
 void connectPointCapture(MainWindow &form);
 void connectLiveReadout(MainWindow &form);
+void connectCanvasZoom(MainWindow &form);
 void connectMarkerStylePickers(MainWindow &form);
 void connectReferenceAssignment(MainWindow &form);
 void connectCalibrationScale(MainWindow &form);
@@ -23,6 +24,7 @@ inline void connectSubsystemHandlers(MainWindow &form)
 {
     connectPointCapture(form);
     connectLiveReadout(form);
+    connectCanvasZoom(form);
     connectMarkerStylePickers(form);
     connectReferenceAssignment(form);
     connectCalibrationScale(form);

@@ -53,6 +53,8 @@ struct MainWindowControls {
     QLabel *Label19 = nullptr;
     QLabel *Label20 = nullptr;
     QLabel *Label21 = nullptr;
+    // The canvas's zoom, "Yakınlık: %400".
+    QLabel *LabelZoom = nullptr;
 
     QLineEdit *Text1 = nullptr;
     QLineEdit *Text2 = nullptr;

@@ -153,6 +153,7 @@ const std::vector<ControlRow> &layoutTable()
         // Status line.
         {.slot = &C::Label3, .name = "Label3", .kind = Kind::Label, .caption = "Dosya adı :  ", .at = {2520, 120, 855, 375}, .text = kSystemHighlight, .tab = 30},
         {.slot = &C::Label19, .name = "Label19", .kind = Kind::Label, .at = {3420, 120, 1815, kStatusHeight}, .text = kSystemHighlight, .font = FontKind::Bold, .tab = 27},
+        {.slot = &C::LabelZoom, .name = "LabelZoom", .kind = Kind::Label, .caption = "Yakınlık: %100", .at = {9840, 120, 1455, 240}, .text = kSystemHighlight},
         {.slot = &C::Label11, .name = "Label11", .kind = Kind::Label, .caption = "x =", .at = {3480, 360, 255, kStatusHeight}, .tab = 21},
         {.slot = &C::Label4, .name = "Label4", .kind = Kind::ReadoutLabel, .caption = "Label4", .at = {3720, 360, 615, kStatusHeight}, .text = kSystemHighlight, .tab = 3, .align = Qt::AlignHCenter},
         {.slot = &C::Label12, .name = "Label12", .kind = Kind::Label, .caption = "y =", .at = {4680, 360, 255, kStatusHeight}, .tab = 22},

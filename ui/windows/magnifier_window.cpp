@@ -1,6 +1,5 @@
 #include "ui/windows/magnifier_window.h"
 
-#include "ui/canvas/canvas_pixels.h"
 #include "ui/canvas/graph_canvas.h"
 
 #include <QPaintEvent>
@@ -26,66 +25,12 @@ constexpr int kMarkTick = 6;
 // A frame of a 60 Hz display.
 constexpr std::chrono::milliseconds kFrameMs{16};
 
-constexpr std::array kArms = {CrosshairLine::Line6, CrosshairLine::Line10, CrosshairLine::Line11,
-                              CrosshairLine::Line12};
-
-// A mark of the drawing layer over a picture pixel.
-QRgb blend(QRgb mark, QRgb under)
-{
-    const int a = qAlpha(mark);
-    const auto mix = [a](int top, int bottom) { return (top * a + bottom * (255 - a)) / 255; };
-    return qRgb(mix(qRed(mark), qRed(under)), mix(qGreen(mark), qGreen(under)),
-                mix(qBlue(mark), qBlue(under)));
-}
-
 void fillRect(QImage &image, const QRect &area, QRgb colour)
 {
     const QRect inside = area.intersected(image.rect());
     for (int y = inside.top(); y <= inside.bottom(); ++y)
         std::fill_n(reinterpret_cast<QRgb *>(image.scanLine(y)) + inside.left(), inside.width(),
                     colour);
-}
-
-// One crosshair arm in canvas pixels, painted from end to end like a one-pixel line of the
-// canvas, but only inside clip.
-void plotArm(QImage &image, const QRect &clip, const QPoint &from, const QPoint &to)
-{
-    constexpr QRgb kArm = qRgb(0, 0, 0);
-    // Long arms are cut to the clip first; the arms are horizontal or vertical in practice.
-    if (from.y() == to.y() || from.x() == to.x()) {
-        // Both end pixels belong to the arm, whichever way it runs.
-        const QRect run = QRect(QPoint(std::min(from.x(), to.x()), std::min(from.y(), to.y())),
-                                QPoint(std::max(from.x(), to.x()), std::max(from.y(), to.y())))
-                              .intersected(clip);
-        fillRect(image, run, kArm);
-        return;
-    }
-    const int dx = std::abs(to.x() - from.x());
-    const int dy = -std::abs(to.y() - from.y());
-    const int sx = from.x() < to.x() ? 1 : -1;
-    const int sy = from.y() < to.y() ? 1 : -1;
-    int err = dx + dy;
-    QPoint p = from;
-    for (;;) {
-        if (clip.contains(p))
-            reinterpret_cast<QRgb *>(image.scanLine(p.y()))[p.x()] = kArm;
-        if (p == to)
-            break;
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            p.rx() += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            p.ry() += sy;
-        }
-    }
-}
-
-QPoint pixelOf(const QPointF &twips)
-{
-    return {pixelHolding(twips.x()), pixelHolding(twips.y())};
 }
 } // namespace
 
@@ -122,6 +67,8 @@ MagnifierWindow::MagnifierWindow(GraphCanvas &canvas, QWidget *parent)
     connect(&frame_, &QTimer::timeout, this, &MagnifierWindow::endFrame);
     // A press may draw a marker under the pointer without any move.
     connect(&canvas, &GraphCanvas::mousePressed, this, qOverload<>(&QWidget::update));
+    // Its own factor applies over the canvas's zoom.
+    connect(&canvas, &GraphCanvas::zoomChanged, this, qOverload<>(&QWidget::update));
 }
 
 QRect MagnifierWindow::centreCell() const
@@ -131,7 +78,7 @@ QRect MagnifierWindow::centreCell() const
 
 void MagnifierWindow::followPointer(float xTwips, float yTwips)
 {
-    const QPoint pixel(pixelHolding(xTwips), pixelHolding(yTwips));
+    const QPoint pixel = canvas_ ? canvas_->contentPixel(QPointF(xTwips, yTwips)) : pointer_;
     if (pixel == pointer_)
         return;
     pointer_ = pixel;
@@ -215,41 +162,12 @@ void MagnifierWindow::markCentre(const QRect &cell)
         fillRect(view_, stroke, kMark);
 }
 
-// The picture's pixels in the seen rectangle with the drawing layer over them and the visible
-// crosshair arms on top, as the canvas shows them; outside the picture the backdrop.
+// The canvas's pixels in the seen rectangle (its picture at its zoom, the drawing layer over
+// it and the visible crosshair arms on top) as the canvas shows them; outside the picture the
+// backdrop.
 void MagnifierWindow::composeSeen(const QRect &seen)
 {
-    if (seen_.size() != seen.size())
-        seen_ = QImage(seen.size(), QImage::Format_RGB32);
-    seen_.fill(kBackdrop);
-
-    const QImage &picture = canvas_->picture();
-    const QImage &layer = canvas_->drawingLayer();
-    const QRect source = seen.intersected(picture.rect());
-    if (source.isEmpty())
-        return;
-    const bool layered = layer.size() == picture.size();
-    for (int y = source.top(); y <= source.bottom(); ++y) {
-        const auto *from = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
-        const auto *marks =
-            layered ? reinterpret_cast<const QRgb *>(layer.constScanLine(y)) : nullptr;
-        auto *to = reinterpret_cast<QRgb *>(seen_.scanLine(y - seen.top()));
-        for (int x = source.left(); x <= source.right(); ++x) {
-            QRgb shown = from[x];
-            if (marks && qAlpha(marks[x]) != 0)
-                shown = blend(marks[x], shown);
-            to[x - seen.left()] = shown;
-        }
-    }
-
-    const QRect clip = source.translated(-seen.topLeft());
-    for (CrosshairLine arm : kArms) {
-        if (!canvas_->isLineVisible(arm))
-            continue;
-        const QLineF line = canvas_->line(arm);
-        plotArm(seen_, clip, pixelOf(line.p1()) - seen.topLeft(),
-                pixelOf(line.p2()) - seen.topLeft());
-    }
+    seen_ = canvas_->renderContent(seen, kBackdrop);
 }
 
 // Each seen pixel becomes a factor-sized square of the view, whose top-left corner lies at

@@ -324,7 +324,7 @@ void TestMarkerDrawing::simgebasUsesTheStartUpStyle()
     form().state().markerColor = MarkerColor{255, 0, 0};
     form().simgebas(x, y, form().state().symbolKind, form().state().symbolSize);
     QCOMPARE(form().state().symbolSize, std::int16_t{1});
-    QCOMPARE(layer.pixel(23, 13), qRgb(255, 0, 0));
+    QCOMPARE(canvas->drawingLayer().pixel(23, 13), qRgb(255, 0, 0));
 }
 
 QTEST_MAIN(TestMarkerDrawing)

@@ -1,0 +1,370 @@
+#include "tests/support/frame_watch.h"
+#include "tests/support/main_window_test.h"
+#include "ui/canvas/graph_canvas.h"
+#include "ui/handlers/main_window_controls.h"
+#include "ui/main/form1.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWheelEvent>
+#include <cmath>
+
+using namespace tarlen;
+using namespace tarlen::testing;
+
+namespace {
+
+// A white picture with a grey grid every ten pixels, large enough to scroll at every zoom.
+QImage gridPicture(QSize size)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            if (x % 10 == 0 || y % 10 == 0)
+                picture.setPixel(x, y, qRgb(200, 200, 200));
+    return picture;
+}
+
+void ctrlWheel(GraphCanvas &canvas, QPointF at, int delta)
+{
+    QWheelEvent event(at, canvas.mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&canvas, &event);
+}
+
+// The widget point of a pixel of the zoomed picture at the canvas's scroll offset.
+QPoint widgetPointOf(const GraphCanvas &canvas, QPoint content)
+{
+    return content - canvas.scrollOffset() + canvas.contentsRect().topLeft();
+}
+
+// A pointer move over the canvas, as the window system reports one.
+void moveTo(GraphCanvas &canvas, QPoint at)
+{
+    QMouseEvent move(QEvent::MouseMove, at, canvas.mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(&canvas, &move);
+}
+
+// Numbers of a values-list entry, with either decimal separator.
+QList<double> entryNumbers(QString entry)
+{
+    QList<double> numbers;
+    for (const QString &field : entry.replace(',', '.').split(' ', Qt::SkipEmptyParts))
+        numbers.append(field.toDouble());
+    return numbers;
+}
+
+} // namespace
+
+class TestCanvasZoom : public MainWindowTest {
+    Q_OBJECT
+
+public:
+    TestCanvasZoom() : MainWindowTest(Start::ShownAndActive) {}
+
+private slots:
+    void pressGivesThePositionWithItsFraction_data();
+    void pressGivesThePositionWithItsFraction();
+    void recordOfASubPixelTargetAtFourTimes();
+    void ctrlWheelKeepsThePointUnderThePointer_data();
+    void ctrlWheelKeepsThePointUnderThePointer();
+    void keysZoomAtTheCentreAndTheLabelFollows();
+    void markerIsCentredOnItsPosition_data();
+    void markerIsCentredOnItsPosition();
+    void arrowKeysNudgeAndSpacePresses();
+    void noNudgeWhileATextBoxHasTheFocus();
+
+private:
+    GraphCanvas &canvas() { return *controls().Picture1; }
+    void showGrid();
+};
+
+void TestCanvasZoom::showGrid()
+{
+    canvas().setPicture(gridPicture(QSize(400, 300)));
+    QCOMPARE(canvas().zoomPercent(), 100);
+}
+
+void TestCanvasZoom::pressGivesThePositionWithItsFraction_data()
+{
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<QPoint>("offset");
+    QTest::addColumn<QPoint>("content");
+    QTest::addColumn<QPointF>("twips");
+
+    // Picture pixel k is centred on position k; a press gives the centre of the pressed
+    // screen pixel: at 400 % column 41 covers 9.75 to 10 pixels, centred on 9.875 (148.125
+    // twips).
+    QTest::newRow("25 %") << 25 << QPoint(0, 0) << QPoint(10, 7) << QPointF(622.5, 442.5);
+    QTest::newRow("50 %") << 50 << QPoint(0, 0) << QPoint(11, 7) << QPointF(337.5, 217.5);
+    QTest::newRow("100 %") << 100 << QPoint(0, 0) << QPoint(11, 7) << QPointF(165, 105);
+    QTest::newRow("200 %, scrolled")
+        << 200 << QPoint(30, 20) << QPoint(41, 27) << QPointF(303.75, 198.75);
+    QTest::newRow("400 %, a quarter pixel")
+        << 400 << QPoint(0, 0) << QPoint(41, 82) << QPointF(148.125, 301.875);
+    QTest::newRow("800 %, scrolled, an eighth")
+        << 800 << QPoint(700, 500) << QPoint(757, 539) << QPointF(1412.8125, 1004.0625);
+    QTest::newRow("1600 %") << 1600 << QPoint(0, 0) << QPoint(17, 33) << QPointF(8.90625, 23.90625);
+}
+
+void TestCanvasZoom::pressGivesThePositionWithItsFraction()
+{
+    QFETCH(int, zoom);
+    QFETCH(QPoint, offset);
+    QFETCH(QPoint, content);
+    QFETCH(QPointF, twips);
+
+    showGrid();
+    canvas().setZoomPercent(zoom);
+    canvas().scrollTo(offset);
+    QCOMPARE(canvas().scrollOffset(), offset);
+
+    QSignalSpy pressed(&canvas(), &GraphCanvas::mousePressed);
+    QSignalSpy moved(&canvas(), &GraphCanvas::mouseMoved);
+    const QPoint at = widgetPointOf(canvas(), content);
+    moveTo(canvas(), at);
+    QTest::mousePress(&canvas(), Qt::LeftButton, {}, at);
+    QCOMPARE(pressed.count(), 1);
+    QCOMPARE(pressed[0][2].toFloat(), float(twips.x()));
+    QCOMPARE(pressed[0][3].toFloat(), float(twips.y()));
+    QVERIFY(!moved.isEmpty());
+    QCOMPARE(moved.last()[2].toFloat(), float(twips.x()));
+    QCOMPARE(moved.last()[3].toFloat(), float(twips.y()));
+    // The pending click keeps the fraction for the assign buttons.
+    QCOMPARE(form().state().pendingX0, float(twips.x()));
+    QCOMPARE(form().state().pendingY1, float(twips.y()));
+}
+
+void TestCanvasZoom::recordOfASubPixelTargetAtFourTimes()
+{
+    showGrid();
+    // Both axes linear, reading picture pixels: x 0 at column 0 and 100 at column 100, y 0 at
+    // row 0 and 100 at row 100.
+    const MainWindowControls &c = controls();
+    c.Check2->setChecked(false);
+    const struct {
+        QPoint pixel;
+        QPushButton *assign;
+        QLineEdit *box;
+        const char *value;
+    } references[] = {
+        {{0, 0}, c.Command4, c.Text1, "0"},
+        {{100, 0}, c.Command6, c.Text3, "100"},
+        {{0, 0}, c.Command5, c.Text2, "0"},
+        {{0, 100}, c.Command7, c.Text4, "100"},
+    };
+    for (const auto &reference : references) {
+        pressAt(form(), reference.pixel.x() * 15, reference.pixel.y() * 15);
+        reference.assign->click();
+        reference.box->setText(QString::fromLatin1(reference.value));
+    }
+    c.Command8->click();
+
+    // A target at (10.3, 20.7) picture pixels, pressed at 400 %.
+    const QPointF target(10.3, 20.7);
+    canvas().setZoomPercent(400);
+    canvas().scrollTo(QPoint(0, 0));
+    const QPoint content(static_cast<int>(std::floor((target.x() + 0.5) * 4)),
+                         static_cast<int>(std::floor((target.y() + 0.5) * 4)));
+    QTest::mouseClick(&canvas(), Qt::LeftButton, {}, widgetPointOf(canvas(), content));
+
+    const QStringList entries = valuesEntries(form());
+    QCOMPARE(entries.size(), 1);
+    const QList<double> numbers = entryNumbers(entries.last());
+    QCOMPARE(numbers.size(), 3);
+    QVERIFY2(std::abs(numbers[1] - target.x()) <= 0.15, qPrintable(entries.last()));
+    QVERIFY2(std::abs(numbers[2] - target.y()) <= 0.15, qPrintable(entries.last()));
+    // The file holds the same unrounded values.
+    QVERIFY(fileBytes("_1.txt").contains("10,3750"));
+    QVERIFY(fileBytes("_1.txt").contains("20,6250"));
+}
+
+void TestCanvasZoom::ctrlWheelKeepsThePointUnderThePointer_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("notches");
+    QTest::addColumn<QPoint>("pointer");
+    QTest::addColumn<int>("to");
+
+    QTest::newRow("in from 100 %") << 100 << 1 << QPoint(120, 90) << 200;
+    QTest::newRow("in twice, near the corner") << 100 << 2 << QPoint(20, 15) << 300;
+    QTest::newRow("out from 800 %") << 800 << -1 << QPoint(200, 150) << 600;
+    QTest::newRow("out to 50 %") << 100 << -1 << QPoint(30, 20) << 50;
+    QTest::newRow("no further than 1600 %") << 1600 << 1 << QPoint(100, 100) << 1600;
+}
+
+void TestCanvasZoom::ctrlWheelKeepsThePointUnderThePointer()
+{
+    QFETCH(int, from);
+    QFETCH(int, notches);
+    QFETCH(QPoint, pointer);
+    QFETCH(int, to);
+
+    canvas().setRoom(QSize(500, 400));
+    canvas().setPicture(gridPicture(QSize(3000, 2000)));
+    canvas().setZoomPercent(from, QPointF(pointer));
+    // Scrolled into the picture, so that the zoomed picture can move either way.
+    canvas().scrollTo(QPoint(1000, 800));
+    const QPointF at = QPointF(pointer) + QPointF(0.5, 0.5);
+    const QPointF before = canvas().transform().toTwips(at);
+    ctrlWheel(canvas(), at, notches * 120);
+    QCOMPARE(canvas().zoomPercent(), to);
+    const QPointF after = canvas().transform().toTwips(at);
+    // Within one screen pixel of the new zoom.
+    const double pixel = 15.0 * 100 / to;
+    QVERIFY2(std::abs(after.x() - before.x()) <= pixel && std::abs(after.y() - before.y()) <= pixel,
+             qPrintable(QStringLiteral("%1,%2 -> %3,%4")
+                            .arg(before.x())
+                            .arg(before.y())
+                            .arg(after.x())
+                            .arg(after.y())));
+}
+
+void TestCanvasZoom::keysZoomAtTheCentreAndTheLabelFollows()
+{
+    showGrid();
+    QCOMPARE(controls().LabelZoom->text(), QStringLiteral("Yakınlık: %100"));
+
+    // The keys work wherever the focus is in the window, a text box included.
+    controls().Text1->setFocus();
+    QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_Plus, Qt::ControlModifier);
+    QCOMPARE(canvas().zoomPercent(), 200);
+    QCOMPARE(controls().LabelZoom->text(), QStringLiteral("Yakınlık: %200"));
+
+    // The position at the centre stays there, within a screen pixel.
+    const QPointF centre = QRectF(canvas().contentsRect()).center();
+    const QPointF before = canvas().transform().toTwips(centre);
+    QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_Equal, Qt::ControlModifier);
+    QCOMPARE(canvas().zoomPercent(), 300);
+    const QPointF after = canvas().transform().toTwips(centre);
+    QVERIFY(std::abs(after.x() - before.x()) <= 5 && std::abs(after.y() - before.y()) <= 5);
+
+    QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(canvas().zoomPercent(), 200);
+    QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_0, Qt::ControlModifier);
+    QCOMPARE(canvas().zoomPercent(), 100);
+    QCOMPARE(canvas().scrollOffset(), QPoint(0, 0));
+    QCOMPARE(controls().LabelZoom->text(), QStringLiteral("Yakınlık: %100"));
+    // A new picture starts at 100 %.
+    canvas().setZoomPercent(800);
+    showGrid();
+    QCOMPARE(controls().LabelZoom->text(), QStringLiteral("Yakınlık: %100"));
+}
+
+void TestCanvasZoom::markerIsCentredOnItsPosition_data()
+{
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<QPointF>("twips");
+
+    QTest::newRow("50 %") << 50 << QPointF(1500, 1200);
+    QTest::newRow("50 %, between screen pixels") << 50 << QPointF(1515, 1185);
+    QTest::newRow("100 %") << 100 << QPointF(1500, 1200);
+    QTest::newRow("800 %, an eighth of a pixel") << 800 << QPointF(1501.875, 1213.125);
+}
+
+void TestCanvasZoom::markerIsCentredOnItsPosition()
+{
+    QFETCH(int, zoom);
+    QFETCH(QPointF, twips);
+
+    QImage white(400, 300, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    canvas().setPicture(white);
+    canvas().setZoomPercent(zoom);
+    // The marker's position in the middle of the inside.
+    const QPointF wanted = QRectF(canvas().contentsRect()).center();
+    const QPointF shift = wanted - canvas().transform().toWidget(twips);
+    canvas().scrollTo(canvas().scrollOffset() - shift.toPoint());
+
+    // A square of size 2 (half-size 80 twips, 5 pixels) in red, one pixel wide.
+    float x = float(twips.x());
+    float y = float(twips.y());
+    std::int16_t kind = 5;
+    std::int16_t size = 2;
+    form().state().markerColor = MarkerColor{255, 0, 0};
+    form().simgebas(x, y, kind, size);
+    waitForFrame(form());
+
+    const QImage screen = shownOnScreen(form());
+    const QRect inside(canvas().mapTo(&form(), canvas().contentsRect().topLeft()),
+                       canvas().contentsRect().size());
+    QRect red;
+    for (int sy = inside.top(); sy <= inside.bottom(); ++sy)
+        for (int sx = inside.left(); sx <= inside.right(); ++sx)
+            if (screen.pixel(sx, sy) == qRgb(255, 0, 0))
+                red |= QRect(sx, sy, 1, 1);
+    // Drawn at screen resolution: eleven pixels across at every zoom, centred on the screen
+    // pixel that holds the position.
+    QCOMPARE(red.size(), QSize(11, 11));
+    const QPointF centre = canvas().transform().toWidget(twips);
+    const QPoint holding(static_cast<int>(std::floor(centre.x())),
+                         static_cast<int>(std::floor(centre.y())));
+    QCOMPARE(red.center(), canvas().mapTo(&form(), holding));
+}
+
+void TestCanvasZoom::arrowKeysNudgeAndSpacePresses()
+{
+    showGrid();
+    canvas().setZoomPercent(400);
+    canvas().scrollTo(QPoint(0, 0));
+    canvas().setFocus();
+    QSignalSpy moved(&canvas(), &GraphCanvas::mouseMoved);
+    QSignalSpy pressed(&canvas(), &GraphCanvas::mousePressed);
+    moveTo(canvas(), widgetPointOf(canvas(), QPoint(40, 40)));
+
+    // One screen pixel is a quarter of a picture pixel at 400 %: 3.75 twips; ten with Shift.
+    // Screen column 40 is centred on 10.125 pixels minus a half, 144.375 twips.
+    QCOMPARE(moved.last()[2].toFloat(), 144.375f);
+    QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_Right);
+    QCOMPARE(moved.last()[2].toFloat(), 148.125f);
+    QCOMPARE(controls().Label4->text(), QStringLiteral("148,125"));
+    QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(moved.last()[3].toFloat(), 144.375f + 37.5f);
+    QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_Left);
+    QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_Up);
+    QCOMPARE(moved.last()[2].toFloat(), 144.375f);
+    QCOMPARE(moved.last()[3].toFloat(), 144.375f + 33.75f);
+
+    // Space presses where the pointer is, as a mouse press does.
+    QVERIFY(pressed.isEmpty());
+    QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_Space);
+    QCOMPARE(pressed.count(), 1);
+    QCOMPARE(form().state().pendingX0, 144.375f);
+    QCOMPARE(form().state().pendingY0, 144.375f + 33.75f);
+
+    // The pointer stays over the picture in view.
+    moveTo(canvas(), canvas().contentsRect().topLeft());
+    QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_Left, Qt::ShiftModifier);
+    QCOMPARE(moved.last()[2].toFloat(), -5.625f);
+}
+
+void TestCanvasZoom::noNudgeWhileATextBoxHasTheFocus()
+{
+    showGrid();
+    QSignalSpy moved(&canvas(), &GraphCanvas::mouseMoved);
+    QSignalSpy pressed(&canvas(), &GraphCanvas::mousePressed);
+    moveTo(canvas(), widgetPointOf(canvas(), QPoint(40, 40)));
+    const qsizetype movesBefore = moved.count();
+
+    QLineEdit *box = controls().Text1;
+    box->setFocus();
+    QCOMPARE(QApplication::focusWidget(), box);
+    QTest::keyClicks(static_cast<QWidget *>(nullptr), QStringLiteral("12"));
+    QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_Left);
+    QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_Space);
+    QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(moved.count(), movesBefore);
+    QVERIFY(pressed.isEmpty());
+    QCOMPARE(box->text(), QStringLiteral("1 2"));
+}
+
+QTEST_MAIN(TestCanvasZoom)
+#include "tst_canvas_zoom.moc"

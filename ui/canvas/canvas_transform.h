@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QPointF>
+#include <QRect>
+
+class QPainter;
+
+namespace tarlen {
+
+// Where the canvas shows a position at its zoom and scroll: for what is drawn on screen only,
+// over the picture and its marks (a preview, a grid).
+struct CanvasTransform {
+    // The widget position of the picture's top-left corner and screen pixels per picture pixel.
+    QPointF origin;
+    double zoom = 1;
+
+    // The widget position of a position in twips, unrounded.
+    QPointF toWidget(const QPointF &twips) const;
+    // The position in twips under a widget position.
+    QPointF toTwips(const QPointF &widget) const;
+};
+
+// Something drawn over the picture and its marks on screen only, never into the picture: it
+// paints the exposed part of the canvas at the canvas's zoom, clipped to the picture's inside.
+class CanvasOverlay {
+public:
+    virtual void paintOver(QPainter &painter, const QRect &exposed,
+                           const CanvasTransform &transform) = 0;
+
+protected:
+    ~CanvasOverlay() = default;
+};
+
+} // namespace tarlen
