@@ -4,6 +4,7 @@
 #include "ui/main/form1.h"
 #include "ui/platform/platform.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -54,6 +55,8 @@ private slots:
     void screenSizeIsThePrimaryScreensPixels();
     void messageBoxWaitsForItsAnswer_data();
     void messageBoxWaitsForItsAnswer();
+    void questionTakesItsAnswerFromItsButtons_data();
+    void questionTakesItsAnswerFromItsButtons();
     void startedProgramIsNotWaitedFor();
     void missingProgramDoesNotStart();
     void endProgramEndsTheEventLoop();
@@ -164,6 +167,64 @@ void TestDesktopPlatform::messageBoxWaitsForItsAnswer()
     QCOMPARE(text.remove(QChar(0x200B)), message);
     QVERIFY2(boxWidth <= platform.screenSize().width(), qPrintable(QString::number(boxWidth)));
     QCOMPARE(icon, QMessageBox::Warning);
+}
+
+void TestDesktopPlatform::questionTakesItsAnswerFromItsButtons_data()
+{
+    QTest::addColumn<int>("key"); // pressed on the box; 0: "Hayır" is clicked
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("Enter takes the default, Evet") << int(Qt::Key_Return) << true;
+    QTest::newRow("Escape is Hayır") << int(Qt::Key_Escape) << false;
+    QTest::newRow("a click on Hayır") << 0 << false;
+}
+
+void TestDesktopPlatform::questionTakesItsAnswerFromItsButtons()
+{
+    QFETCH(int, key);
+    QFETCH(bool, yes);
+    DesktopPlatform platform;
+    const QString question = QStringLiteral("\"%1.tarlen\" için önceki çalışma bulundu. Devam "
+                                            "edilsin mi?")
+                                 .arg(QString(120, u'ş'));
+    QStringList buttons;
+    QString text;
+    bool answered = false;
+    QElapsedTimer waited;
+    waited.start();
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QMessageBox *box = shownMessageBox();
+        if (!box) {
+            if (waited.elapsed() > kAnswerTimeoutMs) {
+                answer.stop();
+                closeMessageBoxes();
+            }
+            return;
+        }
+        answer.stop();
+        for (QAbstractButton *button : box->buttons())
+            buttons << button->text();
+        buttons.sort();
+        text = box->text();
+        QVERIFY(box->defaultButton());
+        QCOMPARE(box->defaultButton()->text(), QStringLiteral("Evet"));
+        answered = true;
+        if (key != 0) {
+            QTest::keyClick(box, Qt::Key(key));
+        } else {
+            for (QAbstractButton *button : box->buttons())
+                if (button->text() == QStringLiteral("Hayır"))
+                    button->click();
+        }
+    });
+    answer.start();
+    const bool said = platform.askYesNo(nullptr, QStringLiteral("Önceki çalışma"), question);
+
+    QVERIFY(answered);
+    QCOMPARE(said, yes);
+    QCOMPARE(buttons, QStringList({QStringLiteral("Evet"), QStringLiteral("Hayır")}));
+    QCOMPARE(text.remove(QChar(0x200B)), question);
 }
 
 void TestDesktopPlatform::startedProgramIsNotWaitedFor()
