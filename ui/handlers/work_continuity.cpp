@@ -32,8 +32,9 @@ namespace {
 // The controls of the calibration panel that a started line locks and "Farklı Eksen" opens.
 QList<QWidget *> calibrationPanel(const MainWindowControls &c)
 {
-    return {c.Command4, c.Command5, c.Command6, c.Command7, c.Text1,  c.Text2,  c.Text3,
-            c.Text4,    c.Label6,   c.Label7,   c.Label8,   c.Label9, c.Check1, c.Check2};
+    return {c.Command4, c.Command5, c.Command6, c.Command7, c.Text1,
+            c.Text2,    c.Text3,    c.Text4,    c.Label6,   c.Label7,
+            c.Label8,   c.Label9,   c.Check1,   c.Check2,   c.CheckTiltedAxes};
 }
 
 Qt::CheckState checkStateOf(int mode)
@@ -181,6 +182,7 @@ void WorkContinuity::write()
     work_->y1.typedText = c.Text4->text().toStdString();
     work_->logX = axisModeOf(*c.Check1);
     work_->logY = axisModeOf(*c.Check2);
+    work_->tiltedAxes = c.CheckTiltedAxes->isChecked();
     work_->panelLocked = !c.Command4->isEnabled();
     // The digest of a new work file is taken at its first write: opening a picture that has
     // none costs no reading of the whole picture again.
@@ -318,6 +320,7 @@ void WorkContinuity::restore(WorkFile work)
     c.Text4->setText(QString::fromStdString(work.y1.typedText));
     c.Check1->setCheckState(checkStateOf(work.logX));
     c.Check2->setCheckState(checkStateOf(work.logY));
+    c.CheckTiltedAxes->setChecked(work.tiltedAxes);
     for (QWidget *control : calibrationPanel(c))
         control->setEnabled(!work.panelLocked);
     QRadioButton *const xOptions[] = {c.Option4, c.Option5, c.Option6};
@@ -422,7 +425,7 @@ void connectWorkContinuity(MainWindow &form)
     QObject::connect(c.Command11, &QPushButton::clicked, keeper, &WorkContinuity::changed);
     QObject::connect(c.Command15, &QPushButton::clicked, keeper, &WorkContinuity::markersCleared);
     QObject::connect(c.Command3, &QPushButton::clicked, keeper, &WorkContinuity::stop);
-    for (QCheckBox *box : {c.Check1, c.Check2})
+    for (QCheckBox *box : {c.Check1, c.Check2, c.CheckTiltedAxes})
         QObject::connect(box, &QCheckBox::clicked, keeper, &WorkContinuity::changed);
     for (QLineEdit *box : {c.Text1, c.Text2, c.Text3, c.Text4})
         QObject::connect(box, &QLineEdit::textEdited, keeper, &WorkContinuity::changed);

@@ -47,16 +47,18 @@ void retype(QLineEdit *box, const QString &text)
 }
 
 // The sample graph calibrated through the window (x linear 10 to 60, y logarithmic 0.1 to
-// 1e5), line 1 with three points, line 2 with two (the second deleted again), then "Farklı
-// Eksen", a new y1 value and one more point on line 2.
+// 1e5; the x1 and y1 references a pixel off the level and the upright), line 1 with three
+// points, line 2 with two (the second deleted again), then "Farklı Eksen", tilted axes, a new
+// y1 value and one more point on line 2.
 void digitize(Form1 &form)
 {
     const MainWindowControls &c = form.controls();
     testing::pressAt(form, 1320, 4170);
     QTest::mouseClick(c.Command4, Qt::LeftButton);
     QTest::mouseClick(c.Command5, Qt::LeftButton);
-    testing::pressAt(form, 6870, 450);
+    testing::pressAt(form, 6870, 4185);
     QTest::mouseClick(c.Command6, Qt::LeftButton);
+    testing::pressAt(form, 1335, 450);
     QTest::mouseClick(c.Command7, Qt::LeftButton);
     retype(c.Text1, QStringLiteral("10"));
     retype(c.Text3, QStringLiteral("60"));
@@ -72,6 +74,7 @@ void digitize(Form1 &form)
     testing::pressAt(form, 4800, 1200);
     QTest::mouseClick(c.Command1, Qt::LeftButton);
     QTest::mouseClick(c.Command11, Qt::LeftButton);
+    QTest::mouseClick(c.CheckTiltedAxes, Qt::LeftButton);
     retype(c.Text4, QStringLiteral("2e5"));
     testing::pressAt(form, 5100, 900);
 }
@@ -85,7 +88,7 @@ QStringList shown(Form1 &form)
         seen << box->text() + (box->isEnabled() ? "" : " (kilitli)");
     for (QLabel *label : {c.Label6, c.Label7, c.Label8, c.Label9, c.Label16, c.Label19})
         seen << label->text();
-    for (QCheckBox *box : {c.Check1, c.Check2})
+    for (QCheckBox *box : {c.Check1, c.Check2, c.CheckTiltedAxes})
         seen << QString::number(box->checkState()) + (box->isEnabled() ? "" : " (kilitli)");
     seen << QString::number(c.Command4->isEnabled());
     return seen;
