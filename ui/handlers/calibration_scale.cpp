@@ -26,7 +26,8 @@ void showCalibrationScale(MainWindow &form)
     const ReferenceBoxTexts texts = readReferenceBoxes(c);
     const CalibrationInputs inputs =
         calibrationInputs(c, texts, form.platform().decimalSeparator());
-    const QRectF view = canvas.visibleTwips();
+    // A picture pixel past each edge, so that at any zoom a line reaches the view's edge rows.
+    const QRectF view = canvas.visibleTwips().adjusted(-15, -15, 15, 15);
     const CalibrationGrid grid = calibrationGrid(
         form.state(), inputs, {view.left(), view.top(), view.right(), view.bottom()});
     QVector<QLineF> lines;

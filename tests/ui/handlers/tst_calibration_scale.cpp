@@ -78,6 +78,7 @@ private slots:
     void followsTheReferencesAndTheBoxes();
     void tiltedLinesRunThroughTheReferences();
     void followsTheScroll();
+    void followsTheZoom();
 
 private:
     // A white picture of the given size opened as the graph, with x 0 at pixel column 100 and
@@ -217,6 +218,28 @@ void TestCalibrationScale::followsTheScroll()
     QCOMPARE(after.first(), 60);
     for (const int column : after)
         QCOMPARE((column + 1000 - 100) % 80, 0);
+}
+
+void TestCalibrationScale::followsTheZoom()
+{
+    openCalibrated(QSize(1024, 768), QSize(600, 400));
+    QTest::mouseClick(form().controls().CheckShowScale, Qt::LeftButton);
+
+    // At 200 % from the top-left corner, x reads -25 to about 48 in view: every 10, 80 screen
+    // pixels apart, x 0 on the screen pixels of picture column 100, from edge to edge.
+    canvas().setZoomPercent(200, QPointF(canvas().contentsRect().topLeft()));
+    QCOMPARE(canvas().scrollOffset(), QPoint(0, 0));
+    const QList<int> columns = gridColumns(shownInside(canvas()));
+    QVERIFY(columns.size() > 3);
+    QVERIFY2(columns.contains(200) || columns.contains(201),
+             qPrintable(QString::number(columns.first())));
+    for (int i = 1; i < columns.size(); ++i)
+        QCOMPARE(columns[i] - columns[i - 1], 80);
+
+    // Back at 100 % the lines are those of the unzoomed view again.
+    canvas().setZoomPercent(100);
+    QCOMPARE(gridColumns(shownInside(canvas())),
+             (QList<int>{20, 100, 180, 260, 340, 420, 500, 580}));
 }
 
 QTEST_MAIN(TestCalibrationScale)
