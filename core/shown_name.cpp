@@ -4,11 +4,7 @@
 
 namespace tarlen {
 
-namespace {
-
-// The length of the valid UTF-8 character at the start of the bytes, or 0 when there is none:
-// no overlong form, no surrogate, nothing above U+10FFFF.
-std::size_t validCharacterLength(std::string_view bytes)
+std::size_t utf8CharacterLength(std::string_view bytes)
 {
     const auto byte = [&bytes](std::size_t i) { return static_cast<std::uint8_t>(bytes[i]); };
     const std::uint8_t lead = byte(0);
@@ -38,15 +34,13 @@ std::size_t validCharacterLength(std::string_view bytes)
     return length;
 }
 
-} // namespace
-
 std::string shownName(std::string_view bytes)
 {
     constexpr std::string_view kHex = "0123456789ABCDEF";
     std::string shown;
     shown.reserve(bytes.size());
     while (!bytes.empty()) {
-        if (const std::size_t length = validCharacterLength(bytes)) {
+        if (const std::size_t length = utf8CharacterLength(bytes)) {
             shown.append(bytes.substr(0, length));
             bytes.remove_prefix(length);
             continue;

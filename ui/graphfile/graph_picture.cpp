@@ -1,12 +1,16 @@
 #include "ui/graphfile/graph_picture.h"
 
+#include "ui/platform/file_name_bytes.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <cstdint>
-#include <sys/stat.h>
+#include <fcntl.h>
 #include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tarlen {
 
@@ -410,18 +414,28 @@ QByteArray readerFormat(GraphPictureFormat format)
 // the completeness check then refuses; one that grows or is replaced gives the bytes it had.
 class FileBytes {
 public:
-    explicit FileBytes(const QString &path) : file_(path) {}
+    explicit FileBytes(const QString &path) : bytesOfPath_(pathBytes(path)) {}
 
     GraphPictureStatus open()
     {
-        const QFileInfo info(file_.fileName());
-        if (!info.exists())
+        // Opened by the name's bytes, so that a name that is no UTF-8 opens too.
+        struct stat info {};
+        if (::stat(bytesOfPath_.constData(), &info) != 0)
             return GraphPictureStatus::Unreadable;
         // Folders, devices and pipes are not read: a pipe would block, a device never ends.
-        if (!info.isFile())
+        if (!S_ISREG(info.st_mode))
             return GraphPictureStatus::NotAFile;
-        if (!file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        const int fd = ::open(bytesOfPath_.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0)
             return GraphPictureStatus::Unreadable;
+        if (!file_.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered,
+                        QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            return GraphPictureStatus::Unreadable;
+        }
+        // The name may have been given to something else since the look above.
+        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+            return GraphPictureStatus::NotAFile;
         // A file written to while it was read holds a mix of old and new bytes: it is read
         // again, and still changing after that it is refused as broken, as one cut short is.
         constexpr int kReads = 3;
@@ -488,6 +502,7 @@ private:
         return GraphPictureStatus::Loaded;
     }
 
+    QByteArray bytesOfPath_;
     QFile file_;
     QByteArray bytes_;
 };

@@ -9,6 +9,7 @@
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"
 #include "ui/handlers/work_continuity.h"
+#include "ui/platform/file_name_bytes.h"
 #include "ui/platform/platform.h"
 #include "ui/windows/form5_values.h"
 
@@ -116,35 +117,36 @@ void blankCalibrationEntry(MainWindow &form, bool showChooser)
 
 QString graphRefusal(GraphPictureStatus status, const QString &graphPath)
 {
+    const QString shown = shownPath(graphPath);
     switch (status) {
     case GraphPictureStatus::Loaded:
         return {};
     case GraphPictureStatus::NotAPicture:
         return QStringLiteral("\"%1\" açılamadı: dosya bozuk ya da eksik, ya da BMP, JPEG, GIF, "
                               "PNG veya TIFF biçiminde bir resim değil.")
-            .arg(graphPath);
+            .arg(shown);
     case GraphPictureStatus::Unsupported:
         return QStringLiteral("\"%1\" açılamadı: resim bozuk değil, ama piksel türü (örneğin 16 "
                               "bitlik CMYK ya da 12 bitlik JPEG) desteklenmiyor. Resmi 8 bitlik "
                               "RGB olarak kaydedip yeniden deneyiniz.")
-            .arg(graphPath);
+            .arg(shown);
     case GraphPictureStatus::NamesTooLong:
         return QStringLiteral("\"%1\" açılamadı: resmin adı çok uzun. Noktaların yazılacağı "
                               "dosyaların adları (resmin adı, \"_\", çizgi numarası ve \".txt\") "
                               "en çok %2 bayt olabilir; resmin adını kısaltıp yeniden deneyiniz.")
-            .arg(graphPath)
+            .arg(shown)
             .arg(longestFileName("."));
     case GraphPictureStatus::TooLarge:
         return QStringLiteral("\"%1\" açılamadı: resim çok büyük. En çok %2 milyon piksellik "
                               "resimler yüklenebilir.")
-            .arg(graphPath)
+            .arg(shown)
             .arg(kMaxGraphPixels / 1'000'000);
     case GraphPictureStatus::Unreadable:
-        return QStringLiteral("\"%1\" açılamadı: dosya okunamıyor ya da artık yok.").arg(graphPath);
+        return QStringLiteral("\"%1\" açılamadı: dosya okunamıyor ya da artık yok.").arg(shown);
     case GraphPictureStatus::NotAFile:
         return QStringLiteral("\"%1\" açılamadı: bu bir resim dosyası değil, bir klasör ya da "
                               "aygıt.")
-            .arg(graphPath);
+            .arg(shown);
     }
     return {};
 }
@@ -156,7 +158,7 @@ namespace {
 GraphPicture loadGraphPicture(const QString &graphPath)
 {
     const GraphNames names =
-        deriveGraphNames(graphPath.toStdString(), QDir::separator().toLatin1(), 0);
+        deriveGraphNames(pathBytes(graphPath).toStdString(), QDir::separator().toLatin1(), 0);
     if (!pointsFileNamesFit(names.graphBaseName, longestFileName(".")))
         return {GraphPictureStatus::NamesTooLong, {}};
     return readGraphPicture(graphPath);
@@ -170,13 +172,13 @@ void showClickedPicture(MainWindow &form, GraphSelection &selection, Form3 *choo
 {
     const GraphPicture picture = loadGraphPicture(graphPath);
     if (picture.status != GraphPictureStatus::Loaded) {
-        chooser->highlightFile(QString::fromStdString(form.state().graphPath));
+        chooser->highlightFile(pathFromBytes(QByteArray::fromStdString(form.state().graphPath)));
         warn(form, chooser, graphRefusal(picture.status, graphPath));
         return;
     }
     selection.keepConfirmed(form.controls().Picture1->picture(), form.state().graphPath);
     form.controls().Picture1->setPicture(picture.image);
-    form.state().graphPath = graphPath.toStdString();
+    form.state().graphPath = pathBytes(graphPath).toStdString();
 }
 
 // "Vazgeç" or the frame's close box: the confirmed picture comes back on the canvas with its
@@ -184,7 +186,7 @@ void showClickedPicture(MainWindow &form, GraphSelection &selection, Form3 *choo
 void abandonChoice(MainWindow &form, GraphSelection &selection, Form3 *chooser)
 {
     selection.restore(form);
-    chooser->highlightFile(QString::fromStdString(form.state().graphPath));
+    chooser->highlightFile(pathFromBytes(QByteArray::fromStdString(form.state().graphPath)));
 }
 
 // "Tamam": the clicked picture becomes the graph of the run.
@@ -214,7 +216,7 @@ void confirmGraph(MainWindow &form, GraphSelection &selection, QWidget *chooser)
         chooser->hide();
     placeCalibrationControls(c, kGraphX0LabelOffset, kGraphX1LabelOffset);
 
-    c.Label19->setText(QString::fromStdString(state.pointsFileName));
+    c.Label19->setText(shownText(state.pointsFileName));
     QPalette palette = c.Label19->palette();
     palette.setColor(QPalette::WindowText, Qt::black);
     c.Label19->setPalette(palette);
@@ -234,7 +236,7 @@ bool openGraphPicture(MainWindow &form, const QString &path)
     }
     blankCalibrationEntry(form, false);
     form.controls().Picture1->setPicture(picture.image);
-    form.state().graphPath = graphPath.toStdString();
+    form.state().graphPath = pathBytes(graphPath).toStdString();
     GraphSelection *selection = selectionOf(form);
     confirmGraph(form, *selection, form.windows().loaded(SecondaryWindow::Form3));
     return true;

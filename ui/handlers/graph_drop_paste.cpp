@@ -4,6 +4,7 @@
 #include "ui/handlers/graph_opening.h"
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"
+#include "ui/platform/file_name_bytes.h"
 #include "ui/platform/platform.h"
 
 #include <QClipboard>
@@ -31,8 +32,10 @@ std::optional<QString> droppedFile(const QMimeData *data)
     if (!data || !data->hasUrls())
         return std::nullopt;
     for (const QUrl &url : data->urls())
+        // Decoded to its bytes, so that a name that is no UTF-8 keeps them.
         if (url.isLocalFile())
-            return url.toLocalFile();
+            return pathFromBytes(
+                QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
     return std::nullopt;
 }
 

@@ -7,6 +7,7 @@
 #include "ui/handlers/point_capture.h"
 #include "ui/handlers/position_readout.h"
 #include "ui/handlers/work_continuity.h"
+#include "ui/platform/file_name_bytes.h"
 #include "ui/platform/platform.h"
 #include "ui/windows/form5_values.h"
 
@@ -53,7 +54,7 @@ void startNextLine(MainWindow &form)
     refreshTypedValues(state, texts.view(), form.platform().decimalSeparator());
     if (const auto colour = Form5::lineColor(state.lineNumber))
         setValuesListColor(form, *colour);
-    c.Label19->setText(QString::fromStdString(state.pointsFileName));
+    c.Label19->setText(shownText(state.pointsFileName));
 }
 
 // "Son &Noktayı Sil": the current file is written again, without its last record, under its
@@ -73,7 +74,7 @@ void deleteLastPoint(MainWindow &form)
     case DeleteLastResult::Failed:
         form.platform().showMessage(&form.widget(), QStringLiteral("Dikkat!"),
                                     QStringLiteral("Son nokta silinemedi.\n%1")
-                                        .arg(QString::fromStdString(outcome.status.reason())),
+                                        .arg(shownText(outcome.status.reason())),
                                     MessageIcon::Exclamation);
         return;
     }

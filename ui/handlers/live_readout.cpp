@@ -5,6 +5,7 @@
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"
 #include "ui/handlers/position_readout.h"
+#include "ui/platform/file_name_bytes.h"
 #include "ui/platform/platform.h"
 
 #include <QLabel>
@@ -107,7 +108,7 @@ void LiveReadout::mouseMoved(Qt::MouseButtons, Qt::KeyboardModifiers, float x, f
     const MainWindowControls &c = form_.controls();
     const char separator = form_.platform().decimalSeparator();
 
-    runStep([&] { showText(*c.Label19, QString::fromStdString(state.pointsFileName)); });
+    runStep([&] { showText(*c.Label19, shownText(state.pointsFileName)); });
     runStep([&] {
         showText(*c.Label4, latin1(generalNumberText(x, separator)));
         showText(*c.Label5, latin1(generalNumberText(y, separator)));

@@ -8,6 +8,7 @@
 #include "ui/handlers/main_window.h"
 #include "ui/handlers/position_readout.h"
 #include "ui/handlers/work_continuity.h"
+#include "ui/platform/file_name_bytes.h"
 #include "ui/platform/platform.h"
 #include "ui/windows/form5_values.h"
 #include "ui/windows/secondary_windows.h"
@@ -122,7 +123,7 @@ void PointCapture::press(Qt::MouseButton, Qt::KeyboardModifiers, float x, float 
     const std::string &yText = readout.yText;
 
     state.pointsFileName = makePointsFileName(state.graphBaseName, state.lineNumber);
-    c.Label19->setText(QString::fromStdString(state.pointsFileName));
+    c.Label19->setText(shownText(state.pointsFileName));
 
     c.Text6->setText(QString::fromStdString(xText));
     c.Text7->setText(QString::fromStdString(yText));
@@ -135,7 +136,7 @@ void PointCapture::press(Qt::MouseButton, Qt::KeyboardModifiers, float x, float 
             QStringLiteral("Nokta kaydedilmedi: gösterilen resim henüz \"Tamam\" ile "
                            "seçilmedi, dosya adları önceki grafiğe ait (%1). Önce \"Tamam\" ya "
                            "da \"Vazgeç\" düğmesine basınız.")
-                .arg(QString::fromStdString(state.pointsFileName)),
+                .arg(shownText(state.pointsFileName)),
             MessageIcon::Exclamation);
         return;
     }
@@ -150,8 +151,8 @@ void PointCapture::press(Qt::MouseButton, Qt::KeyboardModifiers, float x, float 
         // lacks it.
         form_.platform().showMessage(&form_.widget(), QStringLiteral("Dikkat!"),
                                      QStringLiteral("Nokta dosyaya yazılamadı: %1\n%2")
-                                         .arg(QString::fromStdString(state.pointsFileName),
-                                              QString::fromStdString(written.reason())),
+                                         .arg(shownText(state.pointsFileName),
+                                              shownText(written.reason())),
                                      MessageIcon::Exclamation);
     }
 

@@ -12,6 +12,7 @@
 #include "ui/handlers/main_window.h"
 #include "ui/handlers/point_capture.h"
 #include "ui/handlers/position_readout.h"
+#include "ui/platform/file_name_bytes.h"
 #include "ui/platform/platform.h"
 #include "ui/windows/form5_values.h"
 #include "ui/windows/secondary_windows.h"
@@ -330,7 +331,7 @@ void WorkContinuity::restore(WorkFile work)
     if (work.yFormatIndex >= 1 && work.yFormatIndex <= 3)
         yOptions[work.yFormatIndex - 1]->setChecked(true);
     c.Label16->setText(QString::number(state.lineNumber));
-    c.Label19->setText(QString::fromStdString(state.pointsFileName));
+    c.Label19->setText(shownText(state.pointsFileName));
 
     // Markers as point capture draws them: on lines 1 to 6, each in its own style.
     for (const WorkLine &line : work.lines) {

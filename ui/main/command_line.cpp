@@ -1,5 +1,7 @@
 #include "ui/main/command_line.h"
 
+#include "ui/platform/file_name_bytes.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <array>
@@ -163,7 +165,8 @@ QStringList commandLineArguments(int argc, char *argv[])
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+        // Every byte kept: a picture's name that is no UTF-8 still names the file.
+        arguments.append(pathFromBytes(argv[i]));
     return arguments;
 }
 

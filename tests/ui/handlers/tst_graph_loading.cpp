@@ -4,7 +4,9 @@
 #include "ui/canvas/graph_canvas.h"
 #include "ui/graphfile/form3_chooser.h"
 #include "ui/handlers/graph_opening.h"
+#include "ui/main/command_line.h"
 #include "ui/main/form1.h"
+#include "ui/platform/file_name_bytes.h"
 #include "ui/windows/form5_values.h"
 
 #include <QAbstractItemView>
@@ -20,8 +22,10 @@
 #include <QPushButton>
 #include <QTest>
 #include <QUrl>
+#include <fcntl.h>
 #include <map>
 #include <memory>
+#include <unistd.h>
 
 using namespace tarlen;
 using testing::encoded;
@@ -90,6 +94,7 @@ private slots:
     void pasteWithTextOrNoPictureDoesNothing();
     void pictureNamesLongerThanFilesTakeAreRefused_data();
     void pictureNamesLongerThanFilesTakeAreRefused();
+    void nameThatIsNoUtf8OpensByItsBytes();
     void failedPasteLeavesNoFileAndNamesTheFolder_data();
     void failedPasteLeavesNoFileAndNamesTheFolder();
     void confirmWithoutAPicture();
@@ -554,6 +559,48 @@ void TestGraphLoading::pictureNamesLongerThanFilesTakeAreRefused()
     QVERIFY2(text.contains(QStringLiteral("resmin adı çok uzun")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("en çok 255 bayt")), qPrintable(text));
     QVERIFY(form().state().graphPath.empty());
+}
+
+// A Latin-5 "grafık.png" copied from an old disk: its name is no UTF-8. Named on the command
+// line it opens by its bytes, its points files carry the same bytes, and the names are shown
+// with the byte that is no UTF-8 escaped, never replaced; a broken one is refused by that name.
+void TestGraphLoading::nameThatIsNoUtf8OpensByItsBytes()
+{
+    const QByteArray good = QByteArray(QFile::encodeName(workingFolder())) + "/graf\xFDk.png";
+    const QByteArray broken = QByteArray(QFile::encodeName(workingFolder())) + "/bozuk\xFD.bmp";
+    const QByteArray picture = encoded(solidImage(120, 90, Qt::green), "PNG");
+    for (const auto &[name, bytes] :
+         {std::pair{good, picture}, std::pair{broken, QByteArray("x")}}) {
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+        ::close(fd);
+    }
+    char program[] = "tarlen";
+    QByteArray goodArgument = good;
+    char *argv[] = {program, goodArgument.data()};
+    const CommandLine line = parseCommandLine(commandLineArguments(2, argv));
+    QVERIFY(line.picture);
+    startWindow();
+
+    QVERIFY(openGraphPicture(form(), *line.picture));
+    QCOMPARE(form().controls().Picture1->picture().size(), QSize(120, 90));
+    QCOMPARE(QByteArray::fromStdString(form().state().graphPath), good);
+    QCOMPARE(QByteArray::fromStdString(form().state().pointsFileName),
+             QByteArray("graf\xFDk_0.txt"));
+    QCOMPARE(form().controls().Label19->text(), QStringLiteral("graf\\xFDk_0.txt"));
+
+    QVERIFY(!openGraphPicture(form(), pathFromBytes(broken)));
+    QCOMPARE(platform().messages.size(), 1);
+    const QString text = platform().messages.first().text;
+    QVERIFY2(text.contains(QStringLiteral("bozuk\\xFD.bmp\" açılamadı")), qPrintable(text));
+    QVERIFY(!text.contains(QChar::ReplacementCharacter));
+
+    // Every byte comes back as it went in.
+    QByteArray all;
+    for (int byte = 1; byte < 256; ++byte)
+        all += char(byte);
+    QCOMPARE(pathBytes(pathFromBytes(all)), all);
 }
 
 void TestGraphLoading::failedPasteLeavesNoFileAndNamesTheFolder_data()
