@@ -29,6 +29,6 @@ int main(int argc, char *argv[])
     tarlen::startAndShowMainWindow(form);
     // A picture named on the command line opens as if chosen and confirmed.
     if (commandLine.picture)
-        tarlen::openGraphPicture(form, *commandLine.picture);
+        tarlen::openOnceShown(form, *commandLine.picture);
     return app.exec();
 }

@@ -1,6 +1,7 @@
-// Loading a 100-million-pixel JPEG and PNG through the program's reader beside Qt's reader
-// alone, the resident memory after the canvas has taken the picture, and crosshair moves over
-// a scrolled 10000 x 10000 picture.
+// The resident memory after opening a 144-million-pixel grey PNG (a 1200-dpi A4 scan) and a
+// 100-million-pixel colour PNG, loading the colour picture as JPEG and PNG through the
+// program's reader beside Qt's reader alone, and crosshair moves over a scrolled 10000 x 10000
+// picture.
 #include "bench/window_bench.h"
 #include "tests/support/fake_platform.h"
 #include "ui/canvas/graph_canvas.h"
@@ -19,6 +20,7 @@
 namespace {
 
 constexpr QSize kPictureSize(10000, 10000);
+constexpr QSize kGreyScanSize(12000, 12000);
 constexpr int kScrolledMoves = 10000;
 
 // A plotted graph's look: white paper, a grey grid and a dark curve.
@@ -35,6 +37,23 @@ QImage graphLikePicture()
         const int curve = static_cast<int>(5000 + 4000 * std::sin(y * 0.0007));
         for (int x = curve; x < curve + 6; ++x)
             row[x] = qRgb(20, 20, 120);
+    }
+    return picture;
+}
+
+// A grey scan of a plotted graph, eight bits a pixel.
+QImage greyScan()
+{
+    QImage picture(kGreyScanSize, QImage::Format_Grayscale8);
+    picture.fill(255);
+    for (int y = 0; y < picture.height(); ++y) {
+        uchar *row = picture.scanLine(y);
+        if (y % 120 == 0)
+            std::fill_n(row, picture.width(), uchar(190));
+        for (int x = 0; x < picture.width(); x += 120)
+            row[x] = 190;
+        const int curve = static_cast<int>(6000 + 5000 * std::sin(y * 0.0006));
+        std::fill_n(row + curve, 8, uchar(30));
     }
     return picture;
 }
@@ -73,8 +92,9 @@ void qtReaderAlone(benchmark::State &run, const QString &path)
     }
 }
 
-// Opened as the user opens it; the figure is the resident memory with the picture shown.
-void residentAfterOpening(benchmark::State &run, const QString &path)
+// Opened as the user opens it; the figures are the resident memory with the picture shown,
+// what opening added to it and that against the decoded picture's size.
+void residentAfterOpening(benchmark::State &run, const QString &path, double decodedMegabytes)
 {
     for (auto _ : run) {
         tarlen::testing::FakePlatform platform;
@@ -84,7 +104,12 @@ void residentAfterOpening(benchmark::State &run, const QString &path)
         const double before = residentMegabytes();
         tarlen::openGraphPicture(form, path);
         run.counters["resident_MB"] = residentMegabytes();
-        run.counters["added_MB"] = residentMegabytes() - before;
+        const double added = residentMegabytes() - before;
+        run.counters["added_MB"] = added;
+        run.counters["decoded_MB"] = decodedMegabytes;
+        run.counters["goal_MB"] = 1.15 * decodedMegabytes + 60;
+        if (form.controls().Picture1->picture().isNull())
+            run.SkipWithError("not opened");
     }
 }
 
@@ -111,29 +136,44 @@ int main(int argc, char **argv)
         return 1;
     const QString jpeg = start.filePath(QStringLiteral("graf.jpg"));
     const QString png = start.filePath(QStringLiteral("graf.png"));
+    const QString grey = start.filePath(QStringLiteral("tarama.png"));
     {
         const QImage picture = graphLikePicture();
         QImageWriter(jpeg, "jpeg").write(picture);
         QImageWriter(png, "png").write(picture);
+        QImageWriter(grey, "png").write(greyScan());
     }
 
-    for (const auto &[name, path] : {std::pair{"jpeg", jpeg}, std::pair{"png", png}}) {
+    // First, while the process holds nothing else of size.
+    const double megabyte = 1024.0 * 1024.0;
+    const double greyDecoded = kGreyScanSize.width() * double(kGreyScanSize.height()) / megabyte;
+    const double colourDecoded =
+        4 * kPictureSize.width() * double(kPictureSize.height()) / megabyte;
+    benchmark::RegisterBenchmark("open 144 Mpx grey png/resident memory",
+                                 [grey, greyDecoded](benchmark::State &run) {
+                                     residentAfterOpening(run, grey, greyDecoded);
+                                 })
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("open 100 Mpx png/resident memory",
+                                 [png, colourDecoded](benchmark::State &run) {
+                                     residentAfterOpening(run, png, colourDecoded);
+                                 })
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+
+    for (const auto &[name, path] :
+         {std::pair{"jpeg", jpeg}, std::pair{"png", png}, std::pair{"grey png", grey}}) {
         const QString file = path;
-        benchmark::RegisterBenchmark(
-            (std::string("load 100 Mpx ") + name + "/program's reader").c_str(),
-            [file](benchmark::State &run) { programReader(run, file); })
+        benchmark::RegisterBenchmark((std::string("load ") + name + "/program's reader").c_str(),
+                                     [file](benchmark::State &run) { programReader(run, file); })
             ->Iterations(3)
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(
-            (std::string("load 100 Mpx ") + name + "/QImageReader alone").c_str(),
-            [file](benchmark::State &run) { qtReaderAlone(run, file); })
+        benchmark::RegisterBenchmark((std::string("load ") + name + "/QImageReader alone").c_str(),
+                                     [file](benchmark::State &run) { qtReaderAlone(run, file); })
             ->Iterations(3)
             ->Unit(benchmark::kMillisecond);
     }
-    benchmark::RegisterBenchmark("open 100 Mpx png/resident memory",
-                                 [png](benchmark::State &run) { residentAfterOpening(run, png); })
-        ->Iterations(1)
-        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("move/10000 x 10000 scrolled/handler and paint",
                                  [png](benchmark::State &run) { scrolledMoves(run, png); })
         ->Iterations(kScrolledMoves)

@@ -187,9 +187,27 @@ QPoint GraphCanvas::contentPixel(const QPointF &twips) const
             static_cast<int>(std::floor((twips.y() / kTwipsPerPixel + 0.5) * zoom()))};
 }
 
+namespace {
+// A picture is kept once, in its own format where the canvas paints it as it is: 8-bit grey
+// and opaque indexed pictures stay at one byte a pixel. Any other is made opaque 32-bit colour.
+QImage keptPicture(const QImage &picture)
+{
+    const QImage::Format format = picture.format();
+    if (format == QImage::Format_RGB32 || format == QImage::Format_Grayscale8)
+        return picture;
+    if (format == QImage::Format_Indexed8) {
+        const QList<QRgb> colours = picture.colorTable();
+        if (std::all_of(colours.begin(), colours.end(),
+                        [](QRgb colour) { return qAlpha(colour) == 255; }))
+            return picture;
+    }
+    return picture.convertToFormat(QImage::Format_RGB32);
+}
+} // namespace
+
 void GraphCanvas::setPicture(const QImage &picture)
 {
-    picture_ = picture.convertToFormat(QImage::Format_RGB32);
+    picture_ = keptPicture(picture);
     marks_.reset(picture_.size());
     const bool zoomed = zoomPercent_ != 100;
     zoomPercent_ = 100;
@@ -198,6 +216,22 @@ void GraphCanvas::setPicture(const QImage &picture)
     repaintInside();
     if (zoomed)
         emit zoomChanged(zoomPercent_);
+}
+
+std::optional<PictureView> GraphCanvas::pictureView() const
+{
+    PictureView view;
+    view.pixels = picture_.constBits();
+    view.width = picture_.width();
+    view.height = picture_.height();
+    view.rowStride = picture_.bytesPerLine();
+    if (picture_.format() == QImage::Format_Grayscale8)
+        view.format = PixelFormat::Gray8;
+    else if (picture_.format() == QImage::Format_RGB32)
+        view.format = PixelFormat::Bgra32;
+    else
+        return std::nullopt;
+    return view;
 }
 
 void GraphCanvas::setZoomPercent(int percent, std::optional<QPointF> anchor)

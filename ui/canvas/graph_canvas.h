@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/picture_view.h"
 #include "ui/canvas/canvas_transform.h"
 #include "ui/canvas/crosshair.h"
 #include "ui/canvas/mark_layer.h"
@@ -50,6 +51,9 @@ public:
     QPoint scrollOffset() const;
     void scrollTo(QPoint offset);
     const QImage &picture() const { return picture_; }
+    // The picture as it is kept, read in place with no copy: 8-bit grey or 32-bit colour; none
+    // for an indexed picture, which is kept at one byte a pixel with its colour table.
+    std::optional<PictureView> pictureView() const;
 
     // The zoom in per cent, one of kZoomSteps. The canvas keeps its outer size: the zoomed
     // picture is shown inside it, through the scroll bars where it is larger. A widget point

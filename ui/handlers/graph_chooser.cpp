@@ -16,10 +16,12 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <memory>
 
 namespace tarlen {
@@ -164,13 +166,24 @@ GraphPicture loadGraphPicture(const QString &graphPath)
     return readGraphPicture(graphPath);
 }
 
+// Decoding a large scan takes seconds on this thread: the main window is painted first, so that
+// it never stands unpainted meanwhile, and the pointer shows that the program is busy.
+GraphPicture readShowingBusy(MainWindow &form, const QString &graphPath)
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+    if (form.widget().isVisible())
+        form.widget().repaint();
+    return loadGraphPicture(graphPath);
+}
+
 // A file click: the picture goes on the canvas at once, and graphPath names it. A file that
 // does not load leaves both as they were, and the highlight goes back to the picture shown,
 // so graphPath always names it.
 void showClickedPicture(MainWindow &form, GraphSelection &selection, Form3 *chooser,
                         const QString &graphPath)
 {
-    const GraphPicture picture = loadGraphPicture(graphPath);
+    const GraphPicture picture = readShowingBusy(form, graphPath);
     if (picture.status != GraphPictureStatus::Loaded) {
         chooser->highlightFile(pathFromBytes(QByteArray::fromStdString(form.state().graphPath)));
         warn(form, chooser, graphRefusal(picture.status, graphPath));
@@ -229,7 +242,7 @@ void confirmGraph(MainWindow &form, GraphSelection &selection, QWidget *chooser)
 bool openGraphPicture(MainWindow &form, const QString &path)
 {
     const QString graphPath = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-    const GraphPicture picture = loadGraphPicture(graphPath);
+    const GraphPicture picture = readShowingBusy(form, graphPath);
     if (picture.status != GraphPictureStatus::Loaded) {
         warn(form, &form.widget(), graphRefusal(picture.status, graphPath));
         return false;

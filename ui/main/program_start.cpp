@@ -1,8 +1,12 @@
 #include "ui/main/program_start.h"
 
+#include "ui/handlers/graph_opening.h"
 #include "ui/main/form1.h"
 
+#include <QEvent>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 
 namespace tarlen {
 
@@ -13,6 +17,50 @@ void startAndShowMainWindow(Form1 &form)
     if (const QScreen *screen = form.screen())
         form.setGeometry(screen->availableGeometry());
     form.showMaximized();
+}
+
+namespace {
+// Waits for the window's first paint, then opens the picture once that paint has ended; a
+// window the platform never paints gets the picture after a while anyway.
+class OpenOncePainted : public QObject {
+public:
+    OpenOncePainted(Form1 &form, const QString &picture)
+        : QObject(&form), form_(form), picture_(picture)
+    {
+        form.installEventFilter(this);
+        QTimer::singleShot(kLatestMs, this, &OpenOncePainted::open);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == &form_ && event->type() == QEvent::Paint)
+            QTimer::singleShot(0, this, &OpenOncePainted::open);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static constexpr int kLatestMs = 1000;
+
+    void open()
+    {
+        if (opened_)
+            return;
+        opened_ = true;
+        form_.removeEventFilter(this);
+        openGraphPicture(form_, picture_);
+        deleteLater();
+    }
+
+    Form1 &form_;
+    QString picture_;
+    bool opened_ = false;
+};
+} // namespace
+
+void openOnceShown(Form1 &form, const QString &picture)
+{
+    new OpenOncePainted(form, picture);
 }
 
 } // namespace tarlen

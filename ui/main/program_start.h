@@ -1,5 +1,7 @@
 #pragma once
 
+class QString;
+
 namespace tarlen {
 
 class Form1;
@@ -7,5 +9,9 @@ class Form1;
 // Starts the run with the main window: its start-up sequence runs to the end, a screen warning
 // closed included, and only then is the window first shown, maximized over the screen.
 void startAndShowMainWindow(Form1 &form);
+
+// Opens a picture in the shown main window once the window has been painted, so that it never
+// stands unpainted while a large picture decodes.
+void openOnceShown(Form1 &form, const QString &picture);
 
 } // namespace tarlen

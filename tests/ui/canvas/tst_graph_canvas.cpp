@@ -52,6 +52,8 @@ private slots:
     void movedArmRepaintsOnlyItsStrips();
     void heldArmMovesPaintOnlyWhereTheArmsWereAndAre();
     void hiddenArmIsNotDrawn();
+    void pictureIsKeptOnceInItsOwnFormat_data();
+    void pictureIsKeptOnceInItsOwnFormat();
 
 private:
     GraphCanvas *canvas_ = nullptr;
@@ -338,6 +340,57 @@ void TestGraphCanvas::hiddenArmIsNotDrawn()
 
     QVERIFY(!canvas_->isLineVisible(CrosshairLine::Line6));
     QCOMPARE(canvas_->grab().toImage().pixel(2 + 30, 2 + 20), qRgb(200, 200, 200));
+}
+
+void TestGraphCanvas::pictureIsKeptOnceInItsOwnFormat_data()
+{
+    QTest::addColumn<QImage>("picture");
+    QTest::addColumn<QImage::Format>("kept");
+    QTest::addColumn<bool>("shared");
+
+    QImage grey(40, 30, QImage::Format_Grayscale8);
+    grey.fill(200);
+    QImage indexed(40, 30, QImage::Format_Indexed8);
+    indexed.setColorTable({qRgb(10, 20, 30), qRgb(200, 100, 50)});
+    indexed.fill(1);
+    QImage seeThrough = indexed.copy();
+    seeThrough.setColorTable({qRgba(10, 20, 30, 0), qRgb(200, 100, 50)});
+    QImage colour(40, 30, QImage::Format_RGB32);
+    colour.fill(qRgb(1, 2, 3));
+    QImage withAlpha(40, 30, QImage::Format_ARGB32);
+    withAlpha.fill(qRgba(1, 2, 3, 128));
+
+    QTest::newRow("8-bit grey stays one byte a pixel") << grey << QImage::Format_Grayscale8 << true;
+    QTest::newRow("opaque indexed stays one byte a pixel")
+        << indexed << QImage::Format_Indexed8 << true;
+    QTest::newRow("indexed with a transparent colour")
+        << seeThrough << QImage::Format_RGB32 << false;
+    QTest::newRow("32-bit colour") << colour << QImage::Format_RGB32 << true;
+    QTest::newRow("colour with alpha") << withAlpha << QImage::Format_RGB32 << false;
+}
+
+void TestGraphCanvas::pictureIsKeptOnceInItsOwnFormat()
+{
+    QFETCH(QImage, picture);
+    QFETCH(QImage::Format, kept);
+    QFETCH(bool, shared);
+
+    canvas_->setPicture(picture);
+    QCOMPARE(canvas_->picture().format(), kept);
+    // Kept as given, the canvas holds no copy of its own.
+    QCOMPARE(canvas_->picture().constBits() == picture.constBits(), shared);
+    const std::optional<PictureView> view = canvas_->pictureView();
+    QCOMPARE(view.has_value(), kept != QImage::Format_Indexed8);
+    if (view)
+        QCOMPARE(static_cast<const void *>(view->pixels),
+                 static_cast<const void *>(canvas_->picture().constBits()));
+
+    // Painted, every format shows the colours of the picture made opaque.
+    canvas_->show();
+    const QImage shown = canvas_->grab().toImage();
+    const QPoint inside(GraphCanvas::kBorderWidth + 5, GraphCanvas::kBorderWidth + 5);
+    QCOMPARE(QColor(shown.pixel(inside)).rgb(),
+             QColor(picture.convertToFormat(QImage::Format_RGB32).pixel(5, 5)).rgb());
 }
 
 QTEST_MAIN(TestGraphCanvas)
