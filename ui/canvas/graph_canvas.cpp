@@ -468,6 +468,33 @@ void GraphCanvas::paintEvent(QPaintEvent *event)
         }
         crosshair_.paint(painter, arms, target, armColour);
     }
+    if (!preview_.isEmpty()) {
+        // Each found point as a small cross on its exact position, clear of the marks' colours.
+        painter.setClipRect(inside);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(previewColour_, 1.5));
+        const CanvasTransform shown = transform();
+        for (const QPointF &p : preview_) {
+            const QPointF at = shown.toWidget(p * kTwipsPerPixel);
+            if (!event->rect().adjusted(-4, -4, 4, 4).contains(at.toPoint()))
+                continue;
+            painter.drawLine(at + QPointF(-3, -3), at + QPointF(3, 3));
+            painter.drawLine(at + QPointF(-3, 3), at + QPointF(3, -3));
+        }
+    }
+}
+
+void GraphCanvas::setPreview(const QVector<QPointF> &pixels, const QColor &colour)
+{
+    preview_ = pixels;
+    previewColour_ = colour;
+    repaintInside();
+}
+
+void GraphCanvas::removeMarksFrom(std::size_t count)
+{
+    marks_.truncate(count);
+    repaintInside();
 }
 
 QImage GraphCanvas::renderContent(const QRect &area, QRgb backdrop) const
@@ -532,6 +559,10 @@ void GraphCanvas::mousePressEvent(QMouseEvent *event)
     const std::optional<QPointF> at = insideTwips(event->position());
     if (!at)
         return;
+    if (picking_) {
+        emit pickPressed(static_cast<float>(at->x()), static_cast<float>(at->y()));
+        return;
+    }
     emit mousePressed(event->button(), event->modifiers(), static_cast<float>(at->x()),
                       static_cast<float>(at->y()));
 }
@@ -587,6 +618,11 @@ void GraphCanvas::keyPressEvent(QKeyEvent *event)
         if (!pointerWidget_ || event->isAutoRepeat())
             break;
         if (const std::optional<QPointF> at = insideTwips(*pointerWidget_)) {
+            if (picking_) {
+                emit pickPressed(static_cast<float>(at->x()), static_cast<float>(at->y()));
+                event->accept();
+                return;
+            }
             emit mousePressed(Qt::LeftButton, event->modifiers(), static_cast<float>(at->x()),
                               static_cast<float>(at->y()));
             event->accept();

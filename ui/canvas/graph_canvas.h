@@ -12,6 +12,7 @@
 #include <QLineF>
 #include <QPointF>
 #include <array>
+#include <QVector>
 #include <optional>
 #include <vector>
 
@@ -117,6 +118,21 @@ public:
     QImage renderContent(const QRect &area, QRgb backdrop) const;
     // The pixel of the zoomed picture that holds a position in twips.
     QPoint contentPixel(const QPointF &twips) const;
+    // While picking, a press picks what to find (pickPressed) and records nothing (no
+    // mousePressed).
+    void setPicking(bool picking) { picking_ = picking; }
+    bool isPicking() const { return picking_; }
+
+    // Points shown over everything in a colour of their own, positions in picture pixels with
+    // fractions; no mark is drawn and nothing is kept when they are cleared.
+    void setPreview(const QVector<QPointF> &pixels, const QColor &colour);
+    void clearPreview() { setPreview({}, previewColour_); }
+    const QVector<QPointF> &preview() const { return preview_; }
+    QColor previewColour() const { return previewColour_; }
+
+    // The marks drawn so far, and taking away those drawn after the first `count`.
+    std::size_t markCount() const { return marks_.shapeCount(); }
+    void removeMarksFrom(std::size_t count);
 
 signals:
     // The part of the picture in view changed: scrolled, resized, zoomed or another picture.
@@ -128,6 +144,8 @@ signals:
     void mouseMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, float xTwips,
                     float yTwips);
     void zoomChanged(int percent);
+    // A press while picking, in twips, whole multiples of a pixel.
+    void pickPressed(float xTwips, float yTwips);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -175,6 +193,9 @@ private:
     // Ctrl+wheel turns smaller than one notch add up until they make one.
     int zoomWheel_ = 0;
     std::vector<CanvasOverlay *> overlays_;
+    bool picking_ = false;
+    QVector<QPointF> preview_;
+    QColor previewColour_;
 };
 
 } // namespace tarlen

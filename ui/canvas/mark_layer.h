@@ -56,6 +56,14 @@ public:
     // Whether any mark reaches into a rectangle of content pixels.
     bool reaches(const QRect &area, double zoom) const;
 
+    // The shapes drawn so far, and taking away those drawn after the first `count`.
+    std::size_t shapeCount() const { return shapes_.size(); }
+    void truncate(std::size_t count)
+    {
+        if (count < shapes_.size())
+            shapes_.resize(count);
+    }
+
 private:
     enum class Kind : std::uint8_t { Dot, Line, Circle, Rectangle };
     struct Shape {

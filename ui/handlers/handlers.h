@@ -19,6 +19,7 @@ void connectGraphChooser(MainWindow &form);
 void connectGraphDropAndPaste(MainWindow &form);
 void connectToolCommands(MainWindow &form);
 void connectWorkContinuity(MainWindow &form);
+void connectAutomaticExtraction(MainWindow &form);
 
 inline void connectSubsystemHandlers(MainWindow &form)
 {
@@ -34,6 +35,7 @@ inline void connectSubsystemHandlers(MainWindow &form)
     connectGraphChooser(form);
     connectGraphDropAndPaste(form);
     connectToolCommands(form);
+    connectAutomaticExtraction(form);
     connectWorkContinuity(form); // last: it writes what the other handlers changed
 }
 

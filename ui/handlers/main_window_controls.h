@@ -35,6 +35,7 @@ struct MainWindowControls {
     QPushButton *Command14 = nullptr;
     QPushButton *Command15 = nullptr;
     QPushButton *Command18 = nullptr;
+    QPushButton *Command19 = nullptr; // "&Otomatik Çıkar"
 
     QLabel *Label3 = nullptr;
     QLabel *Label4 = nullptr;

@@ -65,9 +65,27 @@ int LineListBox::lineCount() const
     return lines_->rowCount();
 }
 
+void LineListModel::removeLast(int count)
+{
+    const int rows = static_cast<int>(lines_.size());
+    count = std::min(count, rows);
+    if (count <= 0)
+        return;
+    beginRemoveRows({}, rows - count, rows - 1);
+    lines_.remove(rows - count, count);
+    endRemoveRows();
+}
+
 void LineListBox::appendLine(const QString &line)
 {
     lines_->append(line);
+}
+
+void LineListBox::removeLastLines(int count)
+{
+    lines_->removeLast(count);
+    updateGeometries();
+    viewport()->update();
 }
 
 void LineListBox::selectLine(int row)

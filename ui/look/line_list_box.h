@@ -8,7 +8,8 @@
 
 namespace tarlen {
 
-// The lines of a list box, in the order they were added; lines are only ever added at the end.
+// The lines of a list box, in the order they were added; lines are added at the end and taken
+// from the end.
 class LineListModel : public QAbstractListModel {
     Q_OBJECT
 
@@ -20,6 +21,8 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
     void append(const QString &line);
+    // Takes away the last `count` lines (all there are, when fewer).
+    void removeLast(int count);
 
 private:
     QStringList lines_;
@@ -38,6 +41,7 @@ public:
 
     int lineCount() const;
     void appendLine(const QString &line);
+    void removeLastLines(int count);
     // Makes the line current and the only one selected, and scrolls it into view.
     void selectLine(int row);
 

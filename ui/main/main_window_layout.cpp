@@ -163,6 +163,9 @@ const std::vector<ControlRow> &layoutTable()
         {.slot = &C::Label14, .name = "Label14", .kind = Kind::Label, .caption = "Gerçek y =", .at = {8040, 360, 855, kStatusHeight}, .tab = 24},
         {.slot = &C::Text7, .name = "Text7", .kind = Kind::TextBox, .caption = " ", .at = {8880, 300, 1095, 285}, .tab = 60, .align = Qt::AlignRight},
         {.slot = &C::Label15, .name = "Label15", .kind = Kind::Label, .caption = "Çizgi : ", .at = {10080, 360, 615, kStatusHeight}, .text = kTeal, .font = FontKind::Bold, .tab = 25},
+        // The automatic finder, at the end of the status line: the command column is full down
+        // to the bottom of the area a 1024 x 768 screen leaves.
+        {.slot = &C::Command19, .name = "Command19", .kind = Kind::Button, .caption = "&Otomatik Çıkar", .at = {11520, 180, kCommandWidth, kCommandHeight}, .font = FontKind::Bold, .tab = 61},
         {.slot = &C::Label16, .name = "Label16", .kind = Kind::Label, .caption = "0", .at = {10680, 360, 615, kStatusHeight}, .text = kGreen, .font = FontKind::Bold, .tab = 26},
 
         // The canvas and its calibration controls.

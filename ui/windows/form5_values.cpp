@@ -71,6 +71,18 @@ void Form5::appendPoint(int number, const QString &xText, const QString &yText)
     appendEntry(QStringLiteral(" %1   %2    %3").arg(number).arg(xText, yText));
 }
 
+void Form5::removeLastEntries(int count)
+{
+    m_list->removeLastLines(count);
+    if (m_list->lineCount() > 0)
+        m_list->selectLine(m_list->lineCount() - 1);
+}
+
+int Form5::entryCount() const
+{
+    return m_list->lineCount();
+}
+
 QString Form5::selectedValuesText() const
 {
     QModelIndexList selected = m_list->selectionModel()->selectedIndexes();

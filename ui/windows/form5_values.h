@@ -21,6 +21,10 @@ public:
     void appendEntry(const QString &entry);
     // Adds the line of a stored point: its running number, its x and its y text.
     void appendPoint(int number, const QString &xText, const QString &yText);
+    // Takes the last `count` lines away (the points of a batch taken back), selecting the last
+    // line left.
+    void removeLastEntries(int count);
+    int entryCount() const;
 
     // The selected lines as a spreadsheet pastes them: one line each, x TAB y, as the values
     // are shown (in the locale's decimal separator), without the point number.

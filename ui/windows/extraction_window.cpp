@@ -1,0 +1,167 @@
+#include "ui/windows/extraction_window.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace tarlen {
+
+ExtractionWindow::ExtractionWindow(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("ExtractionWindow"));
+    setWindowTitle(QStringLiteral("Otomatik Çıkarım"));
+    setModal(false);
+
+    auto *kindBox = new QGroupBox(QStringLiteral("Bulunacak"), this);
+    lineKind_ = new QRadioButton(QStringLiteral("Eğri"), kindBox);
+    lineKind_->setObjectName(QStringLiteral("lineKind"));
+    markerKind_ = new QRadioButton(QStringLiteral("&Simgeler"), kindBox);
+    markerKind_->setObjectName(QStringLiteral("markerKind"));
+    lineKind_->setChecked(true);
+    auto *kindRow = new QHBoxLayout(kindBox);
+    kindRow->addWidget(lineKind_);
+    kindRow->addWidget(markerKind_);
+
+    auto *spacingBox = new QGroupBox(QStringLiteral("Eğride noktalar"), this);
+    spacingBox->setObjectName(QStringLiteral("spacingBox"));
+    byPixels_ = new QRadioButton(QStringLiteral("Her"), spacingBox);
+    byPixels_->setToolTip(QStringLiteral("Eğri boyunca her bu kadar pikselde bir nokta"));
+    byPixels_->setObjectName(QStringLiteral("byPixels"));
+    byPixels_->setChecked(true);
+    pixels_ = new QSpinBox(spacingBox);
+    pixels_->setObjectName(QStringLiteral("pixelSpacing"));
+    pixels_->setRange(1, 1000);
+    pixels_->setValue(10);
+    pixels_->setSuffix(QStringLiteral(" piksel"));
+    byRealX_ = new QRadioButton(QStringLiteral("Her x adımı"), spacingBox);
+    byRealX_->setToolTip(QStringLiteral("Gerçek x bu adımın her katı olduğunda bir nokta"));
+    byRealX_->setObjectName(QStringLiteral("byRealX"));
+    realXStep_ = new QLineEdit(spacingBox);
+    realXStep_->setObjectName(QStringLiteral("realXStep"));
+    realXStep_->setPlaceholderText(QStringLiteral("örn. 0.5"));
+    auto *spacingGrid = new QFormLayout(spacingBox);
+    spacingGrid->addRow(byPixels_, pixels_);
+    spacingGrid->addRow(byRealX_, realXStep_);
+
+    tolerance_ = new QSpinBox(this);
+    tolerance_->setObjectName(QStringLiteral("colourTolerance"));
+    tolerance_->setRange(5, 150);
+    tolerance_->setValue(40);
+    auto *toleranceRow = new QFormLayout;
+    toleranceRow->addRow(QStringLiteral("Renk toleransı:"), tolerance_);
+    tolerance_->setToolTip(QStringLiteral("Büyük değer: JPEG taramalarda renk sapmalarını da "
+                                          "kabul eder"));
+
+    count_ = new QLabel(QStringLiteral("Eğriye ya da simgeye tıklayınız."), this);
+    count_->setObjectName(QStringLiteral("foundCount"));
+    count_->setWordWrap(true);
+
+    progress_ = new QProgressBar(this);
+    progress_->setObjectName(QStringLiteral("workProgress"));
+    progress_->setRange(0, 100);
+    stop_ = new QPushButton(QStringLiteral("Durdur"), this);
+    stop_->setObjectName(QStringLiteral("stopWork"));
+    stop_->setAutoDefault(false);
+    auto *workRow = new QHBoxLayout;
+    workRow->addWidget(progress_, 1);
+    workRow->addWidget(stop_);
+    progress_->hide();
+    stop_->hide();
+
+    add_ = new QPushButton(QStringLiteral("&Ekle"), this);
+    add_->setObjectName(QStringLiteral("addPoints"));
+    add_->setDefault(true);
+    undo_ = new QPushButton(QStringLiteral("&Geri Al"), this);
+    undo_->setObjectName(QStringLiteral("undoPoints"));
+    undo_->setAutoDefault(false);
+    cancel_ = new QPushButton(QStringLiteral("Vazgeç"), this);
+    cancel_->setObjectName(QStringLiteral("closeExtraction"));
+    cancel_->setAutoDefault(false);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(add_);
+    buttons->addWidget(undo_);
+    buttons->addWidget(cancel_);
+
+    auto *column = new QVBoxLayout(this);
+    column->addWidget(kindBox);
+    column->addWidget(spacingBox);
+    column->addLayout(toleranceRow);
+    column->addWidget(count_);
+    column->addLayout(workRow);
+    column->addLayout(buttons);
+
+    for (QRadioButton *option : {lineKind_, markerKind_, byPixels_, byRealX_})
+        connect(option, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                emit settingsChanged();
+        });
+    connect(lineKind_, &QRadioButton::toggled, spacingBox, &QWidget::setEnabled);
+    connect(pixels_, &QSpinBox::valueChanged, this, &ExtractionWindow::settingsChanged);
+    connect(tolerance_, &QSpinBox::valueChanged, this, &ExtractionWindow::settingsChanged);
+    connect(realXStep_, &QLineEdit::editingFinished, this, &ExtractionWindow::settingsChanged);
+    connect(add_, &QPushButton::clicked, this, &ExtractionWindow::addRequested);
+    connect(undo_, &QPushButton::clicked, this, &ExtractionWindow::undoRequested);
+    connect(stop_, &QPushButton::clicked, this, &ExtractionWindow::cancelWorkRequested);
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+ExtractionSettings ExtractionWindow::settings() const
+{
+    ExtractionSettings s;
+    s.kind = markerKind_->isChecked() ? ExtractionSettings::Kind::Markers
+                                      : ExtractionSettings::Kind::Line;
+    s.spacing = byRealX_->isChecked() ? ExtractionSettings::Spacing::RealXStep
+                                      : ExtractionSettings::Spacing::Pixels;
+    s.pixels = pixels_->value();
+    s.tolerance = tolerance_->value();
+    // The step is read with the full stop or the user's own decimal separator.
+    QString typed = realXStep_->text().trimmed();
+    bool ok = false;
+    double step = QLocale().toDouble(typed, &ok);
+    if (!ok)
+        step = typed.replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    if (ok && step > 0)
+        s.realXStep = step;
+    return s;
+}
+
+void ExtractionWindow::showCount(int points)
+{
+    count_->setText(QStringLiteral("Bulunan nokta: %1").arg(points));
+}
+
+void ExtractionWindow::showNote(const QString &note)
+{
+    count_->setText(note);
+}
+
+void ExtractionWindow::showProgress(std::optional<int> percent)
+{
+    progress_->setVisible(percent.has_value());
+    stop_->setVisible(percent.has_value());
+    if (percent)
+        progress_->setValue(*percent);
+}
+
+void ExtractionWindow::closeEvent(QCloseEvent *event)
+{
+    QDialog::closeEvent(event);
+}
+
+void ExtractionWindow::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    emit closed();
+}
+
+} // namespace tarlen

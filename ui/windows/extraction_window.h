@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QDialog>
+#include <optional>
+
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+
+namespace tarlen {
+
+// What the window asks the finder for.
+struct ExtractionSettings {
+    enum class Kind { Line, Markers };
+    enum class Spacing { Pixels, RealXStep };
+
+    Kind kind = Kind::Line;
+    Spacing spacing = Spacing::Pixels;
+    int pixels = 10;                 // a point every this many pixels along the line
+    std::optional<double> realXStep; // a point at every multiple of this real x, when typed
+    int tolerance = 40;              // colour tolerance, RGB units
+};
+
+// "Otomatik Çıkarım": picks a whole line or every marker of a series from one press on the
+// canvas. Modeless; what it finds is previewed on the canvas and added by "&Ekle" in one step.
+// It only gathers the settings and shows the count and the progress; the handler does the work.
+class ExtractionWindow : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit ExtractionWindow(QWidget *parent = nullptr);
+
+    ExtractionSettings settings() const;
+    // "Bulunan nokta: N", or a short note (nothing found, picking asked for).
+    void showCount(int points);
+    void showNote(const QString &note);
+    // Work in progress: the bar from 0 to 100, with "Durdur" to cancel; off when done.
+    void showProgress(std::optional<int> percent);
+
+signals:
+    void settingsChanged();
+    void addRequested();
+    void undoRequested();
+    void cancelWorkRequested();
+    // Closed by "Vazgeç", Esc or the frame's close box.
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    QRadioButton *lineKind_ = nullptr;
+    QRadioButton *markerKind_ = nullptr;
+    QRadioButton *byPixels_ = nullptr;
+    QRadioButton *byRealX_ = nullptr;
+    QSpinBox *pixels_ = nullptr;
+    QLineEdit *realXStep_ = nullptr;
+    QSpinBox *tolerance_ = nullptr;
+    QLabel *count_ = nullptr;
+    QProgressBar *progress_ = nullptr;
+    QPushButton *stop_ = nullptr;
+    QPushButton *add_ = nullptr;
+    QPushButton *undo_ = nullptr;
+    QPushButton *cancel_ = nullptr;
+};
+
+} // namespace tarlen
