@@ -5,6 +5,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QShortcut>
+#include <algorithm>
 
 namespace tarlen {
 
@@ -25,6 +26,24 @@ void connectCanvasZoom(MainWindow &form)
     label->setText(zoomText(canvas->zoomPercent()));
     QObject::connect(canvas, &GraphCanvas::zoomChanged, label,
                      [label](int percent) { label->setText(zoomText(percent)); });
+
+    // At any zoom but 100 % a position has a fraction and up to seven digits, wider than the
+    // position readouts: each then takes the room up to the caption on its right, and gives it
+    // back at 100 %, where whole pixels always fit.
+    struct Readout {
+        QLabel *label;
+        QWidget *captionOnTheRight;
+        int width;
+    };
+    const Readout readouts[] = {{c.Label4, c.Label12, c.Label4->width()},
+                                {c.Label5, c.Label13, c.Label5->width()}};
+    for (const Readout &readout : readouts) {
+        QObject::connect(canvas, &GraphCanvas::zoomChanged, readout.label, [readout](int percent) {
+            const int room = readout.captionOnTheRight->x() - readout.label->x();
+            readout.label->setFixedWidth(percent == 100 ? readout.width
+                                                        : std::max(readout.width, room));
+        });
+    }
 
     struct Key {
         QKeySequence keys;

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
@@ -77,6 +78,7 @@ private slots:
     void ctrlWheelKeepsThePointUnderThePointer_data();
     void ctrlWheelKeepsThePointUnderThePointer();
     void keysZoomAtTheCentreAndTheLabelFollows();
+    void positionReadoutsShowTheirFractionWhole();
     void markerIsCentredOnItsPosition_data();
     void markerIsCentredOnItsPosition();
     void arrowKeysNudgeAndSpacePresses();
@@ -257,6 +259,31 @@ void TestCanvasZoom::keysZoomAtTheCentreAndTheLabelFollows()
     canvas().setZoomPercent(800);
     showGrid();
     QCOMPARE(controls().LabelZoom->text(), QStringLiteral("Yakınlık: %100"));
+}
+
+void TestCanvasZoom::positionReadoutsShowTheirFractionWhole()
+{
+    showGrid();
+    QLabel *readouts[] = {controls().Label4, controls().Label5};
+    const int widthAtOneToOne = readouts[0]->width();
+
+    // At 400 % a pointer far into the picture reads positions such as 3020.625 twips.
+    canvas().setZoomPercent(400);
+    canvas().scrollTo({800, 800});
+    moveTo(canvas(), widgetPointOf(canvas(), {805, 803}));
+    QWidget *captionsOnTheRight[] = {controls().Label12, controls().Label13};
+    for (int i = 0; i < 2; ++i) {
+        QLabel *readout = readouts[i];
+        QVERIFY2(readout->text().contains(QRegularExpression(QStringLiteral("[.,]"))), qPrintable(readout->text()));
+        QVERIFY2(readout->fontMetrics().horizontalAdvance(readout->text())
+                     <= readout->contentsRect().width(),
+                 qPrintable(readout->text()));
+        QVERIFY(readout->geometry().right() < captionsOnTheRight[i]->x());
+    }
+
+    canvas().setZoomPercent(100);
+    for (QLabel *readout : readouts)
+        QCOMPARE(readout->width(), widthAtOneToOne);
 }
 
 void TestCanvasZoom::markerIsCentredOnItsPosition_data()
