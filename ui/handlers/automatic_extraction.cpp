@@ -424,15 +424,15 @@ bool addPointBatch(MainWindow &form, const std::vector<QPointF> &pixels)
 
     // Every point as a press there would record it: the same transform, positions kept to
     // their fraction of a pixel (no rounding to whole twips).
+    AddedPoints added;
     std::vector<std::pair<std::string, std::string>> texts;
     texts.reserve(pixels.size());
     for (const QPointF &p : pixels) {
-        const PointReadout r =
-            readOutPoint(c, state, platform.decimalSeparator(), float(p.x() * kTwipsPerPixel),
-                         float(p.y() * kTwipsPerPixel));
+        const CanvasPoint at{float(p.x() * kTwipsPerPixel), float(p.y() * kTwipsPerPixel)};
+        const PointReadout r = readOutPoint(c, state, platform.decimalSeparator(), at.x, at.y);
         texts.emplace_back(r.xText, r.yText);
+        added.positions.push_back(at);
     }
-    AddedPoints added;
     added.batch = makePointBatch(state.pointsFileName, texts);
     const IoStatus written = appendPointBatch(added.batch);
     if (!written) {

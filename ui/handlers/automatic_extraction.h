@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/digitizer_state.h"
 #include "core/point_batch.h"
 
 #include <QPointF>
@@ -19,6 +20,7 @@ struct AddedPoints {
     std::size_t marksBefore = 0; // the canvas's marks before the batch's markers
     int listLines = 0;           // lines added to the values window
     std::int16_t pointCountBefore = 0;
+    std::vector<CanvasPoint> positions; // the points' canvas positions (twips), in order
 };
 
 // Called after a batch was added and after one was taken back, for whoever keeps a record of

@@ -8,6 +8,7 @@
 #include "ui/canvas/graph_canvas.h"
 #include "ui/canvas/marker_drawing.h"
 #include "ui/graphfile/graph_picture.h"
+#include "ui/handlers/automatic_extraction.h"
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"
 #include "ui/handlers/point_capture.h"
@@ -430,6 +431,13 @@ void connectWorkContinuity(MainWindow &form)
         QObject::connect(box, &QCheckBox::clicked, keeper, &WorkContinuity::changed);
     for (QLineEdit *box : {c.Text1, c.Text2, c.Text3, c.Text4})
         QObject::connect(box, &QLineEdit::textEdited, keeper, &WorkContinuity::changed);
+    // The automatic extraction's "&Ekle" records a batch as presses would; its "&Geri Al" takes
+    // the batch away with its markers.
+    setPointBatchListener(
+        form, {[&form](const AddedPoints &batch) { noteRecordedPoints(form, batch.positions); },
+               [&form](const AddedPoints &batch) {
+                   noteLastPointsRemoved(form, int(batch.positions.size()), MarkersStay::No);
+               }});
 }
 
 void noteRecordedPoint(MainWindow &form, float x, float y)

@@ -1,6 +1,7 @@
 #include "tests/support/main_window_test.h"
 #include "tests/support/real_failures.h"
 #include "ui/canvas/graph_canvas.h"
+#include "ui/handlers/automatic_extraction.h"
 #include "ui/handlers/graph_opening.h"
 #include "ui/handlers/main_window_controls.h"
 #include "ui/handlers/work_continuity.h"
@@ -123,6 +124,7 @@ private slots:
     void unusableWorkFileIsKeptAsideWithAMessage();
     void writeFailureIsShownOnceAndDigitizingGoesOn();
     void batchOfPointsIsWrittenOnceAndUndoneWithOrWithoutMarkers();
+    void extractionAddAndUndoAreKept();
 };
 
 void TestWorkContinuity::evetBringsTheWorkBackAndTheNextPressWritesTheSame()
@@ -302,6 +304,28 @@ void TestWorkContinuity::batchOfPointsIsWrittenOnceAndUndoneWithOrWithoutMarkers
     const QByteArray left = "point 1500 3990 deleted\npoint 2000.5 3000\npoint 2300 2700 deleted\n"
                             "end\n";
     QVERIFY2(testing::fileBytes(kWork).endsWith(left), testing::fileBytes(kWork).constData());
+}
+
+// "&Ekle" of the automatic extraction keeps its points, with their fractions, and "&Geri Al"
+// takes them away again with their markers.
+void TestWorkContinuity::extractionAddAndUndoAreKept()
+{
+    writePicture();
+    QVERIFY(openGraphPicture(form(), kPicture));
+    const MainWindowControls &c = form().controls();
+    testing::pressAt(form(), 1320, 4170);
+    QTest::mouseClick(c.Command4, Qt::LeftButton);
+    QTest::mouseClick(c.Command8, Qt::LeftButton);
+    testing::pressAt(form(), 1500, 3990);
+
+    QVERIFY(addPointBatch(form(), {{133.5, 200}, {140, 193.25}}));
+    const QByteArray added = "point 1500 3990\npoint 2002.5 3000\npoint 2100 2898.75\nend\n";
+    QVERIFY2(testing::fileBytes(kWork).endsWith(added), testing::fileBytes(kWork).constData());
+
+    QVERIFY(withdrawLastPointBatch(form()));
+    const QByteArray withdrawn = "point 1500 3990\nend\n";
+    QVERIFY2(testing::fileBytes(kWork).endsWith(withdrawn),
+             testing::fileBytes(kWork).constData());
 }
 
 QTEST_MAIN(TestWorkContinuity)
