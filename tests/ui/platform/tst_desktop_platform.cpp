@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 #include <clocale>
+#include <functional>
 
 using namespace tarlen;
 
@@ -38,6 +39,40 @@ void closeMessageBoxes()
         if (auto *box = qobject_cast<QMessageBox *>(window))
             box->reject();
 }
+
+// Answers the next message box from inside its modal loop: looks for it every 10 ms until it
+// is shown, however late, and closes a box still unanswered after ten seconds, so that the test
+// fails instead of waiting for ever.
+class BoxAnswerer {
+public:
+    explicit BoxAnswerer(std::function<void(QMessageBox &)> answer) : answer_(std::move(answer))
+    {
+        waited_.start();
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            QMessageBox *box = shownMessageBox();
+            if (!box) {
+                if (waited_.elapsed() > kAnswerTimeoutMs) {
+                    timer_.stop();
+                    closeMessageBoxes();
+                }
+                return;
+            }
+            timer_.stop();
+            answered_ = true;
+            answer_(*box);
+        });
+        timer_.start();
+    }
+
+    bool answered() const { return answered_; }
+
+private:
+    std::function<void(QMessageBox &)> answer_;
+    QElapsedTimer waited_;
+    QTimer timer_;
+    bool answered_ = false;
+};
 
 } // namespace
 
@@ -133,35 +168,17 @@ void TestDesktopPlatform::messageBoxWaitsForItsAnswer()
     QString title;
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
-    bool answered = false;
-    // The box is modal: this runs inside its own event loop, while showMessage waits. It looks
-    // for the box until it is shown, however late; a box still unanswered after ten seconds is
-    // closed, so that the test fails instead of waiting for ever.
-    QElapsedTimer waited;
-    waited.start();
-    QTimer answer;
-    answer.setInterval(10);
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        QMessageBox *box = shownMessageBox();
-        if (!box) {
-            if (waited.elapsed() > kAnswerTimeoutMs) {
-                answer.stop();
-                closeMessageBoxes();
-            }
-            return;
-        }
-        answer.stop();
-        title = box->windowTitle();
-        text = box->text();
-        icon = box->icon();
-        boxWidth = box->frameGeometry().width();
-        answered = true;
-        box->button(QMessageBox::Ok)->click();
+    // The box is modal: this runs inside its own event loop, while showMessage waits.
+    const BoxAnswerer answerer([&](QMessageBox &box) {
+        title = box.windowTitle();
+        text = box.text();
+        icon = box.icon();
+        boxWidth = box.frameGeometry().width();
+        box.button(QMessageBox::Ok)->click();
     });
-    answer.start();
     platform.showMessage(nullptr, QStringLiteral("Dikkat!"), message, MessageIcon::Exclamation);
 
-    QVERIFY(answered);
+    QVERIFY(answerer.answered());
     QCOMPARE(title, QStringLiteral("Dikkat!"));
     // Shown whole, as plain text; only break chances are added.
     QCOMPARE(text.remove(QChar(0x200B)), message);
@@ -188,40 +205,24 @@ void TestDesktopPlatform::questionTakesItsAnswerFromItsButtons()
                                  .arg(QString(120, u'ş'));
     QStringList buttons;
     QString text;
-    bool answered = false;
-    QElapsedTimer waited;
-    waited.start();
-    QTimer answer;
-    answer.setInterval(10);
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        QMessageBox *box = shownMessageBox();
-        if (!box) {
-            if (waited.elapsed() > kAnswerTimeoutMs) {
-                answer.stop();
-                closeMessageBoxes();
-            }
-            return;
-        }
-        answer.stop();
-        for (QAbstractButton *button : box->buttons())
+    const BoxAnswerer answerer([&](QMessageBox &box) {
+        for (QAbstractButton *button : box.buttons())
             buttons << button->text();
         buttons.sort();
-        text = box->text();
-        QVERIFY(box->defaultButton());
-        QCOMPARE(box->defaultButton()->text(), QStringLiteral("Evet"));
-        answered = true;
+        text = box.text();
+        QVERIFY(box.defaultButton());
+        QCOMPARE(box.defaultButton()->text(), QStringLiteral("Evet"));
         if (key != 0) {
-            QTest::keyClick(box, Qt::Key(key));
+            QTest::keyClick(&box, Qt::Key(key));
         } else {
-            for (QAbstractButton *button : box->buttons())
+            for (QAbstractButton *button : box.buttons())
                 if (button->text() == QStringLiteral("Hayır"))
                     button->click();
         }
     });
-    answer.start();
     const bool said = platform.askYesNo(nullptr, QStringLiteral("Önceki çalışma"), question);
 
-    QVERIFY(answered);
+    QVERIFY(answerer.answered());
     QCOMPARE(said, yes);
     QCOMPARE(buttons, QStringList({QStringLiteral("Evet"), QStringLiteral("Hayır")}));
     QCOMPARE(text.remove(QChar(0x200B)), question);
