@@ -1,6 +1,6 @@
 #include "ui/handlers/graph_opening.h"
 #include "ui/main/command_line.h"
-#include "ui/main/form1.h"
+#include "ui/main/digitizer_window.h"
 #include "ui/main/program_start.h"
 #include "ui/main/qt_translation.h"
 #include "ui/platform/platform.h"
@@ -25,7 +25,7 @@ int main(int argc, char *argv[])
     tarlen::installQtTranslation(app, tarlen::qtTranslationsFolder());
 
     tarlen::DesktopPlatform platform;
-    tarlen::Form1 form(platform);
+    tarlen::DigitizerWindow form(platform);
     tarlen::startAndShowMainWindow(form);
     // A picture named on the command line opens as if chosen and confirmed.
     if (commandLine.picture)

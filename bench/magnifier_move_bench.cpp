@@ -46,11 +46,11 @@ public:
     {
         const tarlen::MainWindowControls &c = window_.form().controls();
         if (picture)
-            c.Picture1->setPicture(*picture);
+            c.canvas->setPicture(*picture);
         tarlen::testing::calibrateSampleGraph(window_.form());
         window_.show();
         if (magnifier) {
-            c.Command18->click();
+            c.magnifierButton->click();
             QCoreApplication::processEvents();
         }
         for (QWidget *w : QApplication::topLevelWidgets())

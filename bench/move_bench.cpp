@@ -21,13 +21,13 @@ void replayMoves(benchmark::State &run, const QImage *picture, bool paint)
 {
     // The main window shown on its own with the sample graph's references.
     BenchWindow window;
-    tarlen::Form1 &form = window.form();
+    tarlen::DigitizerWindow &form = window.form();
     const tarlen::MainWindowControls &c = form.controls();
     if (picture)
-        c.Picture1->setPicture(*picture);
+        c.canvas->setPicture(*picture);
     tarlen::testing::calibrateSampleGraph(form);
-    c.Option4->setChecked(true);
-    c.Option7->setChecked(true);
+    c.xOneDecimalOption->setChecked(true);
+    c.yOneDecimalOption->setChecked(true);
     window.show();
 
     const std::vector<QPointF> path = tarlen::bench::handPath(window.shownCanvasArea(), kMoves);

@@ -7,7 +7,7 @@
 #include "ui/canvas/graph_canvas.h"
 #include "ui/graphfile/graph_picture.h"
 #include "ui/handlers/graph_opening.h"
-#include "ui/main/form1.h"
+#include "ui/main/digitizer_window.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -99,7 +99,7 @@ void residentAfterOpening(benchmark::State &run, const QString &path, double dec
     for (auto _ : run) {
         tarlen::testing::FakePlatform platform;
         platform.screen = QSize(1024, 768);
-        tarlen::Form1 form(platform);
+        tarlen::DigitizerWindow form(platform);
         form.startUp();
         const double before = residentMegabytes();
         tarlen::openGraphPicture(form, path);
@@ -108,7 +108,7 @@ void residentAfterOpening(benchmark::State &run, const QString &path, double dec
         run.counters["added_MB"] = added;
         run.counters["decoded_MB"] = decodedMegabytes;
         run.counters["goal_MB"] = 1.15 * decodedMegabytes + 60;
-        if (form.controls().Picture1->picture().isNull())
+        if (form.controls().canvas->picture().isNull())
             run.SkipWithError("not opened");
     }
 }

@@ -11,7 +11,7 @@
 #include "ui/canvas/graph_canvas.h"
 #include "ui/handlers/graph_opening.h"
 #include "ui/handlers/main_window_controls.h"
-#include "ui/main/form1.h"
+#include "ui/main/digitizer_window.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -53,7 +53,7 @@ public:
         }
         tarlen::testing::calibrateSampleGraph(form_);
         if (workFile) {
-            form_.controls().Command8->click();
+            form_.controls().nextLineButton->click();
         } else {
             form_.state().lineNumber = 1;
             form_.state().graphBaseName = "bench";
@@ -66,7 +66,7 @@ public:
     // A press at the n-th place of a grid over the canvas, so that the markers spread out.
     void press(int n)
     {
-        tarlen::GraphCanvas &canvas = *form_.controls().Picture1;
+        tarlen::GraphCanvas &canvas = *form_.controls().canvas;
         const QRect inside = canvas.contentsRect();
         const QPointF at(inside.left() + (n * 7) % inside.width(),
                          inside.top() + (n * 13) % inside.height());
@@ -81,7 +81,7 @@ public:
 
 private:
     tarlen::testing::FakePlatform platform_;
-    tarlen::Form1 form_{platform_};
+    tarlen::DigitizerWindow form_{platform_};
 };
 
 void storePoints(benchmark::State &run, int count, bool workFile)

@@ -35,7 +35,7 @@ BenchWindow::BenchWindow(std::optional<QSize> screen)
     if (screen)
         platform_.screen = *screen;
     form_.startUp();
-    form_.controls().Option1->setChecked(true);
+    form_.controls().fullCrosshairPointerOption->setChecked(true);
 }
 
 void BenchWindow::show()
@@ -47,7 +47,7 @@ void BenchWindow::show()
 
 GraphCanvas &BenchWindow::canvas() const
 {
-    return *form_.controls().Picture1;
+    return *form_.controls().canvas;
 }
 
 QRectF BenchWindow::shownCanvasArea() const

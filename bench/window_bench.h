@@ -4,7 +4,7 @@
 // platform, and mouse moves replayed over its canvas.
 
 #include "tests/support/fake_platform.h"
-#include "ui/main/form1.h"
+#include "ui/main/digitizer_window.h"
 
 #include <QApplication>
 #include <QPointF>
@@ -57,7 +57,7 @@ class BenchWindow {
 public:
     explicit BenchWindow(std::optional<QSize> screen = std::nullopt);
 
-    Form1 &form() { return form_; }
+    DigitizerWindow &form() { return form_; }
     GraphCanvas &canvas() const;
 
     // Sizes the window to the desktop the program is meant for (after the picture, which may
@@ -69,7 +69,7 @@ public:
 
 private:
     testing::FakePlatform platform_;
-    Form1 form_{platform_};
+    DigitizerWindow form_{platform_};
 };
 
 // A smooth path, a few pixels a step, over the area, so that consecutive moves look like a hand

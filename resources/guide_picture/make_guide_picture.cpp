@@ -14,7 +14,7 @@
 
 #include "ui/canvas/graph_canvas.h"
 #include "ui/handlers/main_window_controls.h"
-#include "ui/main/form1.h"
+#include "ui/main/digitizer_window.h"
 #include "ui/platform/platform.h"
 
 #include <QApplication>
@@ -90,44 +90,46 @@ void typeInto(QLineEdit *box, const QString &text)
 }
 
 // Calibrates the sample graph by its worked example and points at its first plotted point.
-void calibrateLikeAUser(tarlen::Form1 &form)
+void calibrateLikeAUser(tarlen::DigitizerWindow &form)
 {
     const tarlen::MainWindowControls &c = form.controls();
     // x = 10 and y = 0.1 share the lower left corner of the plot; x = 60 and y = 1e5 lie at
     // the ends of the axes.
-    clickCanvas(c.Picture1, 1320, 4170);
-    c.Command4->click();
-    c.Command5->click();
-    clickCanvas(c.Picture1, 6870, 450);
-    c.Command6->click();
-    c.Command7->click();
-    typeInto(c.Text4, QStringLiteral("1e5"));
-    typeInto(c.Text2, QStringLiteral("0.1"));
-    typeInto(c.Text1, QStringLiteral("10"));
-    typeInto(c.Text3, QStringLiteral("60"));
-    c.Check2->setChecked(true);
-    c.Check1->setChecked(false);
+    clickCanvas(c.canvas, 1320, 4170);
+    c.x0AssignButton->click();
+    c.y0AssignButton->click();
+    clickCanvas(c.canvas, 6870, 450);
+    c.x1AssignButton->click();
+    c.y1AssignButton->click();
+    typeInto(c.y1ValueBox, QStringLiteral("1e5"));
+    typeInto(c.y0ValueBox, QStringLiteral("0.1"));
+    typeInto(c.x0ValueBox, QStringLiteral("10"));
+    typeInto(c.x1ValueBox, QStringLiteral("60"));
+    c.yLogarithmicBox->setChecked(true);
+    c.xLogarithmicBox->setChecked(false);
     // The read-outs of a plotted point of the first curve, with the keyboard off the boxes.
-    c.Picture1->setFocus();
-    mouseOnCanvas(c.Picture1, QEvent::MouseMove, 1875, 4005);
+    c.canvas->setFocus();
+    mouseOnCanvas(c.canvas, QEvent::MouseMove, 1875, 4005);
 }
 
 // Where a control of the main window lies, in the window's pixels.
-QRect inWindow(const tarlen::Form1 &form, const QWidget *control)
+QRect inWindow(const tarlen::DigitizerWindow &form, const QWidget *control)
 {
     return {control->mapTo(&form, QPoint(0, 0)), control->size()};
 }
 
 // The part of the window the guide shows: the canvas, its calibration groups and the status
 // line, widened to the picture's proportions; larger than the picture only on a bigger window.
-QRect guideRegion(const tarlen::Form1 &form)
+QRect guideRegion(const tarlen::DigitizerWindow &form)
 {
     const tarlen::MainWindowControls &c = form.controls();
     QRect shown;
     for (const QWidget *w : std::initializer_list<const QWidget *>{
-             c.Picture1, c.Text1,    c.Text2,   c.Text3,   c.Text4,  c.Command4, c.Command5,
-             c.Command6, c.Command7, c.Label6,  c.Label7,  c.Label8, c.Label9,   c.Check1,
-             c.Check2,   c.Label3,   c.Label19, c.Label16, c.Text6,  c.Text7})
+             c.canvas,          c.x0ValueBox,      c.y0ValueBox,      c.x1ValueBox,
+             c.y1ValueBox,      c.x0AssignButton,  c.y0AssignButton,  c.x1AssignButton,
+             c.y1AssignButton,  c.x0Label,         c.y0Label,         c.x1Label,
+             c.y1Label,         c.xLogarithmicBox, c.yLogarithmicBox, c.pointsFileCaption,
+             c.pointsFileLabel, c.lineNumberLabel, c.realXBox,        c.realYBox})
         shown |= inWindow(form, w);
     QSize size = kPictureSize;
     if (shown.width() > size.width() || shown.height() > size.height())
@@ -143,7 +145,7 @@ QRect guideRegion(const tarlen::Form1 &form)
 // The teaching marks, painted over the grabbed window.
 class Marks {
 public:
-    Marks(QImage &picture, const tarlen::Form1 &form, const QRect &region)
+    Marks(QImage &picture, const tarlen::DigitizerWindow &form, const QRect &region)
         : painter_(&picture), form_(form), region_(region),
           scale_(double(picture.width()) / region.width())
     {
@@ -162,7 +164,7 @@ public:
     }
     QPointF canvasPoint(int xTwips, int yTwips) const
     {
-        const tarlen::GraphCanvas *canvas = form_.controls().Picture1;
+        const tarlen::GraphCanvas *canvas = form_.controls().canvas;
         return at(canvas->mapTo(&form_, canvasWidgetPoint(xTwips, yTwips)));
     }
 
@@ -223,17 +225,18 @@ public:
 
 private:
     QPainter painter_;
-    const tarlen::Form1 &form_;
+    const tarlen::DigitizerWindow &form_;
     QRect region_;
     double scale_;
 };
 
-void paintMarks(QImage &picture, const tarlen::Form1 &form, const QRect &region)
+void paintMarks(QImage &picture, const tarlen::DigitizerWindow &form, const QRect &region)
 {
     const tarlen::MainWindowControls &c = form.controls();
     Marks marks(picture, form, region);
     // Under the x groups the window is empty: room for two notes side by side.
-    const double stripTop = marks.of(c.Command4).united(marks.of(c.Command6)).bottom() + 6;
+    const double stripTop =
+        marks.of(c.x0AssignButton).united(marks.of(c.x1AssignButton)).bottom() + 6;
     // The right edge is kept clear: the guide window may cut its last pixels.
     const double stripWidth = (picture.width() - 55) / 2.0;
 
@@ -249,9 +252,9 @@ void paintMarks(QImage &picture, const tarlen::Form1 &form, const QRect &region)
                        "(3) Kutuya o noktanın değerini yazın: yüz bin için 100000 ya da "
                        "kısaca 1e5 yazılabilir."));
     marks.arrow(y1Note.topLeft() + QPointF(0, 8), y1Point + QPointF(6, 3), 1, QPointF(4, -9));
-    marks.arrow(y1Point + QPointF(-6, 4), marks.of(c.Command7).topRight() + QPointF(-6, 3), 2,
+    marks.arrow(y1Point + QPointF(-6, 4), marks.of(c.y1AssignButton).topRight() + QPointF(-6, 3), 2,
                 QPointF(6, 10));
-    marks.arrow(y1Point + QPointF(-7, -2), marks.of(c.Text4).center() + QPointF(14, 0), 3,
+    marks.arrow(y1Point + QPointF(-7, -2), marks.of(c.y1ValueBox).center() + QPointF(14, 0), 3,
                 QPointF(0, -10));
 
     // The same three steps for y0 at the lower end of the axis.
@@ -262,11 +265,11 @@ void paintMarks(QImage &picture, const tarlen::Form1 &form, const QRect &region)
         QStringLiteral("y0 için aynı üç adım: (1) en alttaki 10⁻¹ çizgisini tıklayın, (2) "
                        "\"y0 Ata\" düğmesine basın, (3) kutuya 0.1 yazın. Ondalık ayırıcı "
                        "olarak nokta yazılır."));
-    marks.arrow(QPointF(marks.of(c.Command4).right() + 6, y0Note.top()), y0Point + QPointF(-2, 7),
-                1, QPointF(12, 0));
-    marks.arrow(y0Point + QPointF(-6, -3), marks.of(c.Command5).topRight() + QPointF(-4, 4), 2,
-                QPointF(0, -10));
-    marks.arrow(y0Point + QPointF(-5, 5), marks.of(c.Text2).topRight() + QPointF(-6, 6), 3,
+    marks.arrow(QPointF(marks.of(c.x0AssignButton).right() + 6, y0Note.top()),
+                y0Point + QPointF(-2, 7), 1, QPointF(12, 0));
+    marks.arrow(y0Point + QPointF(-6, -3), marks.of(c.y0AssignButton).topRight() + QPointF(-4, 4),
+                2, QPointF(0, -10));
+    marks.arrow(y0Point + QPointF(-5, 5), marks.of(c.y0ValueBox).topRight() + QPointF(-6, 6), 3,
                 QPointF(2, 10));
 
     // x0 and x1 in the same way, below the x axis.
@@ -276,10 +279,10 @@ void paintMarks(QImage &picture, const tarlen::Form1 &form, const QRect &region)
                               "değerlerini kutularına yazın."));
 
     // The logarithmic check boxes, with the note just under them.
-    const QRectF checks = marks.of(c.Check1).united(marks.of(c.Check2));
-    const double groupsGap = marks.of(c.Command6).left() - marks.of(c.Command4).right();
-    marks.note(QPointF(marks.of(c.Command4).right() + 22, checks.bottom() + 5), groupsGap - 34,
-               kNoteGreen,
+    const QRectF checks = marks.of(c.xLogarithmicBox).united(marks.of(c.yLogarithmicBox));
+    const double groupsGap = marks.of(c.x1AssignButton).left() - marks.of(c.x0AssignButton).right();
+    marks.note(QPointF(marks.of(c.x0AssignButton).right() + 22, checks.bottom() + 5),
+               groupsGap - 34, kNoteGreen,
                QStringLiteral("Logaritmik ölçekli eksenin kutusunu işaretleyin: burada y "
                               "ekseni logaritmik, x ekseni doğrusal."));
 }
@@ -304,7 +307,7 @@ int main(int argc, char *argv[])
     }
 
     GuidePlatform platform;
-    tarlen::Form1 form(platform);
+    tarlen::DigitizerWindow form(platform);
     form.startUp();
     form.setGeometry(QRect(QPoint(0, 0), kScreen));
     form.show();

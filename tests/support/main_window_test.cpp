@@ -2,7 +2,7 @@
 
 #include "tests/support/frame_watch.h"
 #include "ui/canvas/graph_canvas.h"
-#include "ui/main/form1.h"
+#include "ui/main/digitizer_window.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -51,7 +51,7 @@ const MainWindowControls &MainWindowTest::controls() const
 void MainWindowTest::makeWindow()
 {
     form_.reset();
-    form_ = std::make_unique<Form1>(*platform_);
+    form_ = std::make_unique<DigitizerWindow>(*platform_);
 }
 
 void MainWindowTest::startWindow()
@@ -67,11 +67,11 @@ bool MainWindowTest::showActive()
     return QTest::qWaitForWindowActive(form_.get());
 }
 
-void pressAt(Form1 &form, int xTwips, int yTwips, Qt::MouseButton button,
+void pressAt(DigitizerWindow &form, int xTwips, int yTwips, Qt::MouseButton button,
              Qt::KeyboardModifiers modifiers)
 {
     QTest::mouseClick(
-        form.controls().Picture1, button, modifiers,
+        form.controls().canvas, button, modifiers,
         QPoint(xTwips / 15 + GraphCanvas::kBorderWidth, yTwips / 15 + GraphCanvas::kBorderWidth));
 }
 
@@ -83,13 +83,13 @@ QByteArray fileBytes(const QString &name)
     return file.readAll();
 }
 
-QAbstractItemView *valuesList(Form1 &form)
+QAbstractItemView *valuesList(DigitizerWindow &form)
 {
-    QWidget *values = form.windows().loaded(SecondaryWindow::Form5);
+    QWidget *values = form.windows().loaded(SecondaryWindow::ValuesWindow);
     return values ? values->findChild<QAbstractItemView *>(QStringLiteral("List1")) : nullptr;
 }
 
-QStringList valuesEntries(Form1 &form)
+QStringList valuesEntries(DigitizerWindow &form)
 {
     QStringList entries;
     if (QAbstractItemView *list = valuesList(form))

@@ -14,7 +14,7 @@ class QAbstractItemView;
 class QWidget;
 
 namespace tarlen {
-class Form1;
+class DigitizerWindow;
 class GraphCanvas;
 struct MainWindowControls;
 } // namespace tarlen
@@ -45,7 +45,7 @@ protected slots:
     void cleanup();
 
 protected:
-    Form1 &form() { return *form_; }
+    DigitizerWindow &form() { return *form_; }
     const MainWindowControls &controls() const;
     FakePlatform &platform() { return *platform_; }
     QString workingFolder() const { return folder_->path(); }
@@ -62,21 +62,21 @@ private:
     Start start_;
     std::unique_ptr<WorkingFolder> folder_;
     std::unique_ptr<FakePlatform> platform_;
-    std::unique_ptr<Form1> form_;
+    std::unique_ptr<DigitizerWindow> form_;
 };
 
 // A left press (or the given button) on the canvas at a position in twips; the inside starts
 // after the canvas's border.
-void pressAt(Form1 &form, int xTwips, int yTwips, Qt::MouseButton button = Qt::LeftButton,
+void pressAt(DigitizerWindow &form, int xTwips, int yTwips, Qt::MouseButton button = Qt::LeftButton,
              Qt::KeyboardModifiers modifiers = {});
 
 // The bytes of a file in the working folder, or "<missing>" when it cannot be read.
 QByteArray fileBytes(const QString &name);
 
 // The values window's list, when that window is loaded.
-QAbstractItemView *valuesList(Form1 &form);
+QAbstractItemView *valuesList(DigitizerWindow &form);
 // The entries of the values window's list; none when the window is not loaded.
-QStringList valuesEntries(Form1 &form);
+QStringList valuesEntries(DigitizerWindow &form);
 
 // Whether any marker pixel stands on the canvas's drawing layer.
 bool anythingDrawn(const GraphCanvas &canvas);

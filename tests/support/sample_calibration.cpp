@@ -1,13 +1,13 @@
 #include "tests/support/sample_calibration.h"
 
-#include "ui/main/form1.h"
+#include "ui/main/digitizer_window.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 
 namespace tarlen::testing {
 
-void calibrateSampleGraph(Form1 &form)
+void calibrateSampleGraph(DigitizerWindow &form)
 {
     DigitizerState &state = form.state();
     state.refX0Pos = 1320;
@@ -20,12 +20,12 @@ void calibrateSampleGraph(Form1 &form)
     state.refY0Point = {1320, 4170};
     state.refY1Point = {1320, 450};
     const MainWindowControls &c = form.controls();
-    c.Text1->setText(QStringLiteral("10"));
-    c.Text3->setText(QStringLiteral("60"));
-    c.Text2->setText(QStringLiteral("0.1"));
-    c.Text4->setText(QStringLiteral("1e5"));
-    c.Check1->setCheckState(Qt::Unchecked);
-    c.Check2->setCheckState(Qt::Checked);
+    c.x0ValueBox->setText(QStringLiteral("10"));
+    c.x1ValueBox->setText(QStringLiteral("60"));
+    c.y0ValueBox->setText(QStringLiteral("0.1"));
+    c.y1ValueBox->setText(QStringLiteral("1e5"));
+    c.xLogarithmicBox->setCheckState(Qt::Unchecked);
+    c.yLogarithmicBox->setCheckState(Qt::Checked);
 }
 
 } // namespace tarlen::testing

@@ -13,13 +13,13 @@ namespace {
 constexpr std::size_t armIndex(CrosshairLine line)
 {
     switch (line) {
-    case CrosshairLine::Line6:
+    case CrosshairLine::LeftArm:
         return 0;
-    case CrosshairLine::Line10:
+    case CrosshairLine::UpperArm:
         return 1;
-    case CrosshairLine::Line11:
+    case CrosshairLine::RightArm:
         return 2;
-    case CrosshairLine::Line12:
+    case CrosshairLine::LowerArm:
         return 3;
     }
     return 0;
@@ -54,10 +54,10 @@ Crosshair::Crosshair(QWidget &canvas, std::function<CanvasView()> view)
     : canvas_(canvas), view_(std::move(view))
 {
     // The arms start just outside the visible area, as stored on the window.
-    arms_[armIndex(CrosshairLine::Line12)].twips = QLineF(240, -120, 1440, -120);
-    arms_[armIndex(CrosshairLine::Line11)].twips = QLineF(-120, 2640, -120, 3720);
-    arms_[armIndex(CrosshairLine::Line10)].twips = QLineF(-120, 240, -120, 1920);
-    arms_[armIndex(CrosshairLine::Line6)].twips = QLineF(1440, -120, 4680, -120);
+    arms_[armIndex(CrosshairLine::LowerArm)].twips = QLineF(240, -120, 1440, -120);
+    arms_[armIndex(CrosshairLine::RightArm)].twips = QLineF(-120, 2640, -120, 3720);
+    arms_[armIndex(CrosshairLine::UpperArm)].twips = QLineF(-120, 240, -120, 1920);
+    arms_[armIndex(CrosshairLine::LeftArm)].twips = QLineF(1440, -120, 4680, -120);
 }
 
 QRect Crosshair::widgetArea(const Arm &arm) const

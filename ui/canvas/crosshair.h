@@ -13,7 +13,7 @@ class QWidget;
 namespace tarlen {
 
 // The four arms of the full-length crosshair, line shapes inside the canvas.
-enum class CrosshairLine { Line6, Line10, Line11, Line12 };
+enum class CrosshairLine { LeftArm, UpperArm, RightArm, LowerArm };
 
 // Where the canvas shows its picture: the widget position of picture pixel (0, 0), the inside
 // rectangle that shows it, the zoom and the pointer position (twips) the arms are drawn around.

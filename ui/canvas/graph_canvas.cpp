@@ -74,8 +74,8 @@ void plotArm(QImage &image, const QRect &clip, const QPoint &from, const QPoint 
     }
 }
 
-constexpr std::array kArms = {CrosshairLine::Line6, CrosshairLine::Line10, CrosshairLine::Line11,
-                              CrosshairLine::Line12};
+constexpr std::array kArms = {CrosshairLine::LeftArm, CrosshairLine::UpperArm,
+                              CrosshairLine::RightArm, CrosshairLine::LowerArm};
 } // namespace
 
 // Picture pixel k is centred on position k: at a zoom it covers the screen from k * zoom to

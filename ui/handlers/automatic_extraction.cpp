@@ -14,8 +14,8 @@
 #include "ui/look/twips.h"
 #include "ui/platform/platform.h"
 #include "ui/windows/extraction_window.h"
-#include "ui/windows/form5_values.h"
 #include "ui/windows/secondary_windows.h"
+#include "ui/windows/values_window.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -200,7 +200,7 @@ void AutomaticExtraction::open()
         window_->adjustSize();
         placeWindow();
     }
-    form_.controls().Picture1->setPicking(true);
+    form_.controls().canvas->setPicking(true);
     window_->show();
     window_->raise();
     window_->activateWindow();
@@ -210,7 +210,7 @@ void AutomaticExtraction::placeWindow()
 {
     // Beside the canvas, never over it: right of it where there is room, else left of it,
     // else below it.
-    const GraphCanvas *canvas = form_.controls().Picture1;
+    const GraphCanvas *canvas = form_.controls().canvas;
     const QRect onScreen(canvas->mapToGlobal(QPoint(0, 0)), canvas->size());
     const QSize screen = form_.platform().screenSize();
     const QSize size = window_->frameGeometry().size().expandedTo(window_->sizeHint());
@@ -240,7 +240,7 @@ void AutomaticExtraction::find()
     stopWork();
     found_.reset();
     placed_.clear();
-    form_.controls().Picture1->clearPreview();
+    form_.controls().canvas->clearPreview();
     const ExtractionSettings settings = window_->settings();
     lastKind_ = settings.kind;
     lastTolerance_ = settings.tolerance;
@@ -249,7 +249,7 @@ void AutomaticExtraction::find()
     percent_ = std::make_shared<std::atomic<int>>(0);
     // The worker keeps its own reference to the picture: a picture opened meanwhile replaces
     // the canvas's, never the one searched.
-    const QImage picture = form_.controls().Picture1->picture();
+    const QImage picture = form_.controls().canvas->picture();
     const PicturePoint press = *press_;
     auto cancel = cancel_;
     auto percent = percent_;
@@ -328,7 +328,7 @@ void AutomaticExtraction::place()
     } else if (settings.spacing == ExtractionSettings::Spacing::RealXStep) {
         if (!settings.realXStep) {
             window_->showNote(QStringLiteral("Gerçek x adımını yazınız (0'dan büyük bir sayı)."));
-            form_.controls().Picture1->clearPreview();
+            form_.controls().canvas->clearPreview();
             placed_.clear();
             return;
         }
@@ -351,7 +351,7 @@ void AutomaticExtraction::place()
         placed_.push_back(QPointF(p.x, p.y));
         preview.push_back(QPointF(p.x, p.y));
     }
-    form_.controls().Picture1->setPreview(preview, QColor::fromRgba(kPreviewColour));
+    form_.controls().canvas->setPreview(preview, QColor::fromRgba(kPreviewColour));
     window_->showCount(int(placed_.size()));
 }
 
@@ -367,7 +367,7 @@ void AutomaticExtraction::add()
     if (addPointBatch(form_, placed_)) {
         placed_.clear();
         found_.reset();
-        form_.controls().Picture1->clearPreview();
+        form_.controls().canvas->clearPreview();
         if (window_)
             window_->showNote(QStringLiteral("Noktalar eklendi. Yeni bir eğriye ya da simgeye "
                                              "tıklayabilirsiniz."));
@@ -385,8 +385,8 @@ void AutomaticExtraction::closed()
     found_.reset();
     placed_.clear();
     press_.reset();
-    form_.controls().Picture1->clearPreview();
-    form_.controls().Picture1->setPicking(false);
+    form_.controls().canvas->clearPreview();
+    form_.controls().canvas->setPicking(false);
 }
 
 } // namespace
@@ -420,7 +420,7 @@ bool addPointBatch(MainWindow &form, const std::vector<QPointF> &pixels)
     }
     readPatternOptions(c, state);
     state.pointsFileName = makePointsFileName(state.graphBaseName, state.lineNumber);
-    c.Label19->setText(QString::fromStdString(state.pointsFileName));
+    c.pointsFileLabel->setText(QString::fromStdString(state.pointsFileName));
 
     // Every point as a press there would record it: the same transform, positions kept to
     // their fraction of a pixel (no rounding to whole twips).
@@ -444,10 +444,10 @@ bool addPointBatch(MainWindow &form, const std::vector<QPointF> &pixels)
                              MessageIcon::Exclamation);
         return false;
     }
-    c.Text6->setText(QString::fromStdString(texts.back().first));
-    c.Text7->setText(QString::fromStdString(texts.back().second));
+    c.realXBox->setText(QString::fromStdString(texts.back().first));
+    c.realYBox->setText(QString::fromStdString(texts.back().second));
 
-    GraphCanvas &canvas = *c.Picture1;
+    GraphCanvas &canvas = *c.canvas;
     // The marks before the batch's markers, so "&Geri Al" can take just those away.
     added.marksBefore = canvas.markCount();
     if (state.lineNumber >= 1 && state.lineNumber <= 6) {
@@ -457,7 +457,7 @@ bool addPointBatch(MainWindow &form, const std::vector<QPointF> &pixels)
     }
 
     added.pointCountBefore = state.pointCount;
-    Form5 *values = form.windows().window<Form5>(SecondaryWindow::Form5);
+    ValuesWindow *values = form.windows().window<ValuesWindow>(SecondaryWindow::ValuesWindow);
     if (values) {
         values->show();
         values->raise();
@@ -498,8 +498,9 @@ bool withdrawLastPointBatch(MainWindow &form)
                              MessageIcon::Exclamation);
         return false;
     }
-    form.controls().Picture1->removeMarksFrom(last.marksBefore);
-    if (auto *values = qobject_cast<Form5 *>(form.windows().loaded(SecondaryWindow::Form5)))
+    form.controls().canvas->removeMarksFrom(last.marksBefore);
+    if (auto *values =
+            qobject_cast<ValuesWindow *>(form.windows().loaded(SecondaryWindow::ValuesWindow)))
         values->removeLastEntries(last.listLines);
     form.state().pointCount = last.pointCountBefore;
     const AddedPoints withdrawn = last;
@@ -514,8 +515,9 @@ void connectAutomaticExtraction(MainWindow &form)
     batchesOf(form);
     auto *extraction = new AutomaticExtraction(form);
     const MainWindowControls &c = form.controls();
-    QObject::connect(c.Command19, &QPushButton::clicked, extraction, &AutomaticExtraction::open);
-    QObject::connect(c.Picture1, &GraphCanvas::pickPressed, extraction, &AutomaticExtraction::pick);
+    QObject::connect(c.automaticExtractionButton, &QPushButton::clicked, extraction,
+                     &AutomaticExtraction::open);
+    QObject::connect(c.canvas, &GraphCanvas::pickPressed, extraction, &AutomaticExtraction::pick);
 }
 
 } // namespace tarlen

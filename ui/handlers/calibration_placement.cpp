@@ -39,11 +39,12 @@ void moveBy(std::initializer_list<QWidget *> group, QPoint by)
 std::optional<QRect> fixedControlMet(const MainWindowControls &c, const QRect &at)
 {
     const QWidget *const placed[] = {
-        c.Picture1,  c.Text1,  c.Text2,   c.Text3,           c.Text5,         c.Label6,
-        c.Label7,    c.Label8, c.Label10, c.Command4,        c.Command5,      c.Command6,
-        c.Command12, c.Check1, c.Check2,  c.CheckTiltedAxes, c.CheckShowScale};
+        c.canvas,         c.x0ValueBox,     c.y0ValueBox,     c.x1ValueBox,      c.y2ValueBox,
+        c.x0Label,        c.y0Label,        c.x1Label,        c.y2Label,         c.x0AssignButton,
+        c.y0AssignButton, c.x1AssignButton, c.y2AssignButton, c.xLogarithmicBox, c.yLogarithmicBox,
+        c.tiltedAxesBox,  c.showScaleBox};
     for (const QWidget *control :
-         c.Picture1->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+         c.canvas->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         if (control->isHidden() || control->isWindow() ||
             std::find(std::begin(placed), std::end(placed), control) != std::end(placed))
             continue;
@@ -71,7 +72,7 @@ std::optional<int> clearTop(const MainWindowControls &c, QRect span, bool up)
 // that leaves no room.
 void keepY0GroupClear(const MainWindowControls &c)
 {
-    const QRect span = spanOf({c.Command5, c.Label7, c.Text2});
+    const QRect span = spanOf({c.y0AssignButton, c.y0Label, c.y0ValueBox});
     const std::optional<QRect> fixed = fixedControlMet(c, span);
     if (!fixed)
         return;
@@ -80,7 +81,7 @@ void keepY0GroupClear(const MainWindowControls &c)
     if (!top)
         top = clearTop(c, span, !up);
     if (top)
-        moveBy({c.Command5, c.Label7, c.Text2}, QPoint(0, *top - span.top()));
+        moveBy({c.y0AssignButton, c.y0Label, c.y0ValueBox}, QPoint(0, *top - span.top()));
 }
 
 // Under a canvas narrower than the row of the x0 group, the check boxes and the x1 group, the
@@ -88,14 +89,17 @@ void keepY0GroupClear(const MainWindowControls &c)
 // the x0 group, and the x1 group just clear of what stands left of it.
 void keepRowUnderCanvasApart(const MainWindowControls &c)
 {
-    const int x0Right = spanOf({c.Text1, c.Label6, c.Command4}).right();
-    const QRect boxes = spanOf({c.Check1, c.Check2, c.CheckTiltedAxes, c.CheckShowScale});
-    moveBy({c.Check1, c.Check2, c.CheckTiltedAxes, c.CheckShowScale},
+    const int x0Right = spanOf({c.x0ValueBox, c.x0Label, c.x0AssignButton}).right();
+    const QRect boxes =
+        spanOf({c.xLogarithmicBox, c.yLogarithmicBox, c.tiltedAxesBox, c.showScaleBox});
+    moveBy({c.xLogarithmicBox, c.yLogarithmicBox, c.tiltedAxesBox, c.showScaleBox},
            QPoint(std::max(x0Right + 1 - boxes.left(), 0), 0));
     const int leftOfX1 = std::max(
-        x0Right, spanOf({c.Check1, c.Check2, c.CheckTiltedAxes, c.CheckShowScale}).right());
-    const QRect x1 = spanOf({c.Text3, c.Label8, c.Command6});
-    moveBy({c.Text3, c.Label8, c.Command6}, QPoint(std::max(leftOfX1 + 1 - x1.left(), 0), 0));
+        x0Right,
+        spanOf({c.xLogarithmicBox, c.yLogarithmicBox, c.tiltedAxesBox, c.showScaleBox}).right());
+    const QRect x1 = spanOf({c.x1ValueBox, c.x1Label, c.x1AssignButton});
+    moveBy({c.x1ValueBox, c.x1Label, c.x1AssignButton},
+           QPoint(std::max(leftOfX1 + 1 - x1.left(), 0), 0));
 }
 
 } // namespace
@@ -116,7 +120,7 @@ QSize canvasRoom(QSize screen, QPoint canvasCorner)
 
 void placeCalibrationControls(const MainWindowControls &c, int x0LabelOffset, int x1LabelOffset)
 {
-    const QRect canvas = c.Picture1->geometry();
+    const QRect canvas = c.canvas->geometry();
     const int pl = canvas.x();
     const int pt = canvas.y();
     const int pw = canvas.width();
@@ -124,24 +128,24 @@ void placeCalibrationControls(const MainWindowControls &c, int x0LabelOffset, in
     const int right = pl + pw;
 
     // Later rows read the place just given to Text3.
-    c.Text3->move(right - c.Text3->width(), bottom + 10);
-    c.Command6->move(c.Text3->x(), c.Text3->y() + 40);
-    c.Label8->move(c.Text3->x() + x1LabelOffset, c.Text3->y() + 25);
-    c.Text1->move(pl, bottom + 10);
-    c.Command4->move(pl, c.Text3->y() + 40);
-    c.Label6->move(pl + x0LabelOffset, c.Text3->y() + 25);
-    c.Text2->move(pl - c.Text2->width() - 10, bottom - c.Text2->height());
-    c.Command5->move(pl - c.Text2->width() - 10, bottom - c.Text2->height() - 42);
-    c.Label7->move(pl - 50, bottom - c.Text2->height() - 15);
-    c.Text5->move(right + 10, pt);
-    c.Label10->move(right + 25, pt + 25);
-    c.Command12->move(right + 10, pt + 40);
-    c.Check1->move(pw / 2 + pl - 100, bottom + 20);
-    c.Check2->move(pw / 2 + pl + 10, bottom + 20);
+    c.x1ValueBox->move(right - c.x1ValueBox->width(), bottom + 10);
+    c.x1AssignButton->move(c.x1ValueBox->x(), c.x1ValueBox->y() + 40);
+    c.x1Label->move(c.x1ValueBox->x() + x1LabelOffset, c.x1ValueBox->y() + 25);
+    c.x0ValueBox->move(pl, bottom + 10);
+    c.x0AssignButton->move(pl, c.x1ValueBox->y() + 40);
+    c.x0Label->move(pl + x0LabelOffset, c.x1ValueBox->y() + 25);
+    c.y0ValueBox->move(pl - c.y0ValueBox->width() - 10, bottom - c.y0ValueBox->height());
+    c.y0AssignButton->move(pl - c.y0ValueBox->width() - 10, bottom - c.y0ValueBox->height() - 42);
+    c.y0Label->move(pl - 50, bottom - c.y0ValueBox->height() - 15);
+    c.y2ValueBox->move(right + 10, pt);
+    c.y2Label->move(right + 25, pt + 25);
+    c.y2AssignButton->move(right + 10, pt + 40);
+    c.xLogarithmicBox->move(pw / 2 + pl - 100, bottom + 20);
+    c.yLogarithmicBox->move(pw / 2 + pl + 10, bottom + 20);
     // A row lower and within the log boxes' span, so the row keeps their room.
-    c.CheckTiltedAxes->move(c.Check1->x(), bottom + 45);
-    c.CheckShowScale->move(c.Check2->geometry().right() + 1 - c.CheckShowScale->width(),
-                           bottom + 45);
+    c.tiltedAxesBox->move(c.xLogarithmicBox->x(), bottom + 45);
+    c.showScaleBox->move(c.yLogarithmicBox->geometry().right() + 1 - c.showScaleBox->width(),
+                         bottom + 45);
 
     keepRowUnderCanvasApart(c);
     keepY0GroupClear(c);

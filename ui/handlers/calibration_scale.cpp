@@ -18,8 +18,8 @@ namespace {
 void showCalibrationScale(MainWindow &form)
 {
     const MainWindowControls &c = form.controls();
-    GraphCanvas &canvas = *c.Picture1;
-    if (!c.CheckShowScale->isChecked()) {
+    GraphCanvas &canvas = *c.canvas;
+    if (!c.showScaleBox->isChecked()) {
         canvas.setOverlayLines({});
         return;
     }
@@ -45,13 +45,14 @@ void connectCalibrationScale(MainWindow &form)
     QWidget *window = &form.widget();
     const auto show = [&form] { showCalibrationScale(form); };
     // Whatever the grid depends on: the references, their values, the axis kinds and the view.
-    for (QPushButton *assign : {c.Command4, c.Command5, c.Command6, c.Command7, c.Command12})
+    for (QPushButton *assign :
+         {c.x0AssignButton, c.y0AssignButton, c.x1AssignButton, c.y1AssignButton, c.y2AssignButton})
         QObject::connect(assign, &QPushButton::clicked, window, show);
-    for (QLineEdit *box : {c.Text1, c.Text2, c.Text3, c.Text4})
+    for (QLineEdit *box : {c.x0ValueBox, c.y0ValueBox, c.x1ValueBox, c.y1ValueBox})
         QObject::connect(box, &QLineEdit::textChanged, window, show);
-    for (QCheckBox *box : {c.Check1, c.Check2, c.CheckTiltedAxes, c.CheckShowScale})
+    for (QCheckBox *box : {c.xLogarithmicBox, c.yLogarithmicBox, c.tiltedAxesBox, c.showScaleBox})
         QObject::connect(box, &QCheckBox::stateChanged, window, show);
-    QObject::connect(c.Picture1, &GraphCanvas::viewChanged, window, show);
+    QObject::connect(c.canvas, &GraphCanvas::viewChanged, window, show);
 }
 
 } // namespace tarlen

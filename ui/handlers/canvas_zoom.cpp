@@ -21,8 +21,8 @@ QString zoomText(int percent)
 void connectCanvasZoom(MainWindow &form)
 {
     const MainWindowControls &c = form.controls();
-    GraphCanvas *canvas = c.Picture1;
-    QLabel *label = c.LabelZoom;
+    GraphCanvas *canvas = c.canvas;
+    QLabel *label = c.zoomLabel;
     label->setText(zoomText(canvas->zoomPercent()));
     QObject::connect(canvas, &GraphCanvas::zoomChanged, label,
                      [label](int percent) { label->setText(zoomText(percent)); });
@@ -35,8 +35,8 @@ void connectCanvasZoom(MainWindow &form)
         QWidget *captionOnTheRight;
         int width;
     };
-    const Readout readouts[] = {{c.Label4, c.Label12, c.Label4->width()},
-                                {c.Label5, c.Label13, c.Label5->width()}};
+    const Readout readouts[] = {{c.canvasXLabel, c.canvasYCaption, c.canvasXLabel->width()},
+                                {c.canvasYLabel, c.realXCaption, c.canvasYLabel->width()}};
     for (const Readout &readout : readouts) {
         QObject::connect(canvas, &GraphCanvas::zoomChanged, readout.label, [readout](int percent) {
             const int room = readout.captionOnTheRight->x() - readout.label->x();

@@ -1,6 +1,6 @@
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"
-#include "ui/windows/form2_different_axis.h"
+#include "ui/windows/different_axis_window.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -17,13 +17,14 @@ namespace {
 // the same graph. The line, its file and every reference stay as they are.
 void unlockForDifferentAxis(MainWindow &form)
 {
-    form.windows().show(SecondaryWindow::Form2);
+    form.windows().show(SecondaryWindow::DifferentAxisWindow);
 
     const MainWindowControls &c = form.controls();
     // The hidden y2 group is left locked: it is not part of the panel a user can see.
     for (QWidget *control : std::initializer_list<QWidget *>{
-             c.Command4, c.Command5, c.Command6, c.Command7, c.Text1, c.Text2, c.Text3, c.Text4,
-             c.Label6, c.Label7, c.Label8, c.Label9, c.Check1, c.Check2, c.CheckTiltedAxes})
+             c.x0AssignButton, c.y0AssignButton, c.x1AssignButton, c.y1AssignButton, c.x0ValueBox,
+             c.y0ValueBox, c.x1ValueBox, c.y1ValueBox, c.x0Label, c.y0Label, c.x1Label, c.y1Label,
+             c.xLogarithmicBox, c.yLogarithmicBox, c.tiltedAxesBox})
         control->setEnabled(true);
 }
 
@@ -31,14 +32,14 @@ void unlockForDifferentAxis(MainWindow &form)
 
 void connectDifferentAxis(MainWindow &form)
 {
-    form.windows().registerFactory(SecondaryWindow::Form2, [&form] {
-        auto notice = std::make_unique<Form2>();
-        QObject::connect(notice.get(), &Form2::mainWindowRequested, &form.widget(),
+    form.windows().registerFactory(SecondaryWindow::DifferentAxisWindow, [&form] {
+        auto notice = std::make_unique<DifferentAxisWindow>();
+        QObject::connect(notice.get(), &DifferentAxisWindow::mainWindowRequested, &form.widget(),
                          [&form] { form.bringToFront(); });
         return std::unique_ptr<QWidget>(std::move(notice));
     });
 
-    QObject::connect(form.controls().Command11, &QPushButton::clicked, &form.widget(),
+    QObject::connect(form.controls().differentAxisButton, &QPushButton::clicked, &form.widget(),
                      [&form] { unlockForDifferentAxis(form); });
 }
 

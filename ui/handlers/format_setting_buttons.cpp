@@ -21,12 +21,14 @@ struct SaveButton {
 };
 
 constexpr SaveButton kSaveButtons[] = {
-    {&MainWindowControls::Command13,
-     {&MainWindowControls::Option4, &MainWindowControls::Option5, &MainWindowControls::Option6},
+    {&MainWindowControls::xFormatSaveButton,
+     {&MainWindowControls::xOneDecimalOption, &MainWindowControls::xFourDecimalsOption,
+      &MainWindowControls::xScientificOption},
      &DigitizerState::xFormatIndex,
      kXFormatsFileName},
-    {&MainWindowControls::Command14,
-     {&MainWindowControls::Option7, &MainWindowControls::Option8, &MainWindowControls::Option9},
+    {&MainWindowControls::yFormatSaveButton,
+     {&MainWindowControls::yOneDecimalOption, &MainWindowControls::yFourDecimalsOption,
+      &MainWindowControls::yScientificOption},
      &DigitizerState::yFormatIndex,
      kYFormatsFileName},
 };

@@ -1,7 +1,7 @@
 #include "core/graph_names.h"
 #include "core/points_file.h"
 #include "ui/canvas/graph_canvas.h"
-#include "ui/graphfile/form3_chooser.h"
+#include "ui/graphfile/graph_chooser_window.h"
 #include "ui/graphfile/graph_picture.h"
 #include "ui/handlers/calibration_placement.h"
 #include "ui/handlers/graph_opening.h"
@@ -11,7 +11,7 @@
 #include "ui/handlers/work_continuity.h"
 #include "ui/platform/file_name_bytes.h"
 #include "ui/platform/platform.h"
-#include "ui/windows/form5_values.h"
+#include "ui/windows/values_window.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -65,7 +65,7 @@ public:
     {
         if (!awaiting_)
             return;
-        form.controls().Picture1->setPicture(confirmedPicture_);
+        form.controls().canvas->setPicture(confirmedPicture_);
         form.state().graphPath = confirmedPath_;
         confirm();
     }
@@ -93,24 +93,26 @@ void blankCalibrationEntry(MainWindow &form, bool showChooser)
 {
     const MainWindowControls &c = form.controls();
     form.state().lineNumber = 0;
-    c.Label16->setText(QStringLiteral("0"));
+    c.lineNumberLabel->setText(QStringLiteral("0"));
     if (showChooser)
-        form.windows().show(SecondaryWindow::Form3);
+        form.windows().show(SecondaryWindow::GraphChooserWindow);
     // The values window is created hidden when missing; its list keeps its lines.
-    if (Form5 *values = form.windows().window<Form5>(SecondaryWindow::Form5))
+    if (ValuesWindow *values = form.windows().window<ValuesWindow>(SecondaryWindow::ValuesWindow))
         values->clearDrawingSurface();
-    for (QLineEdit *box : {c.Text1, c.Text2, c.Text3, c.Text4, c.Text6, c.Text7})
+    for (QLineEdit *box :
+         {c.x0ValueBox, c.y0ValueBox, c.x1ValueBox, c.y1ValueBox, c.realXBox, c.realYBox})
         box->clear();
-    c.Label6->setText(QStringLiteral("x0"));
-    c.Label7->setText(QStringLiteral("y0"));
-    c.Label8->setText(QStringLiteral("xL"));
-    c.Label9->setText(QStringLiteral("yL"));
-    c.Check1->setChecked(false);
-    c.Check2->setChecked(false);
-    c.CheckTiltedAxes->setChecked(false);
-    QWidget *const unlocked[] = {c.Command4, c.Command5, c.Command6, c.Command7, c.Text1,
-                                 c.Text2,    c.Text3,    c.Text4,    c.Label6,   c.Label7,
-                                 c.Label8,   c.Label9,   c.Check1,   c.Check2,   c.CheckTiltedAxes};
+    c.x0Label->setText(QStringLiteral("x0"));
+    c.y0Label->setText(QStringLiteral("y0"));
+    c.x1Label->setText(QStringLiteral("xL"));
+    c.y1Label->setText(QStringLiteral("yL"));
+    c.xLogarithmicBox->setChecked(false);
+    c.yLogarithmicBox->setChecked(false);
+    c.tiltedAxesBox->setChecked(false);
+    QWidget *const unlocked[] = {
+        c.x0AssignButton, c.y0AssignButton, c.x1AssignButton,  c.y1AssignButton,  c.x0ValueBox,
+        c.y0ValueBox,     c.x1ValueBox,     c.y1ValueBox,      c.x0Label,         c.y0Label,
+        c.x1Label,        c.y1Label,        c.xLogarithmicBox, c.yLogarithmicBox, c.tiltedAxesBox};
     for (QWidget *control : unlocked)
         control->setEnabled(true);
 }
@@ -180,7 +182,7 @@ GraphPicture readShowingBusy(MainWindow &form, const QString &graphPath)
 // A file click: the picture goes on the canvas at once, and graphPath names it. A file that
 // does not load leaves both as they were, and the highlight goes back to the picture shown,
 // so graphPath always names it.
-void showClickedPicture(MainWindow &form, GraphSelection &selection, Form3 *chooser,
+void showClickedPicture(MainWindow &form, GraphSelection &selection, GraphChooserWindow *chooser,
                         const QString &graphPath)
 {
     const GraphPicture picture = readShowingBusy(form, graphPath);
@@ -189,14 +191,14 @@ void showClickedPicture(MainWindow &form, GraphSelection &selection, Form3 *choo
         warn(form, chooser, graphRefusal(picture.status, graphPath));
         return;
     }
-    selection.keepConfirmed(form.controls().Picture1->picture(), form.state().graphPath);
-    form.controls().Picture1->setPicture(picture.image);
+    selection.keepConfirmed(form.controls().canvas->picture(), form.state().graphPath);
+    form.controls().canvas->setPicture(picture.image);
     form.state().graphPath = pathBytes(graphPath).toStdString();
 }
 
 // "Vazgeç" or the frame's close box: the confirmed picture comes back on the canvas with its
 // path, so the picture shown, the names and the placement around it agree again.
-void abandonChoice(MainWindow &form, GraphSelection &selection, Form3 *chooser)
+void abandonChoice(MainWindow &form, GraphSelection &selection, GraphChooserWindow *chooser)
 {
     selection.restore(form);
     chooser->highlightFile(pathFromBytes(QByteArray::fromStdString(form.state().graphPath)));
@@ -213,8 +215,9 @@ void confirmGraph(MainWindow &form, GraphSelection &selection, QWidget *chooser)
         return;
     }
 
-    QWidget *const unlocked[] = {c.Command4, c.Command5, c.Command6, c.Command7, c.Command12,
-                                 c.Text1,    c.Text2,    c.Text3,    c.Text4,    c.Text5};
+    QWidget *const unlocked[] = {
+        c.x0AssignButton, c.y0AssignButton, c.x1AssignButton, c.y1AssignButton, c.y2AssignButton,
+        c.x0ValueBox,     c.y0ValueBox,     c.x1ValueBox,     c.y1ValueBox,     c.y2ValueBox};
     for (QWidget *control : unlocked)
         control->setEnabled(true);
 
@@ -229,10 +232,10 @@ void confirmGraph(MainWindow &form, GraphSelection &selection, QWidget *chooser)
         chooser->hide();
     placeCalibrationControls(c, kGraphX0LabelOffset, kGraphX1LabelOffset);
 
-    c.Label19->setText(shownText(state.pointsFileName));
-    QPalette palette = c.Label19->palette();
+    c.pointsFileLabel->setText(shownText(state.pointsFileName));
+    QPalette palette = c.pointsFileLabel->palette();
     palette.setColor(QPalette::WindowText, Qt::black);
-    c.Label19->setPalette(palette);
+    c.pointsFileLabel->setPalette(palette);
 
     takeUpWorkOfGraph(form);
 }
@@ -248,10 +251,10 @@ bool openGraphPicture(MainWindow &form, const QString &path)
         return false;
     }
     blankCalibrationEntry(form, false);
-    form.controls().Picture1->setPicture(picture.image);
+    form.controls().canvas->setPicture(picture.image);
     form.state().graphPath = pathBytes(graphPath).toStdString();
     GraphSelection *selection = selectionOf(form);
-    confirmGraph(form, *selection, form.windows().loaded(SecondaryWindow::Form3));
+    confirmGraph(form, *selection, form.windows().loaded(SecondaryWindow::GraphChooserWindow));
     return true;
 }
 
@@ -264,22 +267,22 @@ bool pictureAwaitsConfirmation(const MainWindow &form)
 void connectGraphChooser(MainWindow &form)
 {
     GraphSelection *const selection = new GraphSelection(form);
-    form.windows().registerFactory(SecondaryWindow::Form3, [&form, selection] {
-        auto chooser = std::make_unique<Form3>(form.platform());
-        Form3 *const raw = chooser.get();
-        QObject::connect(raw, &Form3::fileClicked, &form.widget(),
+    form.windows().registerFactory(SecondaryWindow::GraphChooserWindow, [&form, selection] {
+        auto chooser = std::make_unique<GraphChooserWindow>(form.platform());
+        GraphChooserWindow *const raw = chooser.get();
+        QObject::connect(raw, &GraphChooserWindow::fileClicked, &form.widget(),
                          [&form, selection, raw](const QString &path) {
                              showClickedPicture(form, *selection, raw, path);
                          });
-        QObject::connect(raw, &Form3::confirmRequested, &form.widget(),
+        QObject::connect(raw, &GraphChooserWindow::confirmRequested, &form.widget(),
                          [&form, selection, raw] { confirmGraph(form, *selection, raw); });
-        QObject::connect(raw, &Form3::cancelled, &form.widget(),
+        QObject::connect(raw, &GraphChooserWindow::cancelled, &form.widget(),
                          [&form, selection, raw] { abandonChoice(form, *selection, raw); });
-        QObject::connect(raw, &Form3::mainWindowRequested, &form.widget(),
+        QObject::connect(raw, &GraphChooserWindow::mainWindowRequested, &form.widget(),
                          [&form] { form.bringToFront(); });
         return std::unique_ptr<QWidget>(std::move(chooser));
     });
-    QObject::connect(form.controls().Command3, &QPushButton::clicked, &form.widget(),
+    QObject::connect(form.controls().changeGraphButton, &QPushButton::clicked, &form.widget(),
                      [&form] { blankCalibrationEntry(form, true); });
 }
 

@@ -9,7 +9,7 @@
 #include "ui/handlers/work_continuity.h"
 #include "ui/platform/file_name_bytes.h"
 #include "ui/platform/platform.h"
-#include "ui/windows/form5_values.h"
+#include "ui/windows/values_window.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -24,10 +24,11 @@ namespace {
 // The calibration panel that a started line locks; its contents stay as they are.
 void disableCalibrationPanel(const MainWindowControls &c)
 {
-    QWidget *const panel[] = {c.Command4, c.Command5,       c.Command6, c.Command7, c.Command12,
-                              c.Text1,    c.Text2,          c.Text3,    c.Text4,    c.Text5,
-                              c.Label6,   c.Label7,         c.Label8,   c.Label9,   c.Check1,
-                              c.Check2,   c.CheckTiltedAxes};
+    QWidget *const panel[] = {
+        c.x0AssignButton,  c.y0AssignButton, c.x1AssignButton, c.y1AssignButton, c.y2AssignButton,
+        c.x0ValueBox,      c.y0ValueBox,     c.x1ValueBox,     c.y1ValueBox,     c.y2ValueBox,
+        c.x0Label,         c.y0Label,        c.x1Label,        c.y1Label,        c.xLogarithmicBox,
+        c.yLogarithmicBox, c.tiltedAxesBox};
     for (QWidget *control : panel)
         control->setEnabled(false);
 }
@@ -48,13 +49,13 @@ void startNextLine(MainWindow &form)
 
     disableCalibrationPanel(c);
     ++state.lineNumber;
-    c.Label16->setText(QString::number(state.lineNumber));
+    c.lineNumberLabel->setText(QString::number(state.lineNumber));
     state.pointsFileName = makePointsFileName(state.graphBaseName, state.lineNumber);
     const ReferenceBoxTexts texts = readReferenceBoxes(c);
     refreshTypedValues(state, texts.view(), form.platform().decimalSeparator());
-    if (const auto colour = Form5::lineColor(state.lineNumber))
+    if (const auto colour = ValuesWindow::lineColor(state.lineNumber))
         setValuesListColor(form, *colour);
-    c.Label19->setText(shownText(state.pointsFileName));
+    c.pointsFileLabel->setText(shownText(state.pointsFileName));
 }
 
 // "Son &Noktayı Sil": the current file is written again, without its last record, under its
@@ -72,10 +73,10 @@ void deleteLastPoint(MainWindow &form)
                                     MessageIcon::Exclamation);
         return;
     case DeleteLastResult::Failed:
-        form.platform().showMessage(&form.widget(), QStringLiteral("Dikkat!"),
-                                    QStringLiteral("Son nokta silinemedi.\n%1")
-                                        .arg(shownText(outcome.status.reason())),
-                                    MessageIcon::Exclamation);
+        form.platform().showMessage(
+            &form.widget(), QStringLiteral("Dikkat!"),
+            QStringLiteral("Son nokta silinemedi.\n%1").arg(shownText(outcome.status.reason())),
+            MessageIcon::Exclamation);
         return;
     }
 }
@@ -85,11 +86,12 @@ void deleteLastPoint(MainWindow &form)
 void connectLineCommands(MainWindow &form)
 {
     const MainWindowControls &c = form.controls();
-    QObject::connect(c.Command8, &QPushButton::clicked, &form.widget(),
+    QObject::connect(c.nextLineButton, &QPushButton::clicked, &form.widget(),
                      [&form] { startNextLine(form); });
-    QObject::connect(c.Command1, &QPushButton::clicked, &form.widget(),
+    QObject::connect(c.deleteLastPointButton, &QPushButton::clicked, &form.widget(),
                      [&form] { deleteLastPoint(form); });
-    QObject::connect(c.Command15, &QPushButton::clicked, c.Picture1, &GraphCanvas::clearDrawing);
+    QObject::connect(c.clearMarkersButton, &QPushButton::clicked, c.canvas,
+                     &GraphCanvas::clearDrawing);
 }
 
 } // namespace tarlen

@@ -31,10 +31,10 @@ struct ArmOffsets {
 
 // The arms leave a gap of 120 twips around the pointer, 130 to the right.
 constexpr std::array<ArmOffsets, 4> kArms = {{
-    {CrosshairLine::Line6, -10000, 0, -120, 0},
-    {CrosshairLine::Line11, 130, 0, 10000, 0},
-    {CrosshairLine::Line10, 0, -10000, 0, -120},
-    {CrosshairLine::Line12, 0, 10000, 0, 120},
+    {CrosshairLine::LeftArm, -10000, 0, -120, 0},
+    {CrosshairLine::RightArm, 130, 0, 10000, 0},
+    {CrosshairLine::UpperArm, 0, -10000, 0, -120},
+    {CrosshairLine::LowerArm, 0, 10000, 0, 120},
 }};
 
 // Each step of a move stands on its own: one that fails is skipped and the next one runs.
@@ -108,32 +108,32 @@ void LiveReadout::mouseMoved(Qt::MouseButtons, Qt::KeyboardModifiers, float x, f
     const MainWindowControls &c = form_.controls();
     const char separator = form_.platform().decimalSeparator();
 
-    runStep([&] { showText(*c.Label19, shownText(state.pointsFileName)); });
+    runStep([&] { showText(*c.pointsFileLabel, shownText(state.pointsFileName)); });
     runStep([&] {
-        showText(*c.Label4, latin1(generalNumberText(x, separator)));
-        showText(*c.Label5, latin1(generalNumberText(y, separator)));
+        showText(*c.canvasXLabel, latin1(generalNumberText(x, separator)));
+        showText(*c.canvasYLabel, latin1(generalNumberText(y, separator)));
     });
 
     runStep([&] {
         readPatternOptions(c, state);
         const PointReadout readout = readOutPoint(c, state, separator, x, y);
-        showText(*c.Text6, latin1(readout.xText));
-        showText(*c.Text7, latin1(readout.yText));
+        showText(*c.realXBox, latin1(readout.xText));
+        showText(*c.realYBox, latin1(readout.yText));
     });
     runStep([&] {
         state.moveX = x;
         state.moveY = y;
     });
     runStep([&] {
-        state.pointerFullCross = c.Option1->isChecked();
-        state.pointerSmallCross = c.Option2->isChecked();
-        state.pointerArrow = c.Option3->isChecked();
+        state.pointerFullCross = c.fullCrosshairPointerOption->isChecked();
+        state.pointerSmallCross = c.smallCrossPointerOption->isChecked();
+        state.pointerArrow = c.arrowPointerOption->isChecked();
     });
     runStep([&] {
         const std::optional<PointerStyle> style = chosenPointerStyle(state);
         if (!style)
             return;
-        GraphCanvas &canvas = *c.Picture1;
+        GraphCanvas &canvas = *c.canvas;
         switch (*style) {
         case PointerStyle::FullCrosshair:
             placeArms(canvas, state.moveX, state.moveY);
@@ -172,13 +172,13 @@ void connectLiveReadout(MainWindow &form)
     auto *readout = new LiveReadout(form);
     // The readout and the crosshair change at every move; the screen shows them once a frame.
     const MainWindowControls &c = form.controls();
-    GraphCanvas &canvas = *c.Picture1;
+    GraphCanvas &canvas = *c.canvas;
     // The readout paints its own background: a new text repaints the label or box alone, not
     // the window beneath it and the neighbours that touch it. The boxes' rounded corners show
     // the window colour, as they did over the window.
-    for (QLabel *label : {c.Label19, c.Label4, c.Label5})
+    for (QLabel *label : {c.pointsFileLabel, c.canvasXLabel, c.canvasYLabel})
         label->setAutoFillBackground(true);
-    for (QLineEdit *box : {c.Text6, c.Text7}) {
+    for (QLineEdit *box : {c.realXBox, c.realYBox}) {
         box->setBackgroundRole(QPalette::Window);
         box->setAutoFillBackground(true);
     }

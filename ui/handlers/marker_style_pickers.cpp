@@ -5,7 +5,7 @@
 #include "ui/handlers/main_window.h"
 #include "ui/look/palette.h"
 #include "ui/look/picture_store.h"
-#include "ui/windows/form6_pointer_selection.h"
+#include "ui/windows/pointer_selection_window.h"
 
 #include <QLabel>
 #include <QScrollBar>
@@ -45,30 +45,30 @@ struct Swatch {
 // The symbol strip Picture2, in pixels: one column of six symbols.
 constexpr OpenRange kSymbolColumn{1, 22};
 constexpr std::array<SymbolRow, 6> kSymbolRows = {{
-    {{1, 22}, 1, StorePicture::Picture15},    // dot
-    {{23, 49}, 2, StorePicture::Picture16},   // plus
-    {{50, 73}, 3, StorePicture::Picture17},   // cross
-    {{74, 97}, 4, StorePicture::Picture18},   // circle
-    {{98, 123}, 5, StorePicture::Picture19},  // square
-    {{124, 146}, 6, StorePicture::Picture20}, // diamond
+    {{1, 22}, 1, StorePicture::DotSymbol},        // dot
+    {{23, 49}, 2, StorePicture::PlusSymbol},      // plus
+    {{50, 73}, 3, StorePicture::CrossSymbol},     // cross
+    {{74, 97}, 4, StorePicture::CircleSymbol},    // circle
+    {{98, 123}, 5, StorePicture::SquareSymbol},   // square
+    {{124, 146}, 6, StorePicture::DiamondSymbol}, // diamond
 }};
 
 // The thickness picker Picture3, in pixels: three lines, thin to thick.
 constexpr OpenRange kThicknessColumn{5, 40};
 constexpr std::array<ThicknessRow, 3> kThicknessRows = {{
-    {{5, 16}, 1, StorePicture::Picture4},
-    {{17, 30}, 2, StorePicture::Picture5},
-    {{31, 42}, 3, StorePicture::Picture6},
+    {{5, 16}, 1, StorePicture::ThinThickness},
+    {{17, 30}, 2, StorePicture::MiddleThickness},
+    {{31, 42}, 3, StorePicture::ThickThickness},
 }};
 
 // The palette Picture4, in pixels. Any click outside the swatches selects blue.
 constexpr MarkerColor kBlue{0, 0, 255};
-constexpr StorePicture kBluePalette = StorePicture::Picture9;
+constexpr StorePicture kBluePalette = StorePicture::BluePalette;
 // The palette picture that shows each cell of kPaletteCells chosen.
 constexpr std::array<StorePicture, kPaletteCells.size()> kSwatchPictures = {
-    StorePicture::Picture7,  StorePicture::Picture10, StorePicture::Picture11,
-    StorePicture::Picture13, StorePicture::Picture8,  StorePicture::Picture9,
-    StorePicture::Picture12, StorePicture::Picture14,
+    StorePicture::BlackPalette,  StorePicture::RedPalette,   StorePicture::GreenPalette,
+    StorePicture::PinkPalette,   StorePicture::WhitePalette, StorePicture::BluePalette,
+    StorePicture::YellowPalette, StorePicture::BrownPalette,
 };
 
 constexpr MarkerColor markerColourOf(QRgb colour)
@@ -120,7 +120,8 @@ private:
 
 void MarkerStylePickers::showStorePicture(PictureBox &box, StorePicture picture)
 {
-    if (const Form6 *store = form_.windows().window<Form6>(SecondaryWindow::Form6))
+    if (const PointerSelectionWindow *store =
+            form_.windows().window<PointerSelectionWindow>(SecondaryWindow::PointerSelectionWindow))
         box.setPicture(store->picture(picture));
 }
 
@@ -132,7 +133,7 @@ void MarkerStylePickers::symbolPressed(Qt::MouseButton, Qt::KeyboardModifiers, f
     if (!row)
         return;
     form_.state().symbolKind = row->kind;
-    showStorePicture(*form_.controls().Picture5, row->picture);
+    showStorePicture(*form_.controls().currentSymbolBox, row->picture);
 }
 
 // The pen width is set before the picture, and holds for the next marker at once.
@@ -143,13 +144,13 @@ void MarkerStylePickers::thicknessPressed(Qt::MouseButton, Qt::KeyboardModifiers
     const std::optional<ThicknessRow> row = rowAt(kThicknessRows, y);
     if (!row)
         return;
-    form_.controls().Picture1->setPenWidth(row->penWidth);
-    showStorePicture(*form_.controls().Picture3, row->picture);
+    form_.controls().canvas->setPenWidth(row->penWidth);
+    showStorePicture(*form_.controls().lineThicknessBox, row->picture);
 }
 
 void MarkerStylePickers::palettePressed(Qt::MouseButton, Qt::KeyboardModifiers, float x, float y)
 {
-    PictureBox &palette = *form_.controls().Picture4;
+    PictureBox &palette = *form_.controls().colourPalette;
     showStorePicture(palette, kBluePalette);
     form_.state().markerColor = kBlue;
     const std::optional<Swatch> swatch = swatchAt(x, y);
@@ -162,7 +163,7 @@ void MarkerStylePickers::palettePressed(Qt::MouseButton, Qt::KeyboardModifiers, 
 void MarkerStylePickers::sizeChanged(int value)
 {
     form_.state().symbolSize = static_cast<std::int16_t>(value);
-    form_.controls().Label20->setText(QString::number(value));
+    form_.controls().markerSizeLabel->setText(QString::number(value));
 }
 
 } // namespace
@@ -171,13 +172,13 @@ void connectMarkerStylePickers(MainWindow &form)
 {
     auto *pickers = new MarkerStylePickers(form);
     const MainWindowControls &c = form.controls();
-    QObject::connect(c.Picture2, &PictureBox::mousePressed, pickers,
+    QObject::connect(c.symbolStrip, &PictureBox::mousePressed, pickers,
                      &MarkerStylePickers::symbolPressed);
-    QObject::connect(c.Picture3, &PictureBox::mousePressed, pickers,
+    QObject::connect(c.lineThicknessBox, &PictureBox::mousePressed, pickers,
                      &MarkerStylePickers::thicknessPressed);
-    QObject::connect(c.Picture4, &PictureBox::mousePressed, pickers,
+    QObject::connect(c.colourPalette, &PictureBox::mousePressed, pickers,
                      &MarkerStylePickers::palettePressed);
-    QObject::connect(c.VScroll1, &QScrollBar::valueChanged, pickers,
+    QObject::connect(c.markerSizeScrollBar, &QScrollBar::valueChanged, pickers,
                      &MarkerStylePickers::sizeChanged);
 }
 

@@ -10,8 +10,8 @@
 #include "ui/handlers/work_continuity.h"
 #include "ui/platform/file_name_bytes.h"
 #include "ui/platform/platform.h"
-#include "ui/windows/form5_values.h"
 #include "ui/windows/secondary_windows.h"
+#include "ui/windows/values_window.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -46,7 +46,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    Form5 *showValuesWindow();
+    ValuesWindow *showValuesWindow();
 
     MainWindow &form_;
     std::optional<QColor> listColour_;
@@ -56,7 +56,7 @@ private:
 
 std::unique_ptr<QWidget> PointCapture::createValuesWindow()
 {
-    auto window = std::make_unique<Form5>();
+    auto window = std::make_unique<ValuesWindow>();
     if (listColour_)
         window->setListTextColor(*listColour_);
     window->installEventFilter(this);
@@ -80,15 +80,16 @@ bool PointCapture::eventFilter(QObject *watched, QEvent *event)
 void PointCapture::setListColour(const QColor &colour)
 {
     listColour_ = colour;
-    if (auto *values = qobject_cast<Form5 *>(form_.windows().loaded(SecondaryWindow::Form5)))
+    if (auto *values =
+            qobject_cast<ValuesWindow *>(form_.windows().loaded(SecondaryWindow::ValuesWindow)))
         values->setListTextColor(colour);
 }
 
-Form5 *PointCapture::showValuesWindow()
+ValuesWindow *PointCapture::showValuesWindow()
 {
-    // Shown without activation (Form5 asks for it): the main window keeps the keyboard, and
+    // Shown without activation (ValuesWindow asks for it): the main window keeps the keyboard, and
     // the canvas goes on receiving presses and moves.
-    Form5 *values = form_.windows().window<Form5>(SecondaryWindow::Form5);
+    ValuesWindow *values = form_.windows().window<ValuesWindow>(SecondaryWindow::ValuesWindow);
     if (values) {
         if (!values->isVisible() && form_.widget().isActiveWindow())
             handBackFrom_ = values;
@@ -116,17 +117,17 @@ void PointCapture::press(Qt::MouseButton, Qt::KeyboardModifiers, float x, float 
     const bool unconfirmed = state.lineNumber > 0 && pictureAwaitsConfirmation(form_);
 
     if (state.lineNumber >= 1 && state.lineNumber <= 6 && !unconfirmed)
-        drawMarker(*c.Picture1, state.markerColor, x, y, state.symbolKind, state.symbolSize);
+        drawMarker(*c.canvas, state.markerColor, x, y, state.symbolKind, state.symbolSize);
 
     const PointReadout readout = readOutPoint(c, state, separator, x, y);
     const std::string &xText = readout.xText;
     const std::string &yText = readout.yText;
 
     state.pointsFileName = makePointsFileName(state.graphBaseName, state.lineNumber);
-    c.Label19->setText(shownText(state.pointsFileName));
+    c.pointsFileLabel->setText(shownText(state.pointsFileName));
 
-    c.Text6->setText(QString::fromStdString(xText));
-    c.Text7->setText(QString::fromStdString(yText));
+    c.realXBox->setText(QString::fromStdString(xText));
+    c.realYBox->setText(QString::fromStdString(yText));
 
     if (state.lineNumber <= 0)
         return;
@@ -141,7 +142,7 @@ void PointCapture::press(Qt::MouseButton, Qt::KeyboardModifiers, float x, float 
         return;
     }
 
-    Form5 *values = showValuesWindow();
+    ValuesWindow *values = showValuesWindow();
 
     const IoStatus written = appendPointsRecord(state.pointsFileName, xText, yText);
     if (written) {
@@ -149,11 +150,11 @@ void PointCapture::press(Qt::MouseButton, Qt::KeyboardModifiers, float x, float 
     } else {
         // The point is still counted and listed, but the user learns at once that the file
         // lacks it.
-        form_.platform().showMessage(&form_.widget(), QStringLiteral("Dikkat!"),
-                                     QStringLiteral("Nokta dosyaya yazılamadı: %1\n%2")
-                                         .arg(shownText(state.pointsFileName),
-                                              shownText(written.reason())),
-                                     MessageIcon::Exclamation);
+        form_.platform().showMessage(
+            &form_.widget(), QStringLiteral("Dikkat!"),
+            QStringLiteral("Nokta dosyaya yazılamadı: %1\n%2")
+                .arg(shownText(state.pointsFileName), shownText(written.reason())),
+            MessageIcon::Exclamation);
     }
 
     if (state.pointCount < std::numeric_limits<std::int16_t>::max())
@@ -181,9 +182,9 @@ void setValuesListColor(MainWindow &form, const QColor &colour)
 void connectPointCapture(MainWindow &form)
 {
     auto *capture = new PointCapture(form);
-    form.windows().registerFactory(SecondaryWindow::Form5,
+    form.windows().registerFactory(SecondaryWindow::ValuesWindow,
                                    [capture] { return capture->createValuesWindow(); });
-    QObject::connect(form.controls().Picture1, &GraphCanvas::mousePressed, capture,
+    QObject::connect(form.controls().canvas, &GraphCanvas::mousePressed, capture,
                      &PointCapture::press);
 }
 

@@ -11,8 +11,8 @@ namespace tarlen {
 
 ReferenceBoxTexts readReferenceBoxes(const MainWindowControls &controls)
 {
-    return {controls.Text1->text().toStdString(), controls.Text3->text().toStdString(),
-            controls.Text2->text().toStdString(), controls.Text4->text().toStdString()};
+    return {controls.x0ValueBox->text().toStdString(), controls.x1ValueBox->text().toStdString(),
+            controls.y0ValueBox->text().toStdString(), controls.y1ValueBox->text().toStdString()};
 }
 
 int axisModeOf(const QCheckBox &box)
@@ -30,10 +30,12 @@ int axisModeOf(const QCheckBox &box)
 
 void readPatternOptions(const MainWindowControls &c, DigitizerState &state)
 {
-    state.xFormatIndex = indexFromOptions(c.Option4->isChecked(), c.Option5->isChecked(),
-                                          c.Option6->isChecked(), state.xFormatIndex);
-    state.yFormatIndex = indexFromOptions(c.Option7->isChecked(), c.Option8->isChecked(),
-                                          c.Option9->isChecked(), state.yFormatIndex);
+    state.xFormatIndex =
+        indexFromOptions(c.xOneDecimalOption->isChecked(), c.xFourDecimalsOption->isChecked(),
+                         c.xScientificOption->isChecked(), state.xFormatIndex);
+    state.yFormatIndex =
+        indexFromOptions(c.yOneDecimalOption->isChecked(), c.yFourDecimalsOption->isChecked(),
+                         c.yScientificOption->isChecked(), state.yFormatIndex);
 }
 
 CalibrationInputs calibrationInputs(const MainWindowControls &c, const ReferenceBoxTexts &texts,
@@ -41,10 +43,10 @@ CalibrationInputs calibrationInputs(const MainWindowControls &c, const Reference
 {
     return {
         .texts = texts.view(),
-        .xAxisMode = axisModeOf(*c.Check1),
-        .yAxisMode = axisModeOf(*c.Check2),
+        .xAxisMode = axisModeOf(*c.xLogarithmicBox),
+        .yAxisMode = axisModeOf(*c.yLogarithmicBox),
         .decimalSeparator = decimalSeparator,
-        .tiltedAxes = c.CheckTiltedAxes->isChecked(),
+        .tiltedAxes = c.tiltedAxesBox->isChecked(),
     };
 }
 

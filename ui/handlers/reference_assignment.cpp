@@ -22,15 +22,15 @@ struct AssignButton {
 
 // "y2 Ata" sets the same reference as "y1 Ata"; only the label differs.
 constexpr AssignButton kAssignButtons[] = {
-    {&MainWindowControls::Command4, &MainWindowControls::Label6, &DigitizerState::pendingX0,
+    {&MainWindowControls::x0AssignButton, &MainWindowControls::x0Label, &DigitizerState::pendingX0,
      &DigitizerState::refX0Pos, &DigitizerState::refX0Point},
-    {&MainWindowControls::Command5, &MainWindowControls::Label7, &DigitizerState::pendingY0,
+    {&MainWindowControls::y0AssignButton, &MainWindowControls::y0Label, &DigitizerState::pendingY0,
      &DigitizerState::refY0Pos, &DigitizerState::refY0Point},
-    {&MainWindowControls::Command6, &MainWindowControls::Label8, &DigitizerState::pendingX1,
+    {&MainWindowControls::x1AssignButton, &MainWindowControls::x1Label, &DigitizerState::pendingX1,
      &DigitizerState::refX1Pos, &DigitizerState::refX1Point},
-    {&MainWindowControls::Command7, &MainWindowControls::Label9, &DigitizerState::pendingY1,
+    {&MainWindowControls::y1AssignButton, &MainWindowControls::y1Label, &DigitizerState::pendingY1,
      &DigitizerState::refY1Pos, &DigitizerState::refY1Point},
-    {&MainWindowControls::Command12, &MainWindowControls::Label10, &DigitizerState::pendingY1,
+    {&MainWindowControls::y2AssignButton, &MainWindowControls::y2Label, &DigitizerState::pendingY1,
      &DigitizerState::refY1Pos, &DigitizerState::refY1Point},
 };
 

@@ -3,8 +3,8 @@
 #include "ui/handlers/main_window.h"
 #include "ui/platform/platform.h"
 #include "ui/windows/address_form.h"
-#include "ui/windows/form4_user_guide.h"
 #include "ui/windows/magnifier_window.h"
+#include "ui/windows/user_guide_window.h"
 
 #include <QEvent>
 #include <QPointer>
@@ -30,7 +30,7 @@ public:
 
     void openGuide()
     {
-        if (auto *guide = form_.windows().window<Form4>(SecondaryWindow::Form4))
+        if (auto *guide = form_.windows().window<UserGuideWindow>(SecondaryWindow::UserGuideWindow))
             guide->showGuide();
     }
 
@@ -59,7 +59,7 @@ protected:
 private:
     void showOwnMagnifier()
     {
-        GraphCanvas *canvas = form_.controls().Picture1;
+        GraphCanvas *canvas = form_.controls().canvas;
         if (!magnifier_) {
             // A tool window of the main window: it stays above it and goes with it.
             magnifier_ = new MagnifierWindow(*canvas, &form_.widget());
@@ -78,8 +78,8 @@ private:
 
 void connectToolCommands(MainWindow &form)
 {
-    form.windows().registerFactory(SecondaryWindow::Form4,
-                                   [] { return std::make_unique<Form4>(); });
+    form.windows().registerFactory(SecondaryWindow::UserGuideWindow,
+                                   [] { return std::make_unique<UserGuideWindow>(); });
     form.windows().registerFactory(SecondaryWindow::AddressForm, [&form] {
         auto address = std::make_unique<AddressForm>();
         QObject::connect(address.get(), &AddressForm::mainWindowRequested, &form.widget(),
@@ -89,9 +89,10 @@ void connectToolCommands(MainWindow &form)
 
     auto *tools = new ToolCommands(form);
     const MainWindowControls &c = form.controls();
-    QObject::connect(c.Command9, &QPushButton::clicked, tools, &ToolCommands::openGuide);
-    QObject::connect(c.Command10, &QPushButton::clicked, tools, &ToolCommands::openAddress);
-    QObject::connect(c.Command18, &QPushButton::clicked, tools, &ToolCommands::startMagnifier);
+    QObject::connect(c.userGuideButton, &QPushButton::clicked, tools, &ToolCommands::openGuide);
+    QObject::connect(c.addressButton, &QPushButton::clicked, tools, &ToolCommands::openAddress);
+    QObject::connect(c.magnifierButton, &QPushButton::clicked, tools,
+                     &ToolCommands::startMagnifier);
 }
 
 } // namespace tarlen

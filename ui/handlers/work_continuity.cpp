@@ -15,8 +15,8 @@
 #include "ui/handlers/position_readout.h"
 #include "ui/platform/file_name_bytes.h"
 #include "ui/platform/platform.h"
-#include "ui/windows/form5_values.h"
 #include "ui/windows/secondary_windows.h"
+#include "ui/windows/values_window.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -34,9 +34,10 @@ namespace {
 // The controls of the calibration panel that a started line locks and "Farklı Eksen" opens.
 QList<QWidget *> calibrationPanel(const MainWindowControls &c)
 {
-    return {c.Command4, c.Command5, c.Command6, c.Command7, c.Text1,
-            c.Text2,    c.Text3,    c.Text4,    c.Label6,   c.Label7,
-            c.Label8,   c.Label9,   c.Check1,   c.Check2,   c.CheckTiltedAxes};
+    return {c.x0AssignButton,  c.y0AssignButton,  c.x1AssignButton, c.y1AssignButton,
+            c.x0ValueBox,      c.y0ValueBox,      c.x1ValueBox,     c.y1ValueBox,
+            c.x0Label,         c.y0Label,         c.x1Label,        c.y1Label,
+            c.xLogarithmicBox, c.yLogarithmicBox, c.tiltedAxesBox};
 }
 
 Qt::CheckState checkStateOf(int mode)
@@ -178,14 +179,14 @@ void WorkContinuity::write()
     const DigitizerState &state = form_.state();
     const MainWindowControls &c = form_.controls();
     copyStateToWork(state, *work_);
-    work_->x0.typedText = c.Text1->text().toStdString();
-    work_->x1.typedText = c.Text3->text().toStdString();
-    work_->y0.typedText = c.Text2->text().toStdString();
-    work_->y1.typedText = c.Text4->text().toStdString();
-    work_->logX = axisModeOf(*c.Check1);
-    work_->logY = axisModeOf(*c.Check2);
-    work_->tiltedAxes = c.CheckTiltedAxes->isChecked();
-    work_->panelLocked = !c.Command4->isEnabled();
+    work_->x0.typedText = c.x0ValueBox->text().toStdString();
+    work_->x1.typedText = c.x1ValueBox->text().toStdString();
+    work_->y0.typedText = c.y0ValueBox->text().toStdString();
+    work_->y1.typedText = c.y1ValueBox->text().toStdString();
+    work_->logX = axisModeOf(*c.xLogarithmicBox);
+    work_->logY = axisModeOf(*c.yLogarithmicBox);
+    work_->tiltedAxes = c.tiltedAxesBox->isChecked();
+    work_->panelLocked = !c.x0AssignButton->isEnabled();
     // The digest of a new work file is taken at its first write: opening a picture that has
     // none costs no reading of the whole picture again.
     if (work_->pictureDigest.empty()) {
@@ -311,28 +312,30 @@ void WorkContinuity::restore(WorkFile work)
     copyWorkToState(work, state);
     // A reference that was never assigned keeps its blank caption.
     const std::pair<QLabel *, const WorkReference *> labels[] = {
-        {c.Label6, &work.x0}, {c.Label8, &work.x1}, {c.Label7, &work.y0}, {c.Label9, &work.y1}};
+        {c.x0Label, &work.x0}, {c.x1Label, &work.x1}, {c.y0Label, &work.y0}, {c.y1Label, &work.y1}};
     for (const auto &[label, reference] : labels)
         if (reference->position != 0)
             label->setText(
                 QString::fromStdString(generalNumberText(reference->position, separator)));
-    c.Text1->setText(QString::fromStdString(work.x0.typedText));
-    c.Text3->setText(QString::fromStdString(work.x1.typedText));
-    c.Text2->setText(QString::fromStdString(work.y0.typedText));
-    c.Text4->setText(QString::fromStdString(work.y1.typedText));
-    c.Check1->setCheckState(checkStateOf(work.logX));
-    c.Check2->setCheckState(checkStateOf(work.logY));
-    c.CheckTiltedAxes->setChecked(work.tiltedAxes);
+    c.x0ValueBox->setText(QString::fromStdString(work.x0.typedText));
+    c.x1ValueBox->setText(QString::fromStdString(work.x1.typedText));
+    c.y0ValueBox->setText(QString::fromStdString(work.y0.typedText));
+    c.y1ValueBox->setText(QString::fromStdString(work.y1.typedText));
+    c.xLogarithmicBox->setCheckState(checkStateOf(work.logX));
+    c.yLogarithmicBox->setCheckState(checkStateOf(work.logY));
+    c.tiltedAxesBox->setChecked(work.tiltedAxes);
     for (QWidget *control : calibrationPanel(c))
         control->setEnabled(!work.panelLocked);
-    QRadioButton *const xOptions[] = {c.Option4, c.Option5, c.Option6};
-    QRadioButton *const yOptions[] = {c.Option7, c.Option8, c.Option9};
+    QRadioButton *const xOptions[] = {c.xOneDecimalOption, c.xFourDecimalsOption,
+                                      c.xScientificOption};
+    QRadioButton *const yOptions[] = {c.yOneDecimalOption, c.yFourDecimalsOption,
+                                      c.yScientificOption};
     if (work.xFormatIndex >= 1 && work.xFormatIndex <= 3)
         xOptions[work.xFormatIndex - 1]->setChecked(true);
     if (work.yFormatIndex >= 1 && work.yFormatIndex <= 3)
         yOptions[work.yFormatIndex - 1]->setChecked(true);
-    c.Label16->setText(QString::number(state.lineNumber));
-    c.Label19->setText(shownText(state.pointsFileName));
+    c.lineNumberLabel->setText(QString::number(state.lineNumber));
+    c.pointsFileLabel->setText(shownText(state.pointsFileName));
 
     // Markers as point capture draws them: on lines 1 to 6, each in its own style.
     for (const WorkLine &line : work.lines) {
@@ -342,7 +345,7 @@ void WorkContinuity::restore(WorkFile work)
             if (point.state == WorkPointState::Cleared)
                 continue;
             std::int16_t size = point.style.size;
-            drawMarker(*c.Picture1, point.style.colour, point.x, point.y, point.style.kind, size);
+            drawMarker(*c.canvas, point.style.colour, point.x, point.y, point.style.kind, size);
         }
     }
 
@@ -365,7 +368,7 @@ QString WorkContinuity::restoreValuesList(const WorkFile &work)
 {
     DigitizerState &state = form_.state();
     QStringList differences;
-    Form5 *values = nullptr;
+    ValuesWindow *values = nullptr;
     for (const WorkLine &line : work.lines) {
         std::size_t expected = 0;
         for (const WorkPoint &point : line.points)
@@ -387,7 +390,7 @@ QString WorkContinuity::restoreValuesList(const WorkFile &work)
         if (records->empty())
             continue;
         if (!values)
-            values = form_.windows().window<Form5>(SecondaryWindow::Form5);
+            values = form_.windows().window<ValuesWindow>(SecondaryWindow::ValuesWindow);
         if (!values)
             break;
         for (const FieldPair &record : *records) {
@@ -398,7 +401,7 @@ QString WorkContinuity::restoreValuesList(const WorkFile &work)
         }
     }
     for (std::int16_t line = std::min<std::int16_t>(state.lineNumber, 8); line >= 1; --line) {
-        if (const auto colour = Form5::lineColor(line)) {
+        if (const auto colour = ValuesWindow::lineColor(line)) {
             setValuesListColor(form_, *colour);
             break;
         }
@@ -421,15 +424,18 @@ void connectWorkContinuity(MainWindow &form)
     auto *keeper = new WorkContinuity(form);
     const MainWindowControls &c = form.controls();
     // Only what the user does: the program's own changes (a blanked panel) write nothing.
-    for (QPushButton *assign : {c.Command4, c.Command5, c.Command6, c.Command7, c.Command12})
+    for (QPushButton *assign :
+         {c.x0AssignButton, c.y0AssignButton, c.x1AssignButton, c.y1AssignButton, c.y2AssignButton})
         QObject::connect(assign, &QPushButton::clicked, keeper, &WorkContinuity::begin);
-    QObject::connect(c.Command8, &QPushButton::clicked, keeper, &WorkContinuity::lineStarted);
-    QObject::connect(c.Command11, &QPushButton::clicked, keeper, &WorkContinuity::changed);
-    QObject::connect(c.Command15, &QPushButton::clicked, keeper, &WorkContinuity::markersCleared);
-    QObject::connect(c.Command3, &QPushButton::clicked, keeper, &WorkContinuity::stop);
-    for (QCheckBox *box : {c.Check1, c.Check2, c.CheckTiltedAxes})
+    QObject::connect(c.nextLineButton, &QPushButton::clicked, keeper, &WorkContinuity::lineStarted);
+    QObject::connect(c.differentAxisButton, &QPushButton::clicked, keeper,
+                     &WorkContinuity::changed);
+    QObject::connect(c.clearMarkersButton, &QPushButton::clicked, keeper,
+                     &WorkContinuity::markersCleared);
+    QObject::connect(c.changeGraphButton, &QPushButton::clicked, keeper, &WorkContinuity::stop);
+    for (QCheckBox *box : {c.xLogarithmicBox, c.yLogarithmicBox, c.tiltedAxesBox})
         QObject::connect(box, &QCheckBox::clicked, keeper, &WorkContinuity::changed);
-    for (QLineEdit *box : {c.Text1, c.Text2, c.Text3, c.Text4})
+    for (QLineEdit *box : {c.x0ValueBox, c.y0ValueBox, c.x1ValueBox, c.y1ValueBox})
         QObject::connect(box, &QLineEdit::textEdited, keeper, &WorkContinuity::changed);
     // The automatic extraction's "&Ekle" records a batch as presses would; its "&Geri Al" takes
     // the batch away with its markers.

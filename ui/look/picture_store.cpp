@@ -268,39 +268,39 @@ void annulus(QImage &image, QPointF centre, double inner, double outer, QRgb col
 QImage drawStorePicture(StorePicture picture)
 {
     switch (picture) {
-    case StorePicture::Picture4:
+    case StorePicture::ThinThickness:
         return thicknessPicture(0);
-    case StorePicture::Picture5:
+    case StorePicture::MiddleThickness:
         return thicknessPicture(1);
-    case StorePicture::Picture6:
+    case StorePicture::ThickThickness:
         return thicknessPicture(2);
-    case StorePicture::Picture7:
+    case StorePicture::BlackPalette:
         return palettePicture(99, kPaletteCells[0].painted);
-    case StorePicture::Picture8:
+    case StorePicture::WhitePalette:
         return palettePicture(99, kPaletteCells[4].painted);
-    case StorePicture::Picture9:
+    case StorePicture::BluePalette:
         return palettePicture(99, kPaletteCells[5].painted);
-    case StorePicture::Picture10:
+    case StorePicture::RedPalette:
         return palettePicture(99, kPaletteCells[1].painted);
-    case StorePicture::Picture11:
+    case StorePicture::GreenPalette:
         return palettePicture(100, kPaletteCells[2].painted);
-    case StorePicture::Picture12:
+    case StorePicture::YellowPalette:
         return palettePicture(99, kPaletteCells[6].painted);
-    case StorePicture::Picture13:
+    case StorePicture::PinkPalette:
         return palettePicture(99, kPaletteCells[3].painted);
-    case StorePicture::Picture14:
+    case StorePicture::BrownPalette:
         return palettePicture(99, kPaletteCells[7].painted);
-    case StorePicture::Picture15:
+    case StorePicture::DotSymbol:
         return symbolPicture(Symbol::Dot);
-    case StorePicture::Picture16:
+    case StorePicture::PlusSymbol:
         return symbolPicture(Symbol::Plus);
-    case StorePicture::Picture17:
+    case StorePicture::CrossSymbol:
         return symbolPicture(Symbol::Cross);
-    case StorePicture::Picture18:
+    case StorePicture::CircleSymbol:
         return symbolPicture(Symbol::Circle);
-    case StorePicture::Picture19:
+    case StorePicture::SquareSymbol:
         return symbolPicture(Symbol::Square);
-    case StorePicture::Picture20:
+    case StorePicture::DiamondSymbol:
         return symbolPicture(Symbol::Diamond);
     }
     return {};
@@ -390,7 +390,7 @@ QImage drawMagnifierPicture()
 
 QImage drawArrowPointerPicture()
 {
-    // Only the top-left part shows in Form6's Picture3, so the arrow stands there.
+    // Only the top-left part shows in PointerSelectionWindow's Picture3, so the arrow stands there.
     QImage image = filledImage(117, 61, qRgb(192, 192, 192));
     drawMask(image, 26, 18, arrowMask);
     return image;

@@ -110,91 +110,91 @@ const std::vector<ControlRow> &layoutTable()
     // clang-format off
     static const std::vector<ControlRow> rows = {
         // Command column.
-        {.slot = &C::Command3, .name = "Command3", .kind = Kind::Button, .caption = "&Grafik Değiştir", .at = {240, 240, kCommandWidth, kCommandHeight}, .face = 0xFF80FF80, .font = FontKind::Bold, .tab = 2},
-        {.slot = &C::Command8, .name = "Command8", .kind = Kind::Button, .caption = "İlk / &Başka Çizgi", .at = {240, 600, kCommandWidth, kCommandHeight}, .font = FontKind::Bold, .tab = 17},
-        {.slot = &C::Command1, .name = "Command1", .kind = Kind::Button, .caption = "Son &Noktayı Sil", .at = {240, 960, kCommandWidth, kCommandHeight}, .font = FontKind::Bold, .tab = 28},
-        {.slot = &C::Command15, .name = "Command15", .kind = Kind::Button, .caption = "Simgeleri Temizle", .at = {240, 1320, kCommandWidth, kCommandHeight}, .font = FontKind::Bold, .tab = 57},
-        {.slot = &C::Command11, .name = "Command11", .kind = Kind::Button, .caption = "&Farklı Eksen", .at = {240, 1680, kCommandWidth, kCommandHeight}, .font = FontKind::Bold, .tab = 31},
-        {.slot = &C::Command9, .name = "Command9", .kind = Kind::Button, .caption = "K&ullanma Kılavuzu", .at = {240, 2040, kCommandWidth, kCommandHeight}, .font = FontKind::Bold, .tab = 20},
-        {.slot = &C::Command10, .name = "Command10", .kind = Kind::Button, .caption = "&Adres", .at = {240, 2400, kCommandWidth, kCommandHeight}, .font = FontKind::Bold, .tab = 29},
-        {.slot = &C::Command2, .name = "Command2", .kind = Kind::Button, .caption = "ÇI&KIŞ", .at = {240, 2760, kCommandWidth, kCommandHeight}, .face = 0xFFFF8080, .font = FontKind::Bold, .tab = 1},
+        {.slot = &C::changeGraphButton, .name = "Command3", .kind = Kind::Button, .caption = "&Grafik Değiştir", .at = {240, 240, kCommandWidth, kCommandHeight}, .face = 0xFF80FF80, .font = FontKind::Bold, .tab = 2},
+        {.slot = &C::nextLineButton, .name = "Command8", .kind = Kind::Button, .caption = "İlk / &Başka Çizgi", .at = {240, 600, kCommandWidth, kCommandHeight}, .font = FontKind::Bold, .tab = 17},
+        {.slot = &C::deleteLastPointButton, .name = "Command1", .kind = Kind::Button, .caption = "Son &Noktayı Sil", .at = {240, 960, kCommandWidth, kCommandHeight}, .font = FontKind::Bold, .tab = 28},
+        {.slot = &C::clearMarkersButton, .name = "Command15", .kind = Kind::Button, .caption = "Simgeleri Temizle", .at = {240, 1320, kCommandWidth, kCommandHeight}, .font = FontKind::Bold, .tab = 57},
+        {.slot = &C::differentAxisButton, .name = "Command11", .kind = Kind::Button, .caption = "&Farklı Eksen", .at = {240, 1680, kCommandWidth, kCommandHeight}, .font = FontKind::Bold, .tab = 31},
+        {.slot = &C::userGuideButton, .name = "Command9", .kind = Kind::Button, .caption = "K&ullanma Kılavuzu", .at = {240, 2040, kCommandWidth, kCommandHeight}, .font = FontKind::Bold, .tab = 20},
+        {.slot = &C::addressButton, .name = "Command10", .kind = Kind::Button, .caption = "&Adres", .at = {240, 2400, kCommandWidth, kCommandHeight}, .font = FontKind::Bold, .tab = 29},
+        {.slot = &C::exitButton, .name = "Command2", .kind = Kind::Button, .caption = "ÇI&KIŞ", .at = {240, 2760, kCommandWidth, kCommandHeight}, .face = 0xFFFF8080, .font = FontKind::Bold, .tab = 1},
 
         // Marker style.
-        {.slot = &C::Frame2, .name = "Frame2", .kind = Kind::Frame, .caption = "Simge", .at = {240, 3360, 1830, 3345}, .text = kSystemHighlight, .tab = 36},
-        {.slot = &C::Picture2, .name = "Picture2", .kind = Kind::PictureBox, .parent = "Frame2", .at = {240, 240, 390, 2265}, .tab = 37, .picture = Picture::SymbolStrip, .border = PictureBox::Border::Flat},
-        {.slot = &C::Picture5, .name = "Picture5", .kind = Kind::PictureBox, .parent = "Frame2", .at = {960, 360, 315, 315}, .tab = 43, .border = PictureBox::Border::Sunken},
-        {.slot = &C::Label21, .name = "Label21", .kind = Kind::Label, .parent = "Frame2", .caption = "Boyut:", .at = {945, 960, 495, 255}, .text = kGreen, .tab = 39},
-        {.slot = &C::Label20, .name = "Label20", .kind = Kind::Label, .parent = "Frame2", .caption = "1", .at = {840, 1320, 255, 255}, .text = kGreen, .font = FontKind::Arial, .tab = 38, .align = Qt::AlignRight},
-        {.slot = &C::VScroll1, .name = "VScroll1", .kind = Kind::ScrollBar, .parent = "Frame2", .at = {1200, 1200, 255, 375}, .tab = 40},
-        {.slot = &C::Picture3, .name = "Picture3", .kind = Kind::PictureBox, .at = {1080, 5160, 750, 705}, .tab = 41, .picture = Picture::ThinThickness},
-        {.slot = &C::Picture4, .name = "Picture4", .kind = Kind::PictureBox, .at = {390, 6000, 1485, 525}, .tab = 42},
+        {.slot = &C::markerFrame, .name = "Frame2", .kind = Kind::Frame, .caption = "Simge", .at = {240, 3360, 1830, 3345}, .text = kSystemHighlight, .tab = 36},
+        {.slot = &C::symbolStrip, .name = "Picture2", .kind = Kind::PictureBox, .parent = "Frame2", .at = {240, 240, 390, 2265}, .tab = 37, .picture = Picture::SymbolStrip, .border = PictureBox::Border::Flat},
+        {.slot = &C::currentSymbolBox, .name = "Picture5", .kind = Kind::PictureBox, .parent = "Frame2", .at = {960, 360, 315, 315}, .tab = 43, .border = PictureBox::Border::Sunken},
+        {.slot = &C::markerSizeCaption, .name = "Label21", .kind = Kind::Label, .parent = "Frame2", .caption = "Boyut:", .at = {945, 960, 495, 255}, .text = kGreen, .tab = 39},
+        {.slot = &C::markerSizeLabel, .name = "Label20", .kind = Kind::Label, .parent = "Frame2", .caption = "1", .at = {840, 1320, 255, 255}, .text = kGreen, .font = FontKind::Arial, .tab = 38, .align = Qt::AlignRight},
+        {.slot = &C::markerSizeScrollBar, .name = "VScroll1", .kind = Kind::ScrollBar, .parent = "Frame2", .at = {1200, 1200, 255, 375}, .tab = 40},
+        {.slot = &C::lineThicknessBox, .name = "Picture3", .kind = Kind::PictureBox, .at = {1080, 5160, 750, 705}, .tab = 41, .picture = Picture::ThinThickness},
+        {.slot = &C::colourPalette, .name = "Picture4", .kind = Kind::PictureBox, .at = {390, 6000, 1485, 525}, .tab = 42},
 
         // Pointer style.
-        {.slot = &C::Frame1, .name = "Frame1", .kind = Kind::Frame, .caption = "İşaretçi ", .at = {240, 6720, 1830, 810}, .text = kSystemHighlight, .tab = 32},
-        {.slot = &C::Option3, .name = "Option3", .kind = Kind::PictureOption, .parent = "Frame1", .at = {120, 240, 495, 495}, .tab = 35, .picture = Picture::ArrowPointer},
-        {.slot = &C::Option2, .name = "Option2", .kind = Kind::PictureOption, .parent = "Frame1", .at = {660, 240, 495, 495}, .tab = 34, .start = Start::Checked, .picture = Picture::SmallCrossPointer},
-        {.slot = &C::Option1, .name = "Option1", .kind = Kind::PictureOption, .parent = "Frame1", .at = {1200, 240, 495, 495}, .tab = 33, .picture = Picture::FullCrosshairPointer},
+        {.slot = &C::pointerFrame, .name = "Frame1", .kind = Kind::Frame, .caption = "İşaretçi ", .at = {240, 6720, 1830, 810}, .text = kSystemHighlight, .tab = 32},
+        {.slot = &C::arrowPointerOption, .name = "Option3", .kind = Kind::PictureOption, .parent = "Frame1", .at = {120, 240, 495, 495}, .tab = 35, .picture = Picture::ArrowPointer},
+        {.slot = &C::smallCrossPointerOption, .name = "Option2", .kind = Kind::PictureOption, .parent = "Frame1", .at = {660, 240, 495, 495}, .tab = 34, .start = Start::Checked, .picture = Picture::SmallCrossPointer},
+        {.slot = &C::fullCrosshairPointerOption, .name = "Option1", .kind = Kind::PictureOption, .parent = "Frame1", .at = {1200, 240, 495, 495}, .tab = 33, .picture = Picture::FullCrosshairPointer},
 
         // Number formats.
-        {.slot = &C::Frame3, .name = "Frame3", .kind = Kind::Frame, .caption = "x ekseni", .at = {240, 7680, 1815, 1335}, .text = kSystemHighlight, .tab = 47},
-        {.slot = &C::Option4, .name = "Option4", .kind = Kind::Option, .parent = "Frame3", .caption = "0.0", .at = {240, 240, 1335, 195}, .text = kSystemDarkShadow, .tab = 48},
-        {.slot = &C::Option5, .name = "Option5", .kind = Kind::Option, .parent = "Frame3", .caption = "0.0000", .at = {240, 480, 1335, 195}, .text = kSystemDarkShadow, .tab = 49, .start = Start::Checked},
-        {.slot = &C::Option6, .name = "Option6", .kind = Kind::Option, .parent = "Frame3", .caption = "0.000E+00", .at = {240, 720, 1335, 195}, .text = kSystemDarkShadow, .tab = 50},
-        {.slot = &C::Command13, .name = "Command13", .kind = Kind::Button, .parent = "Frame3", .caption = "Kaydet", .at = {360, 960, 1095, 315}, .face = kSystemInactiveCaptionText, .tab = 55},
-        {.slot = &C::Frame4, .name = "Frame4", .kind = Kind::Frame, .caption = "y ekseni", .at = {240, 9120, 1815, 1335}, .text = kSystemHighlight, .tab = 51},
-        {.slot = &C::Option7, .name = "Option7", .kind = Kind::Option, .parent = "Frame4", .caption = "0.0", .at = {240, 240, 1335, 195}, .text = kSystemDarkShadow, .tab = 52},
-        {.slot = &C::Option8, .name = "Option8", .kind = Kind::Option, .parent = "Frame4", .caption = "0.0000", .at = {240, 480, 1335, 195}, .text = kSystemDarkShadow, .tab = 53, .start = Start::Checked},
-        {.slot = &C::Option9, .name = "Option9", .kind = Kind::Option, .parent = "Frame4", .caption = "0.000E+00", .at = {240, 720, 1335, 195}, .text = kSystemDarkShadow, .tab = 54},
-        {.slot = &C::Command14, .name = "Command14", .kind = Kind::Button, .parent = "Frame4", .caption = "Kaydet", .at = {360, 960, 1095, 315}, .face = kSystemInactiveCaptionText, .tab = 56},
+        {.slot = &C::xFormatFrame, .name = "Frame3", .kind = Kind::Frame, .caption = "x ekseni", .at = {240, 7680, 1815, 1335}, .text = kSystemHighlight, .tab = 47},
+        {.slot = &C::xOneDecimalOption, .name = "Option4", .kind = Kind::Option, .parent = "Frame3", .caption = "0.0", .at = {240, 240, 1335, 195}, .text = kSystemDarkShadow, .tab = 48},
+        {.slot = &C::xFourDecimalsOption, .name = "Option5", .kind = Kind::Option, .parent = "Frame3", .caption = "0.0000", .at = {240, 480, 1335, 195}, .text = kSystemDarkShadow, .tab = 49, .start = Start::Checked},
+        {.slot = &C::xScientificOption, .name = "Option6", .kind = Kind::Option, .parent = "Frame3", .caption = "0.000E+00", .at = {240, 720, 1335, 195}, .text = kSystemDarkShadow, .tab = 50},
+        {.slot = &C::xFormatSaveButton, .name = "Command13", .kind = Kind::Button, .parent = "Frame3", .caption = "Kaydet", .at = {360, 960, 1095, 315}, .face = kSystemInactiveCaptionText, .tab = 55},
+        {.slot = &C::yFormatFrame, .name = "Frame4", .kind = Kind::Frame, .caption = "y ekseni", .at = {240, 9120, 1815, 1335}, .text = kSystemHighlight, .tab = 51},
+        {.slot = &C::yOneDecimalOption, .name = "Option7", .kind = Kind::Option, .parent = "Frame4", .caption = "0.0", .at = {240, 240, 1335, 195}, .text = kSystemDarkShadow, .tab = 52},
+        {.slot = &C::yFourDecimalsOption, .name = "Option8", .kind = Kind::Option, .parent = "Frame4", .caption = "0.0000", .at = {240, 480, 1335, 195}, .text = kSystemDarkShadow, .tab = 53, .start = Start::Checked},
+        {.slot = &C::yScientificOption, .name = "Option9", .kind = Kind::Option, .parent = "Frame4", .caption = "0.000E+00", .at = {240, 720, 1335, 195}, .text = kSystemDarkShadow, .tab = 54},
+        {.slot = &C::yFormatSaveButton, .name = "Command14", .kind = Kind::Button, .parent = "Frame4", .caption = "Kaydet", .at = {360, 960, 1095, 315}, .face = kSystemInactiveCaptionText, .tab = 56},
 
         // Magnifier.
-        {.slot = &C::Command18, .name = "Command18", .kind = Kind::PictureCaptionButton, .caption = " Windows Büyüteci", .at = {2400, 9420, 855, 1035}, .face = kSystemTooltipBackground, .tab = 58, .picture = Picture::Magnifier},
+        {.slot = &C::magnifierButton, .name = "Command18", .kind = Kind::PictureCaptionButton, .caption = " Windows Büyüteci", .at = {2400, 9420, 855, 1035}, .face = kSystemTooltipBackground, .tab = 58, .picture = Picture::Magnifier},
 
         // Status line.
-        {.slot = &C::Label3, .name = "Label3", .kind = Kind::Label, .caption = "Dosya adı :  ", .at = {2520, 120, 855, 375}, .text = kSystemHighlight, .tab = 30},
-        {.slot = &C::Label19, .name = "Label19", .kind = Kind::Label, .at = {3420, 120, 1815, kStatusHeight}, .text = kSystemHighlight, .font = FontKind::Bold, .tab = 27},
-        {.slot = &C::LabelZoom, .name = "LabelZoom", .kind = Kind::Label, .caption = "Yakınlık: %100", .at = {9840, 120, 1455, 240}, .text = kSystemHighlight},
-        {.slot = &C::Label11, .name = "Label11", .kind = Kind::Label, .caption = "x =", .at = {3480, 360, 255, kStatusHeight}, .tab = 21},
-        {.slot = &C::Label4, .name = "Label4", .kind = Kind::ReadoutLabel, .caption = "Label4", .at = {3720, 360, 615, kStatusHeight}, .text = kSystemHighlight, .tab = 3, .align = Qt::AlignHCenter},
-        {.slot = &C::Label12, .name = "Label12", .kind = Kind::Label, .caption = "y =", .at = {4680, 360, 255, kStatusHeight}, .tab = 22},
-        {.slot = &C::Label5, .name = "Label5", .kind = Kind::ReadoutLabel, .caption = "Label5", .at = {4920, 360, 615, kStatusHeight}, .text = kSystemHighlight, .tab = 4, .align = Qt::AlignHCenter},
-        {.slot = &C::Label13, .name = "Label13", .kind = Kind::Label, .caption = "Gerçek x =", .at = {6000, 360, 855, kStatusHeight}, .tab = 23},
-        {.slot = &C::Text6, .name = "Text6", .kind = Kind::TextBox, .caption = " ", .at = {6840, 300, 1095, 285}, .tab = 59, .align = Qt::AlignRight},
-        {.slot = &C::Label14, .name = "Label14", .kind = Kind::Label, .caption = "Gerçek y =", .at = {8040, 360, 855, kStatusHeight}, .tab = 24},
-        {.slot = &C::Text7, .name = "Text7", .kind = Kind::TextBox, .caption = " ", .at = {8880, 300, 1095, 285}, .tab = 60, .align = Qt::AlignRight},
-        {.slot = &C::Label15, .name = "Label15", .kind = Kind::Label, .caption = "Çizgi : ", .at = {10080, 360, 615, kStatusHeight}, .text = kTeal, .font = FontKind::Bold, .tab = 25},
+        {.slot = &C::pointsFileCaption, .name = "Label3", .kind = Kind::Label, .caption = "Dosya adı :  ", .at = {2520, 120, 855, 375}, .text = kSystemHighlight, .tab = 30},
+        {.slot = &C::pointsFileLabel, .name = "Label19", .kind = Kind::Label, .at = {3420, 120, 1815, kStatusHeight}, .text = kSystemHighlight, .font = FontKind::Bold, .tab = 27},
+        {.slot = &C::zoomLabel, .name = "LabelZoom", .kind = Kind::Label, .caption = "Yakınlık: %100", .at = {9840, 120, 1455, 240}, .text = kSystemHighlight},
+        {.slot = &C::canvasXCaption, .name = "Label11", .kind = Kind::Label, .caption = "x =", .at = {3480, 360, 255, kStatusHeight}, .tab = 21},
+        {.slot = &C::canvasXLabel, .name = "Label4", .kind = Kind::ReadoutLabel, .caption = "Label4", .at = {3720, 360, 615, kStatusHeight}, .text = kSystemHighlight, .tab = 3, .align = Qt::AlignHCenter},
+        {.slot = &C::canvasYCaption, .name = "Label12", .kind = Kind::Label, .caption = "y =", .at = {4680, 360, 255, kStatusHeight}, .tab = 22},
+        {.slot = &C::canvasYLabel, .name = "Label5", .kind = Kind::ReadoutLabel, .caption = "Label5", .at = {4920, 360, 615, kStatusHeight}, .text = kSystemHighlight, .tab = 4, .align = Qt::AlignHCenter},
+        {.slot = &C::realXCaption, .name = "Label13", .kind = Kind::Label, .caption = "Gerçek x =", .at = {6000, 360, 855, kStatusHeight}, .tab = 23},
+        {.slot = &C::realXBox, .name = "Text6", .kind = Kind::TextBox, .caption = " ", .at = {6840, 300, 1095, 285}, .tab = 59, .align = Qt::AlignRight},
+        {.slot = &C::realYCaption, .name = "Label14", .kind = Kind::Label, .caption = "Gerçek y =", .at = {8040, 360, 855, kStatusHeight}, .tab = 24},
+        {.slot = &C::realYBox, .name = "Text7", .kind = Kind::TextBox, .caption = " ", .at = {8880, 300, 1095, 285}, .tab = 60, .align = Qt::AlignRight},
+        {.slot = &C::lineNumberCaption, .name = "Label15", .kind = Kind::Label, .caption = "Çizgi : ", .at = {10080, 360, 615, kStatusHeight}, .text = kTeal, .font = FontKind::Bold, .tab = 25},
         // The automatic finder, at the end of the status line: the command column is full down
         // to the bottom of the area a 1024 x 768 screen leaves.
-        {.slot = &C::Command19, .name = "Command19", .kind = Kind::Button, .caption = "&Otomatik Çıkar", .at = {11520, 180, kCommandWidth, kCommandHeight}, .font = FontKind::Bold, .tab = 61},
-        {.slot = &C::Label16, .name = "Label16", .kind = Kind::Label, .caption = "0", .at = {10680, 360, 615, kStatusHeight}, .text = kGreen, .font = FontKind::Bold, .tab = 26},
+        {.slot = &C::automaticExtractionButton, .name = "Command19", .kind = Kind::Button, .caption = "&Otomatik Çıkar", .at = {11520, 180, kCommandWidth, kCommandHeight}, .font = FontKind::Bold, .tab = 61},
+        {.slot = &C::lineNumberLabel, .name = "Label16", .kind = Kind::Label, .caption = "0", .at = {10680, 360, 615, kStatusHeight}, .text = kGreen, .font = FontKind::Bold, .tab = 26},
 
         // The canvas and its calibration controls.
-        {.slot = &C::Picture1, .name = "Picture1", .kind = Kind::Canvas, .at = {3360, 720, 7680, 5295}, .tab = 0},
-        {.slot = &C::Text4, .name = "Text4", .kind = Kind::TextBox, .at = {2490, 720, kValueBoxWidth, kValueBoxHeight}, .text = kRed, .font = FontKind::ValueBox, .tab = 14, .align = Qt::AlignHCenter},
-        {.slot = &C::Label9, .name = "Label9", .kind = Kind::Label, .caption = "y1", .at = {2550, 1110, 615, 255}, .tab = 19, .align = Qt::AlignHCenter},
-        {.slot = &C::Command7, .name = "Command7", .kind = Kind::Button, .caption = "y1 Ata", .at = {2490, 1320, kAssignWidth, kAssignHeight}, .tab = 8},
-        {.slot = &C::Text2, .name = "Text2", .kind = Kind::TextBox, .at = {2520, 7320, kValueBoxWidth, kValueBoxHeight}, .text = kRed, .font = FontKind::ValueBox, .tab = 12, .align = Qt::AlignHCenter},
-        {.slot = &C::Label7, .name = "Label7", .kind = Kind::Label, .caption = "y0", .at = {2640, 7800, 495, 255}, .tab = 18, .align = Qt::AlignHCenter},
-        {.slot = &C::Command5, .name = "Command5", .kind = Kind::Button, .caption = "y0 Ata", .at = {2520, 8040, kAssignWidth, kAssignHeight}, .tab = 6},
-        {.slot = &C::Text1, .name = "Text1", .kind = Kind::TextBox, .at = {4200, 9240, kValueBoxWidth, kValueBoxHeight}, .text = kSystemActiveTitleBar, .font = FontKind::ValueBox, .tab = 11, .align = Qt::AlignHCenter},
-        {.slot = &C::Label6, .name = "Label6", .kind = Kind::Label, .caption = "x0", .at = {4320, 9600, 495, 255}, .tab = 9, .align = Qt::AlignHCenter},
-        {.slot = &C::Command4, .name = "Command4", .kind = Kind::Button, .caption = "xO Ata", .at = {4200, 9840, kAssignWidth, kAssignHeight}, .tab = 5},
-        {.slot = &C::Text3, .name = "Text3", .kind = Kind::TextBox, .at = {12360, 9240, kValueBoxWidth, kValueBoxHeight}, .text = kSystemActiveTitleBar, .font = FontKind::ValueBox, .tab = 13, .align = Qt::AlignHCenter},
-        {.slot = &C::Label8, .name = "Label8", .kind = Kind::Label, .caption = "x1", .at = {11040, 9330, 615, 255}, .tab = 10},
-        {.slot = &C::Command6, .name = "Command6", .kind = Kind::Button, .caption = "x1 Ata", .at = {10200, 9240, kAssignWidth, kAssignHeight}, .tab = 7},
-        {.slot = &C::Check1, .name = "Check1", .kind = Kind::CheckBox, .caption = "x Logaritmik", .at = {6360, 9360, 1215, 255}, .tab = 15, .align = Qt::AlignRight},
-        {.slot = &C::Check2, .name = "Check2", .kind = Kind::CheckBox, .caption = "y Logaritmik", .at = {7800, 9360, 1215, 255}, .tab = 16, .start = Start::Checked},
+        {.slot = &C::canvas, .name = "Picture1", .kind = Kind::Canvas, .at = {3360, 720, 7680, 5295}, .tab = 0},
+        {.slot = &C::y1ValueBox, .name = "Text4", .kind = Kind::TextBox, .at = {2490, 720, kValueBoxWidth, kValueBoxHeight}, .text = kRed, .font = FontKind::ValueBox, .tab = 14, .align = Qt::AlignHCenter},
+        {.slot = &C::y1Label, .name = "Label9", .kind = Kind::Label, .caption = "y1", .at = {2550, 1110, 615, 255}, .tab = 19, .align = Qt::AlignHCenter},
+        {.slot = &C::y1AssignButton, .name = "Command7", .kind = Kind::Button, .caption = "y1 Ata", .at = {2490, 1320, kAssignWidth, kAssignHeight}, .tab = 8},
+        {.slot = &C::y0ValueBox, .name = "Text2", .kind = Kind::TextBox, .at = {2520, 7320, kValueBoxWidth, kValueBoxHeight}, .text = kRed, .font = FontKind::ValueBox, .tab = 12, .align = Qt::AlignHCenter},
+        {.slot = &C::y0Label, .name = "Label7", .kind = Kind::Label, .caption = "y0", .at = {2640, 7800, 495, 255}, .tab = 18, .align = Qt::AlignHCenter},
+        {.slot = &C::y0AssignButton, .name = "Command5", .kind = Kind::Button, .caption = "y0 Ata", .at = {2520, 8040, kAssignWidth, kAssignHeight}, .tab = 6},
+        {.slot = &C::x0ValueBox, .name = "Text1", .kind = Kind::TextBox, .at = {4200, 9240, kValueBoxWidth, kValueBoxHeight}, .text = kSystemActiveTitleBar, .font = FontKind::ValueBox, .tab = 11, .align = Qt::AlignHCenter},
+        {.slot = &C::x0Label, .name = "Label6", .kind = Kind::Label, .caption = "x0", .at = {4320, 9600, 495, 255}, .tab = 9, .align = Qt::AlignHCenter},
+        {.slot = &C::x0AssignButton, .name = "Command4", .kind = Kind::Button, .caption = "xO Ata", .at = {4200, 9840, kAssignWidth, kAssignHeight}, .tab = 5},
+        {.slot = &C::x1ValueBox, .name = "Text3", .kind = Kind::TextBox, .at = {12360, 9240, kValueBoxWidth, kValueBoxHeight}, .text = kSystemActiveTitleBar, .font = FontKind::ValueBox, .tab = 13, .align = Qt::AlignHCenter},
+        {.slot = &C::x1Label, .name = "Label8", .kind = Kind::Label, .caption = "x1", .at = {11040, 9330, 615, 255}, .tab = 10},
+        {.slot = &C::x1AssignButton, .name = "Command6", .kind = Kind::Button, .caption = "x1 Ata", .at = {10200, 9240, kAssignWidth, kAssignHeight}, .tab = 7},
+        {.slot = &C::xLogarithmicBox, .name = "Check1", .kind = Kind::CheckBox, .caption = "x Logaritmik", .at = {6360, 9360, 1215, 255}, .tab = 15, .align = Qt::AlignRight},
+        {.slot = &C::yLogarithmicBox, .name = "Check2", .kind = Kind::CheckBox, .caption = "y Logaritmik", .at = {7800, 9360, 1215, 255}, .tab = 16, .start = Start::Checked},
         // A row under the two log boxes and within their span: the tilted axes starting where
         // x Logaritmik starts, the calibrated grid ending where y Logaritmik ends. Both follow
         // the log boxes in the tab order.
-        {.slot = &C::CheckTiltedAxes, .name = "CheckTiltedAxes", .kind = Kind::CheckBox, .caption = "&Eğik eksenler", .at = {6360, 9735, 1455, 255}, .tab = 16},
-        {.slot = &C::CheckShowScale, .name = "CheckShowScale", .kind = Kind::CheckBox, .caption = "Ö&lçeği göster", .at = {7740, 9735, 1275, 255}, .tab = 16},
-        {.slot = &C::Text5, .name = "Text5", .kind = Kind::TextBox, .caption = "1", .at = {13440, 720, kValueBoxWidth, kValueBoxHeight}, .font = FontKind::ValueBox, .tab = 44, .align = Qt::AlignHCenter, .start = Start::Hidden},
-        {.slot = &C::Label10, .name = "Label10", .kind = Kind::Label, .caption = "y2", .at = {13560, 1200, 615, 255}, .tab = 45, .start = Start::Hidden},
-        {.slot = &C::Command12, .name = "Command12", .kind = Kind::Button, .caption = "y2 Ata", .at = {13440, 1560, kAssignWidth, kAssignHeight}, .tab = 46, .start = Start::Hidden},
+        {.slot = &C::tiltedAxesBox, .name = "CheckTiltedAxes", .kind = Kind::CheckBox, .caption = "&Eğik eksenler", .at = {6360, 9735, 1455, 255}, .tab = 16},
+        {.slot = &C::showScaleBox, .name = "CheckShowScale", .kind = Kind::CheckBox, .caption = "Ö&lçeği göster", .at = {7740, 9735, 1275, 255}, .tab = 16},
+        {.slot = &C::y2ValueBox, .name = "Text5", .kind = Kind::TextBox, .caption = "1", .at = {13440, 720, kValueBoxWidth, kValueBoxHeight}, .font = FontKind::ValueBox, .tab = 44, .align = Qt::AlignHCenter, .start = Start::Hidden},
+        {.slot = &C::y2Label, .name = "Label10", .kind = Kind::Label, .caption = "y2", .at = {13560, 1200, 615, 255}, .tab = 45, .start = Start::Hidden},
+        {.slot = &C::y2AssignButton, .name = "Command12", .kind = Kind::Button, .caption = "y2 Ata", .at = {13440, 1560, kAssignWidth, kAssignHeight}, .tab = 46, .start = Start::Hidden},
 
         // The separator of the command column, one pixel wide.
-        {.slot = &C::Line1, .name = "Line1", .kind = Kind::LineShape, .at = {2280, 0, kTwipsPerPixel, 11040 + kTwipsPerPixel}, .face = kSystemApplicationWorkspace},
+        {.slot = &C::separatorLine, .name = "Line1", .kind = Kind::LineShape, .at = {2280, 0, kTwipsPerPixel, 11040 + kTwipsPerPixel}, .face = kSystemApplicationWorkspace},
     };
     // clang-format on
     return rows;
@@ -229,7 +229,7 @@ QImage pictureFor(Picture picture)
     case Picture::SymbolStrip:
         return drawSymbolStrip();
     case Picture::ThinThickness:
-        return drawStorePicture(StorePicture::Picture4);
+        return drawStorePicture(StorePicture::ThinThickness);
     case Picture::ArrowPointer:
         return drawPointerStylePicture(PointerStyle::StandardArrow);
     case Picture::SmallCrossPointer:

@@ -1,7 +1,7 @@
 #include "ui/main/program_start.h"
 
 #include "ui/handlers/graph_opening.h"
-#include "ui/main/form1.h"
+#include "ui/main/digitizer_window.h"
 
 #include <QEvent>
 #include <QPointer>
@@ -10,7 +10,7 @@
 
 namespace tarlen {
 
-void startAndShowMainWindow(Form1 &form)
+void startAndShowMainWindow(DigitizerWindow &form)
 {
     form.startUp();
     // Cover the screen also where no window manager carries out the maximized state.
@@ -24,7 +24,7 @@ namespace {
 // window the platform never paints gets the picture after a while anyway.
 class OpenOncePainted : public QObject {
 public:
-    OpenOncePainted(Form1 &form, const QString &picture)
+    OpenOncePainted(DigitizerWindow &form, const QString &picture)
         : QObject(&form), form_(form), picture_(picture)
     {
         form.installEventFilter(this);
@@ -52,13 +52,13 @@ private:
         deleteLater();
     }
 
-    Form1 &form_;
+    DigitizerWindow &form_;
     QString picture_;
     bool opened_ = false;
 };
 } // namespace
 
-void openOnceShown(Form1 &form, const QString &picture)
+void openOnceShown(DigitizerWindow &form, const QString &picture)
 {
     new OpenOncePainted(form, picture);
 }

@@ -4,14 +4,14 @@ class QString;
 
 namespace tarlen {
 
-class Form1;
+class DigitizerWindow;
 
 // Starts the run with the main window: its start-up sequence runs to the end, a screen warning
 // closed included, and only then is the window first shown, maximized over the screen.
-void startAndShowMainWindow(Form1 &form);
+void startAndShowMainWindow(DigitizerWindow &form);
 
 // Opens a picture in the shown main window once the window has been painted, so that it never
 // stands unpainted while a large picture decodes.
-void openOnceShown(Form1 &form, const QString &picture);
+void openOnceShown(DigitizerWindow &form, const QString &picture);
 
 } // namespace tarlen

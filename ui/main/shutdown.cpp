@@ -1,16 +1,17 @@
-#include "ui/main/form1.h"
+#include "ui/main/digitizer_window.h"
 #include "ui/platform/platform.h"
 
 #include <QCloseEvent>
 
 namespace tarlen {
 
-void Form1::exitProgram()
+void DigitizerWindow::exitProgram()
 {
     hide();
     for (SecondaryWindow id :
-         {SecondaryWindow::Form2, SecondaryWindow::Form3, SecondaryWindow::Form4,
-          SecondaryWindow::Form5, SecondaryWindow::Form6})
+         {SecondaryWindow::DifferentAxisWindow, SecondaryWindow::GraphChooserWindow,
+          SecondaryWindow::UserGuideWindow, SecondaryWindow::ValuesWindow,
+          SecondaryWindow::PointerSelectionWindow})
         if (QWidget *window = windows_.loaded(id))
             window->hide();
     // Every file is opened and closed inside one handler, so none is still open here.
@@ -18,7 +19,7 @@ void Form1::exitProgram()
     platform_.endProgram();
 }
 
-void Form1::UnloadAllForms()
+void DigitizerWindow::UnloadAllForms()
 {
     const bool wasUnloading = unloading_;
     unloading_ = true;
@@ -27,7 +28,7 @@ void Form1::UnloadAllForms()
     unloading_ = wasUnloading;
 }
 
-void Form1::closeEvent(QCloseEvent *event)
+void DigitizerWindow::closeEvent(QCloseEvent *event)
 {
     event->accept();
     if (!unloading_)

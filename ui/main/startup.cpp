@@ -4,9 +4,9 @@
 #include "ui/canvas/graph_canvas.h"
 #include "ui/canvas/picture_box.h"
 #include "ui/handlers/calibration_placement.h"
-#include "ui/main/form1.h"
+#include "ui/main/digitizer_window.h"
 #include "ui/platform/platform.h"
-#include "ui/windows/form6_pointer_selection.h"
+#include "ui/windows/pointer_selection_window.h"
 
 #include <QLabel>
 #include <QRadioButton>
@@ -52,7 +52,7 @@ void selectFormatOption(std::int16_t index, QRadioButton *first, QRadioButton *s
 
 } // namespace
 
-void Form1::startUp()
+void DigitizerWindow::startUp()
 {
     const MainWindowControls &c = controls_;
 
@@ -61,8 +61,8 @@ void Form1::startUp()
     // A rewrite that a kill cut off in an earlier run is finished before any file is read.
     runStep([] { recoverInterruptedRewrites("."); });
     runStep([&] {
-        state_.symbolSize = static_cast<std::int16_t>(c.VScroll1->value());
-        c.Label20->setText(QString::number(state_.symbolSize));
+        state_.symbolSize = static_cast<std::int16_t>(c.markerSizeScrollBar->value());
+        c.markerSizeLabel->setText(QString::number(state_.symbolSize));
     });
     runStep([&] {
         const QSize screen = platform_.screenSize();
@@ -80,22 +80,26 @@ void Form1::startUp()
     });
     runStep([&] { state_.lineNumber = 0; });
     // A picture larger than the screen leaves for it is shown through scroll bars.
-    runStep([&] { c.Picture1->setRoom(canvasRoom(platform_.screenSize(), c.Picture1->pos())); });
+    runStep([&] { c.canvas->setRoom(canvasRoom(platform_.screenSize(), c.canvas->pos())); });
     runStep([&] { placeCalibrationControls(c, kStartUpX0LabelOffset, kStartUpX1LabelOffset); });
     // Taking the first picture loads the picture store, which stays hidden.
     runStep([&] {
-        if (const Form6 *store = windows_.window<Form6>(SecondaryWindow::Form6))
-            c.Picture4->setPicture(store->picture(StorePicture::Picture9));
+        if (const PointerSelectionWindow *store =
+                windows_.window<PointerSelectionWindow>(SecondaryWindow::PointerSelectionWindow))
+            c.colourPalette->setPicture(store->picture(StorePicture::BluePalette));
     });
     runStep([&] { state_.markerColor = kStartColour; });
     runStep([&] {
-        if (const Form6 *store = windows_.window<Form6>(SecondaryWindow::Form6))
-            c.Picture5->setPicture(store->picture(StorePicture::Picture18));
+        if (const PointerSelectionWindow *store =
+                windows_.window<PointerSelectionWindow>(SecondaryWindow::PointerSelectionWindow))
+            c.currentSymbolBox->setPicture(store->picture(StorePicture::CircleSymbol));
     });
     runStep([&] { state_.symbolKind = kCircle; });
     runStep([&] {
-        selectFormatOption(state_.xFormatIndex, c.Option4, c.Option5, c.Option6);
-        selectFormatOption(state_.yFormatIndex, c.Option7, c.Option8, c.Option9);
+        selectFormatOption(state_.xFormatIndex, c.xOneDecimalOption, c.xFourDecimalsOption,
+                           c.xScientificOption);
+        selectFormatOption(state_.yFormatIndex, c.yOneDecimalOption, c.yFourDecimalsOption,
+                           c.yScientificOption);
     });
     runStep([&] { setWindowTitle(QStringLiteral("Tarlen — Grafik Sayısallaştırıcı")); });
 }

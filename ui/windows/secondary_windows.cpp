@@ -10,15 +10,15 @@ namespace {
 constexpr std::size_t indexOf(SecondaryWindow id)
 {
     switch (id) {
-    case SecondaryWindow::Form2:
+    case SecondaryWindow::DifferentAxisWindow:
         return 0;
-    case SecondaryWindow::Form3:
+    case SecondaryWindow::GraphChooserWindow:
         return 1;
-    case SecondaryWindow::Form4:
+    case SecondaryWindow::UserGuideWindow:
         return 2;
-    case SecondaryWindow::Form5:
+    case SecondaryWindow::ValuesWindow:
         return 3;
-    case SecondaryWindow::Form6:
+    case SecondaryWindow::PointerSelectionWindow:
         return 4;
     case SecondaryWindow::AddressForm:
         return 5;

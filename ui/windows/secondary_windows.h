@@ -10,7 +10,14 @@
 namespace tarlen {
 
 // The windows beside the main window.
-enum class SecondaryWindow { Form2, Form3, Form4, Form5, Form6, AddressForm };
+enum class SecondaryWindow {
+    DifferentAxisWindow,
+    GraphChooserWindow,
+    UserGuideWindow,
+    ValuesWindow,
+    PointerSelectionWindow,
+    AddressForm
+};
 
 // Holds the secondary windows: each is created on first use by the factory its subsystem
 // registered, as a top-level window without owner, and is discarded when its frame closes it.
@@ -19,8 +26,9 @@ public:
     using Factory = std::function<std::unique_ptr<QWidget>()>;
 
     static constexpr std::array<SecondaryWindow, 6> kAll = {
-        SecondaryWindow::Form2, SecondaryWindow::Form3, SecondaryWindow::Form4,
-        SecondaryWindow::Form5, SecondaryWindow::Form6, SecondaryWindow::AddressForm};
+        SecondaryWindow::DifferentAxisWindow,    SecondaryWindow::GraphChooserWindow,
+        SecondaryWindow::UserGuideWindow,        SecondaryWindow::ValuesWindow,
+        SecondaryWindow::PointerSelectionWindow, SecondaryWindow::AddressForm};
 
     SecondaryWindows() = default;
     SecondaryWindows(const SecondaryWindows &) = delete;

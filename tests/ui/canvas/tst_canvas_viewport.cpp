@@ -4,7 +4,7 @@
 #include "ui/canvas/graph_canvas.h"
 #include "ui/handlers/calibration_placement.h"
 #include "ui/handlers/graph_opening.h"
-#include "ui/main/form1.h"
+#include "ui/main/digitizer_window.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,7 +70,7 @@ void TestCanvasViewport::openBig(QSize screen, QSize picture)
     QVERIFY(writeBytes(work + "/tarama.png", encoded(positionPicture(picture), "PNG")));
     form().show();
     QVERIFY(openGraphPicture(form(), "tarama.png"));
-    QCOMPARE(form().controls().Picture1->picture().size(), picture);
+    QCOMPARE(form().controls().canvas->picture().size(), picture);
 }
 
 void TestCanvasViewport::scrolledPressIsThePicturePixel_data()
@@ -90,7 +90,7 @@ void TestCanvasViewport::scrolledPressIsThePicturePixel()
     QFETCH(QPoint, pixel);
 
     openBig(QSize(1024, 768), QSize(3000, 2000));
-    GraphCanvas *canvas = form().controls().Picture1;
+    GraphCanvas *canvas = form().controls().canvas;
     canvas->scrollTo(offset);
     const QPoint shown = canvas->scrollOffset();
     QVERIFY(shown.x() <= pixel.x() && shown.y() <= pixel.y());
@@ -101,11 +101,11 @@ void TestCanvasViewport::scrolledPressIsThePicturePixel()
     QMouseEvent move(QEvent::MouseMove, widgetPos, canvas->mapToGlobal(widgetPos), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(canvas, &move);
-    QCOMPARE(form().controls().Label4->text(), QString::number(pixel.x() * 15));
-    QCOMPARE(form().controls().Label5->text(), QString::number(pixel.y() * 15));
+    QCOMPARE(form().controls().canvasXLabel->text(), QString::number(pixel.x() * 15));
+    QCOMPARE(form().controls().canvasYLabel->text(), QString::number(pixel.y() * 15));
 
     // A recorded point: the pending click, the record and the marker are at the pixel.
-    form().controls().Command8->click();
+    form().controls().nextLineButton->click();
     QTest::mouseClick(canvas, Qt::LeftButton, {}, widgetPos);
     QCOMPARE(form().state().pendingX0, float(pixel.x() * 15));
     QCOMPARE(form().state().pendingY0, float(pixel.y() * 15));
@@ -120,13 +120,13 @@ void TestCanvasViewport::scrolledPressIsThePicturePixel()
     testing::FakePlatform unboundPlatform;
     unboundPlatform.screen = QSize(8000, 6000);
     unboundPlatform.answer = false; // a fresh start, not the work the first window left
-    Form1 unbound(unboundPlatform);
+    DigitizerWindow unbound(unboundPlatform);
     unbound.startUp();
     unbound.show();
     QVERIFY(openGraphPicture(unbound, "tarama.png"));
-    QCOMPARE(unbound.controls().Picture1->scrollOffset(), QPoint(0, 0));
-    unbound.controls().Command8->click();
-    QTest::mouseClick(unbound.controls().Picture1, Qt::LeftButton, {},
+    QCOMPARE(unbound.controls().canvas->scrollOffset(), QPoint(0, 0));
+    unbound.controls().nextLineButton->click();
+    QTest::mouseClick(unbound.controls().canvas, Qt::LeftButton, {},
                       pixel + QPoint(GraphCanvas::kBorderWidth, GraphCanvas::kBorderWidth));
     QCOMPARE(fileBytes("tarama_1.txt"), scrolledRecord);
 }
@@ -153,7 +153,7 @@ void TestCanvasViewport::everyControlInsideTheAvailableArea()
         // Line1, the command column's separator, runs down the whole window by design.
         if (child->isVisible() && !child->objectName().isEmpty() && child->objectName() != u"Line1")
             QVERIFY2(area.contains(child->geometry()), qPrintable(child->objectName()));
-    const GraphCanvas *canvas = form().controls().Picture1;
+    const GraphCanvas *canvas = form().controls().canvas;
     QVERIFY(canvas->findChild<QScrollBar *>("Picture1HScroll")->isVisible() ||
             canvas->findChild<QScrollBar *>("Picture1VScroll")->isVisible());
     QVERIFY(platform().messages.isEmpty());
@@ -162,7 +162,7 @@ void TestCanvasViewport::everyControlInsideTheAvailableArea()
 void TestCanvasViewport::wheelScrollsDownAndShiftWheelAcross()
 {
     openBig(QSize(1024, 768), QSize(3000, 2000));
-    GraphCanvas *canvas = form().controls().Picture1;
+    GraphCanvas *canvas = form().controls().canvas;
 
     turnWheel(canvas, -120, Qt::NoModifier);
     const QPoint down = canvas->scrollOffset();
@@ -180,7 +180,7 @@ void TestCanvasViewport::wheelScrollsDownAndShiftWheelAcross()
 void TestCanvasViewport::fittingPictureHasNoScrollBars()
 {
     openBig(QSize(1024, 768), QSize(600, 400));
-    const GraphCanvas *canvas = form().controls().Picture1;
+    const GraphCanvas *canvas = form().controls().canvas;
 
     QCOMPARE(canvas->size(), QSize(604, 404));
     QCOMPARE(canvas->contentsRect(), QRect(2, 2, 600, 400));

@@ -2,7 +2,7 @@
 #include "tests/support/main_window_test.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/handlers/main_window_controls.h"
-#include "ui/main/form1.h"
+#include "ui/main/digitizer_window.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -85,7 +85,7 @@ private slots:
     void noNudgeWhileATextBoxHasTheFocus();
 
 private:
-    GraphCanvas &canvas() { return *controls().Picture1; }
+    GraphCanvas &canvas() { return *controls().canvas; }
     void showGrid();
 };
 
@@ -151,24 +151,24 @@ void TestCanvasZoom::recordOfASubPixelTargetAtFourTimes()
     // Both axes linear, reading picture pixels: x 0 at column 0 and 100 at column 100, y 0 at
     // row 0 and 100 at row 100.
     const MainWindowControls &c = controls();
-    c.Check2->setChecked(false);
+    c.yLogarithmicBox->setChecked(false);
     const struct {
         QPoint pixel;
         QPushButton *assign;
         QLineEdit *box;
         const char *value;
     } references[] = {
-        {{0, 0}, c.Command4, c.Text1, "0"},
-        {{100, 0}, c.Command6, c.Text3, "100"},
-        {{0, 0}, c.Command5, c.Text2, "0"},
-        {{0, 100}, c.Command7, c.Text4, "100"},
+        {{0, 0}, c.x0AssignButton, c.x0ValueBox, "0"},
+        {{100, 0}, c.x1AssignButton, c.x1ValueBox, "100"},
+        {{0, 0}, c.y0AssignButton, c.y0ValueBox, "0"},
+        {{0, 100}, c.y1AssignButton, c.y1ValueBox, "100"},
     };
     for (const auto &reference : references) {
         pressAt(form(), reference.pixel.x() * 15, reference.pixel.y() * 15);
         reference.assign->click();
         reference.box->setText(QString::fromLatin1(reference.value));
     }
-    c.Command8->click();
+    c.nextLineButton->click();
 
     // A target at (10.3, 20.7) picture pixels, pressed at 400 %.
     const QPointF target(10.3, 20.7);
@@ -233,13 +233,13 @@ void TestCanvasZoom::ctrlWheelKeepsThePointUnderThePointer()
 void TestCanvasZoom::keysZoomAtTheCentreAndTheLabelFollows()
 {
     showGrid();
-    QCOMPARE(controls().LabelZoom->text(), QStringLiteral("Yakınlık: %100"));
+    QCOMPARE(controls().zoomLabel->text(), QStringLiteral("Yakınlık: %100"));
 
     // The keys work wherever the focus is in the window, a text box included.
-    controls().Text1->setFocus();
+    controls().x0ValueBox->setFocus();
     QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_Plus, Qt::ControlModifier);
     QCOMPARE(canvas().zoomPercent(), 200);
-    QCOMPARE(controls().LabelZoom->text(), QStringLiteral("Yakınlık: %200"));
+    QCOMPARE(controls().zoomLabel->text(), QStringLiteral("Yakınlık: %200"));
 
     // The position at the centre stays there, within a screen pixel.
     const QPointF centre = QRectF(canvas().contentsRect()).center();
@@ -254,29 +254,30 @@ void TestCanvasZoom::keysZoomAtTheCentreAndTheLabelFollows()
     QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_0, Qt::ControlModifier);
     QCOMPARE(canvas().zoomPercent(), 100);
     QCOMPARE(canvas().scrollOffset(), QPoint(0, 0));
-    QCOMPARE(controls().LabelZoom->text(), QStringLiteral("Yakınlık: %100"));
+    QCOMPARE(controls().zoomLabel->text(), QStringLiteral("Yakınlık: %100"));
     // A new picture starts at 100 %.
     canvas().setZoomPercent(800);
     showGrid();
-    QCOMPARE(controls().LabelZoom->text(), QStringLiteral("Yakınlık: %100"));
+    QCOMPARE(controls().zoomLabel->text(), QStringLiteral("Yakınlık: %100"));
 }
 
 void TestCanvasZoom::positionReadoutsShowTheirFractionWhole()
 {
     showGrid();
-    QLabel *readouts[] = {controls().Label4, controls().Label5};
+    QLabel *readouts[] = {controls().canvasXLabel, controls().canvasYLabel};
     const int widthAtOneToOne = readouts[0]->width();
 
     // At 400 % a pointer far into the picture reads positions such as 3020.625 twips.
     canvas().setZoomPercent(400);
     canvas().scrollTo({800, 800});
     moveTo(canvas(), widgetPointOf(canvas(), {805, 803}));
-    QWidget *captionsOnTheRight[] = {controls().Label12, controls().Label13};
+    QWidget *captionsOnTheRight[] = {controls().canvasYCaption, controls().realXCaption};
     for (int i = 0; i < 2; ++i) {
         QLabel *readout = readouts[i];
-        QVERIFY2(readout->text().contains(QRegularExpression(QStringLiteral("[.,]"))), qPrintable(readout->text()));
-        QVERIFY2(readout->fontMetrics().horizontalAdvance(readout->text())
-                     <= readout->contentsRect().width(),
+        QVERIFY2(readout->text().contains(QRegularExpression(QStringLiteral("[.,]"))),
+                 qPrintable(readout->text()));
+        QVERIFY2(readout->fontMetrics().horizontalAdvance(readout->text()) <=
+                     readout->contentsRect().width(),
                  qPrintable(readout->text()));
         QVERIFY(readout->geometry().right() < captionsOnTheRight[i]->x());
     }
@@ -352,7 +353,7 @@ void TestCanvasZoom::arrowKeysNudgeAndSpacePresses()
     QCOMPARE(moved.last()[2].toFloat(), 144.375f);
     QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_Right);
     QCOMPARE(moved.last()[2].toFloat(), 148.125f);
-    QCOMPARE(controls().Label4->text(), QStringLiteral("148,125"));
+    QCOMPARE(controls().canvasXLabel->text(), QStringLiteral("148,125"));
     QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_Down, Qt::ShiftModifier);
     QCOMPARE(moved.last()[3].toFloat(), 144.375f + 37.5f);
     QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_Left);
@@ -381,7 +382,7 @@ void TestCanvasZoom::noNudgeWhileATextBoxHasTheFocus()
     moveTo(canvas(), widgetPointOf(canvas(), QPoint(40, 40)));
     const qsizetype movesBefore = moved.count();
 
-    QLineEdit *box = controls().Text1;
+    QLineEdit *box = controls().x0ValueBox;
     box->setFocus();
     QCOMPARE(QApplication::focusWidget(), box);
     QTest::keyClicks(static_cast<QWidget *>(nullptr), QStringLiteral("12"));

@@ -3,7 +3,7 @@
 #include "tests/support/sample_calibration.h"
 #include "ui/canvas/frame_pacer.h"
 #include "ui/canvas/graph_canvas.h"
-#include "ui/main/form1.h"
+#include "ui/main/digitizer_window.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -68,7 +68,7 @@ private slots:
     void repaintsOnlyTheReadoutThatChanged();
 
 private:
-    GraphCanvas &canvas() { return *form().controls().Picture1; }
+    GraphCanvas &canvas() { return *form().controls().canvas; }
     // The sample calibration over a white picture, the 0.0 patterns and a pointer style,
     // the window shown with the pointer once over the canvas.
     void showCalibrated(const char *pointerOption);
@@ -85,8 +85,8 @@ void TestFramePacing::showCalibrated(const char *pointerOption)
     canvas().setPicture(white);
     testing::calibrateSampleGraph(form());
     const MainWindowControls &c = form().controls();
-    c.Option4->setChecked(true);
-    c.Option7->setChecked(true);
+    c.xOneDecimalOption->setChecked(true);
+    c.yOneDecimalOption->setChecked(true);
     form().findChild<QRadioButton *>(QString::fromLatin1(pointerOption))->setChecked(true);
     form().move(0, 0);
     form().show();
@@ -123,12 +123,13 @@ void TestFramePacing::burstEndsWithTheLastMoveOnScreen()
     waitForFrame(form());
 
     const MainWindowControls &c = form().controls();
-    QCOMPARE(c.Label4->text(), QStringLiteral("1875"));
-    QCOMPARE(c.Label5->text(), QStringLiteral("4005"));
-    QCOMPARE(c.Text6->text(), QStringLiteral("15,0"));
-    QCOMPARE(c.Text7->text(), QStringLiteral("0,2"));
+    QCOMPARE(c.canvasXLabel->text(), QStringLiteral("1875"));
+    QCOMPARE(c.canvasYLabel->text(), QStringLiteral("4005"));
+    QCOMPARE(c.realXBox->text(), QStringLiteral("15,0"));
+    QCOMPARE(c.realYBox->text(), QStringLiteral("0,2"));
     const QImage shown = shownOnScreen(form());
-    for (QWidget *readout : std::initializer_list<QWidget *>{c.Label4, c.Label5, c.Text6, c.Text7})
+    for (QWidget *readout :
+         std::initializer_list<QWidget *>{c.canvasXLabel, c.canvasYLabel, c.realXBox, c.realYBox})
         QVERIFY(showsCurrentState(form(), shown, *readout));
 
     // The arms of the last move, with their gaps of 8 pixels (9 to the right).
@@ -154,8 +155,8 @@ void TestFramePacing::pressAfterBurstIsRecordedAndShownAtOnce()
 
     QCOMPARE(testing::fileBytes(QStringLiteral("_1.txt")), QByteArray("15,0  0,2\r\n"));
     const MainWindowControls &c = form().controls();
-    QCOMPARE(c.Text6->text(), QStringLiteral("15,0"));
-    QCOMPARE(c.Text7->text(), QStringLiteral("0,2"));
+    QCOMPARE(c.realXBox->text(), QStringLiteral("15,0"));
+    QCOMPARE(c.realYBox->text(), QStringLiteral("0,2"));
     // Shown without waiting for the frame: the marker on the pressed pixel and its values.
     const QImage shown = shownOnScreen(form());
     QVERIFY(testing::anythingDrawn(canvas()));
@@ -163,8 +164,8 @@ void TestFramePacing::pressAfterBurstIsRecordedAndShownAtOnce()
     QVERIFY(qAlpha(marker) != 0);
     QCOMPARE(shownAt(shown, kWorkedExamplePixel),
              qRgb(qRed(marker), qGreen(marker), qBlue(marker)));
-    QVERIFY(showsCurrentState(form(), shown, *c.Text6));
-    QVERIFY(showsCurrentState(form(), shown, *c.Text7));
+    QVERIFY(showsCurrentState(form(), shown, *c.realXBox));
+    QVERIFY(showsCurrentState(form(), shown, *c.realYBox));
 }
 
 void TestFramePacing::nothingIsPaintedWhileAway_data()
@@ -203,17 +204,17 @@ void TestFramePacing::nothingIsPaintedWhileAway()
     QVERIFY(pacer->isHolding());
     // Every value is current all the same.
     const MainWindowControls &c = form().controls();
-    QCOMPARE(c.Label4->text(), QStringLiteral("1875"));
-    QCOMPARE(c.Text7->text(), QStringLiteral("0,2"));
-    QCOMPARE(canvas().line(CrosshairLine::Line6), QLineF(-8125, 4005, 1755, 4005));
+    QCOMPARE(c.canvasXLabel->text(), QStringLiteral("1875"));
+    QCOMPARE(c.realYBox->text(), QStringLiteral("0,2"));
+    QCOMPARE(canvas().line(CrosshairLine::LeftArm), QLineF(-8125, 4005, 1755, 4005));
 
     // Back on the screen, the window shows the last move.
     form().showNormal();
     QVERIFY(QTest::qWaitForWindowExposed(&form()));
     waitForFrame(form());
     const QImage shown = shownOnScreen(form());
-    QVERIFY(showsCurrentState(form(), shown, *c.Label4));
-    QVERIFY(showsCurrentState(form(), shown, *c.Text7));
+    QVERIFY(showsCurrentState(form(), shown, *c.canvasXLabel));
+    QVERIFY(showsCurrentState(form(), shown, *c.realYBox));
     QCOMPARE(shownAt(shown, QPoint(10, 267)), kBlack);
     QCOMPARE(shownAt(shown, QPoint(10, 30)), kWhite);
 }
@@ -243,8 +244,8 @@ void TestFramePacing::repaintsOnlyTheReadoutThatChanged()
 
     showCalibrated("Option1");
     const MainWindowControls &c = form().controls();
-    c.Option5->setChecked(true);
-    c.Option8->setChecked(true);
+    c.xFourDecimalsOption->setChecked(true);
+    c.yFourDecimalsOption->setChecked(true);
     sendMove(canvas(), QPointF(kWorkedExamplePixel));
     waitForFrame(form());
 

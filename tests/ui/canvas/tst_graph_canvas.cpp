@@ -22,10 +22,10 @@ QImage greyPicture(int width, int height)
 // Full-length arms around the pointer at a position in twips, as a mouse move places them.
 void placeArms(GraphCanvas &canvas, double x, double y)
 {
-    canvas.setLine(CrosshairLine::Line6, QLineF(x - 10000, y, x - 120, y));
-    canvas.setLine(CrosshairLine::Line11, QLineF(x + 130, y, x + 10000, y));
-    canvas.setLine(CrosshairLine::Line10, QLineF(x, y - 10000, x, y - 120));
-    canvas.setLine(CrosshairLine::Line12, QLineF(x, y + 10000, x, y + 120));
+    canvas.setLine(CrosshairLine::LeftArm, QLineF(x - 10000, y, x - 120, y));
+    canvas.setLine(CrosshairLine::RightArm, QLineF(x + 130, y, x + 10000, y));
+    canvas.setLine(CrosshairLine::UpperArm, QLineF(x, y - 10000, x, y - 120));
+    canvas.setLine(CrosshairLine::LowerArm, QLineF(x, y + 10000, x, y + 120));
 }
 
 } // namespace
@@ -243,8 +243,8 @@ void TestGraphCanvas::crosshairArmsStartOutOfSight()
     for (int y = 2; y < shown.height() - 2; ++y)
         for (int x = 2; x < shown.width() - 2; ++x)
             QCOMPARE(shown.pixel(x, y), qRgb(200, 200, 200));
-    QCOMPARE(canvas_->line(CrosshairLine::Line6), QLineF(1440, -120, 4680, -120));
-    QCOMPARE(canvas_->line(CrosshairLine::Line11), QLineF(-120, 2640, -120, 3720));
+    QCOMPARE(canvas_->line(CrosshairLine::LeftArm), QLineF(1440, -120, 4680, -120));
+    QCOMPARE(canvas_->line(CrosshairLine::RightArm), QLineF(-120, 2640, -120, 3720));
 }
 
 void TestGraphCanvas::armsDrawInTheWindowTextColour()
@@ -253,8 +253,8 @@ void TestGraphCanvas::armsDrawInTheWindowTextColour()
     palette.setColor(QPalette::WindowText, QColor(0, 128, 0));
     canvas_->setPalette(palette);
     canvas_->resize(canvas_->size());
-    canvas_->setLine(CrosshairLine::Line6, QLineF(0, 300, 900, 300));
-    canvas_->setLine(CrosshairLine::Line10, QLineF(600, 0, 600, 900));
+    canvas_->setLine(CrosshairLine::LeftArm, QLineF(0, 300, 900, 300));
+    canvas_->setLine(CrosshairLine::UpperArm, QLineF(600, 0, 600, 900));
 
     const QImage shown = canvas_->grab().toImage();
     QCOMPARE(shown.pixel(2 + 30, 2 + 20), qRgb(0, 128, 0));
@@ -333,12 +333,12 @@ void TestGraphCanvas::heldArmMovesPaintOnlyWhereTheArmsWereAndAre()
 void TestGraphCanvas::hiddenArmIsNotDrawn()
 {
     canvas_->resize(canvas_->size());
-    canvas_->setLine(CrosshairLine::Line6, QLineF(0, 300, 900, 300));
+    canvas_->setLine(CrosshairLine::LeftArm, QLineF(0, 300, 900, 300));
     QCOMPARE(canvas_->grab().toImage().pixel(2 + 30, 2 + 20), qRgb(0, 0, 0));
 
-    canvas_->setLineVisible(CrosshairLine::Line6, false);
+    canvas_->setLineVisible(CrosshairLine::LeftArm, false);
 
-    QVERIFY(!canvas_->isLineVisible(CrosshairLine::Line6));
+    QVERIFY(!canvas_->isLineVisible(CrosshairLine::LeftArm));
     QCOMPARE(canvas_->grab().toImage().pixel(2 + 30, 2 + 20), qRgb(200, 200, 200));
 }
 

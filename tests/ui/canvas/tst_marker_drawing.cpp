@@ -2,7 +2,7 @@
 #include "tests/support/main_window_test.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/canvas/marker_drawing.h"
-#include "ui/main/form1.h"
+#include "ui/main/digitizer_window.h"
 
 #include <QTest>
 #include <algorithm>

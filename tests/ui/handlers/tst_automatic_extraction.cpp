@@ -5,7 +5,7 @@
 #include "tests/support/sample_calibration.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/handlers/main_window_controls.h"
-#include "ui/main/form1.h"
+#include "ui/main/digitizer_window.h"
 #include "ui/windows/extraction_window.h"
 
 #include <QApplication>
@@ -78,7 +78,7 @@ private:
 
 void TestAutomaticExtraction::setUp()
 {
-    controls().Picture1->setPicture(pictureWithALineAndMarkers());
+    controls().canvas->setPicture(pictureWithALineAndMarkers());
     testing::calibrateSampleGraph(form());
 }
 
@@ -86,9 +86,10 @@ ExtractionWindow *TestAutomaticExtraction::openWindow()
 {
     // The access key is Alt+O (the offscreen platform delivers no access keys, so the button is
     // pressed as that key would press it).
-    if (QKeySequence::mnemonic(controls().Command19->text()) != QKeySequence(Qt::ALT | Qt::Key_O))
+    if (QKeySequence::mnemonic(controls().automaticExtractionButton->text()) !=
+        QKeySequence(Qt::ALT | Qt::Key_O))
         return nullptr;
-    controls().Command19->click();
+    controls().automaticExtractionButton->click();
     for (QWidget *top : QApplication::topLevelWidgets())
         if (auto *window = qobject_cast<ExtractionWindow *>(top); window && window->isVisible())
             return window;
@@ -98,7 +99,7 @@ ExtractionWindow *TestAutomaticExtraction::openWindow()
 bool TestAutomaticExtraction::pickAt(QPointF pixel)
 {
     pressAt(form(), int(std::lround(pixel.x())) * 15, int(std::lround(pixel.y())) * 15);
-    return QTest::qWaitFor([&] { return !controls().Picture1->preview().isEmpty(); }, 5000);
+    return QTest::qWaitFor([&] { return !controls().canvas->preview().isEmpty(); }, 5000);
 }
 
 void TestAutomaticExtraction::altOOpensBesidePicksPreviewsAndEnterAdds()
@@ -108,7 +109,7 @@ void TestAutomaticExtraction::altOOpensBesidePicksPreviewsAndEnterAdds()
     ExtractionWindow *window = openWindow();
     QVERIFY(window);
     QCOMPARE(window->windowTitle(), QStringLiteral("Otomatik Çıkarım"));
-    const GraphCanvas &canvas = *controls().Picture1;
+    const GraphCanvas &canvas = *controls().canvas;
     QVERIFY(!window->frameGeometry().intersects(
         QRect(canvas.mapToGlobal(QPoint(0, 0)), canvas.size())));
 
@@ -175,7 +176,7 @@ void TestAutomaticExtraction::markersOfASeriesFromOnePress()
     QCOMPARE(QKeySequence::mnemonic(markers->text()), QKeySequence(Qt::ALT | Qt::Key_S));
     markers->click();
     QVERIFY(pickAt(QPointF(150, 236)));
-    const QVector<QPointF> preview = controls().Picture1->preview();
+    const QVector<QPointF> preview = controls().canvas->preview();
     QCOMPARE(preview.size(), 5);
     for (int k = 0; k < 5; ++k) {
         QVERIFY(std::abs(preview[k].x() - (60.3 + 90 * k)) < 0.05);
@@ -197,7 +198,7 @@ void TestAutomaticExtraction::lineZeroAddsNothingAndSaysWhy()
     QCOMPARE(platform().messages.front().text,
              QStringLiteral("Noktalar eklenmedi: önce \"İlk / Başka Çizgi\" ile bir çizgi "
                             "başlatınız."));
-    QVERIFY(!controls().Picture1->preview().isEmpty());
+    QVERIFY(!controls().canvas->preview().isEmpty());
 }
 
 void TestAutomaticExtraction::failedBatchLeavesNoRecordOfIt()
@@ -223,7 +224,7 @@ void TestAutomaticExtraction::failedBatchLeavesNoRecordOfIt()
              QStringLiteral("Noktalar dosyaya yazılamadı, hiçbiri eklenmedi: _1.txt\n\"_1.txt\" "
                             "yazılamadı: dosya çok büyük (dosya boyutu sınırı aşıldı)"));
     // The preview stays, to be added again.
-    QVERIFY(!controls().Picture1->preview().isEmpty());
+    QVERIFY(!controls().canvas->preview().isEmpty());
 }
 
 void TestAutomaticExtraction::undoTakesTheLastBatchBackWhole()
@@ -233,7 +234,7 @@ void TestAutomaticExtraction::undoTakesTheLastBatchBackWhole()
     pressAt(form(), 1875, 4005);
     const QByteArray before = fileBytes(QStringLiteral("_1.txt"));
     const QStringList listed = valuesEntries(form());
-    const std::size_t marks = controls().Picture1->markCount();
+    const std::size_t marks = controls().canvas->markCount();
     ExtractionWindow *window = openWindow();
     QVERIFY(window);
     QVERIFY(pickAt(QPointF(250, 110.5)));
@@ -245,7 +246,7 @@ void TestAutomaticExtraction::undoTakesTheLastBatchBackWhole()
     undo->click();
     QCOMPARE(fileBytes(QStringLiteral("_1.txt")), before);
     QCOMPARE(valuesEntries(form()), listed);
-    QCOMPARE(controls().Picture1->markCount(), marks);
+    QCOMPARE(controls().canvas->markCount(), marks);
     QCOMPARE(form().state().pointCount, std::int16_t{1});
     QVERIFY(platform().messages.isEmpty());
 

@@ -5,7 +5,7 @@
 #include "ui/canvas/scale_overlay.h"
 #include "ui/handlers/graph_opening.h"
 #include "ui/handlers/main_window_controls.h"
-#include "ui/main/form1.h"
+#include "ui/main/digitizer_window.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -84,7 +84,7 @@ private:
     // A white picture of the given size opened as the graph, with x 0 at pixel column 100 and
     // 100 at 500, and y 0 at pixel row 350 and 50 at row 50: 4 pixels an x unit, 6 a y unit.
     void openCalibrated(QSize screen, QSize picture);
-    GraphCanvas &canvas() { return *form().controls().Picture1; }
+    GraphCanvas &canvas() { return *form().controls().canvas; }
 };
 
 void TestCalibrationScale::openCalibrated(QSize screen, QSize picture)
@@ -98,16 +98,16 @@ void TestCalibrationScale::openCalibrated(QSize screen, QSize picture)
     QVERIFY(openGraphPicture(form(), "beyaz.png"));
     const MainWindowControls &c = form().controls();
     pressAt(form(), 100 * 15, 350 * 15);
-    QTest::mouseClick(c.Command4, Qt::LeftButton);
-    QTest::mouseClick(c.Command5, Qt::LeftButton);
+    QTest::mouseClick(c.x0AssignButton, Qt::LeftButton);
+    QTest::mouseClick(c.y0AssignButton, Qt::LeftButton);
     pressAt(form(), 500 * 15, 350 * 15);
-    QTest::mouseClick(c.Command6, Qt::LeftButton);
+    QTest::mouseClick(c.x1AssignButton, Qt::LeftButton);
     pressAt(form(), 100 * 15, 50 * 15);
-    QTest::mouseClick(c.Command7, Qt::LeftButton);
-    c.Text1->setText(QStringLiteral("0"));
-    c.Text3->setText(QStringLiteral("100"));
-    c.Text2->setText(QStringLiteral("0"));
-    c.Text4->setText(QStringLiteral("50"));
+    QTest::mouseClick(c.y1AssignButton, Qt::LeftButton);
+    c.x0ValueBox->setText(QStringLiteral("0"));
+    c.x1ValueBox->setText(QStringLiteral("100"));
+    c.y0ValueBox->setText(QStringLiteral("0"));
+    c.y1ValueBox->setText(QStringLiteral("50"));
 }
 
 void TestCalibrationScale::linesFallOnRoundValues()
@@ -115,7 +115,7 @@ void TestCalibrationScale::linesFallOnRoundValues()
     openCalibrated(QSize(1024, 768), QSize(600, 400));
     QVERIFY(!anyGridPixel(shownInside(canvas())));
 
-    QTest::mouseClick(form().controls().CheckShowScale, Qt::LeftButton);
+    QTest::mouseClick(form().controls().showScaleBox, Qt::LeftButton);
 
     // x -25 to 125 in view: every 20 from -20, each a column; y -8.3 to 58.3: every 10 from 0.
     const QImage shown = shownInside(canvas());
@@ -129,20 +129,20 @@ void TestCalibrationScale::notInTheMarksNorTheirClearing()
 {
     openCalibrated(QSize(1024, 768), QSize(600, 400));
     const MainWindowControls &c = form().controls();
-    QTest::mouseClick(c.CheckShowScale, Qt::LeftButton);
-    QTest::mouseClick(c.Command8, Qt::LeftButton);
+    QTest::mouseClick(c.showScaleBox, Qt::LeftButton);
+    QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
     pressAt(form(), 300 * 15, 200 * 15);
 
     // The marks hold the marker alone; clearing them leaves the grid on the screen.
     QVERIFY(anythingDrawn(canvas()));
     QVERIFY(!anyGridPixel(canvas().drawingLayer().convertToFormat(QImage::Format_RGB32)));
-    QTest::mouseClick(c.Command15, Qt::LeftButton);
+    QTest::mouseClick(c.clearMarkersButton, Qt::LeftButton);
     QVERIFY(!anythingDrawn(canvas()));
     QCOMPARE(gridColumns(shownInside(canvas())).size(), 8);
     // The record is the point's alone.
     QCOMPARE(fileBytes(QStringLiteral("beyaz_1.txt")), QByteArray("50,0000  25,0000\r\n"));
 
-    QTest::mouseClick(c.CheckShowScale, Qt::LeftButton);
+    QTest::mouseClick(c.showScaleBox, Qt::LeftButton);
     QVERIFY(!anyGridPixel(shownInside(canvas())));
 }
 
@@ -150,32 +150,32 @@ void TestCalibrationScale::followsTheReferencesAndTheBoxes()
 {
     openCalibrated(QSize(1024, 768), QSize(600, 400));
     const MainWindowControls &c = form().controls();
-    QTest::mouseClick(c.CheckShowScale, Qt::LeftButton);
+    QTest::mouseClick(c.showScaleBox, Qt::LeftButton);
 
     // A mistyped value moves the lines at once: x1 typed 200 makes 2 pixels a unit, -50 to 250
     // in view, every 50.
-    c.Text3->setText(QStringLiteral("200"));
+    c.x1ValueBox->setText(QStringLiteral("200"));
     QCOMPARE(gridColumns(shownInside(canvas())), (QList<int>{0, 100, 200, 300, 400, 500}));
-    c.Text3->setText(QStringLiteral("120"));
+    c.x1ValueBox->setText(QStringLiteral("120"));
     // 3.33 pixels a unit, -30 to 150 in view: every 20 from -20.
     QCOMPARE(gridColumns(shownInside(canvas())).first(), 33);
 
     // A logarithmic y axis from 1 at row 350 to 1e5 at row 50: the decades, 60 rows apart.
-    c.Text2->setText(QStringLiteral("1"));
-    c.Text4->setText(QStringLiteral("1e5"));
-    QTest::mouseClick(c.Check2, Qt::LeftButton);
+    c.y0ValueBox->setText(QStringLiteral("1"));
+    c.y1ValueBox->setText(QStringLiteral("1e5"));
+    QTest::mouseClick(c.yLogarithmicBox, Qt::LeftButton);
     QCOMPARE(gridRows(shownInside(canvas())), (QList<int>{50, 110, 170, 230, 290, 350}));
 
     // An axis with no values has no lines: a logarithmic y axis from 0.
-    c.Text2->setText(QStringLiteral("0"));
+    c.y0ValueBox->setText(QStringLiteral("0"));
     QVERIFY(gridRows(shownInside(canvas())).isEmpty());
     QVERIFY(!gridColumns(shownInside(canvas())).isEmpty());
 
     // A new reference position moves the lines too: x1 100 at column 420 makes 3.2 pixels a
     // unit, -31.25 to 156.25 in view, every 20.
-    c.Text3->setText(QStringLiteral("100"));
+    c.x1ValueBox->setText(QStringLiteral("100"));
     pressAt(form(), 420 * 15, 350 * 15);
-    QTest::mouseClick(c.Command6, Qt::LeftButton);
+    QTest::mouseClick(c.x1AssignButton, Qt::LeftButton);
     QCOMPARE(gridColumns(shownInside(canvas())),
              (QList<int>{36, 100, 164, 228, 292, 356, 420, 484, 548}));
 }
@@ -186,11 +186,11 @@ void TestCalibrationScale::tiltedLinesRunThroughTheReferences()
     const MainWindowControls &c = form().controls();
     // The y axis leans: its top reference 30 pixels right of its foot.
     pressAt(form(), 130 * 15, 50 * 15);
-    QTest::mouseClick(c.Command7, Qt::LeftButton);
-    QTest::mouseClick(c.CheckShowScale, Qt::LeftButton);
+    QTest::mouseClick(c.y1AssignButton, Qt::LeftButton);
+    QTest::mouseClick(c.showScaleBox, Qt::LeftButton);
     QVERIFY(!gridColumns(shownInside(canvas())).isEmpty());
 
-    QTest::mouseClick(c.CheckTiltedAxes, Qt::LeftButton);
+    QTest::mouseClick(c.tiltedAxesBox, Qt::LeftButton);
     const QImage shown = shownInside(canvas());
     // No line is upright now; the x 0 line runs through both y references, leaning with them.
     QVERIFY(gridColumns(shown).isEmpty());
@@ -205,7 +205,7 @@ void TestCalibrationScale::tiltedLinesRunThroughTheReferences()
 void TestCalibrationScale::followsTheScroll()
 {
     openCalibrated(QSize(1024, 768), QSize(3000, 2000));
-    QTest::mouseClick(form().controls().CheckShowScale, Qt::LeftButton);
+    QTest::mouseClick(form().controls().showScaleBox, Qt::LeftButton);
     const QList<int> before = gridColumns(shownInside(canvas()));
     QVERIFY(before.contains(100));
 
@@ -223,7 +223,7 @@ void TestCalibrationScale::followsTheScroll()
 void TestCalibrationScale::followsTheZoom()
 {
     openCalibrated(QSize(1024, 768), QSize(600, 400));
-    QTest::mouseClick(form().controls().CheckShowScale, Qt::LeftButton);
+    QTest::mouseClick(form().controls().showScaleBox, Qt::LeftButton);
 
     // At 200 % from the top-left corner, x reads -25 to about 48 in view: every 10, 80 screen
     // pixels apart, x 0 on the screen pixels of picture column 100, from edge to edge.

@@ -2,7 +2,7 @@
 #include "tests/support/main_window_test.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/handlers/main_window_controls.h"
-#include "ui/main/form1.h"
+#include "ui/main/digitizer_window.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,43 +22,46 @@ namespace {
 
 // The references of the sample graph, taken as a user does: a press on each reference point,
 // its assign buttons, the typed values; the y axis is logarithmic by design.
-void calibrate(Form1 &form)
+void calibrate(DigitizerWindow &form)
 {
     const MainWindowControls &c = form.controls();
     pressAt(form, 1320, 4170);
-    QTest::mouseClick(c.Command4, Qt::LeftButton);
-    QTest::mouseClick(c.Command5, Qt::LeftButton);
+    QTest::mouseClick(c.x0AssignButton, Qt::LeftButton);
+    QTest::mouseClick(c.y0AssignButton, Qt::LeftButton);
     pressAt(form, 6870, 450);
-    QTest::mouseClick(c.Command6, Qt::LeftButton);
-    QTest::mouseClick(c.Command7, Qt::LeftButton);
-    c.Text1->setText(QStringLiteral("10"));
-    c.Text3->setText(QStringLiteral("60"));
-    c.Text2->setText(QStringLiteral("0.1"));
-    c.Text4->setText(QStringLiteral("1e5"));
+    QTest::mouseClick(c.x1AssignButton, Qt::LeftButton);
+    QTest::mouseClick(c.y1AssignButton, Qt::LeftButton);
+    c.x0ValueBox->setText(QStringLiteral("10"));
+    c.x1ValueBox->setText(QStringLiteral("60"));
+    c.y0ValueBox->setText(QStringLiteral("0.1"));
+    c.y1ValueBox->setText(QStringLiteral("1e5"));
 }
 
 // The controls "&Farklı Eksen" unlocks.
 QList<QWidget *> unlockedPanel(const MainWindowControls &c)
 {
-    return {c.Command4, c.Command5, c.Command6, c.Command7, c.Text1,
-            c.Text2,    c.Text3,    c.Text4,    c.Label6,   c.Label7,
-            c.Label8,   c.Label9,   c.Check1,   c.Check2,   c.CheckTiltedAxes};
+    return {c.x0AssignButton,  c.y0AssignButton,  c.x1AssignButton, c.y1AssignButton,
+            c.x0ValueBox,      c.y0ValueBox,      c.x1ValueBox,     c.y1ValueBox,
+            c.x0Label,         c.y0Label,         c.x1Label,        c.y1Label,
+            c.xLogarithmicBox, c.yLogarithmicBox, c.tiltedAxesBox};
 }
 
 // Everything "&Farklı Eksen" must leave as it is, one line each, so a change shows by name.
-QStringList untouched(Form1 &form)
+QStringList untouched(DigitizerWindow &form)
 {
     const MainWindowControls &c = form.controls();
     const DigitizerState &s = form.state();
     QStringList lines;
-    for (const QLineEdit *box : {c.Text1, c.Text2, c.Text3, c.Text4, c.Text5})
+    for (const QLineEdit *box :
+         {c.x0ValueBox, c.y0ValueBox, c.x1ValueBox, c.y1ValueBox, c.y2ValueBox})
         lines << box->objectName() + QStringLiteral(" text ") + box->text();
-    for (const QLabel *label :
-         {c.Label6, c.Label7, c.Label8, c.Label9, c.Label10, c.Label16, c.Label19})
+    for (const QLabel *label : {c.x0Label, c.y0Label, c.x1Label, c.y1Label, c.y2Label,
+                                c.lineNumberLabel, c.pointsFileLabel})
         lines << label->objectName() + QStringLiteral(" caption ") + label->text();
-    for (const QCheckBox *box : {c.Check1, c.Check2, c.CheckTiltedAxes})
+    for (const QCheckBox *box : {c.xLogarithmicBox, c.yLogarithmicBox, c.tiltedAxesBox})
         lines << box->objectName() + QStringLiteral(" checked %1").arg(box->isChecked());
-    for (const QWidget *w : std::initializer_list<const QWidget *>{c.Command12, c.Text5, c.Label10})
+    for (const QWidget *w :
+         std::initializer_list<const QWidget *>{c.y2AssignButton, c.y2ValueBox, c.y2Label})
         lines << w->objectName() +
                      QStringLiteral(" enabled %1 hidden %2").arg(w->isEnabled()).arg(w->isHidden());
     lines << QStringLiteral("line %1, file %2")
@@ -122,16 +125,16 @@ void TestDifferentAxis::unlocksThePanelAndChangesNothingElse()
     const MainWindowControls &c = form().controls();
     calibrate(form());
     if (lineStarted) {
-        QTest::mouseClick(c.Command8, Qt::LeftButton);
+        QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
         for (QWidget *control : unlockedPanel(c))
             QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
     }
     const QStringList before = untouched(form());
     QVERIFY(topLevelsNamed(QStringLiteral("Form2")).isEmpty());
 
-    QTest::mouseClick(c.Command11, Qt::LeftButton);
+    QTest::mouseClick(c.differentAxisButton, Qt::LeftButton);
 
-    QWidget *notice = form().windows().loaded(SecondaryWindow::Form2);
+    QWidget *notice = form().windows().loaded(SecondaryWindow::DifferentAxisWindow);
     QVERIFY(notice);
     QVERIFY(notice->isVisible());
     QVERIFY(!notice->parentWidget());
@@ -154,13 +157,13 @@ void TestDifferentAxis::unlocksThePanelAndChangesNothingElse()
 void TestDifferentAxis::secondPressKeepsOneNotice()
 {
     const MainWindowControls &c = form().controls();
-    QTest::mouseClick(c.Command8, Qt::LeftButton);
-    QTest::mouseClick(c.Command11, Qt::LeftButton);
-    QPointer<QWidget> notice = form().windows().loaded(SecondaryWindow::Form2);
+    QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
+    QTest::mouseClick(c.differentAxisButton, Qt::LeftButton);
+    QPointer<QWidget> notice = form().windows().loaded(SecondaryWindow::DifferentAxisWindow);
     QVERIFY(notice);
     const QStringList before = untouched(form());
 
-    QTest::mouseClick(c.Command11, Qt::LeftButton);
+    QTest::mouseClick(c.differentAxisButton, Qt::LeftButton);
     QCOMPARE(topLevelsNamed(QStringLiteral("Form2")), QList<QWidget *>{notice.data()});
     QVERIFY(notice->isVisible());
     QCOMPARE(untouched(form()), before);
@@ -168,19 +171,19 @@ void TestDifferentAxis::secondPressKeepsOneNotice()
 
 void TestDifferentAxis::goBackHidesTheNoticeAndRaisesTheMainWindow()
 {
-    QTest::mouseClick(form().controls().Command11, Qt::LeftButton);
-    QPointer<QWidget> notice = form().windows().loaded(SecondaryWindow::Form2);
+    QTest::mouseClick(form().controls().differentAxisButton, Qt::LeftButton);
+    QPointer<QWidget> notice = form().windows().loaded(SecondaryWindow::DifferentAxisWindow);
     QVERIFY(notice);
     QVERIFY(QTest::qWaitForWindowActive(notice));
 
     QTest::mouseClick(notice->findChild<QPushButton *>(QStringLiteral("Command2")), Qt::LeftButton);
     QVERIFY(notice);
     QVERIFY(!notice->isVisible());
-    QCOMPARE(form().windows().loaded(SecondaryWindow::Form2), notice.data());
+    QCOMPARE(form().windows().loaded(SecondaryWindow::DifferentAxisWindow), notice.data());
     QVERIFY(QTest::qWaitForWindowActive(&form()));
 
     // Shown again, it is the same window.
-    QTest::mouseClick(form().controls().Command11, Qt::LeftButton);
+    QTest::mouseClick(form().controls().differentAxisButton, Qt::LeftButton);
     QCOMPARE(topLevelsNamed(QStringLiteral("Form2")), QList<QWidget *>{notice.data()});
     QVERIFY(notice->isVisible());
 }
@@ -189,7 +192,7 @@ void TestDifferentAxis::newReferenceValueAppliesToTheSameLine()
 {
     const MainWindowControls &c = form().controls();
     calibrate(form());
-    QTest::mouseClick(c.Command8, Qt::LeftButton);
+    QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
     const QString file = QString::fromStdString(form().state().pointsFileName);
     QCOMPARE(file, QStringLiteral("_1.txt"));
 
@@ -199,19 +202,19 @@ void TestDifferentAxis::newReferenceValueAppliesToTheSameLine()
     QCOMPARE(records(file), twoPoints);
 
     // The y axis is now read against a top reference of a million at the same position.
-    QTest::mouseClick(c.Command11, Qt::LeftButton);
-    QVERIFY(c.Text4->isEnabled());
-    c.Text4->setText(QStringLiteral("1e6"));
+    QTest::mouseClick(c.differentAxisButton, Qt::LeftButton);
+    QVERIFY(c.y1ValueBox->isEnabled());
+    c.y1ValueBox->setText(QStringLiteral("1e6"));
     pressAt(form(), 1875, 4005);
 
     QCOMPARE(form().state().lineNumber, 1);
-    QCOMPARE(c.Label16->text(), QStringLiteral("1"));
+    QCOMPARE(c.lineNumberLabel->text(), QStringLiteral("1"));
     QCOMPARE(QString::fromStdString(form().state().pointsFileName), file);
     QList<QStringList> threePoints = twoPoints;
     threePoints.append(QStringList{"15,0000", "0,2044"});
     QCOMPARE(records(file), threePoints);
 
-    QTest::mouseClick(c.Command1, Qt::LeftButton);
+    QTest::mouseClick(c.deleteLastPointButton, Qt::LeftButton);
     QVERIFY(platform().messages.isEmpty());
     QCOMPARE(QString::fromStdString(form().state().pointsFileName), file);
     QCOMPARE(records(file), twoPoints);

@@ -1,6 +1,6 @@
 #include "tests/support/main_window_test.h"
 #include "tests/support/real_failures.h"
-#include "ui/main/form1.h"
+#include "ui/main/digitizer_window.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,9 +3,9 @@
 #include "tests/support/main_window_test.h"
 #include "tests/support/real_failures.h"
 #include "ui/canvas/graph_canvas.h"
-#include "ui/graphfile/form3_chooser.h"
-#include "ui/main/form1.h"
-#include "ui/windows/form5_values.h"
+#include "ui/graphfile/graph_chooser_window.h"
+#include "ui/main/digitizer_window.h"
+#include "ui/windows/values_window.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -103,10 +103,11 @@ void chooseDrive(QWidget *chooser, const QString &root)
     drives->setCurrentIndex(index);
 }
 
-Form3 *openChooser(Form1 &form)
+GraphChooserWindow *openChooser(DigitizerWindow &form)
 {
-    form.controls().Command3->click();
-    return qobject_cast<Form3 *>(form.windows().loaded(SecondaryWindow::Form3));
+    form.controls().changeGraphButton->click();
+    return qobject_cast<GraphChooserWindow *>(
+        form.windows().loaded(SecondaryWindow::GraphChooserWindow));
 }
 
 void discardClosedWindows()
@@ -192,7 +193,7 @@ void TestGraphChooser::layout()
     QFETCH(QString, name);
     QFETCH(QRect, pixels);
 
-    Form3 chooser(platform());
+    GraphChooserWindow chooser(platform());
     const QWidget *control = chooser.findChild<QWidget *>(name);
     QVERIFY(control);
     QCOMPARE(control->geometry(), pixels);
@@ -200,7 +201,7 @@ void TestGraphChooser::layout()
 
 void TestGraphChooser::windowLooks()
 {
-    Form3 chooser(platform());
+    GraphChooserWindow chooser(platform());
 
     QCOMPARE(chooser.objectName(), QStringLiteral("Form3"));
     QCOMPARE(chooser.windowTitle(), QStringLiteral("Dosya Seçimi"));
@@ -260,9 +261,9 @@ void TestGraphChooser::filePattern()
     QVERIFY(QDir::setCurrent(work("pictures")));
     // The list shows what the folder holds; a file whose name starts with a dot is hidden here.
     const bool hidden = name.startsWith(QLatin1Char('.'));
-    Form3 chooser(platform());
+    GraphChooserWindow chooser(platform());
     QCOMPARE(fileNames(&chooser), listed && !hidden ? QStringList{name} : QStringList{});
-    QCOMPARE(matchesFilePattern(name, Form3::kFilePattern), listed);
+    QCOMPARE(matchesFilePattern(name, GraphChooserWindow::kFilePattern), listed);
 }
 
 void TestGraphChooser::listsOnlyThePictureFiles()
@@ -271,7 +272,7 @@ void TestGraphChooser::listsOnlyThePictureFiles()
         QVERIFY(writeBytes(work(name), "x"));
     QVERIFY(QDir(workingFolder()).mkdir("klasor.bmp"));
 
-    Form3 chooser(platform());
+    GraphChooserWindow chooser(platform());
 
     QCOMPARE(fileNames(&chooser), (QStringList{"A.BMP", "b.jpg", "c.Gif", "d.png", "e.tiff"}));
     QCOMPARE(chooser.fileFolderPath(), nativeClean(workingFolder()));
@@ -292,7 +293,7 @@ void TestGraphChooser::listsOnlyRegularFiles()
     QVERIFY(QFile::link(work("pipe.gif"), work("pipelink.gif")));
     QVERIFY(QFile::link(work("missing.bmp"), work("dangling.bmp")));
 
-    Form3 chooser(platform());
+    GraphChooserWindow chooser(platform());
 
     QCOMPARE(fileNames(&chooser), (QStringList{"A.BMP", "link.jpg"}));
 }
@@ -311,7 +312,7 @@ void TestGraphChooser::listsChainDriveFolderFile()
     QVERIFY(QDir::setCurrent(a + "/work"));
     const QList<DriveEntry> drives{{nativeClean(a), "a:"}, {nativeClean(b), "b:"}};
 
-    Form3 chooser(platform(), [drives] { return drives; });
+    GraphChooserWindow chooser(platform(), [drives] { return drives; });
     chooser.show();
 
     QCOMPARE(driveShown(&chooser), nativeClean(a));
@@ -374,7 +375,7 @@ void TestGraphChooser::unreadableDrive()
         return entries;
     };
 
-    Form3 chooser(platform(), drives);
+    GraphChooserWindow chooser(platform(), drives);
     QVERIFY(QDir(gone).removeRecursively());
     chooseDrive(&chooser, gone);
 
@@ -392,7 +393,7 @@ void TestGraphChooser::unreadableFolder()
 {
     QVERIFY(QDir(workingFolder()).mkdir("sub"));
     QVERIFY(writeBytes(work("w.gif"), "x"));
-    Form3 chooser(platform());
+    GraphChooserWindow chooser(platform());
     chooser.show();
     QVERIFY(QDir(work("sub")).removeRecursively());
 
@@ -413,7 +414,7 @@ void TestGraphChooser::machineDrives()
     for (const DriveEntry &drive : drives)
         QVERIFY2(QFileInfo(drive.root).isDir(), qPrintable(drive.root));
 
-    Form3 chooser(platform());
+    GraphChooserWindow chooser(platform());
     // The drive shown first is the one that holds the working folder.
     QCOMPARE(driveShown(&chooser), nativeClean(QStorageInfo(workingFolder()).rootPath()));
     QCOMPARE(chooser.folderPath(), nativeClean(workingFolder()));
@@ -441,27 +442,29 @@ void TestGraphChooser::changeGraph()
     state.pointCount = 9;
     state.refX0Pos = 1320;
     state.pointsFileName = "eski_4.txt";
-    c.Label19->setText("eski_4.txt");
+    c.pointsFileLabel->setText("eski_4.txt");
     int n = 1;
-    for (QLineEdit *box : {c.Text1, c.Text2, c.Text3, c.Text4, c.Text5, c.Text6, c.Text7})
+    for (QLineEdit *box : {c.x0ValueBox, c.y0ValueBox, c.x1ValueBox, c.y1ValueBox, c.y2ValueBox,
+                           c.realXBox, c.realYBox})
         box->setText(QString::number(n++));
-    for (QLabel *label : {c.Label6, c.Label7, c.Label8, c.Label9})
+    for (QLabel *label : {c.x0Label, c.y0Label, c.x1Label, c.y1Label})
         label->setText("1320");
-    c.Check1->setChecked(true);
-    c.Check2->setChecked(true);
-    c.CheckTiltedAxes->setChecked(true);
-    QWidget *const locked[] = {c.Command4, c.Command5, c.Command6, c.Command7, c.Text1,
-                               c.Text2,    c.Text3,    c.Text4,    c.Label6,   c.Label7,
-                               c.Label8,   c.Label9,   c.Check1,   c.Check2,   c.CheckTiltedAxes};
+    c.xLogarithmicBox->setChecked(true);
+    c.yLogarithmicBox->setChecked(true);
+    c.tiltedAxesBox->setChecked(true);
+    QWidget *const locked[] = {
+        c.x0AssignButton, c.y0AssignButton, c.x1AssignButton,  c.y1AssignButton,  c.x0ValueBox,
+        c.y0ValueBox,     c.x1ValueBox,     c.y1ValueBox,      c.x0Label,         c.y0Label,
+        c.x1Label,        c.y1Label,        c.xLogarithmicBox, c.yLogarithmicBox, c.tiltedAxesBox};
     for (QWidget *control : locked)
         control->setEnabled(false);
-    QPointer<Form5> values;
+    QPointer<ValuesWindow> values;
     if (valuesWindowFirst) {
-        values = qobject_cast<Form5 *>(form().windows().show(SecondaryWindow::Form5));
+        values = qobject_cast<ValuesWindow *>(form().windows().show(SecondaryWindow::ValuesWindow));
         QVERIFY(values);
         values->appendEntry("1   15,0   0,2");
     }
-    const QSize canvasSize = c.Picture1->size();
+    const QSize canvasSize = c.canvas->size();
 
     QWidget *chooser = openChooser(form());
 
@@ -469,29 +472,31 @@ void TestGraphChooser::changeGraph()
     QVERIFY(chooser->isVisible());
     QVERIFY(chooser->isWindow());
     QCOMPARE(state.lineNumber, 0);
-    auto *valuesNow = qobject_cast<Form5 *>(form().windows().loaded(SecondaryWindow::Form5));
+    auto *valuesNow =
+        qobject_cast<ValuesWindow *>(form().windows().loaded(SecondaryWindow::ValuesWindow));
     QVERIFY(valuesNow);
     QCOMPARE(valuesNow->isVisible(), valuesWindowFirst);
     const QAbstractItemView *lines = valuesNow->findChild<QAbstractItemView *>("List1");
     QCOMPARE(lines->model()->rowCount(), valuesWindowFirst ? 1 : 0);
-    for (QLineEdit *box : {c.Text1, c.Text2, c.Text3, c.Text4, c.Text6, c.Text7})
+    for (QLineEdit *box :
+         {c.x0ValueBox, c.y0ValueBox, c.x1ValueBox, c.y1ValueBox, c.realXBox, c.realYBox})
         QVERIFY2(box->text().isEmpty(), qPrintable(box->objectName()));
-    QCOMPARE(c.Text5->text(), QStringLiteral("5"));
-    QCOMPARE(c.Label6->text(), QStringLiteral("x0"));
-    QCOMPARE(c.Label7->text(), QStringLiteral("y0"));
-    QCOMPARE(c.Label8->text(), QStringLiteral("xL"));
-    QCOMPARE(c.Label9->text(), QStringLiteral("yL"));
-    QVERIFY(!c.Check1->isChecked());
-    QVERIFY(!c.Check2->isChecked());
-    QVERIFY(!c.CheckTiltedAxes->isChecked());
+    QCOMPARE(c.y2ValueBox->text(), QStringLiteral("5"));
+    QCOMPARE(c.x0Label->text(), QStringLiteral("x0"));
+    QCOMPARE(c.y0Label->text(), QStringLiteral("y0"));
+    QCOMPARE(c.x1Label->text(), QStringLiteral("xL"));
+    QCOMPARE(c.y1Label->text(), QStringLiteral("yL"));
+    QVERIFY(!c.xLogarithmicBox->isChecked());
+    QVERIFY(!c.yLogarithmicBox->isChecked());
+    QVERIFY(!c.tiltedAxesBox->isChecked());
     for (QWidget *control : locked)
         QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
     // What the command leaves alone.
-    QCOMPARE(c.Label19->text(), QStringLiteral("eski_4.txt"));
+    QCOMPARE(c.pointsFileLabel->text(), QStringLiteral("eski_4.txt"));
     QCOMPARE(state.pointsFileName, std::string("eski_4.txt"));
     QCOMPARE(state.pointCount, 9);
     QCOMPARE(state.refX0Pos, 1320.0f);
-    QCOMPARE(c.Picture1->size(), canvasSize);
+    QCOMPARE(c.canvas->size(), canvasSize);
     QVERIFY(platform().messages.isEmpty());
 }
 
@@ -503,7 +508,7 @@ void TestGraphChooser::reopenedChooserKeepsItsPlace()
     startWindow();
     form().show();
 
-    QPointer<Form3> chooser = openChooser(form());
+    QPointer<GraphChooserWindow> chooser = openChooser(form());
     QVERIFY(chooser);
     openFolder(chooser, "graphs");
     clickFile(chooser, "b.bmp");
@@ -525,14 +530,14 @@ void TestGraphChooser::closedChooserStartsAfresh()
     startWindow();
     form().show();
 
-    QPointer<Form3> first = openChooser(form());
+    QPointer<GraphChooserWindow> first = openChooser(form());
     openFolder(first, "graphs");
     QCOMPARE(first->folderPath(), nativeClean(work("graphs")));
     QVERIFY(first->close());
     discardClosedWindows();
     QVERIFY(!first);
 
-    Form3 *second = openChooser(form());
+    GraphChooserWindow *second = openChooser(form());
     QVERIFY(second);
     QVERIFY(second->isVisible());
     QCOMPARE(second->folderPath(), nativeClean(workingFolder()));
@@ -556,9 +561,9 @@ void TestGraphChooser::threeClicksInTurn()
 
     startWindow();
     form().show();
-    const GraphCanvas *canvas = form().controls().Picture1;
+    const GraphCanvas *canvas = form().controls().canvas;
     const QPoint corner = canvas->pos();
-    Form3 *chooser = openChooser(form());
+    GraphChooserWindow *chooser = openChooser(form());
 
     for (const Picture &picture : pictures) {
         clickFile(chooser, picture.name);
@@ -587,29 +592,29 @@ void TestGraphChooser::cancelAfterClick()
     const MainWindowControls &c = form().controls();
 
     // A graph confirmed earlier names the file shown in Label19.
-    Form3 *chooser = openChooser(form());
+    GraphChooserWindow *chooser = openChooser(form());
     clickFile(chooser, "first.bmp");
     chooserButton(chooser, "Command1")->click();
-    QCOMPARE(c.Label19->text(), QStringLiteral("first_0.txt"));
+    QCOMPARE(c.pointsFileLabel->text(), QStringLiteral("first_0.txt"));
 
     openChooser(form());
     clickFile(chooser, "second.gif");
-    QCOMPARE(c.Picture1->picture().size(), QSize(90, 70));
+    QCOMPARE(c.canvas->picture().size(), QSize(90, 70));
     chooserButton(chooser, "Command2")->click();
 
     QVERIFY(!chooser->isVisible());
     QVERIFY(form().isVisible());
     // The confirmed picture is back with its path, so the names belong to the picture shown.
-    QCOMPARE(c.Picture1->picture().size(), QSize(60, 40));
-    QCOMPARE(c.Picture1->size(), QSize(64, 44));
-    QCOMPARE(c.Picture1->picture().pixelColor(30, 20), QColor(Qt::red));
+    QCOMPARE(c.canvas->picture().size(), QSize(60, 40));
+    QCOMPARE(c.canvas->size(), QSize(64, 44));
+    QCOMPARE(c.canvas->picture().pixelColor(30, 20), QColor(Qt::red));
     QCOMPARE(QString::fromStdString(form().state().graphPath),
              nativeClean(workingFolder()) + QDir::separator() + "first.bmp");
     QCOMPARE(chooser->selectedFileName(), QStringLiteral("first.bmp"));
     QCOMPARE(form().state().lineNumber, 0);
-    for (QLineEdit *box : {c.Text1, c.Text2, c.Text3, c.Text4})
+    for (QLineEdit *box : {c.x0ValueBox, c.y0ValueBox, c.x1ValueBox, c.y1ValueBox})
         QVERIFY(box->text().isEmpty());
-    QCOMPARE(c.Label19->text(), QStringLiteral("first_0.txt"));
+    QCOMPARE(c.pointsFileLabel->text(), QStringLiteral("first_0.txt"));
     QCOMPARE(form().state().pointsFileName, std::string("first_0.txt"));
 
     // Closing by the frame abandons the choice alike; before any confirmed graph the start
@@ -618,16 +623,16 @@ void TestGraphChooser::cancelAfterClick()
     clickFile(chooser, "second.gif");
     QVERIFY(chooser->close());
     discardClosedWindows();
-    QCOMPARE(c.Picture1->picture().size(), QSize(60, 40));
+    QCOMPARE(c.canvas->picture().size(), QSize(60, 40));
     QCOMPARE(QString::fromStdString(form().state().graphPath),
              nativeClean(workingFolder()) + QDir::separator() + "first.bmp");
 
     startWindow();
-    const QImage start = form().controls().Picture1->picture();
-    Form3 *freshChooser = openChooser(form());
+    const QImage start = form().controls().canvas->picture();
+    GraphChooserWindow *freshChooser = openChooser(form());
     clickFile(freshChooser, "second.gif");
     chooserButton(freshChooser, "Command2")->click();
-    QCOMPARE(form().controls().Picture1->picture(), start);
+    QCOMPARE(form().controls().canvas->picture(), start);
     QVERIFY(form().state().graphPath.empty());
     QCOMPARE(freshChooser->selectedFileName(), QString());
     QVERIFY(platform().messages.isEmpty());
@@ -637,7 +642,7 @@ void TestGraphChooser::enterAndEscapeDoNothingSpecial()
 {
     startWindow();
     form().show();
-    Form3 *chooser = openChooser(form());
+    GraphChooserWindow *chooser = openChooser(form());
 
     for (const char *name : {"Drive1", "Dir1", "File1", "Command2"}) {
         QWidget *control = chooser->findChild<QWidget *>(name);
@@ -678,10 +683,10 @@ void TestGraphChooser::clickedPathJoinsFolderAndName()
     // A standalone chooser tells which path a click on a name gives.
     QVERIFY(QDir(workingFolder()).mkdir("şekiller"));
     QVERIFY(writeBytes(work("şekiller/eğri.JPG"), "x"));
-    Form3 chooser(platform());
+    GraphChooserWindow chooser(platform());
     chooser.show();
     QStringList clicked;
-    connect(&chooser, &Form3::fileClicked, this,
+    connect(&chooser, &GraphChooserWindow::fileClicked, this,
             [&clicked](const QString &path) { clicked.append(path); });
 
     openFolder(&chooser, "şekiller");
@@ -728,13 +733,13 @@ void TestGraphChooser::goodPictureVariants()
     writePicture(name, bytes);
     startWindow();
     form().show();
-    Form3 *chooser = openChooser(form());
+    GraphChooserWindow *chooser = openChooser(form());
 
     clickFile(chooser, name);
 
     QVERIFY2(platform().messages.isEmpty(), qPrintable(platform().messages.value(0).text));
-    QCOMPARE(form().controls().Picture1->picture().size(), QSize(50, 30));
-    QVERIFY(qAbs(form().controls().Picture1->picture().pixelColor(25, 15).red() - 200) < 8);
+    QCOMPARE(form().controls().canvas->picture().size(), QSize(50, 30));
+    QVERIFY(qAbs(form().controls().canvas->picture().pixelColor(25, 15).red() - 200) < 8);
     QVERIFY(QString::fromStdString(form().state().graphPath).endsWith(name));
 }
 
@@ -774,8 +779,8 @@ void TestGraphChooser::badPicture()
     writePicture(name, bytes);
     startWindow();
     form().show();
-    const GraphCanvas *canvas = form().controls().Picture1;
-    Form3 *chooser = openChooser(form());
+    const GraphCanvas *canvas = form().controls().canvas;
+    GraphChooserWindow *chooser = openChooser(form());
     clickFile(chooser, "iyi.bmp");
     const QImage shown = canvas->picture();
     const QSize canvasSize = canvas->size();
@@ -804,7 +809,7 @@ void TestGraphChooser::fileGoneSinceListing()
     writePicture("gidecek.png", encoded(solidImage(30, 20, Qt::red), "PNG"));
     startWindow();
     form().show();
-    Form3 *chooser = openChooser(form());
+    GraphChooserWindow *chooser = openChooser(form());
     clickFile(chooser, "iyi.bmp");
     QVERIFY(QFile::remove(work("gidecek.png")));
 
@@ -814,7 +819,7 @@ void TestGraphChooser::fileGoneSinceListing()
     QVERIFY2(platform().messages.first().text.contains(QStringLiteral("gidecek.png")) &&
                  platform().messages.first().text.contains(QStringLiteral("artık yok")),
              qPrintable(platform().messages.first().text));
-    QCOMPARE(form().controls().Picture1->picture().size(), QSize(70, 50));
+    QCOMPARE(form().controls().canvas->picture().size(), QSize(70, 50));
     QVERIFY(QString::fromStdString(form().state().graphPath).endsWith(QStringLiteral("iyi.bmp")));
 }
 

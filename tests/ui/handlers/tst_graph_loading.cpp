@@ -2,12 +2,12 @@
 #include "tests/support/main_window_test.h"
 #include "tests/support/real_failures.h"
 #include "ui/canvas/graph_canvas.h"
-#include "ui/graphfile/form3_chooser.h"
+#include "ui/graphfile/graph_chooser_window.h"
 #include "ui/handlers/graph_opening.h"
 #include "ui/main/command_line.h"
-#include "ui/main/form1.h"
+#include "ui/main/digitizer_window.h"
 #include "ui/platform/file_name_bytes.h"
-#include "ui/windows/form5_values.h"
+#include "ui/windows/values_window.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -34,13 +34,14 @@ using testing::writeBytes;
 
 namespace {
 
-Form3 *openChooser(Form1 &form)
+GraphChooserWindow *openChooser(DigitizerWindow &form)
 {
-    form.controls().Command3->click();
-    return qobject_cast<Form3 *>(form.windows().loaded(SecondaryWindow::Form3));
+    form.controls().changeGraphButton->click();
+    return qobject_cast<GraphChooserWindow *>(
+        form.windows().loaded(SecondaryWindow::GraphChooserWindow));
 }
 
-void clickFile(Form3 *chooser, const QString &name)
+void clickFile(GraphChooserWindow *chooser, const QString &name)
 {
     QListWidget *list = chooser->findChild<QListWidget *>("File1");
     const QList<QListWidgetItem *> found = list->findItems(name, Qt::MatchExactly);
@@ -49,13 +50,13 @@ void clickFile(Form3 *chooser, const QString &name)
                       list->visualItemRect(found.first()).center());
 }
 
-void pressTamam(Form3 *chooser)
+void pressTamam(GraphChooserWindow *chooser)
 {
     chooser->findChild<QPushButton *>("Command1")->click();
 }
 
 // Where each control of the main window stands, by name.
-std::map<QString, QPoint> positions(const Form1 &form)
+std::map<QString, QPoint> positions(const DigitizerWindow &form)
 {
     std::map<QString, QPoint> places;
     for (QWidget *child : form.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
@@ -104,7 +105,7 @@ private slots:
 
 private:
     // A started form showing its chooser, which has just shown the named picture.
-    void startWithPicture(Form1 &form, const QString &name);
+    void startWithPicture(DigitizerWindow &form, const QString &name);
     QString work(const QString &name) const { return QDir(workingFolder()).filePath(name); }
 };
 
@@ -121,11 +122,11 @@ void TestGraphLoading::init()
     QVERIFY(writeBytes(work("foto.jpeg"), encoded(solidImage(220, 150, Qt::red), "JPEG")));
 }
 
-void TestGraphLoading::startWithPicture(Form1 &form, const QString &name)
+void TestGraphLoading::startWithPicture(DigitizerWindow &form, const QString &name)
 {
     form.startUp();
     form.show();
-    Form3 *chooser = openChooser(form);
+    GraphChooserWindow *chooser = openChooser(form);
     QVERIFY(chooser);
     clickFile(chooser, name);
     QCOMPARE(QFileInfo(QString::fromStdString(form.state().graphPath)).fileName(), name);
@@ -137,24 +138,24 @@ void TestGraphLoading::placementAroundALargerPicture()
     form().show();
     const MainWindowControls &c = form().controls();
     const std::map<QString, QPoint> before = positions(form());
-    const QSize sampleSize = c.Picture1->size();
+    const QSize sampleSize = c.canvas->size();
 
-    Form3 *chooser = openChooser(form());
+    GraphChooserWindow *chooser = openChooser(form());
     clickFile(chooser, "buyuk.bmp");
     // The click alone resizes the canvas but moves nothing around it.
     QCOMPARE(positions(form()), before);
     pressTamam(chooser);
 
-    const QRect canvas = c.Picture1->geometry();
+    const QRect canvas = c.canvas->geometry();
     QVERIFY(canvas.width() > sampleSize.width() && canvas.height() > sampleSize.height());
     const int pl = canvas.x();
     const int pt = canvas.y();
     const int bottom = canvas.y() + canvas.height();
     const int right = canvas.x() + canvas.width();
     const int middle = pl + canvas.width() / 2;
-    const int text3Left = right - c.Text3->width();
-    const int text2Left = pl - c.Text2->width() - 10;
-    const int text2Top = bottom - c.Text2->height();
+    const int text3Left = right - c.x1ValueBox->width();
+    const int text2Left = pl - c.y0ValueBox->width() - 10;
+    const int text2Top = bottom - c.y0ValueBox->height();
 
     const std::map<QString, QPoint> expected = {
         {"Text1", {pl, bottom + 10}},
@@ -197,23 +198,26 @@ void TestGraphLoading::confirmUnlocksNamesAndKeepsTheRest()
 {
     makeWindow();
     startWithPicture(form(), "eğri.JPG");
-    Form3 *chooser = qobject_cast<Form3 *>(form().windows().loaded(SecondaryWindow::Form3));
+    GraphChooserWindow *chooser = qobject_cast<GraphChooserWindow *>(
+        form().windows().loaded(SecondaryWindow::GraphChooserWindow));
     const MainWindowControls &c = form().controls();
     DigitizerState &state = form().state();
 
     // What the user did meanwhile, which confirming leaves as it is.
-    c.Text1->setText("10");
-    c.Label6->setText("1320");
-    c.Check2->setChecked(true);
+    c.x0ValueBox->setText("10");
+    c.x0Label->setText("1320");
+    c.yLogarithmicBox->setChecked(true);
     state.refY1Pos = 450;
-    auto *values = qobject_cast<Form5 *>(form().windows().window(SecondaryWindow::Form5));
+    auto *values =
+        qobject_cast<ValuesWindow *>(form().windows().window(SecondaryWindow::ValuesWindow));
     QVERIFY(values);
     values->appendEntry("1   15,0   0,2");
-    QWidget *const locked[] = {c.Command4, c.Command5, c.Command6, c.Command7, c.Command12,
-                               c.Text1,    c.Text2,    c.Text3,    c.Text4,    c.Text5};
+    QWidget *const locked[] = {
+        c.x0AssignButton, c.y0AssignButton, c.x1AssignButton, c.y1AssignButton, c.y2AssignButton,
+        c.x0ValueBox,     c.y0ValueBox,     c.x1ValueBox,     c.y1ValueBox,     c.y2ValueBox};
     for (QWidget *control : locked)
         control->setEnabled(false);
-    const QColor label19Before = textColour(c.Label19);
+    const QColor label19Before = textColour(c.pointsFileLabel);
     QVERIFY(label19Before != QColor(Qt::black));
 
     pressTamam(chooser);
@@ -224,18 +228,18 @@ void TestGraphLoading::confirmUnlocksNamesAndKeepsTheRest()
     QCOMPARE(QString::fromStdString(state.graphBaseName), QStringLiteral("eğri"));
     QCOMPARE(QString::fromStdString(state.pointsFileName), QStringLiteral("eğri_0.txt"));
     QVERIFY(!chooser->isVisible());
-    QCOMPARE(c.Label19->text(), QStringLiteral("eğri_0.txt"));
-    QCOMPARE(textColour(c.Label19), QColor(Qt::black));
+    QCOMPARE(c.pointsFileLabel->text(), QStringLiteral("eğri_0.txt"));
+    QCOMPARE(textColour(c.pointsFileLabel), QColor(Qt::black));
     QVERIFY(platform().messages.isEmpty());
 
     QCOMPARE(state.lineNumber, 0);
-    QCOMPARE(c.Text1->text(), QStringLiteral("10"));
-    QCOMPARE(c.Label6->text(), QStringLiteral("1320"));
-    QVERIFY(c.Check2->isChecked());
-    QVERIFY(!c.Check1->isChecked());
+    QCOMPARE(c.x0ValueBox->text(), QStringLiteral("10"));
+    QCOMPARE(c.x0Label->text(), QStringLiteral("1320"));
+    QVERIFY(c.yLogarithmicBox->isChecked());
+    QVERIFY(!c.xLogarithmicBox->isChecked());
     QCOMPARE(state.refY1Pos, 450.0f);
     QCOMPARE(values->findChild<QAbstractItemView *>("List1")->model()->rowCount(), 1);
-    QCOMPARE(c.Picture1->picture().size(), QSize(300, 200));
+    QCOMPARE(c.canvas->picture().size(), QSize(300, 200));
     // Confirming writes no points file.
     QVERIFY(!QFileInfo::exists(work("eğri_0.txt")));
 }
@@ -258,13 +262,14 @@ void TestGraphLoading::pointsFileOfTheCurrentLine()
     startWithPicture(form(), "kucuk.gif");
     // The chooser is modeless: lines can be started while it is open.
     for (int i = 0; i < linesStarted; ++i)
-        form().controls().Command8->click();
+        form().controls().nextLineButton->click();
     QCOMPARE(form().state().lineNumber, linesStarted);
 
-    pressTamam(qobject_cast<Form3 *>(form().windows().loaded(SecondaryWindow::Form3)));
+    pressTamam(qobject_cast<GraphChooserWindow *>(
+        form().windows().loaded(SecondaryWindow::GraphChooserWindow)));
 
     QCOMPARE(QString::fromStdString(form().state().pointsFileName), pointsFile);
-    QCOMPARE(form().controls().Label19->text(), pointsFile);
+    QCOMPARE(form().controls().pointsFileLabel->text(), pointsFile);
     QCOMPARE(form().state().lineNumber, linesStarted);
 }
 
@@ -272,7 +277,8 @@ void TestGraphLoading::samePictureTwiceSameNames()
 {
     makeWindow();
     startWithPicture(form(), "kucuk.gif");
-    Form3 *chooser = qobject_cast<Form3 *>(form().windows().loaded(SecondaryWindow::Form3));
+    GraphChooserWindow *chooser = qobject_cast<GraphChooserWindow *>(
+        form().windows().loaded(SecondaryWindow::GraphChooserWindow));
     pressTamam(chooser);
     const DigitizerState first = form().state();
 
@@ -307,15 +313,16 @@ void TestGraphLoading::everyFormatNamesItsPointsFiles()
 
     makeWindow();
     startWithPicture(form(), name);
-    pressTamam(qobject_cast<Form3 *>(form().windows().loaded(SecondaryWindow::Form3)));
+    pressTamam(qobject_cast<GraphChooserWindow *>(
+        form().windows().loaded(SecondaryWindow::GraphChooserWindow)));
     const MainWindowControls &c = form().controls();
-    QCOMPARE(c.Picture1->picture().size(), size);
+    QCOMPARE(c.canvas->picture().size(), size);
     // Placed as for any picture: the x0 box under the canvas's bottom left corner.
-    QCOMPARE(c.Text1->pos(), c.Picture1->geometry().bottomLeft() + QPoint(0, 11));
+    QCOMPARE(c.x0ValueBox->pos(), c.canvas->geometry().bottomLeft() + QPoint(0, 11));
 
-    c.Command8->click();
+    c.nextLineButton->click();
     QCOMPARE(QString::fromStdString(form().state().pointsFileName), firstLineFile);
-    QCOMPARE(c.Label19->text(), firstLineFile);
+    QCOMPARE(c.pointsFileLabel->text(), firstLineFile);
     QVERIFY(platform().messages.isEmpty());
 }
 
@@ -323,7 +330,8 @@ void TestGraphLoading::confirmAfterAFailedClick()
 {
     makeWindow();
     startWithPicture(form(), "kucuk.gif");
-    Form3 *chooser = qobject_cast<Form3 *>(form().windows().loaded(SecondaryWindow::Form3));
+    GraphChooserWindow *chooser = qobject_cast<GraphChooserWindow *>(
+        form().windows().loaded(SecondaryWindow::GraphChooserWindow));
     clickFile(chooser, "bozuk.bmp");
     QCOMPARE(platform().messages.size(), 1);
 
@@ -331,7 +339,7 @@ void TestGraphLoading::confirmAfterAFailedClick()
 
     // The names follow the picture on the canvas, not the name last clicked.
     QCOMPARE(QString::fromStdString(form().state().graphBaseName), QStringLiteral("kucuk"));
-    QCOMPARE(form().controls().Picture1->picture().size(), QSize(100, 80));
+    QCOMPARE(form().controls().canvas->picture().size(), QSize(100, 80));
     QCOMPARE(platform().messages.size(), 1);
 }
 
@@ -340,11 +348,11 @@ void TestGraphLoading::confirmWithoutAPicture()
     startWindow();
     form().show();
     const MainWindowControls &c = form().controls();
-    Form3 *chooser = openChooser(form());
-    c.Text5->setEnabled(false);
-    c.Command12->setEnabled(false);
-    c.Label19->setText("onceki_2.txt");
-    const QColor label19Colour = textColour(c.Label19);
+    GraphChooserWindow *chooser = openChooser(form());
+    c.y2ValueBox->setEnabled(false);
+    c.y2AssignButton->setEnabled(false);
+    c.pointsFileLabel->setText("onceki_2.txt");
+    const QColor label19Colour = textColour(c.pointsFileLabel);
     const std::map<QString, QPoint> before = positions(form());
 
     pressTamam(chooser);
@@ -354,13 +362,13 @@ void TestGraphLoading::confirmWithoutAPicture()
     QCOMPARE(platform().messages.first().text, QStringLiteral("Önce bir grafik dosyası seçiniz."));
     QCOMPARE(platform().messages.first().icon, MessageIcon::Exclamation);
     QVERIFY(chooser->isVisible());
-    QVERIFY(!c.Text5->isEnabled());
-    QVERIFY(!c.Command12->isEnabled());
+    QVERIFY(!c.y2ValueBox->isEnabled());
+    QVERIFY(!c.y2AssignButton->isEnabled());
     QVERIFY(form().state().graphFileName.empty());
     QVERIFY(form().state().graphBaseName.empty());
     QVERIFY(form().state().pointsFileName.empty());
-    QCOMPARE(c.Label19->text(), QStringLiteral("onceki_2.txt"));
-    QCOMPARE(textColour(c.Label19), label19Colour);
+    QCOMPARE(c.pointsFileLabel->text(), QStringLiteral("onceki_2.txt"));
+    QCOMPARE(textColour(c.pointsFileLabel), label19Colour);
     QCOMPARE(positions(form()), before);
 }
 
@@ -380,7 +388,7 @@ void TestGraphLoading::failedClickHighlightsThePictureShown()
 
     startWindow();
     form().show();
-    Form3 *chooser = openChooser(form());
+    GraphChooserWindow *chooser = openChooser(form());
     if (!shown.isEmpty())
         clickFile(chooser, shown);
 
@@ -402,35 +410,36 @@ void TestGraphLoading::noPointGoesIntoAnotherPicturesFile()
     makeWindow();
     startWithPicture(form(), "kucuk.gif");
     const MainWindowControls &c = form().controls();
-    Form3 *chooser = qobject_cast<Form3 *>(form().windows().loaded(SecondaryWindow::Form3));
+    GraphChooserWindow *chooser = qobject_cast<GraphChooserWindow *>(
+        form().windows().loaded(SecondaryWindow::GraphChooserWindow));
     pressTamam(chooser);
     const std::map<QString, QPoint> placed = positions(form());
-    const QSize canvasSize = c.Picture1->size();
-    const QImage confirmed = c.Picture1->picture();
+    const QSize canvasSize = c.canvas->size();
+    const QImage confirmed = c.canvas->picture();
     const QPoint inside(20, 20);
 
     openChooser(form());
     clickFile(chooser, "buyuk.bmp");
-    c.Command8->click();
+    c.nextLineButton->click();
     QCOMPARE(form().state().pointsFileName, std::string("kucuk_1.txt"));
-    QTest::mouseClick(c.Picture1, Qt::LeftButton, {}, inside);
+    QTest::mouseClick(c.canvas, Qt::LeftButton, {}, inside);
 
     QVERIFY(!QFile::exists(QStringLiteral("kucuk_1.txt")));
     QCOMPARE(form().state().pointCount, 0);
-    QWidget *values = form().windows().loaded(SecondaryWindow::Form5);
+    QWidget *values = form().windows().loaded(SecondaryWindow::ValuesWindow);
     QVERIFY(!values || values->findChild<QAbstractItemView *>("List1")->model()->rowCount() == 0);
     QCOMPARE(platform().messages.size(), 1);
     QVERIFY2(platform().messages.first().text.contains(QStringLiteral("kucuk_1.txt")),
              qPrintable(platform().messages.first().text));
 
     chooser->findChild<QPushButton *>("Command2")->click();
-    QCOMPARE(c.Picture1->picture(), confirmed);
-    QCOMPARE(c.Picture1->size(), canvasSize);
+    QCOMPARE(c.canvas->picture(), confirmed);
+    QCOMPARE(c.canvas->size(), canvasSize);
     QCOMPARE(positions(form()), placed);
     QCOMPARE(QFileInfo(QString::fromStdString(form().state().graphPath)).fileName(),
              QStringLiteral("kucuk.gif"));
 
-    QTest::mouseClick(c.Picture1, Qt::LeftButton, {}, inside);
+    QTest::mouseClick(c.canvas, Qt::LeftButton, {}, inside);
     QCOMPARE(form().state().pointCount, 1);
     QCOMPARE(QDir().entryList({QStringLiteral("*.txt")}, QDir::Files),
              QStringList{QStringLiteral("kucuk_1.txt")});
@@ -455,8 +464,8 @@ void TestGraphLoading::otherWaysOpenAsTamam()
     const MainWindowControls &c = form().controls();
     // What an earlier graph left behind.
     form().state().lineNumber = 3;
-    c.Text1->setText("10");
-    c.Text4->setEnabled(false);
+    c.x0ValueBox->setText("10");
+    c.y1ValueBox->setEnabled(false);
 
     QString base = "scan";
     if (way == u"path") {
@@ -479,20 +488,21 @@ void TestGraphLoading::otherWaysOpenAsTamam()
     }
 
     QVERIFY(platform().messages.isEmpty());
-    QCOMPARE(c.Picture1->picture().size(), QSize(260, 180));
+    QCOMPARE(c.canvas->picture().size(), QSize(260, 180));
     QCOMPARE(form().state().lineNumber, 0);
     QCOMPARE(QString::fromStdString(form().state().pointsFileName), base + "_0.txt");
-    QCOMPARE(c.Label19->text(), base + "_0.txt");
-    QVERIFY(c.Text1->text().isEmpty());
-    QVERIFY(c.Text4->isEnabled());
-    QCOMPARE(c.Text1->pos(), c.Picture1->geometry().bottomLeft() + QPoint(0, 11));
+    QCOMPARE(c.pointsFileLabel->text(), base + "_0.txt");
+    QVERIFY(c.x0ValueBox->text().isEmpty());
+    QVERIFY(c.y1ValueBox->isEnabled());
+    QCOMPARE(c.x0ValueBox->pos(), c.canvas->geometry().bottomLeft() + QPoint(0, 11));
 }
 
 void TestGraphLoading::otherWaysRefuseABadFile()
 {
     makeWindow();
     startWithPicture(form(), "kucuk.gif");
-    pressTamam(qobject_cast<Form3 *>(form().windows().loaded(SecondaryWindow::Form3)));
+    pressTamam(qobject_cast<GraphChooserWindow *>(
+        form().windows().loaded(SecondaryWindow::GraphChooserWindow)));
     form().state().lineNumber = 2;
     const std::map<QString, QPoint> before = positions(form());
 
@@ -502,7 +512,7 @@ void TestGraphLoading::otherWaysRefuseABadFile()
     QCOMPARE(platform().messages.size(), 2);
     QVERIFY(platform().messages.at(0).text.contains("bozuk.bmp"));
     QVERIFY(platform().messages.at(1).text.contains("yok.png"));
-    QCOMPARE(form().controls().Picture1->picture().size(), QSize(100, 80));
+    QCOMPARE(form().controls().canvas->picture().size(), QSize(100, 80));
     QCOMPARE(QString::fromStdString(form().state().pointsFileName), QStringLiteral("kucuk_0.txt"));
     QCOMPARE(form().state().lineNumber, 2);
     QCOMPARE(positions(form()), before);
@@ -584,11 +594,11 @@ void TestGraphLoading::nameThatIsNoUtf8OpensByItsBytes()
     startWindow();
 
     QVERIFY(openGraphPicture(form(), *line.picture));
-    QCOMPARE(form().controls().Picture1->picture().size(), QSize(120, 90));
+    QCOMPARE(form().controls().canvas->picture().size(), QSize(120, 90));
     QCOMPARE(QByteArray::fromStdString(form().state().graphPath), good);
     QCOMPARE(QByteArray::fromStdString(form().state().pointsFileName),
              QByteArray("graf\xFDk_0.txt"));
-    QCOMPARE(form().controls().Label19->text(), QStringLiteral("graf\\xFDk_0.txt"));
+    QCOMPARE(form().controls().pointsFileLabel->text(), QStringLiteral("graf\\xFDk_0.txt"));
 
     QVERIFY(!openGraphPicture(form(), pathFromBytes(broken)));
     QCOMPARE(platform().messages.size(), 1);

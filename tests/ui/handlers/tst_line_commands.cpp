@@ -3,7 +3,7 @@
 #include "tests/support/real_failures.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/handlers/main_window_controls.h"
-#include "ui/main/form1.h"
+#include "ui/main/digitizer_window.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -37,7 +37,7 @@ void writeFile(const QString &name, const QByteArray &contents)
     file.write(contents);
 }
 
-QColor listColour(Form1 &form)
+QColor listColour(DigitizerWindow &form)
 {
     QAbstractItemView *list = valuesList(form);
     return list ? list->palette().color(QPalette::Text) : QColor();
@@ -52,9 +52,11 @@ void clickTimes(QPushButton *button, int times)
 // The controls a started line locks.
 QList<QWidget *> calibrationPanel(const MainWindowControls &c)
 {
-    return {c.Command4, c.Command5, c.Command6, c.Command7, c.Command12,      c.Text1,
-            c.Text2,    c.Text3,    c.Text4,    c.Text5,    c.Label6,         c.Label7,
-            c.Label8,   c.Label9,   c.Check1,   c.Check2,   c.CheckTiltedAxes};
+    return {c.x0AssignButton, c.y0AssignButton, c.x1AssignButton,  c.y1AssignButton,
+            c.y2AssignButton, c.x0ValueBox,     c.y0ValueBox,      c.x1ValueBox,
+            c.y1ValueBox,     c.y2ValueBox,     c.x0Label,         c.y0Label,
+            c.x1Label,        c.y1Label,        c.xLogarithmicBox, c.yLogarithmicBox,
+            c.tiltedAxesBox};
 }
 
 } // namespace
@@ -81,25 +83,25 @@ void TestLineCommands::threeLinesOnGraf()
 {
     form().state().graphBaseName = "graf";
     const MainWindowControls &c = form().controls();
-    c.Text1->setText(QStringLiteral("10"));
-    const bool logarithmicY = c.Check2->isChecked();
+    c.x0ValueBox->setText(QStringLiteral("10"));
+    const bool logarithmicY = c.yLogarithmicBox->isChecked();
 
-    clickTimes(c.Command8, 3);
+    clickTimes(c.nextLineButton, 3);
 
     QCOMPARE(form().state().lineNumber, std::int16_t{3});
-    QCOMPARE(c.Label16->text(), QStringLiteral("3"));
+    QCOMPARE(c.lineNumberLabel->text(), QStringLiteral("3"));
     QCOMPARE(form().state().pointsFileName, std::string("graf_3.txt"));
-    QCOMPARE(c.Label19->text(), QStringLiteral("graf_3.txt"));
+    QCOMPARE(c.pointsFileLabel->text(), QStringLiteral("graf_3.txt"));
     // No file comes into being before the first point.
     QVERIFY(QDir().entryList(QDir::Files).isEmpty());
     for (QWidget *control : calibrationPanel(c))
         QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
-    QCOMPARE(c.Text1->text(), QStringLiteral("10"));
-    QCOMPARE(c.Check2->isChecked(), logarithmicY);
-    QVERIFY(c.Command8->isEnabled());
+    QCOMPARE(c.x0ValueBox->text(), QStringLiteral("10"));
+    QCOMPARE(c.yLogarithmicBox->isChecked(), logarithmicY);
+    QVERIFY(c.nextLineButton->isEnabled());
     QVERIFY(platform().messages.isEmpty());
 
-    form().windows().window(SecondaryWindow::Form5);
+    form().windows().window(SecondaryWindow::ValuesWindow);
     QCOMPARE(listColour(form()), QColor(0, 128, 128));
 }
 
@@ -124,11 +126,11 @@ void TestLineCommands::listColourFollowsTheLine()
 
     const MainWindowControls &c = form().controls();
     // The window is already open with an entry, so the new colour must reach the open list.
-    QTest::mouseClick(c.Command8, Qt::LeftButton);
+    QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
     pressAt(form(), 1875, 4005);
     QVERIFY(valuesList(form()));
 
-    clickTimes(c.Command8, lines - 1);
+    clickTimes(c.nextLineButton, lines - 1);
 
     QCOMPARE(form().state().lineNumber, lines);
     QCOMPARE(listColour(form()), colour);
@@ -139,13 +141,13 @@ void TestLineCommands::valuesWindowMadeLaterShowsTheLineColour()
 {
     const MainWindowControls &c = form().controls();
 
-    clickTimes(c.Command8, 2);
-    QVERIFY(!form().windows().loaded(SecondaryWindow::Form5));
+    clickTimes(c.nextLineButton, 2);
+    QVERIFY(!form().windows().loaded(SecondaryWindow::ValuesWindow));
     pressAt(form(), 1875, 4005);
     QCOMPARE(listColour(form()), QColor(0, 128, 0));
 
     // Closed by its frame it is discarded; the one made afresh still shows line 2's colour.
-    QPointer<QWidget> values = form().windows().loaded(SecondaryWindow::Form5);
+    QPointer<QWidget> values = form().windows().loaded(SecondaryWindow::ValuesWindow);
     QVERIFY(values->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!values);
@@ -156,12 +158,12 @@ void TestLineCommands::valuesWindowMadeLaterShowsTheLineColour()
 void TestLineCommands::typedValuesAreTakenAtTheStart()
 {
     const MainWindowControls &c = form().controls();
-    c.Text1->setText(QStringLiteral("10"));
-    c.Text3->setText(QStringLiteral("60"));
-    c.Text2->setText(QStringLiteral("0.1"));
-    c.Text4->setText(QStringLiteral("1e5"));
+    c.x0ValueBox->setText(QStringLiteral("10"));
+    c.x1ValueBox->setText(QStringLiteral("60"));
+    c.y0ValueBox->setText(QStringLiteral("0.1"));
+    c.y1ValueBox->setText(QStringLiteral("1e5"));
 
-    QTest::mouseClick(c.Command8, Qt::LeftButton);
+    QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
 
     const DigitizerState &state = form().state();
     QCOMPARE(state.typedX0, 10.0f);
@@ -180,11 +182,11 @@ void TestLineCommands::lineNumberStopsAt32767()
     form().state().graphBaseName = "graf";
     form().state().lineNumber = 32767;
     form().state().pointsFileName = "graf_32767.txt";
-    c.Label16->setText(QStringLiteral("32767"));
-    c.Label19->setText(QStringLiteral("graf_32767.txt"));
-    c.Text1->setText(QStringLiteral("10"));
+    c.lineNumberLabel->setText(QStringLiteral("32767"));
+    c.pointsFileLabel->setText(QStringLiteral("graf_32767.txt"));
+    c.x0ValueBox->setText(QStringLiteral("10"));
 
-    QTest::mouseClick(c.Command8, Qt::LeftButton);
+    QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
 
     QCOMPARE(platform().messages.size(), 1);
     QCOMPARE(platform().messages.first().title, QStringLiteral("Dikkat!"));
@@ -192,36 +194,36 @@ void TestLineCommands::lineNumberStopsAt32767()
              QStringLiteral("En fazla 32767 çizgi başlatılabilir."));
     QCOMPARE(platform().messages.first().icon, MessageIcon::Exclamation);
     QCOMPARE(form().state().lineNumber, std::int16_t{32767});
-    QCOMPARE(c.Label16->text(), QStringLiteral("32767"));
+    QCOMPARE(c.lineNumberLabel->text(), QStringLiteral("32767"));
     QCOMPARE(form().state().pointsFileName, std::string("graf_32767.txt"));
-    QCOMPARE(c.Label19->text(), QStringLiteral("graf_32767.txt"));
+    QCOMPARE(c.pointsFileLabel->text(), QStringLiteral("graf_32767.txt"));
     QCOMPARE(form().state().typedX0, 0.0f);
     for (QWidget *control : calibrationPanel(c))
-        if (control != c.Command12 && control != c.Text5)
+        if (control != c.y2AssignButton && control != c.y2ValueBox)
             QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
 }
 
 void TestLineCommands::deleteLastRewritesTheFile()
 {
     const MainWindowControls &c = form().controls();
-    QTest::mouseClick(c.Command8, Qt::LeftButton);
+    QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
     writeFile(QStringLiteral("_1.txt"), "1,0  2,0\r\n3,0  4,0\r\n5,0  6,0\r\n");
-    c.Label19->setText(QStringLiteral("shown"));
+    c.pointsFileLabel->setText(QStringLiteral("shown"));
 
-    QTest::mouseClick(c.Command1, Qt::LeftButton);
+    QTest::mouseClick(c.deleteLastPointButton, Qt::LeftButton);
     QCOMPARE(fileBytes(QStringLiteral("_1.txt")),
              QByteArray("1,0           2,0\r\n3,0           4,0\r\n"));
-    QTest::mouseClick(c.Command1, Qt::LeftButton);
+    QTest::mouseClick(c.deleteLastPointButton, Qt::LeftButton);
     QCOMPARE(fileBytes(QStringLiteral("_1.txt")), QByteArray("1,0           2,0\r\n"));
-    QTest::mouseClick(c.Command1, Qt::LeftButton);
+    QTest::mouseClick(c.deleteLastPointButton, Qt::LeftButton);
     QCOMPARE(fileBytes(QStringLiteral("_1.txt")), QByteArray());
     // An empty file stays empty, without a message.
-    QTest::mouseClick(c.Command1, Qt::LeftButton);
+    QTest::mouseClick(c.deleteLastPointButton, Qt::LeftButton);
     QCOMPARE(fileBytes(QStringLiteral("_1.txt")), QByteArray());
 
     QVERIFY(platform().messages.isEmpty());
     QCOMPARE(form().state().pointsFileName, std::string("_1.txt"));
-    QCOMPARE(c.Label19->text(), QStringLiteral("shown"));
+    QCOMPARE(c.pointsFileLabel->text(), QStringLiteral("shown"));
 }
 
 void TestLineCommands::deleteLastFailures_data()
@@ -267,7 +269,7 @@ void TestLineCommands::deleteLastFailures()
     QFETCH(QString, message);
 
     const MainWindowControls &c = form().controls();
-    clickTimes(c.Command8, lines);
+    clickTimes(c.nextLineButton, lines);
     const QString fileName = QString::fromStdString(form().state().pointsFileName);
     switch (inPlace) {
     case InPlace::Nothing:
@@ -291,7 +293,7 @@ void TestLineCommands::deleteLastFailures()
             limit.emplace(static_cast<rlim_t>(sizeLimit));
             QVERIFY(limit->active());
         }
-        QTest::mouseClick(c.Command1, Qt::LeftButton);
+        QTest::mouseClick(c.deleteLastPointButton, Qt::LeftButton);
     }
 
     QCOMPARE(platform().messages.size(), 1);
@@ -315,55 +317,55 @@ void TestLineCommands::deleteLastAfterAbandonedGraphChange()
     const MainWindowControls &c = form().controls();
     DigitizerState &state = form().state();
     state.graphBaseName = "graf";
-    clickTimes(c.Command8, 2);
+    clickTimes(c.nextLineButton, 2);
     writeFile(QStringLiteral("graf_2.txt"), "1,0  2,0\r\n3,0  4,0\r\n");
 
-    QTest::mouseClick(c.Command3, Qt::LeftButton);
-    QWidget *chooser = form().windows().loaded(SecondaryWindow::Form3);
+    QTest::mouseClick(c.changeGraphButton, Qt::LeftButton);
+    QWidget *chooser = form().windows().loaded(SecondaryWindow::GraphChooserWindow);
     QVERIFY(chooser);
     QTest::mouseClick(chooser->findChild<QPushButton *>(QStringLiteral("Command2")),
                       Qt::LeftButton);
     QCOMPARE(state.lineNumber, std::int16_t{0});
-    QTest::mouseClick(c.Command1, Qt::LeftButton);
+    QTest::mouseClick(c.deleteLastPointButton, Qt::LeftButton);
 
     QVERIFY(platform().messages.isEmpty());
     QCOMPARE(fileBytes(QStringLiteral("graf_2.txt")), QByteArray("1,0           2,0\r\n"));
     QCOMPARE(QDir().entryList(QDir::Files), QStringList{QStringLiteral("graf_2.txt")});
     QCOMPARE(state.pointsFileName, std::string("graf_2.txt"));
-    QCOMPARE(c.Label19->text(), QStringLiteral("graf_2.txt"));
+    QCOMPARE(c.pointsFileLabel->text(), QStringLiteral("graf_2.txt"));
 }
 
 // "Çizgi" always shows the line number: a graph change sets both back to 0.
 void TestLineCommands::lineLabelFollowsAGraphChange()
 {
     const MainWindowControls &c = form().controls();
-    clickTimes(c.Command8, 2);
-    QCOMPARE(c.Label16->text(), QStringLiteral("2"));
+    clickTimes(c.nextLineButton, 2);
+    QCOMPARE(c.lineNumberLabel->text(), QStringLiteral("2"));
 
-    QTest::mouseClick(c.Command3, Qt::LeftButton);
+    QTest::mouseClick(c.changeGraphButton, Qt::LeftButton);
     QCOMPARE(form().state().lineNumber, std::int16_t{0});
-    QCOMPARE(c.Label16->text(), QStringLiteral("0"));
+    QCOMPARE(c.lineNumberLabel->text(), QStringLiteral("0"));
 
-    QTest::mouseClick(c.Command8, Qt::LeftButton);
-    QCOMPARE(c.Label16->text(), QStringLiteral("1"));
+    QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
+    QCOMPARE(c.lineNumberLabel->text(), QStringLiteral("1"));
 }
 
 void TestLineCommands::clearSymbolsWipesOnlyTheMarkers()
 {
     const MainWindowControls &c = form().controls();
-    const QImage picture = c.Picture1->picture();
-    QTest::mouseClick(c.Command8, Qt::LeftButton);
+    const QImage picture = c.canvas->picture();
+    QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
     pressAt(form(), 1875, 4005);
     pressAt(form(), 2430, 3765);
-    QVERIFY(anythingDrawn(*c.Picture1));
+    QVERIFY(anythingDrawn(*c.canvas));
     const QByteArray records = fileBytes(QStringLiteral("_1.txt"));
     const DigitizerState before = form().state();
 
-    QTest::mouseClick(c.Command15, Qt::LeftButton);
+    QTest::mouseClick(c.clearMarkersButton, Qt::LeftButton);
 
-    QVERIFY(!anythingDrawn(*c.Picture1));
-    QCOMPARE(c.Picture1->currentPoint(), QPointF(0, 0));
-    QCOMPARE(c.Picture1->picture(), picture);
+    QVERIFY(!anythingDrawn(*c.canvas));
+    QCOMPARE(c.canvas->currentPoint(), QPointF(0, 0));
+    QCOMPARE(c.canvas->picture(), picture);
     QCOMPARE(fileBytes(QStringLiteral("_1.txt")), records);
     QCOMPARE(valuesList(form())->model()->rowCount(), 2);
     QCOMPARE(form().state().pointCount, before.pointCount);
@@ -373,7 +375,7 @@ void TestLineCommands::clearSymbolsWipesOnlyTheMarkers()
 
     // A further press draws again on the wiped layer.
     pressAt(form(), 1875, 4005);
-    QVERIFY(anythingDrawn(*c.Picture1));
+    QVERIFY(anythingDrawn(*c.canvas));
 }
 
 QTEST_MAIN(TestLineCommands)

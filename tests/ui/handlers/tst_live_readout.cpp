@@ -3,7 +3,7 @@
 #include "tests/support/main_window_test.h"
 #include "tests/support/sample_calibration.h"
 #include "ui/canvas/graph_canvas.h"
-#include "ui/main/form1.h"
+#include "ui/main/digitizer_window.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -35,16 +35,16 @@ void sendMove(GraphCanvas &canvas, QPoint inside, Qt::MouseButtons held = Qt::No
 // With the sample graph calibrated, the pixel (125, 267) is (1875, 4005) twips.
 constexpr QPoint kWorkedExamplePixel(125, 267);
 
-void setWorkedExample(Form1 &form)
+void setWorkedExample(DigitizerWindow &form)
 {
     testing::calibrateSampleGraph(form);
     const MainWindowControls &c = form.controls();
-    c.Option4->setChecked(true);
-    c.Option7->setChecked(true);
+    c.xOneDecimalOption->setChecked(true);
+    c.yOneDecimalOption->setChecked(true);
 }
 
-constexpr std::array<CrosshairLine, 4> kArms = {CrosshairLine::Line6, CrosshairLine::Line10,
-                                                CrosshairLine::Line11, CrosshairLine::Line12};
+constexpr std::array<CrosshairLine, 4> kArms = {CrosshairLine::LeftArm, CrosshairLine::UpperArm,
+                                                CrosshairLine::RightArm, CrosshairLine::LowerArm};
 
 bool allArmsVisible(const GraphCanvas &canvas, bool visible)
 {
@@ -78,7 +78,7 @@ private slots:
     void repaintsOnlyWhatChanged();
 
 private:
-    GraphCanvas &canvas() { return *controls().Picture1; }
+    GraphCanvas &canvas() { return *controls().canvas; }
     void showForm();
 };
 
@@ -93,10 +93,10 @@ void TestLiveReadout::showForm()
 void TestLiveReadout::designCaptionsBeforeAnyMove()
 {
     const MainWindowControls &c = form().controls();
-    QCOMPARE(c.Label4->text(), QStringLiteral("Label4"));
-    QCOMPARE(c.Label5->text(), QStringLiteral("Label5"));
-    QCOMPARE(c.Text6->text(), QStringLiteral(" "));
-    QCOMPARE(c.Text7->text(), QStringLiteral(" "));
+    QCOMPARE(c.canvasXLabel->text(), QStringLiteral("Label4"));
+    QCOMPARE(c.canvasYLabel->text(), QStringLiteral("Label5"));
+    QCOMPARE(c.realXBox->text(), QStringLiteral(" "));
+    QCOMPARE(c.realYBox->text(), QStringLiteral(" "));
     QCOMPARE(form().state().xFormatIndex, 0);
     QCOMPARE(form().state().yFormatIndex, 0);
 }
@@ -144,11 +144,11 @@ void TestLiveReadout::workedExampleReadout()
 
     const MainWindowControls &c = form().controls();
     const DigitizerState &state = form().state();
-    QCOMPARE(c.Label19->text(), QStringLiteral("abc_1.txt"));
-    QCOMPARE(c.Label4->text(), QStringLiteral("1875"));
-    QCOMPARE(c.Label5->text(), QStringLiteral("4005"));
-    QCOMPARE(c.Text6->text(), xText);
-    QCOMPARE(c.Text7->text(), yText);
+    QCOMPARE(c.pointsFileLabel->text(), QStringLiteral("abc_1.txt"));
+    QCOMPARE(c.canvasXLabel->text(), QStringLiteral("1875"));
+    QCOMPARE(c.canvasYLabel->text(), QStringLiteral("4005"));
+    QCOMPARE(c.realXBox->text(), xText);
+    QCOMPARE(c.realYBox->text(), yText);
     QCOMPARE(state.xFormatIndex, xIndex);
     QCOMPARE(state.yFormatIndex, yIndex);
     QCOMPARE(state.moveX, 1875.0f);
@@ -196,8 +196,8 @@ void TestLiveReadout::pixelsArriveAsTwips()
         QTest::mouseRelease(&canvas(), held, {}, at);
     }
 
-    QCOMPARE(form().controls().Label4->text(), xTwips);
-    QCOMPARE(form().controls().Label5->text(), yTwips);
+    QCOMPARE(form().controls().canvasXLabel->text(), xTwips);
+    QCOMPARE(form().controls().canvasYLabel->text(), yTwips);
     QCOMPARE(form().state().moveX, float(pixel.x() * 15));
     QCOMPARE(form().state().moveY, float(pixel.y() * 15));
 }
@@ -245,16 +245,16 @@ void TestLiveReadout::absentAndDegenerateValues()
         state.refX0Pos = state.refX1Pos = state.refY0Pos = state.refY1Pos = 0;
     }
     const MainWindowControls &c = form().controls();
-    c.Check1->setTristate(true);
-    c.Check2->setTristate(true);
-    c.Check1->setCheckState(check1);
-    c.Check2->setCheckState(check2);
-    c.Text2->setText(text2);
+    c.xLogarithmicBox->setTristate(true);
+    c.yLogarithmicBox->setTristate(true);
+    c.xLogarithmicBox->setCheckState(check1);
+    c.yLogarithmicBox->setCheckState(check2);
+    c.y0ValueBox->setText(text2);
 
     sendMove(canvas(), kWorkedExamplePixel);
 
-    QCOMPARE(c.Text6->text(), xText);
-    QCOMPARE(c.Text7->text(), yText);
+    QCOMPARE(c.realXBox->text(), xText);
+    QCOMPARE(c.realYBox->text(), yText);
 }
 
 void TestLiveReadout::followsBoxesAndOptionsAtTheNextMove()
@@ -262,21 +262,21 @@ void TestLiveReadout::followsBoxesAndOptionsAtTheNextMove()
     setWorkedExample(form());
     const MainWindowControls &c = form().controls();
     sendMove(canvas(), kWorkedExamplePixel);
-    QCOMPARE(c.Text6->text(), QStringLiteral("15,0"));
+    QCOMPARE(c.realXBox->text(), QStringLiteral("15,0"));
 
     // An edit of a reference box, with no button pressed, shows at the very next move.
-    c.Text1->selectAll();
-    QTest::keyClicks(c.Text1, QStringLiteral("20"));
-    QCOMPARE(c.Text6->text(), QStringLiteral("15,0"));
+    c.x0ValueBox->selectAll();
+    QTest::keyClicks(c.x0ValueBox, QStringLiteral("20"));
+    QCOMPARE(c.realXBox->text(), QStringLiteral("15,0"));
     sendMove(canvas(), kWorkedExamplePixel);
-    QCOMPARE(c.Text6->text(), QStringLiteral("24,0"));
+    QCOMPARE(c.realXBox->text(), QStringLiteral("24,0"));
     QCOMPARE(form().state().refX0Value, 20.0f);
 
     // So does a pattern chosen without saving it.
-    c.Option5->setChecked(true);
-    QCOMPARE(c.Text6->text(), QStringLiteral("24,0"));
+    c.xFourDecimalsOption->setChecked(true);
+    QCOMPARE(c.realXBox->text(), QStringLiteral("24,0"));
     sendMove(canvas(), kWorkedExamplePixel);
-    QCOMPARE(c.Text6->text(), QStringLiteral("24,0000"));
+    QCOMPARE(c.realXBox->text(), QStringLiteral("24,0000"));
     QCOMPARE(form().state().xFormatIndex, 2);
 }
 
@@ -304,14 +304,14 @@ void TestLiveReadout::fullCrosshairEndPoints()
     QFETCH(QLineF, line10);
     QFETCH(QLineF, line12);
 
-    form().controls().Option1->setChecked(true);
+    form().controls().fullCrosshairPointerOption->setChecked(true);
     sendMove(canvas(), pixel);
 
     QVERIFY(allArmsVisible(canvas(), true));
-    QCOMPARE(canvas().line(CrosshairLine::Line6), line6);
-    QCOMPARE(canvas().line(CrosshairLine::Line11), line11);
-    QCOMPARE(canvas().line(CrosshairLine::Line10), line10);
-    QCOMPARE(canvas().line(CrosshairLine::Line12), line12);
+    QCOMPARE(canvas().line(CrosshairLine::LeftArm), line6);
+    QCOMPARE(canvas().line(CrosshairLine::RightArm), line11);
+    QCOMPARE(canvas().line(CrosshairLine::UpperArm), line10);
+    QCOMPARE(canvas().line(CrosshairLine::LowerArm), line12);
 }
 
 void TestLiveReadout::pointerStyles_data()
@@ -360,11 +360,11 @@ void TestLiveReadout::pointerStyles()
 void TestLiveReadout::styleChangeWaitsForTheNextMove()
 {
     const MainWindowControls &c = form().controls();
-    c.Option1->setChecked(true);
+    c.fullCrosshairPointerOption->setChecked(true);
     sendMove(canvas(), QPoint(40, 30));
     QVERIFY(allArmsVisible(canvas(), true));
 
-    c.Option2->setChecked(true);
+    c.smallCrossPointerOption->setChecked(true);
     QVERIFY(allArmsVisible(canvas(), true));
     QCOMPARE(canvas().pointerShape(), CanvasPointer::Default);
     QVERIFY(form().state().pointerFullCross);
@@ -377,23 +377,23 @@ void TestLiveReadout::styleChangeWaitsForTheNextMove()
 void TestLiveReadout::leavingTheCanvasKeepsTheReadout()
 {
     setWorkedExample(form());
-    form().controls().Option1->setChecked(true);
+    form().controls().fullCrosshairPointerOption->setChecked(true);
     showForm();
     const QPoint at = kWorkedExamplePixel + QPoint(kBorder, kBorder);
     QTest::mouseMove(&canvas(), at + QPoint(1, 1));
     QTest::mouseMove(&canvas(), at);
-    const QLineF line6 = canvas().line(CrosshairLine::Line6);
+    const QLineF line6 = canvas().line(CrosshairLine::LeftArm);
 
     // Out over the window's background, left of the canvas.
     QTest::mouseMove(&form(), QPoint(5, form().height() / 2));
     QVERIFY(!canvas().underMouse());
 
     const MainWindowControls &c = form().controls();
-    QCOMPARE(c.Label4->text(), QStringLiteral("1875"));
-    QCOMPARE(c.Label5->text(), QStringLiteral("4005"));
-    QCOMPARE(c.Text6->text(), QStringLiteral("15,0"));
-    QCOMPARE(c.Text7->text(), QStringLiteral("0,2"));
-    QCOMPARE(canvas().line(CrosshairLine::Line6), line6);
+    QCOMPARE(c.canvasXLabel->text(), QStringLiteral("1875"));
+    QCOMPARE(c.canvasYLabel->text(), QStringLiteral("4005"));
+    QCOMPARE(c.realXBox->text(), QStringLiteral("15,0"));
+    QCOMPARE(c.realYBox->text(), QStringLiteral("0,2"));
+    QCOMPARE(canvas().line(CrosshairLine::LeftArm), line6);
     QVERIFY(allArmsVisible(canvas(), true));
 }
 
@@ -403,7 +403,7 @@ void TestLiveReadout::armsMoveWithoutTrails()
     QImage white(300, 200, QImage::Format_RGB32);
     white.fill(Qt::white);
     canvas().setPicture(white);
-    form().controls().Option1->setChecked(true);
+    form().controls().fullCrosshairPointerOption->setChecked(true);
     showForm();
     const QPoint origin = canvas().mapTo(&form(), QPoint(kBorder, kBorder));
     const auto shownAt = [&](const QImage &shown, int x, int y) {
@@ -438,7 +438,7 @@ void TestLiveReadout::armsMoveWithoutTrails()
     QCOMPARE(shownAt(shown, 50, 190), background);
 
     // Back to the small cross: the next move takes the arms away.
-    form().controls().Option2->setChecked(true);
+    form().controls().smallCrossPointerOption->setChecked(true);
     sendMove(canvas(), QPoint(120, 90));
     waitForFrame(form());
     shown = shownOnScreen(form());
@@ -450,7 +450,7 @@ void TestLiveReadout::repaintsOnlyWhatChanged()
 {
     setWorkedExample(form());
     const MainWindowControls &c = form().controls();
-    c.Option1->setChecked(true);
+    c.fullCrosshairPointerOption->setChecked(true);
     showForm();
     sendMove(canvas(), kWorkedExamplePixel);
     waitForFrame(form());

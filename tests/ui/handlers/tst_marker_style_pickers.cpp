@@ -3,7 +3,7 @@
 #include "ui/canvas/graph_canvas.h"
 #include "ui/canvas/picture_box.h"
 #include "ui/look/picture_store.h"
-#include "ui/main/form1.h"
+#include "ui/main/digitizer_window.h"
 
 #include <QDir>
 #include <QLabel>
@@ -29,23 +29,23 @@ void pressPicker(PictureBox &picker, QPoint inside, Qt::MouseButton button = Qt:
 std::optional<StorePicture> storePictureNamed(const QString &name)
 {
     static const std::array<std::pair<const char *, StorePicture>, 17> names = {{
-        {"Picture4", StorePicture::Picture4},
-        {"Picture5", StorePicture::Picture5},
-        {"Picture6", StorePicture::Picture6},
-        {"Picture7", StorePicture::Picture7},
-        {"Picture8", StorePicture::Picture8},
-        {"Picture9", StorePicture::Picture9},
-        {"Picture10", StorePicture::Picture10},
-        {"Picture11", StorePicture::Picture11},
-        {"Picture12", StorePicture::Picture12},
-        {"Picture13", StorePicture::Picture13},
-        {"Picture14", StorePicture::Picture14},
-        {"Picture15", StorePicture::Picture15},
-        {"Picture16", StorePicture::Picture16},
-        {"Picture17", StorePicture::Picture17},
-        {"Picture18", StorePicture::Picture18},
-        {"Picture19", StorePicture::Picture19},
-        {"Picture20", StorePicture::Picture20},
+        {"Picture4", StorePicture::ThinThickness},
+        {"Picture5", StorePicture::MiddleThickness},
+        {"Picture6", StorePicture::ThickThickness},
+        {"Picture7", StorePicture::BlackPalette},
+        {"Picture8", StorePicture::WhitePalette},
+        {"Picture9", StorePicture::BluePalette},
+        {"Picture10", StorePicture::RedPalette},
+        {"Picture11", StorePicture::GreenPalette},
+        {"Picture12", StorePicture::YellowPalette},
+        {"Picture13", StorePicture::PinkPalette},
+        {"Picture14", StorePicture::BrownPalette},
+        {"Picture15", StorePicture::DotSymbol},
+        {"Picture16", StorePicture::PlusSymbol},
+        {"Picture17", StorePicture::CrossSymbol},
+        {"Picture18", StorePicture::CircleSymbol},
+        {"Picture19", StorePicture::SquareSymbol},
+        {"Picture20", StorePicture::DiamondSymbol},
     }};
     for (const auto &[text, picture] : names)
         if (name == QLatin1String(text))
@@ -141,12 +141,12 @@ void TestMarkerStylePickers::symbolStrip()
 
     // No kind and no picture beforehand, so that a click outside shows as no change.
     form().state().symbolKind = 0;
-    controls().Picture5->setPicture(QPixmap());
+    controls().currentSymbolBox->setPicture(QPixmap());
 
-    pressPicker(*controls().Picture2, at, button);
+    pressPicker(*controls().symbolStrip, at, button);
 
     QCOMPARE(form().state().symbolKind, kind);
-    QVERIFY(showsStorePicture(*controls().Picture5, picture));
+    QVERIFY(showsStorePicture(*controls().currentSymbolBox, picture));
 }
 
 void TestMarkerStylePickers::thicknessPicker_data()
@@ -185,13 +185,13 @@ void TestMarkerStylePickers::thicknessPicker()
     QFETCH(int, penWidth);
     QFETCH(QString, picture);
 
-    controls().Picture1->setPenWidth(9);
-    controls().Picture3->setPicture(QPixmap());
+    controls().canvas->setPenWidth(9);
+    controls().lineThicknessBox->setPicture(QPixmap());
 
-    pressPicker(*controls().Picture3, at);
+    pressPicker(*controls().lineThicknessBox, at);
 
-    QCOMPARE(controls().Picture1->penWidth(), penWidth);
-    QVERIFY(showsStorePicture(*controls().Picture3, picture));
+    QCOMPARE(controls().canvas->penWidth(), penWidth);
+    QVERIFY(showsStorePicture(*controls().lineThicknessBox, picture));
 }
 
 void TestMarkerStylePickers::palette_data()
@@ -234,42 +234,42 @@ void TestMarkerStylePickers::palette()
     QFETCH(MarkerColor, colour);
     QFETCH(QString, picture);
 
-    pressPicker(*controls().Picture4, QPoint(56, 10));
+    pressPicker(*controls().colourPalette, QPoint(56, 10));
     QCOMPARE(form().state().markerColor, (MarkerColor{255, 0, 0}));
     form().state().markerColor = MarkerColor{1, 2, 3};
-    controls().Picture4->setPicture(QPixmap());
+    controls().colourPalette->setPicture(QPixmap());
 
-    pressPicker(*controls().Picture4, at);
+    pressPicker(*controls().colourPalette, at);
 
     QCOMPARE(form().state().markerColor, colour);
-    QVERIFY(showsStorePicture(*controls().Picture4, picture));
+    QVERIFY(showsStorePicture(*controls().colourPalette, picture));
 }
 
 void TestMarkerStylePickers::dotResetsTheThicknessButNotItsPicture()
 {
-    pressPicker(*controls().Picture3, QPoint(20, 35));
-    QCOMPARE(controls().Picture1->penWidth(), 3);
+    pressPicker(*controls().lineThicknessBox, QPoint(20, 35));
+    QCOMPARE(controls().canvas->penWidth(), 3);
 
     float x = 1500;
     float y = 1500;
     std::int16_t dot = 1;
     std::int16_t size = 2;
     form().simgebas(x, y, dot, size);
-    QCOMPARE(controls().Picture1->penWidth(), 1);
+    QCOMPARE(controls().canvas->penWidth(), 1);
 
     // A plus of size 2 at pixel (200, 100): its horizontal arm is one pixel high, and the right
     // and lower arms reach one pixel farther than the left and upper ones.
-    controls().Picture1->clearDrawing();
+    controls().canvas->clearDrawing();
     x = 3000;
     std::int16_t plus = 2;
     form().simgebas(x, y, plus, size);
-    const QImage &layer = controls().Picture1->drawingLayer();
+    const QImage &layer = controls().canvas->drawingLayer();
     QCOMPARE(qAlpha(layer.pixel(196, 100)), 255);
     QCOMPARE(qAlpha(layer.pixel(196, 99)), 0);
     QCOMPARE(qAlpha(layer.pixel(196, 101)), 0);
     QCOMPARE(paintedExtent(layer), QRect(QPoint(195, 95), QPoint(206, 106)));
 
-    QVERIFY(showsStorePicture(*controls().Picture3, QStringLiteral("Picture6")));
+    QVERIFY(showsStorePicture(*controls().lineThicknessBox, QStringLiteral("Picture6")));
 }
 
 void TestMarkerStylePickers::sizeScrollBar_data()
@@ -288,16 +288,16 @@ void TestMarkerStylePickers::sizeScrollBar()
     QFETCH(int, value);
     QFETCH(QRect, extent);
 
-    pressPicker(*controls().Picture2, QPoint(10, 110));
-    controls().VScroll1->setValue(value);
+    pressPicker(*controls().symbolStrip, QPoint(10, 110));
+    controls().markerSizeScrollBar->setValue(value);
 
-    QCOMPARE(controls().Label20->text(), QString::number(value));
+    QCOMPARE(controls().markerSizeLabel->text(), QString::number(value));
     QCOMPARE(form().state().symbolSize, value);
 
     float x = 3000;
     float y = 3000;
     form().simgebas(x, y, form().state().symbolKind, form().state().symbolSize);
-    QCOMPARE(paintedExtent(controls().Picture1->drawingLayer()), extent);
+    QCOMPARE(paintedExtent(controls().canvas->drawingLayer()), extent);
 }
 
 QTEST_MAIN(TestMarkerStylePickers)

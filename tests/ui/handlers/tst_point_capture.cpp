@@ -4,7 +4,7 @@
 #include "tests/support/sample_calibration.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/handlers/main_window_controls.h"
-#include "ui/main/form1.h"
+#include "ui/main/digitizer_window.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -56,15 +56,15 @@ void TestPointCapture::pressOnLineZeroStoresNothing()
     QCOMPARE(state.yFormatIndex, std::int16_t{2});
     QCOMPARE(state.typedY1, 1e5f);
     QCOMPARE(state.refY1Value, 1e5f);
-    QCOMPARE(c.Text6->text(), QStringLiteral("15,0000"));
-    QCOMPARE(c.Text7->text(), QStringLiteral("0,1846"));
+    QCOMPARE(c.realXBox->text(), QStringLiteral("15,0000"));
+    QCOMPARE(c.realYBox->text(), QStringLiteral("0,1846"));
     QCOMPARE(state.pointsFileName, std::string("_0.txt"));
-    QCOMPARE(c.Label19->text(), QStringLiteral("_0.txt"));
+    QCOMPARE(c.pointsFileLabel->text(), QStringLiteral("_0.txt"));
 
     QCOMPARE(state.pointCount, std::int16_t{0});
-    QVERIFY(!form().windows().loaded(SecondaryWindow::Form5));
+    QVERIFY(!form().windows().loaded(SecondaryWindow::ValuesWindow));
     QVERIFY(QDir().entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
-    QVERIFY(!anythingDrawn(*c.Picture1));
+    QVERIFY(!anythingDrawn(*c.canvas));
     QVERIFY(platform().messages.isEmpty());
 }
 
@@ -102,21 +102,21 @@ void TestPointCapture::pressOnStartedLine()
 
     const QString fileName = QStringLiteral("abc_%1.txt").arg(line);
     QCOMPARE(form().state().pointsFileName, fileName.toStdString());
-    QCOMPARE(form().controls().Label19->text(), fileName);
+    QCOMPARE(form().controls().pointsFileLabel->text(), fileName);
     QCOMPARE(fileBytes(fileName), QByteArray("15,0000  0,1846\r\n"));
     QCOMPARE(form().state().pointCount, std::int16_t{1});
 
-    QWidget *values = form().windows().loaded(SecondaryWindow::Form5);
+    QWidget *values = form().windows().loaded(SecondaryWindow::ValuesWindow);
     QVERIFY(values);
     QVERIFY(values->isVisible());
     QCOMPARE(valuesEntries(form()), QStringList{QStringLiteral(" 1   15,0000    0,1846")});
     QCOMPARE(valuesList(form())->currentIndex().row(), 0);
 
     // The default marker is a blue circle of size 2 around the pressed pixel (125, 267).
-    const QImage &layer = form().controls().Picture1->drawingLayer();
+    const QImage &layer = form().controls().canvas->drawingLayer();
     QCOMPARE(layer.pixel(125, 267) == qRgb(0, 0, 255), marker);
     QCOMPARE(layer.pixel(130, 267) == qRgb(0, 0, 255), marker);
-    QCOMPARE(anythingDrawn(*form().controls().Picture1), marker);
+    QCOMPARE(anythingDrawn(*form().controls().canvas), marker);
     QVERIFY(platform().messages.isEmpty());
 }
 
@@ -140,17 +140,17 @@ void TestPointCapture::pressBeforeAnyReference()
     QFETCH(QString, entry);
 
     const MainWindowControls &c = form().controls();
-    c.Check2->setCheckState(yLogarithmic ? Qt::Checked : Qt::Unchecked);
-    c.Text2->setText(QStringLiteral("0.1"));
-    c.Text4->setText(QStringLiteral("1e5"));
+    c.yLogarithmicBox->setCheckState(yLogarithmic ? Qt::Checked : Qt::Unchecked);
+    c.y0ValueBox->setText(QStringLiteral("0.1"));
+    c.y1ValueBox->setText(QStringLiteral("1e5"));
     form().state().lineNumber = 1;
 
     pressAt(form(), 1875, 4005);
 
     QCOMPARE(fileBytes(QStringLiteral("_1.txt")), record);
     QCOMPARE(valuesEntries(form()), QStringList{entry});
-    QCOMPARE(c.Text6->text(), QStringLiteral("NaN"));
-    QCOMPARE(c.Text7->text(), QStringLiteral("NaN"));
+    QCOMPARE(c.realXBox->text(), QStringLiteral("NaN"));
+    QCOMPARE(c.realYBox->text(), QStringLiteral("NaN"));
 }
 
 void TestPointCapture::patternFollowsTheOptionsAtEachPress()
@@ -159,11 +159,11 @@ void TestPointCapture::patternFollowsTheOptionsAtEachPress()
     const MainWindowControls &c = form().controls();
     form().state().lineNumber = 1;
 
-    c.Option4->click();
-    c.Option7->click();
+    c.xOneDecimalOption->click();
+    c.yOneDecimalOption->click();
     pressAt(form(), 1875, 4005);
-    c.Option5->click();
-    c.Option9->click();
+    c.xFourDecimalsOption->click();
+    c.yScientificOption->click();
     pressAt(form(), 1875, 4005);
 
     QCOMPARE(fileBytes(QStringLiteral("_1.txt")), QByteArray("15,0  0,2\r\n"
@@ -206,7 +206,7 @@ void TestPointCapture::unwritableRecordIsReportedAndStillListed()
     QVERIFY2(message.text.contains(QStringLiteral("_1.txt")), qPrintable(message.text));
     QCOMPARE(form().state().pointCount, std::int16_t{1});
     QCOMPARE(valuesEntries(form()), QStringList{QStringLiteral(" 1   15,0000    0,1846")});
-    QCOMPARE(form().controls().Text6->text(), QStringLiteral("15,0000"));
+    QCOMPARE(form().controls().realXBox->text(), QStringLiteral("15,0000"));
 
     // The next press meets the same folder, is reported again and is counted on.
     pressAt(form(), 1875, 4005);
@@ -237,7 +237,7 @@ void TestPointCapture::fileSizeLimitFailsTheWriteNotTheProgram()
                                               "aşıldı)"));
     QCOMPARE(valuesEntries(form()).size(), 6);
 
-    form().controls().Command1->click();
+    form().controls().deleteLastPointButton->click();
     pressAt(form(), 1875, 4005);
     QCOMPARE(platform().messages.size(), 3);
     QCOMPARE(fileBytes(QStringLiteral("_1.txt")),
@@ -268,7 +268,7 @@ void TestPointCapture::valuesWindowLeavesTheMainWindowActive()
 
     pressAt(form(), 1875, 4005);
 
-    QWidget *values = form().windows().loaded(SecondaryWindow::Form5);
+    QWidget *values = form().windows().loaded(SecondaryWindow::ValuesWindow);
     QVERIFY(values);
     QVERIFY(values->isVisible());
     QVERIFY(values->isWindow());
@@ -281,7 +281,7 @@ void TestPointCapture::valuesWindowLeavesTheMainWindowActive()
     values->hide();
     pressAt(form(), 1875, 4005);
     QVERIFY(values->isVisible());
-    QCOMPARE(form().windows().loaded(SecondaryWindow::Form5), values);
+    QCOMPARE(form().windows().loaded(SecondaryWindow::ValuesWindow), values);
     QCOMPARE(valuesEntries(form()).size(), 2);
     QCoreApplication::processEvents();
     QCOMPARE(QApplication::activeWindow(), &form());
@@ -298,16 +298,16 @@ void TestPointCapture::valuesWindowClosedByItsFrameComesBackEmpty()
     form().state().lineNumber = 1;
 
     pressAt(form(), 1875, 4005);
-    QPointer<QWidget> first = form().windows().loaded(SecondaryWindow::Form5);
+    QPointer<QWidget> first = form().windows().loaded(SecondaryWindow::ValuesWindow);
     QVERIFY(first);
     QVERIFY(first->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!first);
-    QVERIFY(!form().windows().loaded(SecondaryWindow::Form5));
+    QVERIFY(!form().windows().loaded(SecondaryWindow::ValuesWindow));
 
     pressAt(form(), 1875, 4005);
 
-    QWidget *again = form().windows().loaded(SecondaryWindow::Form5);
+    QWidget *again = form().windows().loaded(SecondaryWindow::ValuesWindow);
     QVERIFY(again);
     QVERIFY(again->isVisible());
     QCOMPARE(valuesEntries(form()), QStringList{QStringLiteral(" 2   15,0000    0,1846")});

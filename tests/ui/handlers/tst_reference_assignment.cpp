@@ -2,7 +2,7 @@
 #include "tests/support/main_window_test.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/handlers/main_window_controls.h"
-#include "ui/main/form1.h"
+#include "ui/main/digitizer_window.h"
 
 #include <QDir>
 #include <QLabel>
@@ -15,12 +15,12 @@ using namespace tarlen::testing;
 
 namespace {
 
-QPushButton *button(const Form1 &form, const QString &name)
+QPushButton *button(const DigitizerWindow &form, const QString &name)
 {
     return form.findChild<QPushButton *>(name);
 }
 
-QString caption(const Form1 &form, const QString &name)
+QString caption(const DigitizerWindow &form, const QString &name)
 {
     const auto *label = form.findChild<QLabel *>(name);
     return label ? label->text() : QStringLiteral("<no %1>").arg(name);

@@ -4,7 +4,7 @@
 #include "ui/canvas/graph_canvas.h"
 #include "ui/handlers/graph_opening.h"
 #include "ui/handlers/main_window_controls.h"
-#include "ui/main/form1.h"
+#include "ui/main/digitizer_window.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -102,29 +102,29 @@ void TestTiltedAxes::openAndCalibrate()
     QVERIFY(writeBytes(work + "/egik.png", encoded(tiltedGraph(), "PNG")));
     QVERIFY(openGraphPicture(form(), "egik.png"));
     const MainWindowControls &c = form().controls();
-    assignAt(clickOf(pictureOf(0, 0)), {c.Command4, c.Command5});
-    assignAt(clickOf(pictureOf(100, 0)), {c.Command6});
-    assignAt(clickOf(pictureOf(0, 50)), {c.Command7});
-    c.Text1->setText(QStringLiteral("0"));
-    c.Text3->setText(QStringLiteral("100"));
-    c.Text2->setText(QStringLiteral("0"));
-    c.Text4->setText(QStringLiteral("50"));
+    assignAt(clickOf(pictureOf(0, 0)), {c.x0AssignButton, c.y0AssignButton});
+    assignAt(clickOf(pictureOf(100, 0)), {c.x1AssignButton});
+    assignAt(clickOf(pictureOf(0, 50)), {c.y1AssignButton});
+    c.x0ValueBox->setText(QStringLiteral("0"));
+    c.x1ValueBox->setText(QStringLiteral("100"));
+    c.y0ValueBox->setText(QStringLiteral("0"));
+    c.y1ValueBox->setText(QStringLiteral("50"));
 }
 
 void TestTiltedAxes::startsClearedAndLocksWithThePanel()
 {
     const MainWindowControls &c = form().controls();
-    QVERIFY(!c.CheckTiltedAxes->isChecked());
-    QVERIFY(!c.CheckShowScale->isChecked());
-    QVERIFY(c.CheckTiltedAxes->isEnabled());
+    QVERIFY(!c.tiltedAxesBox->isChecked());
+    QVERIFY(!c.showScaleBox->isChecked());
+    QVERIFY(c.tiltedAxesBox->isEnabled());
 
-    QTest::mouseClick(c.Command8, Qt::LeftButton);
-    QVERIFY(!c.CheckTiltedAxes->isEnabled());
+    QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
+    QVERIFY(!c.tiltedAxesBox->isEnabled());
     // The grid is a view of the calibration, not part of it: it may be shown while digitizing.
-    QVERIFY(c.CheckShowScale->isEnabled());
+    QVERIFY(c.showScaleBox->isEnabled());
 
-    QTest::mouseClick(c.Command11, Qt::LeftButton);
-    QVERIFY(c.CheckTiltedAxes->isEnabled());
+    QTest::mouseClick(c.differentAxisButton, Qt::LeftButton);
+    QVERIFY(c.tiltedAxesBox->isEnabled());
 }
 
 void TestTiltedAxes::pressReadsAlongTheTiltedAxes_data()
@@ -152,39 +152,42 @@ void TestTiltedAxes::pressReadsAlongTheTiltedAxes()
     const double uprightX = (at.x() - double(s.refX0Pos)) * 100 / double(s.refX1Pos - s.refX0Pos);
     const double uprightY = (at.y() - double(s.refY0Pos)) * 50 / double(s.refY1Pos - s.refY0Pos);
     // Shown with four decimals from a single-precision value.
-    QVERIFY2(qAbs(shownValue(c.Text6) - uprightX) < 2e-4, qPrintable(c.Text6->text()));
-    QVERIFY2(qAbs(shownValue(c.Text7) - uprightY) < 2e-4, qPrintable(c.Text7->text()));
+    QVERIFY2(qAbs(shownValue(c.realXBox) - uprightX) < 2e-4, qPrintable(c.realXBox->text()));
+    QVERIFY2(qAbs(shownValue(c.realYBox) - uprightY) < 2e-4, qPrintable(c.realYBox->text()));
 
     // Checked, the press reads within one pixel's worth of the plotted place, and records it.
-    QTest::mouseClick(c.CheckTiltedAxes, Qt::LeftButton);
-    QVERIFY(c.CheckTiltedAxes->isChecked());
-    QTest::mouseClick(c.Command8, Qt::LeftButton);
+    QTest::mouseClick(c.tiltedAxesBox, Qt::LeftButton);
+    QVERIFY(c.tiltedAxesBox->isChecked());
+    QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
     pressAt(form(), at.x(), at.y());
-    QVERIFY2(qAbs(shownValue(c.Text6) - x) * kXPixelsPerUnit <= 1, qPrintable(c.Text6->text()));
-    QVERIFY2(qAbs(shownValue(c.Text7) - y) * kYPixelsPerUnit <= 1, qPrintable(c.Text7->text()));
+    QVERIFY2(qAbs(shownValue(c.realXBox) - x) * kXPixelsPerUnit <= 1,
+             qPrintable(c.realXBox->text()));
+    QVERIFY2(qAbs(shownValue(c.realYBox) - y) * kYPixelsPerUnit <= 1,
+             qPrintable(c.realYBox->text()));
     const QByteArray record = fileBytes(QStringLiteral("egik_1.txt"));
-    QCOMPARE(record, (c.Text6->text() + "  " + c.Text7->text() + "\r\n").toLatin1());
+    QCOMPARE(record, (c.realXBox->text() + "  " + c.realYBox->text() + "\r\n").toLatin1());
 }
 
 void TestTiltedAxes::differentAxisReadsItsOwnReferencesTilted()
 {
     openAndCalibrate();
     const MainWindowControls &c = form().controls();
-    QTest::mouseClick(c.CheckTiltedAxes, Qt::LeftButton);
-    QTest::mouseClick(c.Command8, Qt::LeftButton);
+    QTest::mouseClick(c.tiltedAxesBox, Qt::LeftButton);
+    QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
 
     // The right-hand axis: its own y references on it, the x references kept.
-    QTest::mouseClick(c.Command11, Qt::LeftButton);
-    assignAt(clickOf(pictureOf(100, 0)), {c.Command5});
-    assignAt(clickOf(pictureOf(100, 10, kRightYPixelsPerUnit)), {c.Command7});
-    c.Text4->setText(QStringLiteral("10"));
+    QTest::mouseClick(c.differentAxisButton, Qt::LeftButton);
+    assignAt(clickOf(pictureOf(100, 0)), {c.y0AssignButton});
+    assignAt(clickOf(pictureOf(100, 10, kRightYPixelsPerUnit)), {c.y1AssignButton});
+    c.y1ValueBox->setText(QStringLiteral("10"));
 
     const double y = 7.5;
     const QPoint at = clickOf(pictureOf(40, y, kRightYPixelsPerUnit));
     pressAt(form(), at.x(), at.y());
-    QVERIFY2(qAbs(shownValue(c.Text6) - 40) * kXPixelsPerUnit <= 1, qPrintable(c.Text6->text()));
-    QVERIFY2(qAbs(shownValue(c.Text7) - y) * kRightYPixelsPerUnit <= 1,
-             qPrintable(c.Text7->text()));
+    QVERIFY2(qAbs(shownValue(c.realXBox) - 40) * kXPixelsPerUnit <= 1,
+             qPrintable(c.realXBox->text()));
+    QVERIFY2(qAbs(shownValue(c.realYBox) - y) * kRightYPixelsPerUnit <= 1,
+             qPrintable(c.realYBox->text()));
 }
 
 QTEST_MAIN(TestTiltedAxes)

@@ -1,6 +1,6 @@
 #include "tests/support/fake_platform.h"
 #include "tests/support/main_window_test.h"
-#include "ui/main/form1.h"
+#include "ui/main/digitizer_window.h"
 
 #include <QApplication>
 #include <QDir>

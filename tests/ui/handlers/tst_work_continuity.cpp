@@ -5,7 +5,7 @@
 #include "ui/handlers/graph_opening.h"
 #include "ui/handlers/main_window_controls.h"
 #include "ui/handlers/work_continuity.h"
-#include "ui/main/form1.h"
+#include "ui/main/digitizer_window.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -51,52 +51,53 @@ void retype(QLineEdit *box, const QString &text)
 // 1e5; the x1 and y1 references a pixel off the level and the upright), line 1 with three
 // points, line 2 with two (the second deleted again), then "Farklı Eksen", tilted axes, a new
 // y1 value and one more point on line 2.
-void digitize(Form1 &form)
+void digitize(DigitizerWindow &form)
 {
     const MainWindowControls &c = form.controls();
     testing::pressAt(form, 1320, 4170);
-    QTest::mouseClick(c.Command4, Qt::LeftButton);
-    QTest::mouseClick(c.Command5, Qt::LeftButton);
+    QTest::mouseClick(c.x0AssignButton, Qt::LeftButton);
+    QTest::mouseClick(c.y0AssignButton, Qt::LeftButton);
     testing::pressAt(form, 6870, 4185);
-    QTest::mouseClick(c.Command6, Qt::LeftButton);
+    QTest::mouseClick(c.x1AssignButton, Qt::LeftButton);
     testing::pressAt(form, 1335, 450);
-    QTest::mouseClick(c.Command7, Qt::LeftButton);
-    retype(c.Text1, QStringLiteral("10"));
-    retype(c.Text3, QStringLiteral("60"));
-    retype(c.Text2, QStringLiteral("0.1"));
-    retype(c.Text4, QStringLiteral("1e5"));
-    QTest::mouseClick(c.Check2, Qt::LeftButton);
-    QTest::mouseClick(c.Command8, Qt::LeftButton);
+    QTest::mouseClick(c.y1AssignButton, Qt::LeftButton);
+    retype(c.x0ValueBox, QStringLiteral("10"));
+    retype(c.x1ValueBox, QStringLiteral("60"));
+    retype(c.y0ValueBox, QStringLiteral("0.1"));
+    retype(c.y1ValueBox, QStringLiteral("1e5"));
+    QTest::mouseClick(c.yLogarithmicBox, Qt::LeftButton);
+    QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
     testing::pressAt(form, 1875, 4005);
     testing::pressAt(form, 2400, 3000);
     testing::pressAt(form, 3300, 2100);
-    QTest::mouseClick(c.Command8, Qt::LeftButton);
+    QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
     testing::pressAt(form, 4500, 1500);
     testing::pressAt(form, 4800, 1200);
-    QTest::mouseClick(c.Command1, Qt::LeftButton);
-    QTest::mouseClick(c.Command11, Qt::LeftButton);
-    QTest::mouseClick(c.CheckTiltedAxes, Qt::LeftButton);
-    retype(c.Text4, QStringLiteral("2e5"));
+    QTest::mouseClick(c.deleteLastPointButton, Qt::LeftButton);
+    QTest::mouseClick(c.differentAxisButton, Qt::LeftButton);
+    QTest::mouseClick(c.tiltedAxesBox, Qt::LeftButton);
+    retype(c.y1ValueBox, QStringLiteral("2e5"));
     testing::pressAt(form, 5100, 900);
 }
 
 // What the window shows of the calibration and the lines.
-QStringList shown(Form1 &form)
+QStringList shown(DigitizerWindow &form)
 {
     const MainWindowControls &c = form.controls();
     QStringList seen;
-    for (QLineEdit *box : {c.Text1, c.Text2, c.Text3, c.Text4})
+    for (QLineEdit *box : {c.x0ValueBox, c.y0ValueBox, c.x1ValueBox, c.y1ValueBox})
         seen << box->text() + (box->isEnabled() ? "" : " (kilitli)");
-    for (QLabel *label : {c.Label6, c.Label7, c.Label8, c.Label9, c.Label16, c.Label19})
+    for (QLabel *label :
+         {c.x0Label, c.y0Label, c.x1Label, c.y1Label, c.lineNumberLabel, c.pointsFileLabel})
         seen << label->text();
-    for (QCheckBox *box : {c.Check1, c.Check2, c.CheckTiltedAxes})
+    for (QCheckBox *box : {c.xLogarithmicBox, c.yLogarithmicBox, c.tiltedAxesBox})
         seen << QString::number(box->checkState()) + (box->isEnabled() ? "" : " (kilitli)");
-    seen << QString::number(c.Command4->isEnabled());
+    seen << QString::number(c.x0AssignButton->isEnabled());
     return seen;
 }
 
 // The x and y columns of the values list.
-QStringList listedValues(Form1 &form)
+QStringList listedValues(DigitizerWindow &form)
 {
     QStringList values;
     for (const QString &entry : testing::valuesEntries(form))
@@ -143,12 +144,12 @@ void TestWorkContinuity::evetBringsTheWorkBackAndTheNextPressWritesTheSame()
     testing::pressAt(form(), 5400, 600);
     const QByteArray workAfter = testing::fileBytes(kWork);
     const QByteArray line2After = testing::fileBytes(QStringLiteral("grafik_2.txt"));
-    const QImage marksAfter = form().controls().Picture1->drawingLayer();
+    const QImage marksAfter = form().controls().canvas->drawingLayer();
     writeFile(kWork, workBefore);
     writeFile(QStringLiteral("grafik_2.txt"), line2Before);
 
     // The next day: a new window opens the same picture and answers "Evet".
-    Form1 again(platform());
+    DigitizerWindow again(platform());
     again.startUp();
     QVERIFY(openGraphPicture(again, kPicture));
     QCOMPARE(platform().questions.size(), 1);
@@ -163,8 +164,8 @@ void TestWorkContinuity::evetBringsTheWorkBackAndTheNextPressWritesTheSame()
     testing::pressAt(again, 5400, 600);
     QCOMPARE(testing::fileBytes(QStringLiteral("grafik_2.txt")), line2After);
     QCOMPARE(testing::fileBytes(kWork), workAfter);
-    QVERIFY(testing::anythingDrawn(*again.controls().Picture1));
-    QCOMPARE(again.controls().Picture1->drawingLayer(), marksAfter);
+    QVERIFY(testing::anythingDrawn(*again.controls().canvas));
+    QCOMPARE(again.controls().canvas->drawingLayer(), marksAfter);
 }
 
 void TestWorkContinuity::hayirStartsFreshAndKeepsTheOldFile()
@@ -175,23 +176,23 @@ void TestWorkContinuity::hayirStartsFreshAndKeepsTheOldFile()
     const QByteArray work = testing::fileBytes(kWork);
 
     platform().answer = false;
-    Form1 again(platform());
+    DigitizerWindow again(platform());
     again.startUp();
     QVERIFY(openGraphPicture(again, kPicture));
     QCOMPARE(platform().questions.size(), 1);
 
     const MainWindowControls &c = again.controls();
-    QVERIFY(c.Text1->text().isEmpty());
-    QCOMPARE(c.Label16->text(), QStringLiteral("0"));
-    QVERIFY(c.Command4->isEnabled());
-    QVERIFY(!testing::anythingDrawn(*c.Picture1));
+    QVERIFY(c.x0ValueBox->text().isEmpty());
+    QCOMPARE(c.lineNumberLabel->text(), QStringLiteral("0"));
+    QVERIFY(c.x0AssignButton->isEnabled());
+    QVERIFY(!testing::anythingDrawn(*c.canvas));
     QVERIFY(testing::valuesEntries(again).isEmpty());
     QCOMPARE(testing::fileBytes(kWork + ".1"), work);
     QCOMPARE(testing::fileBytes(kWork), QByteArray("<missing>"));
 
     // The first assignment begins a new work file.
     testing::pressAt(again, 1320, 4170);
-    QTest::mouseClick(c.Command4, Qt::LeftButton);
+    QTest::mouseClick(c.x0AssignButton, Qt::LeftButton);
     const QByteArray fresh = testing::fileBytes(kWork);
     QVERIFY2(fresh.contains("\nx0 1320 1320 4170 \"\"\n") && fresh.contains("\nline-number 0\n") &&
                  !fresh.contains("\nline "),
@@ -240,16 +241,16 @@ void TestWorkContinuity::unusableWorkFileIsKeptAsideWithAMessage()
         writeFile(kWork, work);
     }
 
-    Form1 again(platform());
+    DigitizerWindow again(platform());
     again.startUp();
     QVERIFY(openGraphPicture(again, kPicture));
     QVERIFY(platform().questions.isEmpty());
     QCOMPARE(platform().messages.size(), 1);
     QVERIFY2(platform().messages.first().text.contains(said),
              qPrintable(platform().messages.first().text));
-    QVERIFY(again.controls().Text1->text().isEmpty());
-    QCOMPARE(again.controls().Label16->text(), QStringLiteral("0"));
-    QVERIFY(!testing::anythingDrawn(*again.controls().Picture1));
+    QVERIFY(again.controls().x0ValueBox->text().isEmpty());
+    QCOMPARE(again.controls().lineNumberLabel->text(), QStringLiteral("0"));
+    QVERIFY(!testing::anythingDrawn(*again.controls().canvas));
     if (kind != "fifo")
         QCOMPARE(testing::fileBytes(kWork + ".1"), work);
 }
@@ -261,8 +262,8 @@ void TestWorkContinuity::writeFailureIsShownOnceAndDigitizingGoesOn()
     std::unique_ptr<testing::FileSizeLimit> limit;
     const MainWindowControls &c = form().controls();
     testing::pressAt(form(), 1320, 4170);
-    QTest::mouseClick(c.Command4, Qt::LeftButton);
-    QTest::mouseClick(c.Command8, Qt::LeftButton);
+    QTest::mouseClick(c.x0AssignButton, Qt::LeftButton);
+    QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
     const QByteArray work = testing::fileBytes(kWork);
     // Room for the points file's records, none for a longer work file.
     limit = std::make_unique<testing::FileSizeLimit>(work.size() + 30);
@@ -288,10 +289,10 @@ void TestWorkContinuity::batchOfPointsIsWrittenOnceAndUndoneWithOrWithoutMarkers
     QVERIFY(openGraphPicture(form(), kPicture));
     const MainWindowControls &c = form().controls();
     testing::pressAt(form(), 1320, 4170);
-    QTest::mouseClick(c.Command4, Qt::LeftButton);
-    QTest::mouseClick(c.Command8, Qt::LeftButton);
+    QTest::mouseClick(c.x0AssignButton, Qt::LeftButton);
+    QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
     testing::pressAt(form(), 1500, 3990);
-    QTest::mouseClick(c.Command1, Qt::LeftButton); // its record goes, its marker stays
+    QTest::mouseClick(c.deleteLastPointButton, Qt::LeftButton); // its record goes, its marker stays
 
     const CanvasPoint batch[] = {{2000.5f, 3000}, {2100, 2900.25f}, {2200, 2800}, {2300, 2700}};
     noteRecordedPoints(form(), batch);
@@ -314,8 +315,8 @@ void TestWorkContinuity::extractionAddAndUndoAreKept()
     QVERIFY(openGraphPicture(form(), kPicture));
     const MainWindowControls &c = form().controls();
     testing::pressAt(form(), 1320, 4170);
-    QTest::mouseClick(c.Command4, Qt::LeftButton);
-    QTest::mouseClick(c.Command8, Qt::LeftButton);
+    QTest::mouseClick(c.x0AssignButton, Qt::LeftButton);
+    QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
     testing::pressAt(form(), 1500, 3990);
 
     QVERIFY(addPointBatch(form(), {{133.5, 200}, {140, 193.25}}));
@@ -324,8 +325,7 @@ void TestWorkContinuity::extractionAddAndUndoAreKept()
 
     QVERIFY(withdrawLastPointBatch(form()));
     const QByteArray withdrawn = "point 1500 3990\nend\n";
-    QVERIFY2(testing::fileBytes(kWork).endsWith(withdrawn),
-             testing::fileBytes(kWork).constData());
+    QVERIFY2(testing::fileBytes(kWork).endsWith(withdrawn), testing::fileBytes(kWork).constData());
 }
 
 QTEST_MAIN(TestWorkContinuity)

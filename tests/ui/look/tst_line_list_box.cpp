@@ -3,8 +3,8 @@
 #include "ui/canvas/graph_canvas.h"
 #include "ui/handlers/main_window_controls.h"
 #include "ui/look/line_list_box.h"
-#include "ui/main/form1.h"
-#include "ui/windows/form5_values.h"
+#include "ui/main/digitizer_window.h"
+#include "ui/windows/values_window.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -237,7 +237,7 @@ void TestLineListBox::lastLineSelectedAndInViewAfterManyLines()
 {
     QFETCH(int, count);
 
-    Form5 values;
+    ValuesWindow values;
     values.show();
     QVERIFY(QTest::qWaitForWindowExposed(&values));
     auto *list = values.findChild<QAbstractItemView *>(QStringLiteral("List1"));
@@ -267,11 +267,11 @@ void TestLineListBox::deletingTheLastPointKeepsTheLastLineInView()
 {
     testing::calibrateSampleGraph(form());
     const MainWindowControls &c = controls();
-    QTest::mouseClick(c.Command8, Qt::LeftButton); // the first line
+    QTest::mouseClick(c.nextLineButton, Qt::LeftButton); // the first line
     constexpr int kPoints = 300;
     for (int i = 0; i < kPoints; ++i)
         testing::pressAt(form(), 1875 + 15 * (i % 100), 4005 - 15 * (i / 100));
-    QTest::mouseClick(c.Command1, Qt::LeftButton); // delete the last point
+    QTest::mouseClick(c.deleteLastPointButton, Qt::LeftButton); // delete the last point
     QCoreApplication::processEvents();
 
     QAbstractItemView *list = testing::valuesList(form());
@@ -319,7 +319,7 @@ void TestLineListBox::copiesTheSelectedValuesForASpreadsheet()
 
     platform().separator = separator;
     testing::calibrateSampleGraph(form());
-    QTest::mouseClick(controls().Command8, Qt::LeftButton);
+    QTest::mouseClick(controls().nextLineButton, Qt::LeftButton);
     testing::pressAt(form(), 1875, 4005);
     testing::pressAt(form(), 6870, 4170);
     testing::pressAt(form(), 1320, 450);

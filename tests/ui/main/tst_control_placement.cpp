@@ -5,7 +5,7 @@
 #include "ui/handlers/calibration_placement.h"
 #include "ui/handlers/graph_opening.h"
 #include "ui/handlers/main_window_controls.h"
-#include "ui/main/form1.h"
+#include "ui/main/digitizer_window.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -235,39 +235,40 @@ void TestControlPlacement::movedControlsStandJustClearInReadingOrder()
 
     showPicture(screen, picture);
     const MainWindowControls &c = form().controls();
-    const QRect canvas = c.Picture1->geometry();
+    const QRect canvas = c.canvas->geometry();
     const int bottom = canvas.y() + canvas.height();
-    const QRect y0Group = c.Command5->geometry() | c.Label7->geometry() | c.Text2->geometry();
-    const QRect magnifier = c.Command18->geometry();
+    const QRect y0Group =
+        c.y0AssignButton->geometry() | c.y0Label->geometry() | c.y0ValueBox->geometry();
+    const QRect magnifier = c.magnifierButton->geometry();
     // The y0 group keeps its shape wherever it stands.
-    QCOMPARE(c.Label7->y() - c.Command5->y(), 27);
-    QCOMPARE(c.Text2->y() - c.Command5->y(), 42);
+    QCOMPARE(c.y0Label->y() - c.y0AssignButton->y(), 27);
+    QCOMPARE(c.y0ValueBox->y() - c.y0AssignButton->y(), 42);
 
     switch (placement) {
     case Placement::AsTheCanvasPutsIt:
-        QCOMPARE(c.Text2->y(), bottom - c.Text2->height());
-        QCOMPARE(c.Check1->x(), canvas.x() + canvas.width() / 2 - 100);
-        QCOMPARE(c.Text3->x(), canvas.right() + 1 - c.Text3->width());
+        QCOMPARE(c.y0ValueBox->y(), bottom - c.y0ValueBox->height());
+        QCOMPARE(c.xLogarithmicBox->x(), canvas.x() + canvas.width() / 2 - 100);
+        QCOMPARE(c.x1ValueBox->x(), canvas.right() + 1 - c.x1ValueBox->width());
         break;
     case Placement::Y0GroupJustAboveTheMagnifier:
-        QVERIFY(bottom - c.Text2->height() - 42 < magnifier.top());
+        QVERIFY(bottom - c.y0ValueBox->height() - 42 < magnifier.top());
         QCOMPARE(y0Group.bottom() + 1, magnifier.top());
         break;
     case Placement::Y0GroupJustBelowTheMagnifier:
-        QVERIFY(bottom - c.Text2->height() - 42 >= magnifier.top());
+        QVERIFY(bottom - c.y0ValueBox->height() - 42 >= magnifier.top());
         QCOMPARE(y0Group.top(), magnifier.bottom() + 1);
         break;
     case Placement::Y0GroupJustBelowTheY1Group:
-        QCOMPARE(y0Group.top(), c.Command7->geometry().bottom() + 1);
+        QCOMPARE(y0Group.top(), c.y1AssignButton->geometry().bottom() + 1);
         break;
     case Placement::RowUnderTheCanvasInOrder: {
         // The x0 group under the canvas's left end, then the check boxes, then the x1 group.
-        QCOMPARE(c.Text1->x(), canvas.x());
-        QCOMPARE(c.Check1->x(), c.Text1->geometry().right() + 1);
-        QCOMPARE(c.Check2->x() - c.Check1->x(), 110);
-        QCOMPARE(c.Text3->x(), c.Check2->geometry().right() + 1);
-        for (QWidget *x1 : std::initializer_list<QWidget *>{c.Command6, c.Label8})
-            QVERIFY(x1->x() >= c.Text3->x());
+        QCOMPARE(c.x0ValueBox->x(), canvas.x());
+        QCOMPARE(c.xLogarithmicBox->x(), c.x0ValueBox->geometry().right() + 1);
+        QCOMPARE(c.yLogarithmicBox->x() - c.xLogarithmicBox->x(), 110);
+        QCOMPARE(c.x1ValueBox->x(), c.yLogarithmicBox->geometry().right() + 1);
+        for (QWidget *x1 : std::initializer_list<QWidget *>{c.x1AssignButton, c.x1Label})
+            QVERIFY(x1->x() >= c.x1ValueBox->x());
         break;
     }
     }

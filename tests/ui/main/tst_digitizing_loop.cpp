@@ -1,7 +1,7 @@
 #include "tests/support/main_window_test.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/handlers/main_window_controls.h"
-#include "ui/main/form1.h"
+#include "ui/main/digitizer_window.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -49,9 +49,9 @@ QString oneDecimal(double value)
     return QString::number(value, 'f', 1).replace('.', ',');
 }
 
-void pressPixel(Form1 &form, QPoint inside)
+void pressPixel(DigitizerWindow &form, QPoint inside)
 {
-    QTest::mouseClick(form.controls().Picture1, Qt::LeftButton, {},
+    QTest::mouseClick(form.controls().canvas, Qt::LeftButton, {},
                       inside + QPoint(GraphCanvas::kBorderWidth, GraphCanvas::kBorderWidth));
 }
 
@@ -100,34 +100,34 @@ void TestDigitizingLoop::twoCurvesOfTheSampleGraph()
     startWindow();
     const MainWindowControls &c = form().controls();
     QVERIFY(form().state().graphBaseName.empty());
-    QCOMPARE(c.Check2->checkState(), Qt::Checked);
+    QCOMPARE(c.yLogarithmicBox->checkState(), Qt::Checked);
 
     // Calibration: x0 and y0 from one press, x1 and y1 from another.
     pressPixel(form(), QPoint(88, 278));
-    QTest::mouseClick(c.Command4, Qt::LeftButton);
-    QTest::mouseClick(c.Command5, Qt::LeftButton);
+    QTest::mouseClick(c.x0AssignButton, Qt::LeftButton);
+    QTest::mouseClick(c.y0AssignButton, Qt::LeftButton);
     pressPixel(form(), QPoint(458, 30));
-    QTest::mouseClick(c.Command6, Qt::LeftButton);
-    QTest::mouseClick(c.Command7, Qt::LeftButton);
-    QCOMPARE(c.Label6->text(), QStringLiteral("1320"));
-    QCOMPARE(c.Label7->text(), QStringLiteral("4170"));
-    QCOMPARE(c.Label8->text(), QStringLiteral("6870"));
-    QCOMPARE(c.Label9->text(), QStringLiteral("450"));
-    typeInto(c.Text1, QStringLiteral("10"));
-    typeInto(c.Text3, QStringLiteral("60"));
-    typeInto(c.Text2, QStringLiteral("0.1"));
-    typeInto(c.Text4, QStringLiteral("1e5"));
-    chooseOption(c.Option4);
-    chooseOption(c.Option7);
-    QVERIFY(c.Option4->isChecked());
-    QVERIFY(c.Option7->isChecked());
-    QVERIFY(!form().windows().loaded(SecondaryWindow::Form5));
+    QTest::mouseClick(c.x1AssignButton, Qt::LeftButton);
+    QTest::mouseClick(c.y1AssignButton, Qt::LeftButton);
+    QCOMPARE(c.x0Label->text(), QStringLiteral("1320"));
+    QCOMPARE(c.y0Label->text(), QStringLiteral("4170"));
+    QCOMPARE(c.x1Label->text(), QStringLiteral("6870"));
+    QCOMPARE(c.y1Label->text(), QStringLiteral("450"));
+    typeInto(c.x0ValueBox, QStringLiteral("10"));
+    typeInto(c.x1ValueBox, QStringLiteral("60"));
+    typeInto(c.y0ValueBox, QStringLiteral("0.1"));
+    typeInto(c.y1ValueBox, QStringLiteral("1e5"));
+    chooseOption(c.xOneDecimalOption);
+    chooseOption(c.yOneDecimalOption);
+    QVERIFY(c.xOneDecimalOption->isChecked());
+    QVERIFY(c.yOneDecimalOption->isChecked());
+    QVERIFY(!form().windows().loaded(SecondaryWindow::ValuesWindow));
     QVERIFY(QDir().entryList(QDir::Files).isEmpty());
 
     // Line 1: every marked point of curve 1.
-    QTest::mouseClick(c.Command8, Qt::LeftButton);
-    QCOMPARE(c.Label16->text(), QStringLiteral("1"));
-    QCOMPARE(c.Label19->text(), QStringLiteral("_1.txt"));
+    QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
+    QCOMPARE(c.lineNumberLabel->text(), QStringLiteral("1"));
+    QCOMPARE(c.pointsFileLabel->text(), QStringLiteral("_1.txt"));
     QByteArray expectedFile;
     QStringList expectedList;
     for (const SamplePoint &p : curve1) {
@@ -143,7 +143,7 @@ void TestDigitizingLoop::twoCurvesOfTheSampleGraph()
 
     auto *list = form()
                      .windows()
-                     .loaded(SecondaryWindow::Form5)
+                     .loaded(SecondaryWindow::ValuesWindow)
                      ->findChild<QAbstractItemView *>(QStringLiteral("List1"));
     QVERIFY(list);
     QStringList listed;
@@ -152,11 +152,11 @@ void TestDigitizingLoop::twoCurvesOfTheSampleGraph()
     QCOMPARE(listed, expectedList);
     QCOMPARE(list->currentIndex().row(), list->model()->rowCount() - 1);
     QCOMPARE(list->palette().color(QPalette::Text), QColor(0, 0, 128));
-    QCOMPARE(c.Text6->text(), oneDecimal(curve1.last().x));
-    QCOMPARE(c.Text7->text(), oneDecimal(curve1.last().y));
+    QCOMPARE(c.realXBox->text(), oneDecimal(curve1.last().x));
+    QCOMPARE(c.realYBox->text(), oneDecimal(curve1.last().y));
 
     // Deleting the last point shortens the file only.
-    QTest::mouseClick(c.Command1, Qt::LeftButton);
+    QTest::mouseClick(c.deleteLastPointButton, Qt::LeftButton);
     QVERIFY(platform().messages.isEmpty());
     const QList<QByteArray> kept = fileBytes(QStringLiteral("_1.txt")).split('\n');
     QCOMPARE(kept.size(), curve1.size());
@@ -165,25 +165,25 @@ void TestDigitizingLoop::twoCurvesOfTheSampleGraph()
                  (QList<QByteArray>{oneDecimal(curve1[i].x).toLatin1(),
                                     oneDecimal(curve1[i].y).toLatin1()}));
     QCOMPARE(list->model()->rowCount(), curve1.size());
-    QCOMPARE(c.Label19->text(), QStringLiteral("_1.txt"));
+    QCOMPARE(c.pointsFileLabel->text(), QStringLiteral("_1.txt"));
 
     // Curve 2 belongs to the right-hand y scale, linear from 0 at row 278 to 8 at row 30: the
     // panel is unlocked for it and only the y references change.
-    QTest::mouseClick(c.Command11, Qt::LeftButton);
-    QVERIFY(c.Command5->isEnabled());
+    QTest::mouseClick(c.differentAxisButton, Qt::LeftButton);
+    QVERIFY(c.y0AssignButton->isEnabled());
     pressPixel(form(), QPoint(480, 278));
-    QTest::mouseClick(c.Command5, Qt::LeftButton);
+    QTest::mouseClick(c.y0AssignButton, Qt::LeftButton);
     pressPixel(form(), QPoint(480, 30));
-    QTest::mouseClick(c.Command7, Qt::LeftButton);
-    typeInto(c.Text2, QStringLiteral("0"));
-    typeInto(c.Text4, QStringLiteral("8"));
-    QTest::mouseClick(c.Check2, Qt::LeftButton);
-    QCOMPARE(c.Check2->checkState(), Qt::Unchecked);
+    QTest::mouseClick(c.y1AssignButton, Qt::LeftButton);
+    typeInto(c.y0ValueBox, QStringLiteral("0"));
+    typeInto(c.y1ValueBox, QStringLiteral("8"));
+    QTest::mouseClick(c.yLogarithmicBox, Qt::LeftButton);
+    QCOMPARE(c.yLogarithmicBox->checkState(), Qt::Unchecked);
     QCOMPARE(list->model()->rowCount(), curve1.size() + 2);
 
     // Line 2: the numbering runs on and the list turns green.
-    QTest::mouseClick(c.Command8, Qt::LeftButton);
-    QCOMPARE(c.Label16->text(), QStringLiteral("2"));
+    QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
+    QCOMPARE(c.lineNumberLabel->text(), QStringLiteral("2"));
     QCOMPARE(form().state().pointsFileName, std::string("_2.txt"));
     QCOMPARE(list->palette().color(QPalette::Text), QColor(0, 128, 0));
     QByteArray expectedLine2;
@@ -203,7 +203,7 @@ void TestDigitizingLoop::twoCurvesOfTheSampleGraph()
 
     // Every pressed point carries its blue circle of size 2, the deleted one included; the
     // calibration presses on line 0 left none.
-    const QImage &layer = c.Picture1->drawingLayer();
+    const QImage &layer = c.canvas->drawingLayer();
     const QRgb blue = qRgb(0, 0, 255);
     for (const SamplePoint &p : points) {
         QCOMPARE(layer.pixel(p.pixel), blue);

@@ -1,5 +1,5 @@
 #include "tests/support/main_window_test.h"
-#include "ui/main/form1.h"
+#include "ui/main/digitizer_window.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -57,15 +57,15 @@ void TestExit::exitHidesAndDiscardsEverything()
     QFETCH(ExitPath, path);
 
     makeWindow();
-    form().windows().registerFactory(SecondaryWindow::Form5, [] {
+    form().windows().registerFactory(SecondaryWindow::ValuesWindow, [] {
         auto values = std::make_unique<QWidget>();
         values->setObjectName(QStringLiteral("Form5"));
         return values;
     });
     form().startUp();
     form().show();
-    QPointer<QWidget> values = form().windows().show(SecondaryWindow::Form5);
-    QPointer<QWidget> store = form().windows().show(SecondaryWindow::Form6);
+    QPointer<QWidget> values = form().windows().show(SecondaryWindow::ValuesWindow);
+    QPointer<QWidget> store = form().windows().show(SecondaryWindow::PointerSelectionWindow);
     QVERIFY(values && store);
 
     HideRecorder recorder;
@@ -94,7 +94,7 @@ void TestExit::unloadAllFormsKeepsTheProgramRunning()
 {
     startWindow();
     form().show();
-    QPointer<QWidget> store = form().windows().loaded(SecondaryWindow::Form6);
+    QPointer<QWidget> store = form().windows().loaded(SecondaryWindow::PointerSelectionWindow);
     QVERIFY(store);
 
     form().UnloadAllForms();
@@ -104,7 +104,7 @@ void TestExit::unloadAllFormsKeepsTheProgramRunning()
     QVERIFY(!store);
     QCOMPARE(platform().endProgramCalls, 0);
     // A window is loaded afresh when it is next needed.
-    QVERIFY(form().windows().window(SecondaryWindow::Form6));
+    QVERIFY(form().windows().window(SecondaryWindow::PointerSelectionWindow));
 }
 
 QTEST_MAIN(TestExit)

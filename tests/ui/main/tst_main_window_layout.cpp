@@ -3,8 +3,8 @@
 #include "tests/support/main_window_test.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/canvas/picture_box.h"
-#include "ui/main/form1.h"
-#include "ui/windows/form6_pointer_selection.h"
+#include "ui/main/digitizer_window.h"
+#include "ui/windows/pointer_selection_window.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -151,14 +151,14 @@ void TestMainWindowLayout::startUpPictures()
 {
     startWindow();
 
-    const Form6 store;
+    const PointerSelectionWindow store;
     QCOMPARE(form().findChild<QLabel *>(QStringLiteral("Label20"))->text(), QStringLiteral("2"));
     QCOMPARE(pictureOf(form().findChild<QWidget *>(QStringLiteral("Picture5"))),
-             store.picture(StorePicture::Picture18).toImage());
+             store.picture(StorePicture::CircleSymbol).toImage());
     QCOMPARE(pictureOf(form().findChild<QWidget *>(QStringLiteral("Picture4"))),
-             store.picture(StorePicture::Picture9).toImage());
+             store.picture(StorePicture::BluePalette).toImage());
     QCOMPARE(pictureOf(form().findChild<QWidget *>(QStringLiteral("Picture3"))),
-             store.picture(StorePicture::Picture4).toImage());
+             store.picture(StorePicture::ThinThickness).toImage());
 }
 
 void TestMainWindowLayout::colours_data()

@@ -1,5 +1,5 @@
 #include "tests/support/working_folder.h"
-#include "ui/main/form1.h"
+#include "ui/main/digitizer_window.h"
 #include "ui/main/qt_translation.h"
 #include "ui/platform/platform.h"
 
@@ -120,7 +120,7 @@ void TestQtTranslation::messageBoxButton()
     QCOMPARE(installed_ != nullptr, translationPresent);
 
     NarrowScreenDesktop platform;
-    Form1 form(platform);
+    DigitizerWindow form(platform);
     MessageBoxAnswerer answerer;
     form.startUp();
 

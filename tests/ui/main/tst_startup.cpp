@@ -2,7 +2,7 @@
 #include "core/text_file.h"
 #include "tests/support/main_window_test.h"
 #include "tests/support/real_failures.h"
-#include "ui/main/form1.h"
+#include "ui/main/digitizer_window.h"
 #include "ui/main/program_start.h"
 
 #include <QApplication>
@@ -24,7 +24,7 @@ void writeFile(const QString &name, const QByteArray &contents)
     file.write(contents);
 }
 
-QStringList checkedOptions(const Form1 &form)
+QStringList checkedOptions(const DigitizerWindow &form)
 {
     QStringList checked;
     for (int i = 4; i <= 9; ++i) {
@@ -100,7 +100,7 @@ void TestStartUp::screenCheck()
 // Records what the main window holds when it is first shown.
 class FirstShow : public QObject {
 public:
-    explicit FirstShow(Form1 &form) : form_(form) { form.installEventFilter(this); }
+    explicit FirstShow(DigitizerWindow &form) : form_(form) { form.installEventFilter(this); }
 
     bool shown = false;
     QString sizeCaption;
@@ -111,21 +111,21 @@ protected:
     {
         if (event->type() == QEvent::Show && !shown) {
             shown = true;
-            sizeCaption = form_.controls().Label20->text();
+            sizeCaption = form_.controls().markerSizeLabel->text();
             caption = form_.windowTitle();
         }
         return false;
     }
 
 private:
-    Form1 &form_;
+    DigitizerWindow &form_;
 };
 
 void TestStartUp::windowIsShownOnlyAfterStartUp()
 {
     platform().screen = QSize(800, 600);
     makeWindow();
-    Form1 &form = this->form();
+    DigitizerWindow &form = this->form();
     FirstShow firstShow(form);
     bool visibleWhileWarning = true;
     platform().whileMessageOpen = [&] { visibleWhileWarning = form.isVisible(); };
@@ -259,7 +259,7 @@ void TestStartUp::loadsOnlyThePictureStore()
     expected.append(QStringLiteral("Form6"));
     expected.sort();
     QCOMPARE(topLevelNames(), expected);
-    QWidget *store = form().windows().loaded(SecondaryWindow::Form6);
+    QWidget *store = form().windows().loaded(SecondaryWindow::PointerSelectionWindow);
     QVERIFY(store);
     QVERIFY(!store->isVisible());
     QVERIFY(!store->parentWidget());

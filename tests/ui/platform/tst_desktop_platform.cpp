@@ -1,7 +1,7 @@
 #include "tests/support/sample_calibration.h"
 #include "tests/support/working_folder.h"
 #include "ui/canvas/graph_canvas.h"
-#include "ui/main/form1.h"
+#include "ui/main/digitizer_window.h"
 #include "ui/platform/platform.h"
 
 #include <QAbstractButton>
@@ -124,9 +124,9 @@ void TestDesktopPlatform::decimalSeparatorIsTheLocales()
 void TestDesktopPlatform::formattedValuesCarryTheLocalesSeparator()
 {
     DesktopPlatform platform;
-    Form1 form(platform);
+    DigitizerWindow form(platform);
     testing::calibrateSampleGraph(form);
-    GraphCanvas *canvas = form.controls().Picture1;
+    GraphCanvas *canvas = form.controls().canvas;
     // The worked example, (1875, 4005) twips: 15 and 0.18456 with the pattern "0.0000".
     const QPointF at(125 + GraphCanvas::kBorderWidth, 267 + GraphCanvas::kBorderWidth);
     QMouseEvent move(QEvent::MouseMove, at, canvas->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
@@ -134,9 +134,9 @@ void TestDesktopPlatform::formattedValuesCarryTheLocalesSeparator()
     QCoreApplication::sendEvent(canvas, &move);
 
     const QString separator = QString(QChar::fromLatin1(expected_));
-    QCOMPARE(form.controls().Text6->text(),
+    QCOMPARE(form.controls().realXBox->text(),
              QStringLiteral("15") + separator + QStringLiteral("0000"));
-    QCOMPARE(form.controls().Text7->text(),
+    QCOMPARE(form.controls().realYBox->text(),
              QStringLiteral("0") + separator + QStringLiteral("1846"));
 }
 

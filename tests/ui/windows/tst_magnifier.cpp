@@ -1,6 +1,6 @@
 #include "tests/support/main_window_test.h"
 #include "ui/canvas/graph_canvas.h"
-#include "ui/main/form1.h"
+#include "ui/main/digitizer_window.h"
 #include "ui/windows/magnifier_window.h"
 
 #include <QApplication>
@@ -198,12 +198,12 @@ void TestMagnifier::showsMarkersAndCrosshair()
     canvas_->plotPoint(static_cast<float>(pixel.x() * 15), static_cast<float>(pixel.y() * 15),
                        QColor(magenta));
     // Two crosshair arms, from 5 to 20 pixels right of the pointer and below it.
-    canvas_->setLine(CrosshairLine::Line11, QLineF((pixel.x() + 5) * 15, pixel.y() * 15,
-                                                   (pixel.x() + 20) * 15, pixel.y() * 15));
-    canvas_->setLine(CrosshairLine::Line12, QLineF(pixel.x() * 15, (pixel.y() + 20) * 15,
-                                                   pixel.x() * 15, (pixel.y() + 5) * 15));
-    canvas_->setLineVisible(CrosshairLine::Line11, true);
-    canvas_->setLineVisible(CrosshairLine::Line12, true);
+    canvas_->setLine(CrosshairLine::RightArm, QLineF((pixel.x() + 5) * 15, pixel.y() * 15,
+                                                     (pixel.x() + 20) * 15, pixel.y() * 15));
+    canvas_->setLine(CrosshairLine::LowerArm, QLineF(pixel.x() * 15, (pixel.y() + 20) * 15,
+                                                     pixel.x() * 15, (pixel.y() + 5) * 15));
+    canvas_->setLineVisible(CrosshairLine::RightArm, true);
+    canvas_->setLineVisible(CrosshairLine::LowerArm, true);
 
     const QImage view = magnifier_->grab().toImage();
     const QImage onCanvas = canvas_->grab().toImage();

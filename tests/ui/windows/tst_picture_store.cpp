@@ -1,5 +1,5 @@
 #include "ui/look/picture_store.h"
-#include "ui/windows/form6_pointer_selection.h"
+#include "ui/windows/pointer_selection_window.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -55,14 +55,14 @@ struct NamedPicture {
 };
 
 constexpr std::array<NamedPicture, 8> palettePictures{{
-    {"Picture7", StorePicture::Picture7},
-    {"Picture8", StorePicture::Picture8},
-    {"Picture9", StorePicture::Picture9},
-    {"Picture10", StorePicture::Picture10},
-    {"Picture11", StorePicture::Picture11},
-    {"Picture12", StorePicture::Picture12},
-    {"Picture13", StorePicture::Picture13},
-    {"Picture14", StorePicture::Picture14},
+    {"Picture7", StorePicture::BlackPalette},
+    {"Picture8", StorePicture::WhitePalette},
+    {"Picture9", StorePicture::BluePalette},
+    {"Picture10", StorePicture::RedPalette},
+    {"Picture11", StorePicture::GreenPalette},
+    {"Picture12", StorePicture::YellowPalette},
+    {"Picture13", StorePicture::PinkPalette},
+    {"Picture14", StorePicture::BrownPalette},
 }};
 
 // Rows of the three thickness lines, thin to thick.
@@ -111,23 +111,23 @@ void TestPictureStore::pictureSizes_data()
         QSize size;
     };
     const Row rows[] = {
-        {"Picture4", StorePicture::Picture4, {50, 47}},
-        {"Picture5", StorePicture::Picture5, {50, 47}},
-        {"Picture6", StorePicture::Picture6, {50, 47}},
-        {"Picture7", StorePicture::Picture7, {99, 35}},
-        {"Picture8", StorePicture::Picture8, {99, 35}},
-        {"Picture9", StorePicture::Picture9, {99, 35}},
-        {"Picture10", StorePicture::Picture10, {99, 35}},
-        {"Picture11", StorePicture::Picture11, {100, 35}},
-        {"Picture12", StorePicture::Picture12, {99, 35}},
-        {"Picture13", StorePicture::Picture13, {99, 35}},
-        {"Picture14", StorePicture::Picture14, {99, 35}},
-        {"Picture15", StorePicture::Picture15, {17, 17}},
-        {"Picture16", StorePicture::Picture16, {17, 17}},
-        {"Picture17", StorePicture::Picture17, {17, 17}},
-        {"Picture18", StorePicture::Picture18, {17, 17}},
-        {"Picture19", StorePicture::Picture19, {17, 17}},
-        {"Picture20", StorePicture::Picture20, {17, 17}},
+        {"Picture4", StorePicture::ThinThickness, {50, 47}},
+        {"Picture5", StorePicture::MiddleThickness, {50, 47}},
+        {"Picture6", StorePicture::ThickThickness, {50, 47}},
+        {"Picture7", StorePicture::BlackPalette, {99, 35}},
+        {"Picture8", StorePicture::WhitePalette, {99, 35}},
+        {"Picture9", StorePicture::BluePalette, {99, 35}},
+        {"Picture10", StorePicture::RedPalette, {99, 35}},
+        {"Picture11", StorePicture::GreenPalette, {100, 35}},
+        {"Picture12", StorePicture::YellowPalette, {99, 35}},
+        {"Picture13", StorePicture::PinkPalette, {99, 35}},
+        {"Picture14", StorePicture::BrownPalette, {99, 35}},
+        {"Picture15", StorePicture::DotSymbol, {17, 17}},
+        {"Picture16", StorePicture::PlusSymbol, {17, 17}},
+        {"Picture17", StorePicture::CrossSymbol, {17, 17}},
+        {"Picture18", StorePicture::CircleSymbol, {17, 17}},
+        {"Picture19", StorePicture::SquareSymbol, {17, 17}},
+        {"Picture20", StorePicture::DiamondSymbol, {17, 17}},
     };
     for (const Row &row : rows)
         QTest::newRow(row.name) << drawStorePicture(row.picture) << row.size;
@@ -158,22 +158,22 @@ void TestPictureStore::symbolPictures_data()
     QTest::addColumn<QList<QPoint>>("bare");
     QTest::addColumn<int>("inkCount");
 
-    QTest::newRow("dot") << StorePicture::Picture15
+    QTest::newRow("dot") << StorePicture::DotSymbol
                          << QList<QPoint>{{8, 6}, {9, 6}, {7, 7}, {10, 8}, {8, 9}, {9, 9}}
                          << QList<QPoint>{{7, 6}, {10, 6}, {7, 9}, {8, 5}, {8, 10}, {6, 7}} << 12;
-    QTest::newRow("plus") << StorePicture::Picture16
+    QTest::newRow("plus") << StorePicture::PlusSymbol
                           << QList<QPoint>{{8, 4}, {8, 12}, {4, 8}, {12, 8}, {8, 8}}
                           << QList<QPoint>{{8, 3}, {8, 13}, {3, 8}, {13, 8}, {7, 7}} << 17;
-    QTest::newRow("cross") << StorePicture::Picture17
+    QTest::newRow("cross") << StorePicture::CrossSymbol
                            << QList<QPoint>{{5, 4}, {12, 11}, {12, 4}, {5, 11}, {8, 7}, {9, 7}}
                            << QList<QPoint>{{4, 3}, {13, 12}, {13, 3}, {4, 12}, {8, 4}} << 16;
-    QTest::newRow("circle") << StorePicture::Picture18
+    QTest::newRow("circle") << StorePicture::CircleSymbol
                             << QList<QPoint>{{8, 4}, {12, 8}, {8, 12}, {4, 8}, {8, 8}, {10, 5}}
                             << QList<QPoint>{{8, 3}, {11, 5}, {7, 8}, {12, 12}, {13, 8}} << 21;
-    QTest::newRow("square") << StorePicture::Picture19
+    QTest::newRow("square") << StorePicture::SquareSymbol
                             << QList<QPoint>{{4, 4}, {12, 4}, {4, 12}, {12, 12}, {8, 8}}
                             << QList<QPoint>{{3, 4}, {13, 12}, {5, 5}, {8, 3}, {8, 13}} << 33;
-    QTest::newRow("diamond") << StorePicture::Picture20
+    QTest::newRow("diamond") << StorePicture::DiamondSymbol
                              << QList<QPoint>{{8, 3}, {13, 8}, {8, 13}, {3, 8}, {8, 8}, {10, 5}}
                              << QList<QPoint>{{8, 2}, {14, 8}, {2, 8}, {8, 14}, {9, 3}, {7, 8}}
                              << 21;
@@ -213,12 +213,12 @@ void TestPictureStore::stripSymbolsLieInTheirHitRanges_data()
     QTest::addColumn<StorePicture>("symbol");
 
     // The strip's hit ranges: a click selects when from < y < to and 1 < x < 22.
-    QTest::newRow("dot 1..22") << 1 << 22 << 14 << StorePicture::Picture15;
-    QTest::newRow("plus 23..49") << 23 << 49 << 37 << StorePicture::Picture16;
-    QTest::newRow("cross 50..73") << 50 << 73 << 61 << StorePicture::Picture17;
-    QTest::newRow("circle 74..97") << 74 << 97 << 85 << StorePicture::Picture18;
-    QTest::newRow("square 98..123") << 98 << 123 << 110 << StorePicture::Picture19;
-    QTest::newRow("diamond 124..146") << 124 << 146 << 134 << StorePicture::Picture20;
+    QTest::newRow("dot 1..22") << 1 << 22 << 14 << StorePicture::DotSymbol;
+    QTest::newRow("plus 23..49") << 23 << 49 << 37 << StorePicture::PlusSymbol;
+    QTest::newRow("cross 50..73") << 50 << 73 << 61 << StorePicture::CrossSymbol;
+    QTest::newRow("circle 74..97") << 74 << 97 << 85 << StorePicture::CircleSymbol;
+    QTest::newRow("square 98..123") << 98 << 123 << 110 << StorePicture::SquareSymbol;
+    QTest::newRow("diamond 124..146") << 124 << 146 << 134 << StorePicture::DiamondSymbol;
 }
 
 void TestPictureStore::stripSymbolsLieInTheirHitRanges()
@@ -271,9 +271,12 @@ void TestPictureStore::thicknessPictures_data()
     QTest::addColumn<int>("bandBottom");
     QTest::addColumn<QRgb>("bandColour");
 
-    QTest::newRow("Picture4 thin") << StorePicture::Picture4 << 0 << 6 << 15 << qRgb(10, 36, 106);
-    QTest::newRow("Picture5 middle") << StorePicture::Picture5 << 1 << 18 << 27 << qRgb(0, 0, 128);
-    QTest::newRow("Picture6 thick") << StorePicture::Picture6 << 2 << 30 << 39 << qRgb(0, 0, 128);
+    QTest::newRow("Picture4 thin")
+        << StorePicture::ThinThickness << 0 << 6 << 15 << qRgb(10, 36, 106);
+    QTest::newRow("Picture5 middle")
+        << StorePicture::MiddleThickness << 1 << 18 << 27 << qRgb(0, 0, 128);
+    QTest::newRow("Picture6 thick")
+        << StorePicture::ThickThickness << 2 << 30 << 39 << qRgb(0, 0, 128);
 }
 
 void TestPictureStore::thicknessPictures()
@@ -353,7 +356,7 @@ void TestPictureStore::palettePreview()
     QCOMPARE(at(image, 30, 31), white);
 
     // Outside the preview square every picture equals the blue one.
-    const QImage blue = drawStorePicture(StorePicture::Picture9);
+    const QImage blue = drawStorePicture(StorePicture::BluePalette);
     for (int y = 0; y < blue.height(); ++y) {
         for (int x = 0; x < blue.width(); ++x) {
             if (x >= 11 && x <= 21 && y >= 12 && y <= 22)
@@ -434,23 +437,23 @@ void TestPictureStore::form6StoreBoxes_data()
         QPoint position; // pixels
     };
     const Row rows[] = {
-        {"Picture4", StorePicture::Picture4, {32, 144}},
-        {"Picture5", StorePicture::Picture5, {136, 144}},
-        {"Picture6", StorePicture::Picture6, {256, 144}},
-        {"Picture7", StorePicture::Picture7, {16, 216}},
-        {"Picture8", StorePicture::Picture8, {128, 216}},
-        {"Picture9", StorePicture::Picture9, {128, 264}},
-        {"Picture10", StorePicture::Picture10, {16, 264}},
-        {"Picture11", StorePicture::Picture11, {16, 312}},
-        {"Picture12", StorePicture::Picture12, {128, 312}},
-        {"Picture13", StorePicture::Picture13, {16, 360}},
-        {"Picture14", StorePicture::Picture14, {128, 360}},
-        {"Picture15", StorePicture::Picture15, {264, 216}},
-        {"Picture16", StorePicture::Picture16, {264, 240}},
-        {"Picture17", StorePicture::Picture17, {264, 264}},
-        {"Picture18", StorePicture::Picture18, {264, 288}},
-        {"Picture19", StorePicture::Picture19, {264, 312}},
-        {"Picture20", StorePicture::Picture20, {264, 336}},
+        {"Picture4", StorePicture::ThinThickness, {32, 144}},
+        {"Picture5", StorePicture::MiddleThickness, {136, 144}},
+        {"Picture6", StorePicture::ThickThickness, {256, 144}},
+        {"Picture7", StorePicture::BlackPalette, {16, 216}},
+        {"Picture8", StorePicture::WhitePalette, {128, 216}},
+        {"Picture9", StorePicture::BluePalette, {128, 264}},
+        {"Picture10", StorePicture::RedPalette, {16, 264}},
+        {"Picture11", StorePicture::GreenPalette, {16, 312}},
+        {"Picture12", StorePicture::YellowPalette, {128, 312}},
+        {"Picture13", StorePicture::PinkPalette, {16, 360}},
+        {"Picture14", StorePicture::BrownPalette, {128, 360}},
+        {"Picture15", StorePicture::DotSymbol, {264, 216}},
+        {"Picture16", StorePicture::PlusSymbol, {264, 240}},
+        {"Picture17", StorePicture::CrossSymbol, {264, 264}},
+        {"Picture18", StorePicture::CircleSymbol, {264, 288}},
+        {"Picture19", StorePicture::SquareSymbol, {264, 312}},
+        {"Picture20", StorePicture::DiamondSymbol, {264, 336}},
     };
     for (const Row &row : rows)
         QTest::newRow(row.name) << row.picture << row.position;
@@ -461,7 +464,7 @@ void TestPictureStore::form6StoreBoxes()
     QFETCH(StorePicture, picture);
     QFETCH(QPoint, position);
 
-    Form6 form;
+    PointerSelectionWindow form;
     const QString name = QString::fromLatin1(QTest::currentDataTag());
     auto *box = form.findChild<QLabel *>(name);
     QVERIFY(box);
@@ -474,7 +477,7 @@ void TestPictureStore::form6StoreBoxes()
 
 void TestPictureStore::form6Demonstration()
 {
-    Form6 form;
+    PointerSelectionWindow form;
     QCOMPARE(form.windowTitle(), QStringLiteral("İmleç seçimi"));
     QCOMPARE(form.size(), QSize(424, 581));
     QVERIFY(!form.isVisible());
@@ -516,13 +519,13 @@ void TestPictureStore::form6Demonstration()
 
 void TestPictureStore::form6BackButtonRequestsMainWindow()
 {
-    Form6 form;
+    PointerSelectionWindow form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     auto *back = form.findChild<QPushButton *>(QStringLiteral("Command1"));
     QVERIFY(back);
     QCOMPARE(back->text(), QStringLiteral("Geri Dön"));
-    QSignalSpy requested(&form, &Form6::mainWindowRequested);
+    QSignalSpy requested(&form, &PointerSelectionWindow::mainWindowRequested);
     QTest::mouseClick(back, Qt::LeftButton);
     QCOMPARE(requested.count(), 1);
 }

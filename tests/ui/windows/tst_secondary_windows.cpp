@@ -1,10 +1,10 @@
 #include "tests/support/button_faces.h"
 #include "ui/look/picture_store.h"
 #include "ui/windows/address_form.h"
-#include "ui/windows/form2_different_axis.h"
-#include "ui/windows/form4_user_guide.h"
-#include "ui/windows/form5_values.h"
+#include "ui/windows/different_axis_window.h"
 #include "ui/windows/user_guide_text.h"
+#include "ui/windows/user_guide_window.h"
+#include "ui/windows/values_window.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -26,11 +26,11 @@ namespace {
 std::unique_ptr<QWidget> makeWindow(const QString &name)
 {
     if (name == u"Form5")
-        return std::make_unique<Form5>();
+        return std::make_unique<ValuesWindow>();
     if (name == u"Form2")
-        return std::make_unique<Form2>();
+        return std::make_unique<DifferentAxisWindow>();
     if (name == u"Form4")
-        return std::make_unique<Form4>();
+        return std::make_unique<UserGuideWindow>();
     if (name == u"AddressForm")
         return std::make_unique<AddressForm>();
     return nullptr;
@@ -315,7 +315,7 @@ void TestSecondaryWindows::closeButtonHides()
 
 void TestSecondaryWindows::valuesListKeepsOrderAndSelectsLast()
 {
-    Form5 form;
+    ValuesWindow form;
     auto *list = form.findChild<QAbstractItemView *>(QStringLiteral("List1"));
     QVERIFY(list);
     const QAbstractItemModel *lines = list->model();
@@ -346,7 +346,7 @@ void TestSecondaryWindows::valuesListKeepsOrderAndSelectsLast()
 
 void TestSecondaryWindows::valuesListColourAppliesToEveryLine()
 {
-    Form5 form;
+    ValuesWindow form;
     auto *list = form.findChild<QAbstractItemView *>(QStringLiteral("List1"));
     QVERIFY(list);
     form.show();
@@ -363,8 +363,8 @@ void TestSecondaryWindows::valuesListColourAppliesToEveryLine()
             coloured << (pixelsOf(image, list->visualRect(lines->index(i, 0)), colour) > 0);
         return coloured;
     };
-    const QColor teal = *Form5::lineColor(3);
-    const QColor maroon = *Form5::lineColor(4);
+    const QColor teal = *ValuesWindow::lineColor(3);
+    const QColor maroon = *ValuesWindow::lineColor(4);
 
     form.appendEntry(kBlocks);
     form.appendEntry(kBlocks);
@@ -407,7 +407,8 @@ void TestSecondaryWindows::lineColor()
     QFETCH(int, lineNumber);
     QFETCH(QColor, expected);
 
-    const std::optional<QColor> colour = Form5::lineColor(static_cast<std::int16_t>(lineNumber));
+    const std::optional<QColor> colour =
+        ValuesWindow::lineColor(static_cast<std::int16_t>(lineNumber));
     QCOMPARE(colour.has_value(), expected.isValid());
     if (colour)
         QCOMPARE(colour->rgb(), expected.rgb());
@@ -417,7 +418,7 @@ void TestSecondaryWindows::valuesWindowShowsWithoutActivating()
 {
     // The offscreen platform activates every window it shows, so only the request that a real
     // desktop honours can be seen here.
-    Form5 form;
+    ValuesWindow form;
     QVERIFY(form.testAttribute(Qt::WA_ShowWithoutActivating));
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -426,7 +427,7 @@ void TestSecondaryWindows::valuesWindowShowsWithoutActivating()
 
 void TestSecondaryWindows::noticeTexts()
 {
-    Form2 form;
+    DifferentAxisWindow form;
     auto *label1 = form.findChild<QLabel *>(QStringLiteral("Label1"));
     auto *label2 = form.findChild<QLabel *>(QStringLiteral("Label2"));
     QVERIFY(label1 && label2);
@@ -441,13 +442,13 @@ void TestSecondaryWindows::noticeTexts()
 
 void TestSecondaryWindows::noticeHiddenButtonIsOutOfReach()
 {
-    Form2 form;
+    DifferentAxisWindow form;
     auto *hidden = form.findChild<QPushButton *>(QStringLiteral("Command1"));
     QVERIFY(hidden);
     QCOMPARE(hidden->text(), QStringLiteral("Command1"));
     QVERIFY(!form.rect().intersects(hidden->geometry()));
 
-    QSignalSpy spy(&form, &Form2::mainWindowRequested);
+    QSignalSpy spy(&form, &DifferentAxisWindow::mainWindowRequested);
     form.show();
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -468,7 +469,7 @@ void TestSecondaryWindows::guideTextLines()
         QVERIFY2(!line.contains(u'\r') && !line.contains(u'\n'), qPrintable(line));
     QVERIFY(lines.size() > 20);
 
-    Form4 form;
+    UserGuideWindow form;
     auto *box = form.findChild<QPlainTextEdit *>(QStringLiteral("Text5"));
     QVERIFY(box);
     QCOMPARE(box->blockCount(), lines.size());
@@ -491,7 +492,7 @@ void TestSecondaryWindows::guideTextMentions_data()
 void TestSecondaryWindows::guideTextMentions()
 {
     QFETCH(QString, phrase);
-    Form4 form;
+    UserGuideWindow form;
     auto *box = form.findChild<QPlainTextEdit *>(QStringLiteral("Text5"));
     QVERIFY(box);
     QVERIFY(box->toPlainText().contains(phrase));
@@ -499,7 +500,7 @@ void TestSecondaryWindows::guideTextMentions()
 
 void TestSecondaryWindows::guideTextCannotBeEditedButSelected()
 {
-    Form4 form;
+    UserGuideWindow form;
     auto *box = form.findChild<QPlainTextEdit *>(QStringLiteral("Text5"));
     QVERIFY(box);
     form.show();
@@ -548,7 +549,7 @@ void TestSecondaryWindows::guideReopensAsItWasLeft_data()
 void TestSecondaryWindows::guideReopensAsItWasLeft()
 {
     QFETCH(bool, leftMaximized);
-    Form4 form;
+    UserGuideWindow form;
     auto *box = form.findChild<QPlainTextEdit *>(QStringLiteral("Text5"));
     auto *close = form.findChild<QPushButton *>(QStringLiteral("Command1"));
     QVERIFY(box && close);

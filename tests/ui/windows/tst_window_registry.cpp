@@ -34,11 +34,11 @@ void TestWindowRegistry::firstUseCreatesAHiddenTopLevelWindowOnce()
 {
     SecondaryWindows windows;
     int created = 0;
-    windows.registerFactory(SecondaryWindow::Form5, namedWindow("Form5", &created));
-    QVERIFY(!windows.loaded(SecondaryWindow::Form5));
+    windows.registerFactory(SecondaryWindow::ValuesWindow, namedWindow("Form5", &created));
+    QVERIFY(!windows.loaded(SecondaryWindow::ValuesWindow));
 
-    QWidget *first = windows.window(SecondaryWindow::Form5);
-    QWidget *second = windows.window(SecondaryWindow::Form5);
+    QWidget *first = windows.window(SecondaryWindow::ValuesWindow);
+    QWidget *second = windows.window(SecondaryWindow::ValuesWindow);
 
     QVERIFY(first);
     QCOMPARE(second, first);
@@ -46,16 +46,16 @@ void TestWindowRegistry::firstUseCreatesAHiddenTopLevelWindowOnce()
     QVERIFY(first->isWindow());
     QVERIFY(!first->parentWidget());
     QVERIFY(!first->isVisible());
-    QCOMPARE(windows.loaded(SecondaryWindow::Form5), first);
+    QCOMPARE(windows.loaded(SecondaryWindow::ValuesWindow), first);
 }
 
 void TestWindowRegistry::showingIsModelessAndOwnerless()
 {
     SecondaryWindows windows;
     int created = 0;
-    windows.registerFactory(SecondaryWindow::Form2, namedWindow("Form2", &created));
+    windows.registerFactory(SecondaryWindow::DifferentAxisWindow, namedWindow("Form2", &created));
 
-    QWidget *shown = windows.show(SecondaryWindow::Form2);
+    QWidget *shown = windows.show(SecondaryWindow::DifferentAxisWindow);
 
     QVERIFY(shown->isVisible());
     QCOMPARE(shown->windowModality(), Qt::NonModal);
@@ -81,9 +81,9 @@ void TestWindowRegistry::frameCloseDiscardsAndNextUseCreatesAfresh()
 void TestWindowRegistry::windowsWithoutFactoryAreAbsent()
 {
     SecondaryWindows windows;
-    QVERIFY(!windows.hasFactory(SecondaryWindow::Form3));
-    QVERIFY(!windows.window(SecondaryWindow::Form3));
-    QVERIFY(!windows.show(SecondaryWindow::Form3));
+    QVERIFY(!windows.hasFactory(SecondaryWindow::GraphChooserWindow));
+    QVERIFY(!windows.window(SecondaryWindow::GraphChooserWindow));
+    QVERIFY(!windows.show(SecondaryWindow::GraphChooserWindow));
     QVERIFY(windows.loadedWindows().isEmpty());
 }
 
@@ -91,12 +91,13 @@ void TestWindowRegistry::loadedWindowsInLoadOrder()
 {
     SecondaryWindows windows;
     int created = 0;
-    windows.registerFactory(SecondaryWindow::Form2, namedWindow("Form2", &created));
-    windows.registerFactory(SecondaryWindow::Form6, namedWindow("Form6", &created));
-    windows.registerFactory(SecondaryWindow::Form5, namedWindow("Form5", &created));
-    windows.window(SecondaryWindow::Form6);
-    windows.window(SecondaryWindow::Form5);
-    windows.window(SecondaryWindow::Form2);
+    windows.registerFactory(SecondaryWindow::DifferentAxisWindow, namedWindow("Form2", &created));
+    windows.registerFactory(SecondaryWindow::PointerSelectionWindow,
+                            namedWindow("Form6", &created));
+    windows.registerFactory(SecondaryWindow::ValuesWindow, namedWindow("Form5", &created));
+    windows.window(SecondaryWindow::PointerSelectionWindow);
+    windows.window(SecondaryWindow::ValuesWindow);
+    windows.window(SecondaryWindow::DifferentAxisWindow);
 
     QStringList names;
     for (const QWidget *w : windows.loadedWindows())

@@ -1,4 +1,4 @@
-#include "ui/windows/form5_values.h"
+#include "ui/windows/values_window.h"
 
 #include "ui/look/line_list_box.h"
 #include "ui/look/palette.h"
@@ -28,7 +28,7 @@ constexpr ControlSpec kControls[] = {
 
 } // namespace
 
-Form5::Form5(QWidget *parent) : QWidget(parent)
+ValuesWindow::ValuesWindow(QWidget *parent) : QWidget(parent)
 {
     applyWindowSpec(this, kWindow);
     createControls(this, kControls);
@@ -42,8 +42,8 @@ Form5::Form5(QWidget *parent) : QWidget(parent)
     copy->setObjectName(QStringLiteral("copyValues"));
     copy->setShortcut(QKeySequence::Copy);
     copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(copy, &QAction::triggered, this, &Form5::copySelectedValues);
-    connect(m_list, &LineListBox::copyRequested, this, &Form5::copySelectedValues);
+    connect(copy, &QAction::triggered, this, &ValuesWindow::copySelectedValues);
+    connect(m_list, &LineListBox::copyRequested, this, &ValuesWindow::copySelectedValues);
     auto *selectAll = new QAction(QStringLiteral("Tümünü Seç"), m_list);
     selectAll->setObjectName(QStringLiteral("selectAllValues"));
     selectAll->setShortcut(QKeySequence::SelectAll);
@@ -60,30 +60,30 @@ Form5::Form5(QWidget *parent) : QWidget(parent)
     updateCopy();
 }
 
-void Form5::appendEntry(const QString &entry)
+void ValuesWindow::appendEntry(const QString &entry)
 {
     m_list->appendLine(entry);
     m_list->selectLine(m_list->lineCount() - 1);
 }
 
-void Form5::appendPoint(int number, const QString &xText, const QString &yText)
+void ValuesWindow::appendPoint(int number, const QString &xText, const QString &yText)
 {
     appendEntry(QStringLiteral(" %1   %2    %3").arg(number).arg(xText, yText));
 }
 
-void Form5::removeLastEntries(int count)
+void ValuesWindow::removeLastEntries(int count)
 {
     m_list->removeLastLines(count);
     if (m_list->lineCount() > 0)
         m_list->selectLine(m_list->lineCount() - 1);
 }
 
-int Form5::entryCount() const
+int ValuesWindow::entryCount() const
 {
     return m_list->lineCount();
 }
 
-QString Form5::selectedValuesText() const
+QString ValuesWindow::selectedValuesText() const
 {
     QModelIndexList selected = m_list->selectionModel()->selectedIndexes();
     std::sort(selected.begin(), selected.end(),
@@ -101,14 +101,14 @@ QString Form5::selectedValuesText() const
     return text;
 }
 
-void Form5::copySelectedValues()
+void ValuesWindow::copySelectedValues()
 {
     const QString text = selectedValuesText();
     if (!text.isEmpty())
         QGuiApplication::clipboard()->setText(text);
 }
 
-void Form5::setListTextColor(const QColor &color)
+void ValuesWindow::setListTextColor(const QColor &color)
 {
     // The palette colours every line that carries no colour of its own, which is all of them.
     QPalette palette = m_list->palette();
@@ -116,12 +116,12 @@ void Form5::setListTextColor(const QColor &color)
     m_list->setPalette(palette);
 }
 
-void Form5::clearDrawingSurface()
+void ValuesWindow::clearDrawingSurface()
 {
     update();
 }
 
-std::optional<QColor> Form5::lineColor(std::int16_t lineNumber)
+std::optional<QColor> ValuesWindow::lineColor(std::int16_t lineNumber)
 {
     // Entries 1 to 8 of the standard 16-colour palette.
     if (lineNumber < 1 || lineNumber > 8)

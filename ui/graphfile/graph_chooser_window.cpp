@@ -1,4 +1,4 @@
-#include "ui/graphfile/form3_chooser.h"
+#include "ui/graphfile/graph_chooser_window.h"
 
 #include "ui/look/flat_button_face.h"
 #include "ui/look/secondary_window_layout.h"
@@ -145,7 +145,7 @@ bool matchesFilePattern(const QString &fileName, QStringView pattern)
     return QDir::match(QDir::nameFiltersFromString(pattern.toString()), fileName);
 }
 
-Form3::Form3(Platform &platform, DriveLister drives, QWidget *parent)
+GraphChooserWindow::GraphChooserWindow(Platform &platform, DriveLister drives, QWidget *parent)
     : QWidget(parent), platform_(platform), listDrives_(std::move(drives))
 {
     applyWindowSpec(this, kWindow);
@@ -199,14 +199,14 @@ Form3::Form3(Platform &platform, DriveLister drives, QWidget *parent)
     fillDrives(entries);
     setFolderPath(working);
 
-    connect(drive1_, &QComboBox::currentIndexChanged, this, &Form3::changeDrive);
-    connect(dir1_, &QTreeWidget::itemActivated, this, &Form3::openFolderItem);
+    connect(drive1_, &QComboBox::currentIndexChanged, this, &GraphChooserWindow::changeDrive);
+    connect(dir1_, &QTreeWidget::itemActivated, this, &GraphChooserWindow::openFolderItem);
     connect(file1_, &QListWidget::itemSelectionChanged, this, [this] {
         const QString name = selectedFileName();
         if (!name.isEmpty())
             emit fileClicked(joinGraphPath(fileFolder_, QDir::separator(), name));
     });
-    connect(command1_, &QPushButton::clicked, this, &Form3::confirmRequested);
+    connect(command1_, &QPushButton::clicked, this, &GraphChooserWindow::confirmRequested);
     connect(command2_, &QPushButton::clicked, this, [this] {
         emit cancelled();
         hide();
@@ -214,13 +214,13 @@ Form3::Form3(Platform &platform, DriveLister drives, QWidget *parent)
     });
 }
 
-QString Form3::selectedFileName() const
+QString GraphChooserWindow::selectedFileName() const
 {
     const QList<QListWidgetItem *> selected = file1_->selectedItems();
     return selected.isEmpty() ? QString() : selected.first()->text();
 }
 
-void Form3::fillDrives(const QList<DriveEntry> &drives)
+void GraphChooserWindow::fillDrives(const QList<DriveEntry> &drives)
 {
     const QSignalBlocker blocker(drive1_);
     drive1_->clear();
@@ -229,13 +229,13 @@ void Form3::fillDrives(const QList<DriveEntry> &drives)
     drive1_->setCurrentIndex(drive1_->findData(drive_));
 }
 
-void Form3::selectDriveEntry(const QString &root)
+void GraphChooserWindow::selectDriveEntry(const QString &root)
 {
     const QSignalBlocker blocker(drive1_);
     drive1_->setCurrentIndex(drive1_->findData(root));
 }
 
-void Form3::changeDrive(int index)
+void GraphChooserWindow::changeDrive(int index)
 {
     const QString chosen = drive1_->itemData(index).toString();
     // The drives are read again, so one that has gone since is noticed now.
@@ -258,7 +258,7 @@ void Form3::changeDrive(int index)
     }
 }
 
-void Form3::openFolderItem(QTreeWidgetItem *item)
+void GraphChooserWindow::openFolderItem(QTreeWidgetItem *item)
 {
     if (!item || setFolderPath(item->data(0, kPathRole).toString()))
         return;
@@ -269,7 +269,7 @@ void Form3::openFolderItem(QTreeWidgetItem *item)
             dir1_->setCurrentItem(*it);
 }
 
-bool Form3::setFolderPath(const QString &path)
+bool GraphChooserWindow::setFolderPath(const QString &path)
 {
     const QString folder = nativePath(path);
     if (!isReadableFolder(folder)) {
@@ -294,7 +294,7 @@ bool Form3::setFolderPath(const QString &path)
     return true;
 }
 
-void Form3::fillFolderList(const QString &path, const QStringList &subfolders)
+void GraphChooserWindow::fillFolderList(const QString &path, const QStringList &subfolders)
 {
     // The folders from the drive's root down to this one, each opened inside the one above.
     QStringList chain;
@@ -335,7 +335,7 @@ void Form3::fillFolderList(const QString &path, const QStringList &subfolders)
     dir1_->scrollToItem(above);
 }
 
-void Form3::fillFileList(const QString &path, const QStringList &files)
+void GraphChooserWindow::fillFileList(const QString &path, const QStringList &files)
 {
     const QSignalBlocker blocker(file1_);
     file1_->clear();
@@ -343,7 +343,7 @@ void Form3::fillFileList(const QString &path, const QStringList &files)
     fileFolder_ = path;
 }
 
-void Form3::highlightFile(const QString &graphPath)
+void GraphChooserWindow::highlightFile(const QString &graphPath)
 {
     const QSignalBlocker blocker(file1_);
     file1_->clearSelection();
@@ -358,13 +358,13 @@ void Form3::highlightFile(const QString &graphPath)
     }
 }
 
-void Form3::closeEvent(QCloseEvent *event)
+void GraphChooserWindow::closeEvent(QCloseEvent *event)
 {
     emit cancelled();
     QWidget::closeEvent(event);
 }
 
-void Form3::reportUnreadable(const QString &text)
+void GraphChooserWindow::reportUnreadable(const QString &text)
 {
     platform_.showMessage(this, QStringLiteral("Dikkat!"), text, MessageIcon::Exclamation);
 }

@@ -1,4 +1,4 @@
-#include "ui/windows/form6_pointer_selection.h"
+#include "ui/windows/pointer_selection_window.h"
 
 #include <QFont>
 #include <QFrame>
@@ -13,7 +13,10 @@ namespace tarlen {
 namespace {
 
 // Layout values are kept in twips, as the window was laid out; 15 twips make one pixel.
-constexpr int pixels(int twips) { return twips / 15; }
+constexpr int pixels(int twips)
+{
+    return twips / 15;
+}
 
 QRect pixelRect(int left, int top, int width, int height)
 {
@@ -29,23 +32,23 @@ struct StoreBox {
 
 // The store: each box takes the size of its picture.
 constexpr std::array<StoreBox, 17> storeBoxes{{
-    {StorePicture::Picture4, "Picture4", 480, 2160},
-    {StorePicture::Picture5, "Picture5", 2040, 2160},
-    {StorePicture::Picture6, "Picture6", 3840, 2160},
-    {StorePicture::Picture7, "Picture7", 240, 3240},
-    {StorePicture::Picture8, "Picture8", 1920, 3240},
-    {StorePicture::Picture9, "Picture9", 1920, 3960},
-    {StorePicture::Picture10, "Picture10", 240, 3960},
-    {StorePicture::Picture11, "Picture11", 240, 4680},
-    {StorePicture::Picture12, "Picture12", 1920, 4680},
-    {StorePicture::Picture13, "Picture13", 240, 5400},
-    {StorePicture::Picture14, "Picture14", 1920, 5400},
-    {StorePicture::Picture15, "Picture15", 3960, 3240},
-    {StorePicture::Picture16, "Picture16", 3960, 3600},
-    {StorePicture::Picture17, "Picture17", 3960, 3960},
-    {StorePicture::Picture18, "Picture18", 3960, 4320},
-    {StorePicture::Picture19, "Picture19", 3960, 4680},
-    {StorePicture::Picture20, "Picture20", 3960, 5040},
+    {StorePicture::ThinThickness, "Picture4", 480, 2160},
+    {StorePicture::MiddleThickness, "Picture5", 2040, 2160},
+    {StorePicture::ThickThickness, "Picture6", 3840, 2160},
+    {StorePicture::BlackPalette, "Picture7", 240, 3240},
+    {StorePicture::WhitePalette, "Picture8", 1920, 3240},
+    {StorePicture::BluePalette, "Picture9", 1920, 3960},
+    {StorePicture::RedPalette, "Picture10", 240, 3960},
+    {StorePicture::GreenPalette, "Picture11", 240, 4680},
+    {StorePicture::YellowPalette, "Picture12", 1920, 4680},
+    {StorePicture::PinkPalette, "Picture13", 240, 5400},
+    {StorePicture::BrownPalette, "Picture14", 1920, 5400},
+    {StorePicture::DotSymbol, "Picture15", 3960, 3240},
+    {StorePicture::PlusSymbol, "Picture16", 3960, 3600},
+    {StorePicture::CrossSymbol, "Picture17", 3960, 3960},
+    {StorePicture::CircleSymbol, "Picture18", 3960, 4320},
+    {StorePicture::SquareSymbol, "Picture19", 3960, 4680},
+    {StorePicture::DiamondSymbol, "Picture20", 3960, 5040},
 }};
 
 struct Control {
@@ -92,8 +95,7 @@ constexpr std::array<Option, 3> options{{
 // A line control: one pixel in the window-text colour, from one point of its parent to another.
 class LineShape : public QWidget {
 public:
-    LineShape(QWidget *parent, QPoint from, QPoint to)
-        : QWidget(parent), m_from(from), m_to(to)
+    LineShape(QWidget *parent, QPoint from, QPoint to) : QWidget(parent), m_from(from), m_to(to)
     {
         setGeometry(QRect(from, to).normalized());
         setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -136,7 +138,7 @@ QWidget *createLineBox(QWidget *parent, const Control &place)
 
 } // namespace
 
-Form6::Form6(QWidget *parent) : QWidget(parent, Qt::Window)
+PointerSelectionWindow::PointerSelectionWindow(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("Form6"));
     setWindowTitle(QStringLiteral("İmleç seçimi"));
@@ -151,13 +153,13 @@ Form6::Form6(QWidget *parent) : QWidget(parent, Qt::Window)
     createStoreBoxes();
 }
 
-void Form6::createDemonstration()
+void PointerSelectionWindow::createDemonstration()
 {
     QWidget *fullCrossInside = createLineBox(this, fullCrossBox);
     QWidget *smallCrossInside = createLineBox(this, smallCrossBox);
     for (const DemoLine &line : demoLines) {
-        QWidget *inside = qstrcmp(line.box, fullCrossBox.name) == 0 ? fullCrossInside
-                                                                   : smallCrossInside;
+        QWidget *inside =
+            qstrcmp(line.box, fullCrossBox.name) == 0 ? fullCrossInside : smallCrossInside;
         auto *shape = new LineShape(inside, QPoint(pixels(line.x1), pixels(line.y1)),
                                     QPoint(pixels(line.x2), pixels(line.y2)));
         shape->setObjectName(QString::fromUtf8(line.name));
@@ -185,10 +187,10 @@ void Form6::createDemonstration()
     back->setObjectName(QString::fromUtf8(backButton.name));
     back->setGeometry(
         pixelRect(backButton.left, backButton.top, backButton.width, backButton.height));
-    connect(back, &QPushButton::clicked, this, &Form6::mainWindowRequested);
+    connect(back, &QPushButton::clicked, this, &PointerSelectionWindow::mainWindowRequested);
 }
 
-void Form6::createStoreBoxes()
+void PointerSelectionWindow::createStoreBoxes()
 {
     static_assert(storeBoxes.size() == std::tuple_size_v<decltype(m_storeBoxes)>);
     for (std::size_t i = 0; i < storeBoxes.size(); ++i) {
@@ -202,7 +204,7 @@ void Form6::createStoreBoxes()
     }
 }
 
-QPixmap Form6::picture(StorePicture name) const
+QPixmap PointerSelectionWindow::picture(StorePicture name) const
 {
     for (std::size_t i = 0; i < storeBoxes.size(); ++i) {
         if (storeBoxes[i].picture == name)

@@ -12,11 +12,11 @@ namespace tarlen {
 
 // "İmleç seçimi": demonstrates the pointer styles and holds the picture store. Never shown by
 // the program; start-up loads it hidden and the pickers copy its pictures.
-class Form6 : public QWidget {
+class PointerSelectionWindow : public QWidget {
     Q_OBJECT
 
 public:
-    explicit Form6(QWidget *parent = nullptr);
+    explicit PointerSelectionWindow(QWidget *parent = nullptr);
 
     QPixmap picture(StorePicture name) const;
 

@@ -1,4 +1,4 @@
-#include "ui/windows/form4_user_guide.h"
+#include "ui/windows/user_guide_window.h"
 
 #include "ui/look/secondary_window_layout.h"
 #include "ui/windows/user_guide_text.h"
@@ -58,7 +58,7 @@ constexpr QStringView kGuidePicture = u":/guide_picture.png";
 
 } // namespace
 
-Form4::Form4(QWidget *parent) : QWidget(parent)
+UserGuideWindow::UserGuideWindow(QWidget *parent) : QWidget(parent)
 {
     applyWindowSpec(this, kWindow);
     createControls(this, kControls);
@@ -75,7 +75,7 @@ Form4::Form4(QWidget *parent) : QWidget(parent)
             &QWidget::hide);
 }
 
-void Form4::showGuide()
+void UserGuideWindow::showGuide()
 {
     // Hidden by its own button, the window keeps its place, size, state and scroll position.
     if (!shownBefore_)

@@ -5,7 +5,6 @@
 #include <QString>
 #include <QStringView>
 #include <QWidget>
-
 #include <functional>
 
 class QCloseEvent;
@@ -39,15 +38,15 @@ bool matchesFilePattern(const QString &fileName, QStringView pattern);
 
 // "Dosya Seçimi": a drive list, a folder list and a list of the folder's picture files,
 // chained one way (drive, then folder, then file). It keeps its place while hidden.
-class Form3 : public QWidget {
+class GraphChooserWindow : public QWidget {
     Q_OBJECT
 
 public:
     static constexpr QStringView kFilePattern = u"*.BMP;*.JPG;*.GIF;*.PNG;*.JPEG;*.TIF;*.TIFF";
 
     // The lists start at the working folder and its drive.
-    explicit Form3(Platform &platform, DriveLister drives = mountedDrives,
-                   QWidget *parent = nullptr);
+    explicit GraphChooserWindow(Platform &platform, DriveLister drives = mountedDrives,
+                                QWidget *parent = nullptr);
 
     // The path of Dir1, in the platform's notation.
     QString folderPath() const { return folder_; }

@@ -1,4 +1,4 @@
-#include "ui/windows/form2_different_axis.h"
+#include "ui/windows/different_axis_window.h"
 
 #include "ui/look/secondary_window_layout.h"
 
@@ -40,7 +40,7 @@ constexpr ControlSpec kControls[] = {
 
 } // namespace
 
-Form2::Form2(QWidget *parent) : QWidget(parent)
+DifferentAxisWindow::DifferentAxisWindow(QWidget *parent) : QWidget(parent)
 {
     applyWindowSpec(this, kWindow);
     createControls(this, kControls);

@@ -14,12 +14,12 @@ class Platform;
 // The main window: the canvas with its calibration controls, the command column, the marker
 // and pointer style pickers, the number formats and the status line. It owns the one
 // DigitizerState of the run and the registry of secondary windows.
-class Form1 : public QWidget, public MainWindow {
+class DigitizerWindow : public QWidget, public MainWindow {
     Q_OBJECT
 
 public:
-    explicit Form1(Platform &platform, QWidget *parent = nullptr);
-    ~Form1() override;
+    explicit DigitizerWindow(Platform &platform, QWidget *parent = nullptr);
+    ~DigitizerWindow() override;
 
     QWidget &widget() override { return *this; }
     const QWidget &widget() const override { return *this; }

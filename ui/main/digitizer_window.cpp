@@ -1,4 +1,4 @@
-#include "ui/main/form1.h"
+#include "ui/main/digitizer_window.h"
 
 #include "ui/canvas/graph_canvas.h"
 #include "ui/canvas/marker_drawing.h"
@@ -6,7 +6,7 @@
 #include "ui/look/picture_store.h"
 #include "ui/look/twips.h"
 #include "ui/main/main_window_layout.h"
-#include "ui/windows/form6_pointer_selection.h"
+#include "ui/windows/pointer_selection_window.h"
 
 #include <QIcon>
 #include <QPushButton>
@@ -23,7 +23,8 @@ constexpr int kStoredHeight = 8490;
 constexpr int kTimerIntervalMs = 120;
 } // namespace
 
-Form1::Form1(Platform &platform, QWidget *parent) : QWidget(parent), platform_(platform)
+DigitizerWindow::DigitizerWindow(Platform &platform, QWidget *parent)
+    : QWidget(parent), platform_(platform)
 {
     setObjectName(QStringLiteral("Form1"));
     installFontSubstitutions();
@@ -36,37 +37,38 @@ Form1::Form1(Platform &platform, QWidget *parent) : QWidget(parent), platform_(p
 
     const QImage sample(QStringLiteral(":/sample_graph.bmp"));
     if (!sample.isNull())
-        controls_.Picture1->setPicture(sample);
+        controls_.canvas->setPicture(sample);
 
     // Timer1 ticks but nothing listens to it.
-    controls_.Timer1 = new QTimer(this);
-    controls_.Timer1->setObjectName(QStringLiteral("Timer1"));
-    controls_.Timer1->setInterval(kTimerIntervalMs);
-    controls_.Timer1->start();
+    controls_.idleTimer = new QTimer(this);
+    controls_.idleTimer->setObjectName(QStringLiteral("Timer1"));
+    controls_.idleTimer->setInterval(kTimerIntervalMs);
+    controls_.idleTimer->start();
 
-    connect(controls_.Command2, &QPushButton::clicked, this, &Form1::exitProgram);
+    connect(controls_.exitButton, &QPushButton::clicked, this, &DigitizerWindow::exitProgram);
 
     registerWindowFactories();
     connectSubsystemHandlers(*this);
 }
 
-Form1::~Form1() = default;
+DigitizerWindow::~DigitizerWindow() = default;
 
-void Form1::registerWindowFactories()
+void DigitizerWindow::registerWindowFactories()
 {
-    windows_.registerFactory(SecondaryWindow::Form6, [this] {
-        auto form = std::make_unique<Form6>();
-        connect(form.get(), &Form6::mainWindowRequested, this, &Form1::bringToFront);
+    windows_.registerFactory(SecondaryWindow::PointerSelectionWindow, [this] {
+        auto form = std::make_unique<PointerSelectionWindow>();
+        connect(form.get(), &PointerSelectionWindow::mainWindowRequested, this,
+                &DigitizerWindow::bringToFront);
         return std::unique_ptr<QWidget>(std::move(form));
     });
 }
 
-void Form1::simgebas(float &x, float &Y, std::int16_t &secim, std::int16_t &olcekk)
+void DigitizerWindow::simgebas(float &x, float &Y, std::int16_t &secim, std::int16_t &olcekk)
 {
-    drawMarker(*controls_.Picture1, state_.markerColor, x, Y, secim, olcekk);
+    drawMarker(*controls_.canvas, state_.markerColor, x, Y, secim, olcekk);
 }
 
-void Form1::bringToFront()
+void DigitizerWindow::bringToFront()
 {
     show();
     raise();

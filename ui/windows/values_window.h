@@ -11,11 +11,11 @@ class LineListBox;
 
 // "Değerler": lists every stored point of the run, one line each, in the order taken. It has
 // no behaviour of its own; point capture, the line commands and the graph chooser drive it.
-class Form5 : public QWidget {
+class ValuesWindow : public QWidget {
     Q_OBJECT
 
 public:
-    explicit Form5(QWidget *parent = nullptr);
+    explicit ValuesWindow(QWidget *parent = nullptr);
 
     // Adds a line at the end of List1 and selects it, which scrolls it into view.
     void appendEntry(const QString &entry);
