@@ -1,6 +1,6 @@
 // The core's share of one mouse move over the canvas: the transform and the two readout texts.
-#include "core/calibration.h"
-#include "core/number_format.h"
+#include "core/calibration/calibration.h"
+#include "core/calibration/number_format.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // The automatic finder: its accuracy beside the yes/no-mask way other digitizers work, and the
 // time it takes on large pictures. The accuracy table is printed first, then the timings.
-#include "core/line_tracker.h"
-#include "core/mark_coverage.h"
-#include "core/marker_finder.h"
+#include "core/extraction/line_tracker.h"
+#include "core/extraction/mark_coverage.h"
+#include "core/extraction/marker_finder.h"
 #include "tests/core/drawn_picture.h"
 #include "tests/core/jpeg_copy.h"
 

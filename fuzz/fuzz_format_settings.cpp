@@ -1,5 +1,5 @@
 // The reader of the number-format settings files: any contents, any previous index.
-#include "core/format_settings.h"
+#include "core/files/format_settings.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The names derived from a picture's path: any bytes, either separator, any line number.
-#include "core/graph_names.h"
-#include "core/points_file.h"
+#include "core/files/graph_names.h"
+#include "core/files/points_file.h"
 
 #include <cstddef>
 #include <cstdint>

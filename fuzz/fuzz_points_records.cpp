@@ -1,6 +1,6 @@
 // The reader of points files: any contents. Records it accepts, written back as delete-last
 // writes them, read back as the same records.
-#include "core/delete_last.h"
+#include "core/files/delete_last.h"
 
 #include <cstddef>
 #include <cstdint>

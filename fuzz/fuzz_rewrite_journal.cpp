@@ -1,6 +1,6 @@
 // The reader of rewrite journals: any bytes. A journal it accepts is exactly the journal that
 // its file and contents make again, so nothing but a whole journal is ever written back.
-#include "core/rewrite_journal.h"
+#include "core/files/rewrite_journal.h"
 
 #include <cstddef>
 #include <cstdint>

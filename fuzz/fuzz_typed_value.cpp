@@ -1,5 +1,5 @@
 // The reader of typed reference values: any text, with either decimal separator.
-#include "core/calibration.h"
+#include "core/calibration/calibration.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "core/calibration_grid.h"
+#include "core/calibration/calibration_grid.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "core/calibration.h"
-#include "core/number_format.h"
-#include "core/points_file.h"
+#include "core/calibration/calibration.h"
+#include "core/calibration/number_format.h"
+#include "core/files/points_file.h"
 
 #include <gtest/gtest.h>
 

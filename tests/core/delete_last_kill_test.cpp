@@ -2,10 +2,10 @@
 // hard link and one reached through a symbolic link. After the kill and the next start (or the
 // next delete-last) the file holds all its old records or all but the last, and no file the
 // rewrite made is left.
-#include "core/delete_last.h"
-#include "core/interrupted_rewrites.h"
-#include "core/points_file.h"
-#include "core/text_file.h"
+#include "core/files/delete_last.h"
+#include "core/files/interrupted_rewrites.h"
+#include "core/files/points_file.h"
+#include "core/files/text_file.h"
 #include "tests/core/temp_folder.h"
 
 #include <csignal>

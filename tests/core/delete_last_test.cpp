@@ -1,9 +1,9 @@
-#include "core/delete_last.h"
+#include "core/files/delete_last.h"
 
-#include "core/format_settings.h"
-#include "core/points_file.h"
+#include "core/files/format_settings.h"
+#include "core/files/points_file.h"
 #include "tests/core/temp_folder.h"
-#include "core/file_size_signal.h"
+#include "core/files/file_size_signal.h"
 #include "tests/support/real_failures.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/picture_view.h"
+#include "core/extraction/picture_view.h"
 
 #include <cstdint>
 #include <vector>

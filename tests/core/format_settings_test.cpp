@@ -1,7 +1,7 @@
-#include "core/format_settings.h"
+#include "core/files/format_settings.h"
 
 #include "tests/core/temp_folder.h"
-#include "core/file_size_signal.h"
+#include "core/files/file_size_signal.h"
 #include "tests/support/real_failures.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/general_number_text.h"
+#include "core/numbers/general_number_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/graph_names.h"
+#include "core/files/graph_names.h"
 
 #include <gtest/gtest.h>
 

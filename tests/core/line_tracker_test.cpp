@@ -1,5 +1,5 @@
-#include "core/line_tracker.h"
-#include "core/mark_coverage.h"
+#include "core/extraction/line_tracker.h"
+#include "core/extraction/mark_coverage.h"
 #include "tests/core/drawn_picture.h"
 #include "tests/core/jpeg_copy.h"
 

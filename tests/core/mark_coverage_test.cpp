@@ -1,4 +1,4 @@
-#include "core/mark_coverage.h"
+#include "core/extraction/mark_coverage.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

@@ -1,5 +1,5 @@
-#include "core/mark_coverage.h"
-#include "core/marker_finder.h"
+#include "core/extraction/mark_coverage.h"
+#include "core/extraction/marker_finder.h"
 #include "tests/core/drawn_picture.h"
 #include "tests/core/jpeg_copy.h"
 

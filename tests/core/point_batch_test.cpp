@@ -1,6 +1,6 @@
-#include "core/file_size_signal.h"
-#include "core/point_batch.h"
-#include "core/points_file.h"
+#include "core/files/file_size_signal.h"
+#include "core/files/point_batch.h"
+#include "core/files/points_file.h"
 #include "tests/core/temp_folder.h"
 #include "tests/support/real_failures.h"
 

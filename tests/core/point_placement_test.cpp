@@ -1,4 +1,4 @@
-#include "core/point_placement.h"
+#include "core/extraction/point_placement.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "core/points_file.h"
+#include "core/files/points_file.h"
 
 #include "tests/core/temp_folder.h"
-#include "core/file_size_signal.h"
+#include "core/files/file_size_signal.h"
 #include "tests/support/real_failures.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/rewrite_journal.h"
+#include "core/files/rewrite_journal.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,4 +1,4 @@
-#include "core/shown_name.h"
+#include "core/files/shown_name.h"
 
 #include <gtest/gtest.h>
 

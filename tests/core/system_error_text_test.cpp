@@ -1,4 +1,4 @@
-#include "core/system_error_text.h"
+#include "core/files/system_error_text.h"
 
 #include <cerrno>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // Two Tarlen windows on one working folder: one deletes the last record of a long points file
 // again and again while the other appends to it. The lock each takes around its change keeps
 // every record the other adds.
-#include "core/delete_last.h"
-#include "core/locked_file.h"
-#include "core/points_file.h"
+#include "core/files/delete_last.h"
+#include "core/files/locked_file.h"
+#include "core/files/points_file.h"
 #include "tests/core/temp_folder.h"
 
 #include <cerrno>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/picture_view.h"
+#include "core/extraction/picture_view.h"
 #include "ui/canvas/canvas_transform.h"
 #include "ui/canvas/crosshair.h"
 #include "ui/canvas/mark_layer.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/digitizer_state.h"
-#include "core/point_batch.h"
+#include "core/calibration/digitizer_state.h"
+#include "core/files/point_batch.h"
 
 #include <QPointF>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "core/calibration_grid.h"
+#include "core/calibration/calibration_grid.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"

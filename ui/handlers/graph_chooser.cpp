@@ -1,5 +1,5 @@
-#include "core/graph_names.h"
-#include "core/points_file.h"
+#include "core/files/graph_names.h"
+#include "core/files/points_file.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/graphfile/graph_chooser_window.h"
 #include "ui/graphfile/graph_picture.h"

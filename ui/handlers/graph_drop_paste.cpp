@@ -1,6 +1,6 @@
 // Two more ways to open a graph on the main window: dropping a picture file on it, and Ctrl+V
 // with a picture on the clipboard, saved first as a PNG in the working folder.
-#include "core/system_error_text.h"
+#include "core/files/system_error_text.h"
 #include "ui/handlers/graph_opening.h"
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"

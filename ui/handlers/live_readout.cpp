@@ -1,5 +1,5 @@
-#include "core/general_number_text.h"
-#include "core/pointer_style.h"
+#include "core/numbers/general_number_text.h"
+#include "core/calibration/pointer_style.h"
 #include "ui/canvas/frame_pacer.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/handlers/handlers.h"

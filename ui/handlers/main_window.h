@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/digitizer_state.h"
+#include "core/calibration/digitizer_state.h"
 #include "ui/handlers/main_window_controls.h"
 #include "ui/windows/secondary_windows.h"
 

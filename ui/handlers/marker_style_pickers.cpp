@@ -1,4 +1,4 @@
-#include "core/digitizer_state.h"
+#include "core/calibration/digitizer_state.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/canvas/picture_box.h"
 #include "ui/handlers/handlers.h"

@@ -1,6 +1,6 @@
 #include "ui/handlers/point_capture.h"
 
-#include "core/points_file.h"
+#include "core/files/points_file.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/canvas/marker_drawing.h"
 #include "ui/handlers/graph_selection.h"

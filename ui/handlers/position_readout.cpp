@@ -1,6 +1,6 @@
 #include "ui/handlers/position_readout.h"
 
-#include "core/number_format.h"
+#include "core/calibration/number_format.h"
 #include "ui/handlers/main_window_controls.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/point_readout.h"
+#include "core/calibration/point_readout.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "core/general_number_text.h"
+#include "core/numbers/general_number_text.h"
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"
 #include "ui/platform/platform.h"

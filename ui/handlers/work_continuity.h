@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/digitizer_state.h"
+#include "core/calibration/digitizer_state.h"
 
 #include <span>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/pointer_style.h"
+#include "core/calibration/pointer_style.h"
 
 #include <QImage>
 

@@ -1,6 +1,6 @@
 #include "ui/platform/file_name_bytes.h"
 
-#include "core/shown_name.h"
+#include "core/files/shown_name.h"
 
 #include <string_view>
 

@@ -1,4 +1,4 @@
-#include "core/file_size_signal.h"
+#include "core/files/file_size_signal.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/main_window_test.h"
 #include "tests/support/real_failures.h"

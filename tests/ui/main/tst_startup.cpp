@@ -1,5 +1,5 @@
-#include "core/rewrite_journal.h"
-#include "core/text_file.h"
+#include "core/files/rewrite_journal.h"
+#include "core/files/text_file.h"
 #include "tests/support/main_window_test.h"
 #include "tests/support/real_failures.h"
 #include "ui/main/digitizer_window.h"

@@ -1,0 +1,523 @@
+#include "core/extraction/line_tracker.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <numbers>
+#include <optional>
+#include <queue>
+
+namespace tarlen {
+namespace {
+
+// Columns: each cut is a pixel column (x fixed) and the centre is found in y; Rows the other way.
+enum class Axis { Columns, Rows };
+
+constexpr float kStrong = 0.25f; // a pixel this covered anchors a cut
+constexpr float kFaint = 0.03f;  // a cut's run extends over pixels at least this covered
+
+struct Vec {
+    double x = 0;
+    double y = 0;
+};
+
+double length(Vec v)
+{
+    return std::hypot(v.x, v.y);
+}
+Vec unit(Vec v)
+{
+    const double l = length(v);
+    return l > 0 ? Vec{v.x / l, v.y / l} : Vec{1, 0};
+}
+Vec between(PicturePoint a, PicturePoint b)
+{
+    return {b.x - a.x, b.y - a.y};
+}
+
+struct Cut {
+    double centre = 0; // along the cut
+    double mass = 0;   // summed coverage: the line's extent along the cut
+    bool overlong = false;
+};
+
+struct Arm {
+    PicturePoint point;
+    Vec direction;
+    double turn = 0; // radians from the forward direction, signed
+};
+
+// A cut shows the line alone, whole: near where it was expected, neither thinner (a dash's end,
+// the line's end) nor thicker (a crossing, a marker, text) than the line.
+bool clean(const std::optional<Cut> &cut, double predicted, double expected)
+{
+    return cut && !cut->overlong && std::abs(cut->centre - predicted) <= 0.6 + 0.3 * expected &&
+           cut->mass <= 1.35 * expected + 0.5 && cut->mass >= 0.75 * expected;
+}
+
+class Tracker {
+public:
+    Tracker(const CoverageField &field, const TraceOptions &options, const WorkHooks &hooks)
+        : field_(field), options_(options), hooks_(hooks),
+          stepLimit_(20 * (std::size_t(field.view().width) + std::size_t(field.view().height)))
+    {
+    }
+
+    LineTrace trace(PicturePoint press);
+
+private:
+    struct Walk {
+        std::vector<PicturePoint> points;
+        bool closed = false;
+    };
+
+    float coverage(Axis axis, int major, int minor) const
+    {
+        return axis == Axis::Columns ? field_.at(major, minor) : field_.at(minor, major);
+    }
+    int majorSize(Axis axis) const
+    {
+        return axis == Axis::Columns ? field_.view().width : field_.view().height;
+    }
+    int minorSize(Axis axis) const
+    {
+        return axis == Axis::Columns ? field_.view().height : field_.view().width;
+    }
+    static PicturePoint pointOf(Axis axis, double major, double minor)
+    {
+        return axis == Axis::Columns ? PicturePoint{major, minor} : PicturePoint{minor, major};
+    }
+    static Axis axisOf(Vec d)
+    {
+        return std::abs(d.x) >= std::abs(d.y) ? Axis::Columns : Axis::Rows;
+    }
+
+    std::optional<Cut> measure(Axis axis, int major, double predicted, double window,
+                               int maxRun) const;
+    std::optional<PicturePoint> seedPixel(PicturePoint press) const;
+    Walk walk(PicturePoint start, Vec direction, double width, bool watchForLoop);
+    std::optional<Arm> bridge(PicturePoint from, Vec forward, double width) const;
+    std::vector<Arm> armsOnCircle(PicturePoint centre, double radius, Vec forward,
+                                  double width) const;
+    bool inkConnected(PicturePoint from, PicturePoint to, double radius) const;
+    bool continuesBehind(const Arm &arm, PicturePoint from, double radius, double width) const;
+
+    const CoverageField &field_;
+    const TraceOptions &options_;
+    const WorkHooks &hooks_;
+    std::size_t stepLimit_;
+    std::size_t steps_ = 0;
+    bool cancelled_ = false;
+};
+
+std::optional<Cut> Tracker::measure(Axis axis, int major, double predicted, double window,
+                                    int maxRun) const
+{
+    if (major < 0 || major >= majorSize(axis)) {
+        return std::nullopt;
+    }
+    const int lo = int(std::floor(predicted - window));
+    const int hi = int(std::ceil(predicted + window));
+    std::optional<int> anchor;
+    double anchorDistance = 1e9;
+    for (int j = std::max(lo, 0); j <= std::min(hi, minorSize(axis) - 1); ++j) {
+        const double d = std::abs(j - predicted);
+        if (d <= window + 0.5 && d < anchorDistance && coverage(axis, major, j) >= kStrong) {
+            anchor = j;
+            anchorDistance = d;
+        }
+    }
+    if (!anchor) {
+        return std::nullopt;
+    }
+    int first = *anchor;
+    int last = *anchor;
+    while (last - first + 1 < maxRun && coverage(axis, major, first - 1) >= kFaint) {
+        --first;
+    }
+    while (last - first + 1 < maxRun && coverage(axis, major, last + 1) >= kFaint) {
+        ++last;
+    }
+    Cut cut;
+    double moment = 0;
+    for (int j = first; j <= last; ++j) {
+        const double c = coverage(axis, major, j);
+        cut.mass += c;
+        moment += c * j;
+    }
+    cut.centre = moment / cut.mass;
+    cut.overlong = last - first + 1 >= maxRun;
+    return cut;
+}
+
+std::optional<PicturePoint> Tracker::seedPixel(PicturePoint press) const
+{
+    constexpr int kReach = 8;
+    const int px = int(std::lround(press.x));
+    const int py = int(std::lround(press.y));
+    std::optional<PicturePoint> best;
+    double bestScore = 1e9;
+    for (int y = py - kReach; y <= py + kReach; ++y) {
+        for (int x = px - kReach; x <= px + kReach; ++x) {
+            const float c = field_.at(x, y);
+            if (c < 0.3f) {
+                continue;
+            }
+            const double score = std::hypot(x - press.x, y - press.y) - c;
+            if (score < bestScore) {
+                bestScore = score;
+                best = PicturePoint{double(x), double(y)};
+            }
+        }
+    }
+    return best;
+}
+
+std::vector<Arm> Tracker::armsOnCircle(PicturePoint centre, double radius, Vec forward,
+                                       double width) const
+{
+    const int n = std::max(24, int(std::ceil(2 * std::numbers::pi * radius / 0.5)));
+    const double step = 2 * std::numbers::pi / n;
+    std::vector<float> ring(std::size_t(n), 0.0f);
+    for (int k = 0; k < n; ++k) {
+        ring[std::size_t(k)] = field_.sample(centre.x + radius * std::cos(k * step),
+                                             centre.y + radius * std::sin(k * step));
+    }
+    // Start the scan in a gap, so no run wraps round the end of the list.
+    int start = -1;
+    for (int k = 0; k < n; ++k) {
+        if (ring[std::size_t(k)] < kStrong) {
+            start = k;
+            break;
+        }
+    }
+    if (start < 0) {
+        return {};
+    }
+    const double forwardAngle = std::atan2(forward.y, forward.x);
+    const double widestArm = 2.0 * width + 3.0;
+    std::vector<Arm> arms;
+    for (int i = 0; i < n;) {
+        const int k = (start + i) % n;
+        if (ring[std::size_t(k)] < kStrong) {
+            ++i;
+            continue;
+        }
+        double weight = 0;
+        double moment = 0;
+        int count = 0;
+        while (i < n && ring[std::size_t((start + i) % n)] >= kStrong) {
+            const double w = ring[std::size_t((start + i) % n)];
+            weight += w;
+            moment += w * (start + i) * step;
+            ++count;
+            ++i;
+        }
+        if (count * step * radius > widestArm) {
+            continue; // a blob (a marker, text, a crossing seen from inside), not a line leaving
+        }
+        const double angle = moment / weight;
+        const Vec d{std::cos(angle), std::sin(angle)};
+        double turn = angle - forwardAngle;
+        turn = std::remainder(turn, 2 * std::numbers::pi);
+        arms.push_back(
+            Arm{PicturePoint{centre.x + radius * d.x, centre.y + radius * d.y}, d, turn});
+    }
+    return arms;
+}
+
+bool Tracker::inkConnected(PicturePoint from, PicturePoint to, double radius) const
+{
+    const int fx = int(std::lround(from.x));
+    const int fy = int(std::lround(from.y));
+    const int tx = int(std::lround(to.x));
+    const int ty = int(std::lround(to.y));
+    const int r = int(std::ceil(radius)) + 1;
+    const int side = 2 * r + 1;
+    std::vector<char> seen(std::size_t(side * side), 0);
+    std::queue<std::pair<int, int>> queue;
+    queue.push({fx, fy});
+    seen[std::size_t(r * side + r)] = 1;
+    while (!queue.empty()) {
+        const auto [x, y] = queue.front();
+        queue.pop();
+        if (std::abs(x - tx) <= 1 && std::abs(y - ty) <= 1) {
+            return true;
+        }
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int nx = x + dx;
+                const int ny = y + dy;
+                const int ix = nx - fx + r;
+                const int iy = ny - fy + r;
+                if (ix < 0 || iy < 0 || ix >= side || iy >= side) {
+                    continue;
+                }
+                char &s = seen[std::size_t(iy * side + ix)];
+                if (!s && field_.at(nx, ny) >= 0.15f) {
+                    s = 1;
+                    queue.push({nx, ny});
+                }
+            }
+        }
+    }
+    return false;
+}
+
+bool Tracker::continuesBehind(const Arm &arm, PicturePoint from, double radius, double width) const
+{
+    // The arm's own direction, from where it crosses a slightly larger circle.
+    Vec along = arm.direction;
+    for (const Arm &further : armsOnCircle(from, radius + 3, arm.direction, width)) {
+        if (std::abs(further.turn) < 30 * std::numbers::pi / 180) {
+            along = unit(between(arm.point, further.point));
+            break;
+        }
+    }
+    // Ink on the arm's line beyond the junction: the arm belongs to a line passing by.
+    int inked = 0;
+    for (double s = radius + 2; s <= 2 * radius + 4; s += 1) {
+        const PicturePoint p{arm.point.x - along.x * s, arm.point.y - along.y * s};
+        const float c = std::max({field_.sample(p.x, p.y),
+                                  field_.sample(p.x - along.y * 0.7, p.y + along.x * 0.7),
+                                  field_.sample(p.x + along.y * 0.7, p.y - along.x * 0.7)});
+        inked = c >= kStrong ? inked + 1 : 0;
+        if (inked >= 3) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<Arm> Tracker::bridge(PicturePoint from, Vec forward, double width) const
+{
+    constexpr double kStraight = 25 * std::numbers::pi / 180;
+    constexpr double kBackward = 130 * std::numbers::pi / 180;
+    constexpr double kOpposite = 20 * std::numbers::pi / 180;
+    const double first = std::max(3.0, 1.5 * width + 2);
+    for (double radius = first; radius <= options_.maxGap; radius += first / 2) {
+        const std::vector<Arm> arms = armsOnCircle(from, radius, forward, width);
+        // The arm the walk came in by: the one nearest straight back.
+        const Arm *incoming = nullptr;
+        for (const Arm &a : arms) {
+            if (std::abs(a.turn) > kBackward &&
+                (!incoming || std::abs(a.turn) > std::abs(incoming->turn))) {
+                incoming = &a;
+            }
+        }
+        std::vector<const Arm *> ahead;
+        for (const Arm &a : arms) {
+            if (std::abs(a.turn) <= kBackward) {
+                ahead.push_back(&a);
+            }
+        }
+        std::sort(ahead.begin(), ahead.end(),
+                  [](const Arm *a, const Arm *b) { return std::abs(a->turn) < std::abs(b->turn); });
+        if (ahead.empty()) {
+            continue;
+        }
+        if (std::abs(ahead.front()->turn) <= kStraight) {
+            return *ahead.front(); // the line goes on: past a gap, a marker, a crossing
+        }
+        // A corner: the line turns, joined to it by ink. An arm that has an opposite arm (other
+        // than the way in) belongs to a line passing by, a frame met side-on: no corner.
+        const Arm &turn = *ahead.front();
+        const bool passing = std::any_of(arms.begin(), arms.end(), [&](const Arm &a) {
+            return &a != &turn && &a != incoming &&
+                   std::abs(std::remainder(a.turn - turn.turn - std::numbers::pi,
+                                           2 * std::numbers::pi)) <= kOpposite;
+        });
+        if (passing || continuesBehind(turn, from, radius, width)) {
+            continue;
+        }
+        if (inkConnected(from, turn.point, radius)) {
+            return turn;
+        }
+    }
+    return std::nullopt;
+}
+
+Tracker::Walk Tracker::walk(PicturePoint start, Vec direction, double width, bool watchForLoop)
+{
+    Walk result;
+    PicturePoint pos = start;
+    Vec dir = unit(direction);
+    std::deque<PicturePoint> recent{start};
+    std::deque<double> widths{width};
+    double travelled = 0;
+    int blindBridges = 0; // bridges in a row that landed on no clean cut
+
+    // Moves on to p; a measured point (with the line's width there) is also a point of the line.
+    auto moveTo = [&](PicturePoint p, std::optional<double> measuredWidth) {
+        travelled += length(between(pos, p));
+        pos = p;
+        recent.push_back(p);
+        if (recent.size() > 8) {
+            recent.pop_front();
+        }
+        const Vec chord = between(recent.front(), p);
+        if (length(chord) > 1.5) {
+            dir = unit(chord);
+        }
+        if (!measuredWidth) {
+            return;
+        }
+        result.points.push_back(p);
+        widths.push_back(*measuredWidth);
+        if (widths.size() > 16) {
+            widths.pop_front();
+        }
+        std::vector<double> sorted(widths.begin(), widths.end());
+        std::nth_element(sorted.begin(), sorted.begin() + long(sorted.size() / 2), sorted.end());
+        width = sorted[sorted.size() / 2];
+    };
+
+    while (true) {
+        if (++steps_ % 256 == 0 && hooks_.stopRequested()) {
+            cancelled_ = true;
+            return result;
+        }
+        if (steps_ > stepLimit_) {
+            return result;
+        }
+        const Axis axis = axisOf(dir);
+        const double m = axis == Axis::Columns ? pos.x : pos.y;
+        const double n = axis == Axis::Columns ? pos.y : pos.x;
+        const double dm = axis == Axis::Columns ? dir.x : dir.y;
+        const double dn = axis == Axis::Columns ? dir.y : dir.x;
+        const int next = dm > 0 ? int(std::floor(m + 1e-6)) + 1 : int(std::ceil(m - 1e-6)) - 1;
+        const double predicted = n + (next - m) * dn / dm;
+        if (next < 0 || next >= majorSize(axis) || predicted < -0.5 ||
+            predicted > minorSize(axis) - 0.5) {
+            return result; // the picture's edge
+        }
+        const double cosine = std::abs(dm);
+        const double expected = width / std::max(cosine, 0.5);
+        const std::optional<Cut> cut =
+            measure(axis, next, predicted, 0.8 + 0.5 * expected, int(std::ceil(3 * expected)) + 6);
+        if (clean(cut, predicted, expected)) {
+            blindBridges = 0;
+            moveTo(pointOf(axis, next, cut->centre), cut->mass * cosine);
+        } else {
+            const std::optional<Arm> arm = bridge(pos, dir, width);
+            if (!arm) {
+                return result; // the line's end, or a line met side-on
+            }
+            const bool straight = std::abs(arm->turn) <= 25 * std::numbers::pi / 180;
+            // Centre the landing point across the line, in the arm's own direction.
+            const Axis landing = axisOf(arm->direction);
+            const double lm = landing == Axis::Columns ? arm->point.x : arm->point.y;
+            const double ln = landing == Axis::Columns ? arm->point.y : arm->point.x;
+            const int major = int(std::lround(lm));
+            const double ldm = landing == Axis::Columns ? arm->direction.x : arm->direction.y;
+            const double ldn = landing == Axis::Columns ? arm->direction.y : arm->direction.x;
+            const double lpred = ln + (major - lm) * ldn / ldm;
+            const double lexpected = width / std::max(std::abs(ldm), 0.5);
+            const std::optional<Cut> landed = measure(landing, major, lpred, 0.8 + 0.5 * lexpected,
+                                                      int(std::ceil(3 * lexpected)) + 6);
+            if (length(between(pos, arm->point)) < 1.0) {
+                return result; // no way on
+            }
+            if (!straight) {
+                recent.clear(); // the way in says nothing of the way out of a corner
+            }
+            // Where the line comes back into view in full, the landing point is one of its points.
+            if (clean(landed, lpred, lexpected)) {
+                blindBridges = 0;
+                moveTo(pointOf(landing, major, landed->centre),
+                       landed->mass * std::max(std::abs(ldm), 0.5));
+            } else if (++blindBridges > 3) {
+                return result; // what lies ahead is not this line
+            } else {
+                moveTo(arm->point, std::nullopt);
+            }
+            if (!straight) {
+                dir = arm->direction;
+            }
+        }
+        if (watchForLoop && travelled > 6 * width + 12 &&
+            length(between(pos, start)) < std::max(1.2, 0.75 * width) &&
+            dir.x * direction.x + dir.y * direction.y > 0.5) {
+            if (!result.points.empty() && result.points.back() == pos) {
+                result.points.pop_back(); // the start point itself closes the loop
+            }
+            result.closed = true;
+            return result;
+        }
+    }
+}
+
+LineTrace Tracker::trace(PicturePoint press)
+{
+    LineTrace trace;
+    const std::optional<PicturePoint> seed = seedPixel(press);
+    if (!seed) {
+        return trace;
+    }
+    const int sx = int(seed->x);
+    const int sy = int(seed->y);
+    const std::optional<Cut> column = measure(Axis::Columns, sx, sy, 0.5, 40);
+    const std::optional<Cut> row = measure(Axis::Rows, sy, sx, 0.5, 40);
+    if (!column || !row) {
+        return trace;
+    }
+    const Axis axis = column->mass <= row->mass ? Axis::Columns : Axis::Rows;
+    const int major = axis == Axis::Columns ? sx : sy;
+    const Cut &across = axis == Axis::Columns ? *column : *row;
+    // The line's slope from the cuts two pixels either side.
+    const std::optional<Cut> before = measure(axis, major - 2, across.centre, 2.5, 40);
+    const std::optional<Cut> after = measure(axis, major + 2, across.centre, 2.5, 40);
+    double slope = 0;
+    if (before && after) {
+        slope = (after->centre - before->centre) / 4;
+    } else if (after) {
+        slope = (after->centre - across.centre) / 2;
+    } else if (before) {
+        slope = (across.centre - before->centre) / 2;
+    }
+    const Vec direction = unit(axis == Axis::Columns ? Vec{1, slope} : Vec{slope, 1});
+    const double width = across.mass / std::sqrt(1 + slope * slope);
+    const PicturePoint start = pointOf(axis, major, across.centre);
+
+    Walk forward = walk(start, direction, width, true);
+    if (cancelled_) {
+        trace.outcome = TraceOutcome::Cancelled;
+        return trace;
+    }
+    if (forward.closed) {
+        trace.closed = true;
+        trace.centre.push_back(start);
+        trace.centre.insert(trace.centre.end(), forward.points.begin(), forward.points.end());
+        const auto leftmost = std::min_element(
+            trace.centre.begin(), trace.centre.end(),
+            [](const PicturePoint &a, const PicturePoint &b) { return a.x < b.x; });
+        std::rotate(trace.centre.begin(), leftmost, trace.centre.end());
+    } else {
+        Walk backward = walk(start, {-direction.x, -direction.y}, width, false);
+        if (cancelled_) {
+            trace.outcome = TraceOutcome::Cancelled;
+            return trace;
+        }
+        trace.centre.assign(backward.points.rbegin(), backward.points.rend());
+        trace.centre.push_back(start);
+        trace.centre.insert(trace.centre.end(), forward.points.begin(), forward.points.end());
+        const PicturePoint &a = trace.centre.front();
+        const PicturePoint &b = trace.centre.back();
+        if (b.x < a.x || (b.x == a.x && b.y < a.y)) {
+            std::reverse(trace.centre.begin(), trace.centre.end());
+        }
+    }
+    trace.outcome = TraceOutcome::Traced;
+    return trace;
+}
+
+} // namespace
+
+LineTrace traceLine(const CoverageField &field, PicturePoint press, const TraceOptions &options,
+                    const WorkHooks &hooks)
+{
+    Tracker tracker(field, options, hooks);
+    return tracker.trace(press);
+}
+
+} // namespace tarlen

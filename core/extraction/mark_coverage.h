@@ -1,0 +1,67 @@
+#pragma once
+
+#include "core/extraction/picture_view.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace tarlen {
+
+// Colour tolerance that suits anti-aliased screenshots and JPEG scans alike. A pixel counts in
+// full while its colour lies within 0.3 times the tolerance (in RGB units) of a mix of mark and
+// background, or within tolerance / 200 of its own distance from the background where that is
+// more; the count falls to nothing at twice that.
+inline constexpr float kDefaultColourTolerance = 40.0f;
+
+// How much of a pixel the mark covers, read by unmixing its colour into mark and background:
+// 0 for background, 1 for the pure mark colour, 0 for a colour that is no such mix.
+float unmixCoverage(Rgb pixel, Rgb mark, Rgb background, float tolerance);
+
+// The colour of the mark under a press: the most inked pixel of the mark nearest to the press
+// (within a few pixels), or nothing when only background lies there.
+std::optional<Rgb> sampleMarkColour(const PictureView &view, PicturePoint press);
+
+// The coverage of one mark colour over a whole picture, with the background estimated locally
+// (the commonest colour of each 32 × 32 block), so shaded panels and yellowed scans unmix too.
+class CoverageField {
+public:
+    CoverageField(const PictureView &view, Rgb mark, float tolerance = kDefaultColourTolerance);
+
+    const PictureView &view() const { return view_; }
+    Rgb mark() const { return mark_; }
+    float tolerance() const { return tolerance_; }
+
+    // Coverage of a pixel, 0 outside the picture.
+    float at(int x, int y) const;
+    // Coverage between pixel centres, interpolated bilinearly.
+    float sample(double x, double y) const;
+    // Background colour around a pixel.
+    Rgb backgroundAt(int x, int y) const;
+    // Coverage of the pixels x0 to x1 - 1 of row y, into out: the fast way over a whole picture.
+    void row(int y, int x0, int x1, float *out) const;
+
+    // Estimates every block's background now, on up to `threads` threads, so that several
+    // threads may read the field together afterwards.
+    void prepareAll(unsigned threads);
+
+    static constexpr int kBlockShift = 5;
+
+private:
+    struct Block {
+        Rgb background;
+        bool ready = false;
+    };
+    const Block &block(int x, int y) const;
+    Block estimateBlock(int bx, int by) const;
+
+    PictureView view_;
+    Rgb mark_;
+    float tolerance_;
+    Rgb globalBackground_;
+    int blocksAcross_ = 0;
+    int blocksDown_ = 0;
+    mutable std::vector<Block> blocks_;
+};
+
+} // namespace tarlen

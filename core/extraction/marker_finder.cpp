@@ -1,0 +1,863 @@
+#include "core/extraction/marker_finder.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <mutex>
+#include <queue>
+#include <thread>
+
+namespace tarlen {
+namespace {
+
+constexpr float kInk = 0.35f; // a pixel at least this covered belongs to a mark's shape
+
+// A square window of the picture's coverage, copied once for the shape analysis of one pick.
+class Patch {
+public:
+    Patch(const CoverageField &field, int cx, int cy, int radius)
+        : x0_(cx - radius), y0_(cy - radius), side_(2 * radius + 1),
+          values_(std::size_t(side_) * std::size_t(side_))
+    {
+        for (int y = 0; y < side_; ++y) {
+            field.row(y0_ + y, x0_, x0_ + side_, &values_[std::size_t(y * side_)]);
+        }
+    }
+    int side() const { return side_; }
+    int x0() const { return x0_; }
+    int y0() const { return y0_; }
+    float at(int i, int j) const
+    {
+        return i < 0 || j < 0 || i >= side_ || j >= side_ ? 0.0f
+                                                          : values_[std::size_t(j * side_ + i)];
+    }
+    bool ink(int i, int j) const { return at(i, j) >= kInk; }
+
+private:
+    int x0_, y0_, side_;
+    std::vector<float> values_;
+};
+
+struct Region {
+    std::vector<std::pair<int, int>> cells;
+    int minX = 1 << 30, minY = 1 << 30, maxX = -1, maxY = -1;
+    bool touchesBorder = false;
+};
+
+// The 8-connected region of cells equal to `wanted` (ink or not) from a start cell.
+Region flood(const Patch &patch, int si, int sj, bool wanted, std::vector<char> &seen)
+{
+    Region r;
+    const int side = patch.side();
+    std::queue<std::pair<int, int>> queue;
+    queue.push({si, sj});
+    seen[std::size_t(sj * side + si)] = 1;
+    while (!queue.empty()) {
+        const auto [i, j] = queue.front();
+        queue.pop();
+        r.cells.push_back({i, j});
+        r.minX = std::min(r.minX, i);
+        r.maxX = std::max(r.maxX, i);
+        r.minY = std::min(r.minY, j);
+        r.maxY = std::max(r.maxY, j);
+        if (i == 0 || j == 0 || i == side - 1 || j == side - 1) {
+            r.touchesBorder = true;
+        }
+        for (int dj = -1; dj <= 1; ++dj) {
+            for (int di = -1; di <= 1; ++di) {
+                // Background regions join only side by side, so a diagonal ink outline closes.
+                if (!wanted && di != 0 && dj != 0) {
+                    continue;
+                }
+                const int ni = i + di;
+                const int nj = j + dj;
+                if (ni < 0 || nj < 0 || ni >= side || nj >= side) {
+                    continue;
+                }
+                char &s = seen[std::size_t(nj * side + ni)];
+                if (!s && patch.ink(ni, nj) == wanted) {
+                    s = 1;
+                    queue.push({ni, nj});
+                }
+            }
+        }
+    }
+    return r;
+}
+
+// How far a pixel's mirror image through a centre is covered, as a weight: 0 where a line leaves
+// the marker on one side only.
+double mirrorWeight(const CoverageField &field, PicturePoint centre, int x, int y)
+{
+    return std::clamp(field.sample(2 * centre.x - x, 2 * centre.y - y) / 0.1, 0.0, 1.0);
+}
+
+// The centre of symmetry of the coverage near a start point: the point about which the coverage
+// inside the marker's radius best matches its own mirror image, each pixel's mismatch counted
+// less the larger it is, so that a line leaving the marker on one side (no mirror image) pulls
+// little. Searched coarse to fine over half a pixel around the start.
+PicturePoint symmetryCentre(const CoverageField &field, PicturePoint start, double halfSize)
+{
+    const int reach = int(std::ceil(halfSize + 1));
+    const int sx = int(std::lround(start.x));
+    const int sy = int(std::lround(start.y));
+    // The coverage round the start, copied once: the search reads it many times over.
+    const int margin = reach + 2;
+    const int side = 2 * margin + 1;
+    std::vector<float> local(std::size_t(side * side));
+    for (int j = 0; j < side; ++j) {
+        field.row(sy - margin + j, sx - margin, sx + margin + 1, &local[std::size_t(j * side)]);
+    }
+    auto at = [&](int x, int y) {
+        const int i = x - sx + margin, j = y - sy + margin;
+        return i < 0 || j < 0 || i >= side || j >= side ? 0.0f : local[std::size_t(j * side + i)];
+    };
+    auto sample = [&](double x, double y) {
+        const double fx = std::floor(x), fy = std::floor(y);
+        const int ix = int(fx), iy = int(fy);
+        const double ax = x - fx, ay = y - fy;
+        return (at(ix, iy) * (1 - ax) + at(ix + 1, iy) * ax) * (1 - ay) +
+               (at(ix, iy + 1) * (1 - ax) + at(ix + 1, iy + 1) * ax) * ay;
+    };
+    std::vector<std::pair<int, int>> inside;
+    for (int y = sy - reach; y <= sy + reach; ++y) {
+        for (int x = sx - reach; x <= sx + reach; ++x) {
+            if ((x - start.x) * (x - start.x) + (y - start.y) * (y - start.y) <=
+                halfSize * halfSize) {
+                inside.push_back({x, y});
+            }
+        }
+    }
+    auto cost = [&](PicturePoint c) {
+        double total = 0;
+        for (const auto &[x, y] : inside) {
+            const double r = at(x, y) - sample(2 * c.x - x, 2 * c.y - y);
+            total += r * r / (r * r + 1.0);
+        }
+        return total;
+    };
+    PicturePoint best = start;
+    double bestCost = cost(start);
+    for (double step : {0.1, 0.02}) {
+        const PicturePoint around = best;
+        for (int j = -5; j <= 5; ++j) {
+            for (int i = -5; i <= 5; ++i) {
+                const PicturePoint c{around.x + i * step, around.y + j * step};
+                const double v = cost(c);
+                if (v < bestCost) {
+                    bestCost = v;
+                    best = c;
+                }
+            }
+        }
+    }
+    return best;
+}
+
+// The centroid of the coverage seen through the picked marker's footprint laid on the current
+// estimate; the footprint follows the estimate until it settles. Lines that leave the marker
+// lie outside the footprint and do not pull the centre.
+// Plain: the footprint's centroid alone, enough to compare a candidate with the picked marker.
+// Refined: a marker strung on a line or crossed by one is then centred by its symmetry.
+enum class Centring { Plain, Refined };
+
+std::optional<PicturePoint> centroid(const CoverageField &field, const MarkerShape &shape,
+                                     PicturePoint start, Centring centring = Centring::Refined)
+{
+    const int n = shape.footprintSide;
+    auto weightOf = [&](double fx, double fy, const std::vector<float> &cells) -> double {
+        // The footprint between its cells, 0 outside it.
+        const double gx = fx - shape.footprintX0;
+        const double gy = fy - shape.footprintY0;
+        const int ix = int(std::floor(gx));
+        const int iy = int(std::floor(gy));
+        const double ax = gx - ix;
+        const double ay = gy - iy;
+        auto cell = [&](int i, int j) -> double {
+            return i < 0 || j < 0 || i >= n || j >= n ? 0.0 : cells[std::size_t(j * n + i)];
+        };
+        return (cell(ix, iy) * (1 - ax) + cell(ix + 1, iy) * ax) * (1 - ay) +
+               (cell(ix, iy + 1) * (1 - ax) + cell(ix + 1, iy + 1) * ax) * ay;
+    };
+    auto weight = [&](double fx, double fy) { return weightOf(fx, fy, shape.footprint); };
+    PicturePoint c = start;
+    for (int round = 0; round < 6; ++round) {
+        // Picture pixel p looks at the footprint at p - c + picked centre.
+        const double dx = shape.centre.x - c.x;
+        const double dy = shape.centre.y - c.y;
+        const int x0 = int(std::floor(shape.footprintX0 - dx)) - 1;
+        const int y0 = int(std::floor(shape.footprintY0 - dy)) - 1;
+        double mass = 0, mx = 0, my = 0;
+        for (int y = y0; y <= y0 + n + 2; ++y) {
+            for (int x = x0; x <= x0 + n + 2; ++x) {
+                const double w = weight(x + dx, y + dy);
+                if (w <= 0) {
+                    continue;
+                }
+                const double coverage = field.at(x, y);
+                double v = w * coverage;
+                if (shape.strung && v > 0) {
+                    // The footprint made symmetric about the estimate, and the mirror test.
+                    v = std::min(w, weight(2 * c.x - x + dx, 2 * c.y - y + dy)) * coverage *
+                        mirrorWeight(field, c, x, y);
+                }
+                mass += v;
+                mx += v * x;
+                my += v * y;
+            }
+        }
+        if (mass <= 0) {
+            return std::nullopt;
+        }
+        const PicturePoint next{mx / mass, my / mass};
+        const bool settled = std::hypot(next.x - c.x, next.y - c.y) < 1e-3;
+        c = next;
+        if (settled) {
+            break;
+        }
+    }
+    if (centring == Centring::Plain) {
+        return c;
+    }
+    if (shape.strung) {
+        return symmetryCentre(field, c, shape.halfSize);
+    }
+    // Ink round the marker where the picked one had none: a line crosses it (a grid line of a
+    // light shade of its colour, a line of another series of its colour). Such a marker is
+    // centred as one strung on a line.
+    const double dx = shape.centre.x - c.x;
+    const double dy = shape.centre.y - c.y;
+    const int x0 = int(std::floor(shape.footprintX0 - dx)) - 1;
+    const int y0 = int(std::floor(shape.footprintY0 - dy)) - 1;
+    double crossing = 0;
+    for (int y = y0; y <= y0 + n + 2; ++y) {
+        for (int x = x0; x <= x0 + n + 2; ++x) {
+            crossing += weightOf(x + dx, y + dy, shape.ring) * field.at(x, y);
+        }
+    }
+    if (crossing < 1.0) {
+        return c;
+    }
+    MarkerShape strung = shape;
+    strung.strung = true;
+    return centroid(field, strung, c);
+}
+
+// The coverage around a centre, sampled at whole-pixel offsets from it; within `radius` only
+// when it is above 0 (a marker strung on a line: its line, at another angle at each marker, is
+// left out).
+std::vector<float> sampleAround(const CoverageField &field, PicturePoint centre, int reach,
+                                double radius = 0)
+{
+    std::vector<float> values;
+    values.reserve(std::size_t((2 * reach + 1) * (2 * reach + 1)));
+    for (int dy = -reach; dy <= reach; ++dy) {
+        for (int dx = -reach; dx <= reach; ++dx) {
+            if (radius <= 0 || dx * dx + dy * dy <= radius * radius) {
+                values.push_back(field.sample(centre.x + dx, centre.y + dy));
+            }
+        }
+    }
+    return values;
+}
+
+double correlation(const std::vector<float> &a, const std::vector<float> &b)
+{
+    double ma = 0, mb = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        ma += a[i];
+        mb += b[i];
+    }
+    ma /= double(a.size());
+    mb /= double(b.size());
+    double ab = 0, aa = 0, bb = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        ab += (a[i] - ma) * (b[i] - mb);
+        aa += (a[i] - ma) * (a[i] - ma);
+        bb += (b[i] - mb) * (b[i] - mb);
+    }
+    return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0;
+}
+
+// The marker's extent in a region strung on a line: the hole of a hollow marker nearest the
+// press, grown by its outline.
+std::optional<Region> hollowExtent(const Patch &patch, int si, int sj)
+{
+    const int side = patch.side();
+    std::vector<char> seen(std::size_t(side * side), 0);
+    std::optional<Region> best;
+    double bestDistance = 1e9;
+    for (int j = 0; j < side; ++j) {
+        for (int i = 0; i < side; ++i) {
+            if (seen[std::size_t(j * side + i)] || patch.ink(i, j)) {
+                continue;
+            }
+            Region hole = flood(patch, i, j, false, seen);
+            if (hole.touchesBorder || hole.cells.size() < 2) {
+                continue;
+            }
+            const double d =
+                std::hypot((hole.minX + hole.maxX) / 2.0 - si, (hole.minY + hole.maxY) / 2.0 - sj);
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = std::move(hole);
+            }
+        }
+    }
+    if (!best || bestDistance > std::max(best->maxX - best->minX, best->maxY - best->minY) + 4) {
+        return std::nullopt;
+    }
+    // The outline's thickness: the thinnest ink run outward from the hole, where no line leaves.
+    const int midX = (best->minX + best->maxX) / 2;
+    const int midY = (best->minY + best->maxY) / 2;
+    auto run = [&](int i, int j, int di, int dj) {
+        int n = 0;
+        while (patch.ink(i, j) && n < side) {
+            ++n;
+            i += di;
+            j += dj;
+        }
+        return n;
+    };
+    const int outline =
+        std::min({run(best->minX - 1, midY, -1, 0), run(best->maxX + 1, midY, 1, 0),
+                  run(midX, best->minY - 1, 0, -1), run(midX, best->maxY + 1, 0, 1)});
+    best->minX -= outline;
+    best->maxX += outline;
+    best->minY -= outline;
+    best->maxY += outline;
+    return best;
+}
+
+// The extent of a filled marker strung on a line: the ink left after an opening by a disk wider
+// than the line, around the thickest point near the press.
+std::optional<Region> filledExtent(const Patch &patch, int si, int sj)
+{
+    const int side = patch.side();
+    // Distance of each ink cell to the nearest non-ink cell, searched in a small window.
+    constexpr int kDepth = 12;
+    std::vector<float> depth(std::size_t(side * side), 0.0f);
+    for (int j = 0; j < side; ++j) {
+        for (int i = 0; i < side; ++i) {
+            if (!patch.ink(i, j)) {
+                continue;
+            }
+            double nearest = kDepth;
+            for (int dj = -kDepth; dj <= kDepth; ++dj) {
+                for (int di = -kDepth; di <= kDepth; ++di) {
+                    const double d = std::hypot(di, dj);
+                    if (d < nearest && !patch.ink(i + di, j + dj)) {
+                        nearest = d;
+                    }
+                }
+            }
+            depth[std::size_t(j * side + i)] = float(nearest);
+        }
+    }
+    int ci = -1, cj = -1;
+    float deepest = 0;
+    for (int j = std::max(0, sj - 10); j <= std::min(side - 1, sj + 10); ++j) {
+        for (int i = std::max(0, si - 10); i <= std::min(side - 1, si + 10); ++i) {
+            if (depth[std::size_t(j * side + i)] > deepest) {
+                deepest = depth[std::size_t(j * side + i)];
+                ci = i;
+                cj = j;
+            }
+        }
+    }
+    if (deepest < 2.5f) {
+        return std::nullopt; // nothing thicker than a line here
+    }
+    const float radius = std::max(1.5f, deepest / 2);
+    // Opening: every cell within `radius` of a cell deeper than `radius`.
+    Region r;
+    const int reach = int(std::ceil(radius));
+    for (int j = 0; j < side; ++j) {
+        for (int i = 0; i < side; ++i) {
+            if (!patch.ink(i, j)) {
+                continue;
+            }
+            bool kept = false;
+            for (int dj = -reach; dj <= reach && !kept; ++dj) {
+                for (int di = -reach; di <= reach && !kept; ++di) {
+                    const int ni = i + di, nj = j + dj;
+                    kept = ni >= 0 && nj >= 0 && ni < side && nj < side &&
+                           std::hypot(di, dj) <= radius &&
+                           depth[std::size_t(nj * side + ni)] > radius;
+                }
+            }
+            if (kept && std::hypot(i - ci, j - cj) <= 3 * deepest + 2) {
+                r.cells.push_back({i, j});
+                r.minX = std::min(r.minX, i);
+                r.maxX = std::max(r.maxX, i);
+                r.minY = std::min(r.minY, j);
+                r.maxY = std::max(r.maxY, j);
+            }
+        }
+    }
+    if (r.maxX < 0) {
+        return std::nullopt;
+    }
+    return r;
+}
+
+// Whether a match stands in a line of text: a legend's sample with its label written to its
+// right in another colour, or a glyph of the marker's colour with other glyphs close beside it.
+bool besideText(const CoverageField &field, PicturePoint centre, double halfSize,
+                const std::vector<PicturePoint> &others)
+{
+    const PictureView &view = field.view();
+    const int cx = int(std::lround(centre.x));
+    const int cy = int(std::lround(centre.y));
+    const int band = int(std::ceil(halfSize));
+    auto foreignColumns = [&](int from, int to) {
+        int columns = 0;
+        for (int x = std::min(from, to); x <= std::max(from, to); ++x) {
+            for (int y = cy - band; y <= cy + band; ++y) {
+                if (!view.contains(x, y)) {
+                    continue;
+                }
+                const Rgb p = view.at(x, y);
+                const Rgb b = field.backgroundAt(x, y);
+                const float far2 = (p.r - b.r) * (p.r - b.r) + (p.g - b.g) * (p.g - b.g) +
+                                   (p.b - b.b) * (p.b - b.b);
+                if (far2 > 80 * 80 && field.at(x, y) < 0.1f) {
+                    ++columns;
+                    break;
+                }
+            }
+        }
+        return columns;
+    };
+    const int nearGap = band + 2;
+    const int farGap = 6 * band + 12;
+    if (foreignColumns(cx + nearGap, cx + farGap) >= 2 * band &&
+        foreignColumns(cx - nearGap, cx - farGap) < band) {
+        return true;
+    }
+    // Ink of the marker's colour close beside it, not joined to it.
+    const int reach = 3 * band + 6;
+    const int side = 2 * reach + 1;
+    std::vector<char> joined(std::size_t(side * side), 0);
+    std::queue<std::pair<int, int>> queue;
+    auto visit = [&](int x, int y) {
+        const int i = x - cx + reach, j = y - cy + reach;
+        if (i < 0 || j < 0 || i >= side || j >= side || joined[std::size_t(j * side + i)] ||
+            field.at(x, y) < kInk) {
+            return;
+        }
+        joined[std::size_t(j * side + i)] = 1;
+        queue.push({x, y});
+    };
+    for (int y = cy - band; y <= cy + band; ++y) {
+        for (int x = cx - band; x <= cx + band; ++x) {
+            visit(x, y);
+        }
+    }
+    while (!queue.empty()) {
+        const auto [x, y] = queue.front();
+        queue.pop();
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                visit(x + dx, y + dy);
+            }
+        }
+    }
+    // Other markers of the series close by are no text.
+    auto onAnother = [&](int x, int y) {
+        return std::any_of(others.begin(), others.end(), [&](const PicturePoint &o) {
+            return (x - o.x) * (x - o.x) + (y - o.y) * (y - o.y) <=
+                   (halfSize + 1.5) * (halfSize + 1.5);
+        });
+    };
+    int apart = 0;
+    for (int y = cy - band; y <= cy + band; ++y) {
+        for (int x = cx - reach; x <= cx + reach; ++x) {
+            const int offset = std::abs(x - cx);
+            if (offset >= band + 2 && field.at(x, y) >= kInk &&
+                !joined[std::size_t((y - cy + reach) * side + (x - cx + reach))] &&
+                !onAnother(x, y)) {
+                ++apart;
+            }
+        }
+    }
+    return apart >= 3;
+}
+
+struct Candidate {
+    int x = 0;
+    int y = 0;
+};
+
+} // namespace
+
+std::optional<MarkerShape> pickMarker(const CoverageField &field, PicturePoint press)
+{
+    constexpr int kReach = 10;
+    constexpr int kBox = 40;
+    const int px = int(std::lround(press.x));
+    const int py = int(std::lround(press.y));
+    const Patch patch(field, px, py, kBox + kReach);
+    const int offset = kBox + kReach; // the press's cell in the patch
+    std::optional<std::pair<int, int>> seed;
+    double seedDistance = 1e9;
+    for (int j = offset - kReach; j <= offset + kReach; ++j) {
+        for (int i = offset - kReach; i <= offset + kReach; ++i) {
+            const double d = std::hypot(i + patch.x0() - press.x, j + patch.y0() - press.y);
+            if (d <= kReach && d < seedDistance && patch.at(i, j) >= 0.5f) {
+                seedDistance = d;
+                seed = {i, j};
+            }
+        }
+    }
+    if (!seed) {
+        return std::nullopt;
+    }
+    const int side = patch.side();
+    std::vector<char> seen(std::size_t(side * side), 0);
+    const Region region = flood(patch, seed->first, seed->second, true, seen);
+    // The marker's own cells: the whole mark and its soft edge when it stands alone; on a line,
+    // the cells inside its extent, so the line outside it does not count.
+    std::vector<char> core(std::size_t(side * side), 0);
+    std::optional<Region> extent;
+    bool strung = false;
+    if (!region.touchesBorder) {
+        extent = region;
+    } else {
+        strung = true;
+        extent = hollowExtent(patch, offset, offset);
+        if (extent) {
+            extent->cells.clear();
+            for (int j = extent->minY; j <= extent->maxY; ++j) {
+                for (int i = extent->minX; i <= extent->maxX; ++i) {
+                    if (patch.ink(i, j)) {
+                        extent->cells.push_back({i, j});
+                    }
+                }
+            }
+        } else {
+            extent = filledExtent(patch, seed->first, seed->second);
+        }
+    }
+    if (extent) {
+        for (const auto &[i, j] : extent->cells) {
+            core[std::size_t(j * side + i)] = 1;
+        }
+    }
+    // The footprint: the marker's cells and two more all round, so its soft edge lies clear of
+    // the marker's own soft edge whatever the marker's fraction of a pixel.
+    std::vector<char> mine(std::size_t(side * side), 0);
+    for (int j = 0; j < side; ++j) {
+        for (int i = 0; i < side; ++i) {
+            for (int dj = -2; dj <= 2 && !mine[std::size_t(j * side + i)]; ++dj) {
+                for (int di = -2; di <= 2; ++di) {
+                    const int ni = i + di, nj = j + dj;
+                    if (ni >= 0 && nj >= 0 && ni < side && nj < side &&
+                        core[std::size_t(nj * side + ni)]) {
+                        mine[std::size_t(j * side + i)] = 1;
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    if (!extent) {
+        return std::nullopt;
+    }
+    const double halfSize =
+        std::max(extent->maxX - extent->minX, extent->maxY - extent->minY) / 2.0 + 0.5;
+    if (halfSize < 1.0) {
+        return std::nullopt;
+    }
+    MarkerShape shape;
+    shape.halfSize = halfSize;
+    shape.strung = strung;
+    const int margin = 3;
+    const int i0 = std::max(0, extent->minX - margin);
+    const int j0 = std::max(0, extent->minY - margin);
+    const int i1 = std::min(side - 1, extent->maxX + margin);
+    const int j1 = std::min(side - 1, extent->maxY + margin);
+    shape.footprintSide = std::max(i1 - i0, j1 - j0) + 1;
+    shape.footprintX0 = patch.x0() + i0;
+    shape.footprintY0 = patch.y0() + j0;
+    shape.footprint.assign(std::size_t(shape.footprintSide * shape.footprintSide), 0.0f);
+    shape.ring.assign(shape.footprint.size(), 0.0f);
+    double mass = 0, mx = 0, my = 0;
+    for (int j = j0; j < j0 + shape.footprintSide && j < side; ++j) {
+        for (int i = i0; i < i0 + shape.footprintSide && i < side; ++i) {
+            if (!mine[std::size_t(j * side + i)]) {
+                continue;
+            }
+            shape.footprint[std::size_t((j - j0) * shape.footprintSide + (i - i0))] = 1.0f;
+            bool clear = true; // no ink of the picked marker in or beside the cell
+            for (int dj = -1; dj <= 1; ++dj) {
+                for (int di = -1; di <= 1; ++di) {
+                    clear = clear && patch.at(i + di, j + dj) < 0.02f;
+                }
+            }
+            if (clear) {
+                shape.ring[std::size_t((j - j0) * shape.footprintSide + (i - i0))] = 1.0f;
+            }
+            const double c = patch.at(i, j);
+            mass += c;
+            mx += c * (patch.x0() + i);
+            my += c * (patch.y0() + j);
+        }
+    }
+    if (mass <= 0) {
+        return std::nullopt;
+    }
+    shape.centre = {mx / mass, my / mass};
+    if (strung) {
+        // Its own line pulled that centroid: settle it with the mirror test, footprint fixed.
+        PicturePoint c = shape.centre;
+        for (int round = 0; round < 8; ++round) {
+            double m = 0, sx = 0, sy = 0;
+            for (int j = 0; j < shape.footprintSide; ++j) {
+                for (int i = 0; i < shape.footprintSide; ++i) {
+                    if (shape.footprint[std::size_t(j * shape.footprintSide + i)] == 0.0f) {
+                        continue;
+                    }
+                    const int x = shape.footprintX0 + i, y = shape.footprintY0 + j;
+                    // Only where the mirror image also lies in the footprint.
+                    const int mi = int(std::lround(2 * c.x - x)) - shape.footprintX0;
+                    const int mj = int(std::lround(2 * c.y - y)) - shape.footprintY0;
+                    if (mi < 0 || mj < 0 || mi >= shape.footprintSide ||
+                        mj >= shape.footprintSide ||
+                        shape.footprint[std::size_t(mj * shape.footprintSide + mi)] == 0.0f) {
+                        continue;
+                    }
+                    const double v = field.at(x, y) * mirrorWeight(field, c, x, y);
+                    m += v;
+                    sx += v * x;
+                    sy += v * y;
+                }
+            }
+            if (m <= 0) {
+                break;
+            }
+            c = {sx / m, sy / m};
+        }
+        shape.centre = symmetryCentre(field, c, halfSize);
+    }
+    return shape;
+}
+
+MarkerSearch findMarkers(CoverageField &field, PicturePoint press, const MarkerOptions &options,
+                         const WorkHooks &hooks)
+{
+    MarkerSearch search;
+    const std::optional<MarkerShape> picked = pickMarker(field, press);
+    if (!picked) {
+        return search;
+    }
+    search.picked = *picked;
+    const unsigned threads = std::max(1u, options.threads);
+    field.prepareAll(threads);
+    if (hooks.stopRequested()) {
+        search.outcome = MarkerOutcome::Cancelled;
+        return search;
+    }
+
+    const PictureView &view = field.view();
+    const int q = std::max(1, int(std::lround(picked->halfSize - 0.5)));
+    const int reach = int(std::ceil(picked->halfSize)) + 1;
+    const double within = picked->strung ? picked->halfSize + 0.5 : 0.0;
+    const std::vector<float> model = sampleAround(field, picked->centre, reach, within);
+    double modelMass = 0;
+    for (float v : model) {
+        modelMass += v;
+    }
+    // The box sum of the model, in the scan's units (coverage in steps of 1/200).
+    int modelBox = 0;
+    {
+        const int cx = int(std::lround(picked->centre.x));
+        const int cy = int(std::lround(picked->centre.y));
+        for (int y = cy - q; y <= cy + q; ++y) {
+            for (int x = cx - q; x <= cx + q; ++x) {
+                modelBox += int(std::lround(field.at(x, y) * 200));
+            }
+        }
+    }
+    const int lowest = int(modelBox * 0.55);
+    const int highest = int(modelBox * 1.8) + 1;
+
+    // The scan: box sums of the coverage over the marker's size, and their local maxima, band by
+    // band on every thread.
+    constexpr int kBand = 128;
+    const int bands = (view.height + kBand - 1) / kBand;
+    std::atomic<int> nextBand{0};
+    std::atomic<int> bandsDone{0};
+    std::atomic<bool> stopped{false};
+    std::mutex found;
+    std::vector<Candidate> candidates;
+    auto scan = [&] {
+        const int w = view.width;
+        std::vector<float> line(static_cast<std::size_t>(w));
+        std::vector<std::uint8_t> cov;
+        std::vector<int> columns(static_cast<std::size_t>(w));
+        std::vector<int> sums[3] = {std::vector<int>(std::size_t(w)),
+                                    std::vector<int>(std::size_t(w)),
+                                    std::vector<int>(std::size_t(w))};
+        std::vector<Candidate> mine;
+        for (int band = nextBand++; band < bands && !stopped; band = nextBand++) {
+            const int y0 = band * kBand;
+            const int y1 = std::min(view.height, y0 + kBand);
+            // Coverage of the rows the sums of rows y0 - 1 to y1 need.
+            const int c0 = y0 - 1 - q;
+            const int c1 = y1 + 1 + q;
+            cov.assign(std::size_t(c1 - c0) * std::size_t(w), 0);
+            for (int y = c0; y < c1; ++y) {
+                field.row(y, 0, w, line.data());
+                std::uint8_t *out = &cov[std::size_t(y - c0) * std::size_t(w)];
+                for (int x = 0; x < w; ++x) {
+                    out[x] = std::uint8_t(std::min(line[std::size_t(x)], 1.25f) * 200 + 0.5f);
+                }
+            }
+            auto covRow = [&](int y) { return &cov[std::size_t(y - c0) * std::size_t(w)]; };
+            std::fill(columns.begin(), columns.end(), 0);
+            for (int y = y0 - 1 - q; y <= y0 - 1 + q; ++y) {
+                const std::uint8_t *r = covRow(y);
+                for (int x = 0; x < w; ++x) {
+                    columns[std::size_t(x)] += r[x];
+                }
+            }
+            auto boxRow = [&](std::vector<int> &sum) {
+                int s = 0;
+                for (int x = 0; x <= std::min(q, w - 1); ++x) {
+                    s += columns[std::size_t(x)];
+                }
+                for (int x = 0; x < w; ++x) {
+                    sum[std::size_t(x)] = s;
+                    if (x + q + 1 < w) {
+                        s += columns[std::size_t(x + q + 1)];
+                    }
+                    if (x - q >= 0) {
+                        s -= columns[std::size_t(x - q)];
+                    }
+                }
+            };
+            boxRow(sums[0]); // row y0 - 1
+            for (int y = y0; y <= y1; ++y) {
+                const std::uint8_t *add = covRow(y + q);
+                const std::uint8_t *drop = covRow(y - 1 - q);
+                for (int x = 0; x < w; ++x) {
+                    columns[std::size_t(x)] += add[x] - drop[x];
+                }
+                boxRow(sums[(y - y0 + 1) % 3]);
+                if (y == y0) {
+                    continue;
+                }
+                // Row y - 1 has both neighbours now.
+                const std::vector<int> &up = sums[(y - y0 + 2) % 3];
+                const std::vector<int> &mid = sums[(y - y0) % 3];
+                const std::vector<int> &down = sums[(y - y0 + 1) % 3];
+                for (int x = 0; x < w; ++x) {
+                    const int s = mid[std::size_t(x)];
+                    if (s < lowest || s > highest) {
+                        continue;
+                    }
+                    const int l = std::max(x - 1, 0);
+                    const int r = std::min(x + 1, w - 1);
+                    // Ties go to the first of a plateau, so each plateau gives one candidate.
+                    if ((x > 0 && mid[std::size_t(l)] >= s) ||
+                        (x + 1 < w && mid[std::size_t(r)] > s) || up[std::size_t(l)] >= s ||
+                        up[std::size_t(x)] >= s || up[std::size_t(r)] >= s ||
+                        down[std::size_t(l)] > s || down[std::size_t(x)] > s ||
+                        down[std::size_t(r)] > s) {
+                        continue;
+                    }
+                    mine.push_back({x, y - 1});
+                }
+            }
+            hooks.report(0.9 * (++bandsDone) / bands);
+            if (hooks.stopRequested()) {
+                stopped = true;
+            }
+        }
+        std::lock_guard lock(found);
+        candidates.insert(candidates.end(), mine.begin(), mine.end());
+    };
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads; ++t) {
+        pool.emplace_back(scan);
+    }
+    scan();
+    for (std::thread &t : pool) {
+        t.join();
+    }
+    if (stopped) {
+        search.outcome = MarkerOutcome::Cancelled;
+        return search;
+    }
+
+    // Each candidate centred on its coverage, then compared with the picked marker.
+    struct Match {
+        PicturePoint centre;
+        double score;
+    };
+    std::vector<Match> matches;
+    for (const Candidate &c : candidates) {
+        const std::optional<PicturePoint> centre =
+            centroid(field, *picked, PicturePoint{double(c.x), double(c.y)},
+                     picked->strung ? Centring::Refined : Centring::Plain);
+        if (!centre) {
+            continue;
+        }
+        const std::vector<float> seen = sampleAround(field, *centre, reach, within);
+        double mass = 0;
+        for (float v : seen) {
+            mass += v;
+        }
+        const double score = correlation(model, seen);
+        if (score >= 0.8 && mass >= 0.7 * modelMass && mass <= 1.45 * modelMass) {
+            matches.push_back(
+                {picked->strung ? *centre : centroid(field, *picked, *centre).value_or(*centre),
+                 score});
+        }
+    }
+    // One match per marker: the best of those that settled on the same centre.
+    std::sort(matches.begin(), matches.end(),
+              [](const Match &a, const Match &b) { return a.score > b.score; });
+    std::vector<PicturePoint> kept;
+    for (const Match &m : matches) {
+        const bool repeated = std::any_of(kept.begin(), kept.end(), [&](const PicturePoint &k) {
+            return std::hypot(k.x - m.centre.x, k.y - m.centre.y) < picked->halfSize;
+        });
+        if (!repeated) {
+            kept.push_back(m.centre);
+        }
+    }
+    std::sort(kept.begin(), kept.end(), [](const PicturePoint &a, const PicturePoint &b) {
+        return a.x < b.x || (a.x == b.x && a.y < b.y);
+    });
+    // Text and legend samples last: other matches nearby are known by then (sorted by x, the
+    // near ones are a few places either side).
+    const double nearby = 6 * picked->halfSize + 12;
+    std::vector<char> text(kept.size(), 0);
+    std::vector<PicturePoint> near;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        near.clear();
+        for (std::size_t j = i; j-- > 0 && kept[i].x - kept[j].x < nearby;) {
+            near.push_back(kept[j]);
+        }
+        for (std::size_t j = i + 1; j < kept.size() && kept[j].x - kept[i].x < nearby; ++j) {
+            near.push_back(kept[j]);
+        }
+        text[i] = besideText(field, kept[i], picked->halfSize, near);
+    }
+    std::vector<PicturePoint> markers;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        if (!text[i]) {
+            markers.push_back(kept[i]);
+        }
+    }
+    kept = std::move(markers);
+    search.centres = std::move(kept);
+    search.outcome = MarkerOutcome::Found;
+    hooks.report(1.0);
+    return search;
+}
+
+} // namespace tarlen

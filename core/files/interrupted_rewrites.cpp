@@ -1,0 +1,77 @@
+#include "core/files/interrupted_rewrites.h"
+
+#include "core/files/locked_file.h"
+#include "core/files/text_file.h"
+
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace tarlen {
+
+namespace {
+
+bool exists(const std::string &path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+// Settles the side files of one regular file under its lock; a file that is gone takes its
+// side files with it, as there is nothing left to write back into.
+void settle(const std::string &target)
+{
+    struct stat info {};
+    if (::lstat(target.c_str(), &info) != 0) {
+        for (const std::string &side :
+             {detail::temporaryNameOf(target), detail::journalNameOf(target)}) {
+            struct stat sideInfo {};
+            if (::lstat(side.c_str(), &sideInfo) == 0 && S_ISREG(sideInfo.st_mode))
+                ::unlink(side.c_str());
+        }
+        return;
+    }
+    if (!S_ISREG(info.st_mode))
+        return;
+    // A window that holds the lock is alive and settles the file itself.
+    LockedFileOpening opening = openLockedFile(target, O_RDWR, 0, std::chrono::milliseconds(0));
+    if (opening.file)
+        (void)detail::settleInterruptedRewrite(target, target, opening.file->descriptor());
+}
+
+// The file a side-file name belongs to, when it is one.
+std::optional<std::string> ownerOf(const std::string &name)
+{
+    for (const std::string_view suffix : {detail::kTemporarySuffix, detail::kJournalSuffix}) {
+        if (name.size() > suffix.size() && name.ends_with(suffix))
+            return name.substr(0, name.size() - suffix.size());
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+void recoverInterruptedRewrites(const std::string &folder)
+{
+    std::error_code error;
+    std::filesystem::directory_iterator entries(folder, error);
+    for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+        const std::filesystem::path &path = entries->path();
+        if (const std::optional<std::string> owner = ownerOf(path.filename().string())) {
+            settle((path.parent_path() / *owner).string());
+            continue;
+        }
+        // A link's target may lie elsewhere, with its side files beside it.
+        std::error_code linkError;
+        if (!entries->is_symlink(linkError))
+            continue;
+        const std::optional<std::string> target = detail::resolveLinks(path.string());
+        if (target &&
+            (exists(detail::temporaryNameOf(*target)) || exists(detail::journalNameOf(*target))))
+            settle(*target);
+    }
+}
+
+} // namespace tarlen

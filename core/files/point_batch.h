@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/files/io_status.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace tarlen {
+
+// Points added to a line's file in one step (the automatic finder's "Ekle"): the records as they
+// go into the file, one PointsRecord each, in order.
+struct PointBatch {
+    std::string fileName;
+    std::string bytes;
+    std::size_t records = 0;
+};
+
+PointBatch makePointBatch(std::string fileName,
+                          const std::vector<std::pair<std::string, std::string>> &texts);
+
+// Appends the whole batch under the file's lock, all or nothing: on a failure (a full disk, the
+// file-size limit) the file is cut back to what it held before, and the reason names the file.
+IoStatus appendPointBatch(const PointBatch &batch);
+
+// Takes the batch out of its file again, all or nothing, when the file still ends with it;
+// otherwise (points were added or deleted since) the file is left as it is and the reason says so.
+IoStatus withdrawPointBatch(const PointBatch &batch);
+
+} // namespace tarlen

@@ -1,0 +1,560 @@
+#include "core/files/text_file.h"
+
+#include "core/files/locked_file.h"
+#include "core/files/rewrite_journal.h"
+#include "core/files/system_error_text.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tarlen::detail {
+
+namespace {
+
+constexpr std::string_view kCannotOpen = "açılamadı";
+constexpr std::string_view kCannotRead = "okunamadı";
+constexpr std::string_view kCannotWrite = "yazılamadı";
+
+// A file descriptor that is closed on every path out of the scope that holds it.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
+    ~FileDescriptor()
+    {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    FileDescriptor(const FileDescriptor &) = delete;
+    FileDescriptor &operator=(const FileDescriptor &) = delete;
+
+    bool valid() const { return fd_ >= 0; }
+    int get() const { return fd_; }
+    void reset(int fd)
+    {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+        fd_ = fd;
+    }
+    // Closes now, so that a failure of the close can be reported: 0 or the error number.
+    int close()
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0 ? 0 : errno;
+    }
+
+private:
+    int fd_;
+};
+
+// Opens without waiting: a FIFO without a writer or a device must not hold the program.
+int openNow(const std::string &path, int flags, mode_t mode = 0)
+{
+    int fd = -1;
+    do {
+        fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+FileChangeHook fileChangeHook = nullptr;
+
+// Every change to a file on disk passes here first, so that a test can end the process at any.
+void beforeChange()
+{
+    if (fileChangeHook != nullptr) {
+        fileChangeHook();
+    }
+}
+
+// A write is made in pieces no larger than this, each one a step a kill may fall after.
+constexpr std::size_t kWritePiece = 65536;
+
+// Writes all the bytes at the descriptor's position: 0, or the error number.
+int writeAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        beforeChange();
+        const ssize_t written = ::write(fd, bytes.data(), std::min(bytes.size(), kWritePiece));
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return 0;
+}
+
+// Writes all the bytes from the offset on: 0, or the error number.
+int writeAllAt(int fd, std::string_view bytes, off_t offset)
+{
+    while (!bytes.empty()) {
+        beforeChange();
+        const ssize_t written =
+            ::pwrite(fd, bytes.data(), std::min(bytes.size(), kWritePiece), offset);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+        offset += written;
+    }
+    return 0;
+}
+
+// Sets the file's length: 0, or the error number.
+int truncateTo(int fd, off_t size)
+{
+    beforeChange();
+    return ::ftruncate(fd, size) == 0 ? 0 : errno;
+}
+
+// Removes a name: 0, or the error number.
+int removeName(const std::string &path)
+{
+    beforeChange();
+    return ::unlink(path.c_str()) == 0 ? 0 : errno;
+}
+
+// Makes a new name's entry in its folder last through a power cut as the file's data does.
+void syncFolderOf(const std::string &path)
+{
+    const auto slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        (void)::fsync(fd);
+        ::close(fd);
+    }
+}
+
+JournalKey keyOf(const struct stat &info)
+{
+    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+// Reads up to `limit` bytes from the descriptor's position: 0, or the error number.
+int readUpTo(int fd, std::size_t limit, std::string &text)
+{
+    std::array<char, 65536> buffer{};
+    while (text.size() < limit) {
+        const std::size_t wanted = std::min(buffer.size(), limit - text.size());
+        const ssize_t count = ::read(fd, buffer.data(), wanted);
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        if (count == 0) {
+            break;
+        }
+        text.append(buffer.data(), static_cast<std::size_t>(count));
+    }
+    return 0;
+}
+
+struct ResolvedPath {
+    IoStatus status;
+    std::string path;
+};
+
+// The file a chain of links ends at (the path itself when it is no link), so that the file
+// rewritten is the one the link names, in its own folder.
+ResolvedPath followLinks(const std::string &path)
+{
+    constexpr int kMaxLinks = 40;
+    std::string current = path;
+    for (int hop = 0; hop < kMaxLinks; ++hop) {
+        struct stat info {};
+        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            return {IoStatus::success(), current};
+        }
+        std::string target(static_cast<std::size_t>(info.st_size) + 256, '\0');
+        const ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
+        if (length < 0) {
+            return {fileFailure(path, kCannotOpen, errno), {}};
+        }
+        target.resize(static_cast<std::size_t>(length));
+        const auto slash = current.rfind('/');
+        if (!target.empty() && target.front() != '/' && slash != std::string::npos) {
+            target = current.substr(0, slash + 1) + target;
+        }
+        current = std::move(target);
+    }
+    return {fileFailure(path, kCannotOpen, ELOOP), {}};
+}
+
+// Writes the journal of a rewrite in place: the old contents, synced, under the name beside
+// the target that only this program uses. 0, or the error number (no journal is then left).
+int writeJournal(const std::string &target, const struct stat &info, std::string_view old)
+{
+    const std::string journal = journalNameOf(target);
+    // The caller holds the file's lock and has settled any earlier journal: a file under the
+    // name now is debris, not another window's journal.
+    (void)::unlink(journal.c_str());
+    FileDescriptor file(openNow(journal, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600));
+    if (!file.valid()) {
+        return errno;
+    }
+    const std::string header = journalHeader(keyOf(info), old.size());
+    int error = writeAll(file.get(), header);
+    if (error == 0) {
+        error = writeAll(file.get(), old);
+    }
+    if (error == 0) {
+        error = writeAll(file.get(), journalTrailer(header, old));
+    }
+    if (error == 0 && ::fsync(file.get()) != 0) {
+        error = errno;
+    }
+    if (const int closed = file.close(); error == 0) {
+        error = closed;
+    }
+    if (error != 0) {
+        ::unlink(journal.c_str());
+        return error;
+    }
+    syncFolderOf(journal);
+    return 0;
+}
+
+// Rewrites a file that has other hard links where it stands, so every name keeps seeing it.
+// A journal of the old contents is written first: a kill during the rewrite leaves it, and the
+// next start, append or delete-last writes the old contents back. A write that fails puts the
+// old bytes back at once.
+IoStatus rewriteInPlace(const std::string &path, const std::string &target, int fd,
+                        std::string_view old, std::string_view bytes)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        return fileFailure(path, kCannotOpen, errno);
+    }
+    if (const int error = writeJournal(target, info, old)) {
+        return fileFailure(path, kCannotWrite, error);
+    }
+    const auto oldSize = static_cast<off_t>(old.size());
+    const auto newSize = static_cast<off_t>(bytes.size());
+    int error = 0;
+    if (newSize > oldSize) {
+        // The space is taken before the first byte changes.
+        beforeChange();
+        error = ::posix_fallocate(fd, 0, newSize);
+    }
+    if (error == 0) {
+        error = writeAllAt(fd, bytes, 0);
+    }
+    if (error == 0) {
+        error = truncateTo(fd, newSize);
+    }
+    if (error == 0 && ::fsync(fd) != 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        // Put back; if even that fails, the journal stays for the next attempt to put back.
+        if (writeAllAt(fd, old, 0) == 0 && truncateTo(fd, oldSize) == 0 && ::fsync(fd) == 0) {
+            removeName(journalNameOf(target));
+        }
+        return fileFailure(path, kCannotWrite, error);
+    }
+    removeName(journalNameOf(target));
+    return IoStatus::success();
+}
+
+// Writes the bytes to a fresh file beside the target and renames it over the target, so the
+// target either gets all the bytes or stays exactly as it was. `old` describes the file
+// replaced (absent when there is none): the new one takes its permissions and owner. The
+// fresh file has the one name beside the target that only this program uses; a kill leaves
+// it, and the next start, append or rewrite removes it.
+IoStatus replaceThroughTemporary(const std::string &shown, const std::string &target,
+                                 std::string_view bytes, const struct stat *old, FlushToDisk flush)
+{
+    const std::string temporary = temporaryNameOf(target);
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW;
+    const mode_t mode = old != nullptr ? 0600 : 0666;
+    FileDescriptor file(openNow(temporary, flags, mode));
+    if (!file.valid() && errno == EEXIST) {
+        // Left by a kill: under the lock (or for a file not there yet) it is nobody's work.
+        (void)::unlink(temporary.c_str());
+        file.reset(openNow(temporary, flags, mode));
+    }
+    if (!file.valid()) {
+        return fileFailure(shown, kCannotWrite, errno);
+    }
+    int error = 0;
+    if (old != nullptr) {
+        // Only the owner's own change is possible for others than the superuser; a file
+        // that stays with its writer is no loss.
+        (void)::fchown(file.get(), old->st_uid, old->st_gid);
+        if (::fchmod(file.get(), old->st_mode & 07777) != 0) {
+            error = errno;
+        }
+    }
+    if (error == 0) {
+        error = writeAll(file.get(), bytes);
+    }
+    if (error == 0 && flush == FlushToDisk::Yes && ::fsync(file.get()) != 0) {
+        error = errno;
+    }
+    if (const int closed = file.close(); error == 0) {
+        error = closed;
+    }
+    if (error == 0) {
+        beforeChange();
+        if (::rename(temporary.c_str(), target.c_str()) != 0) {
+            error = errno;
+        }
+    }
+    if (error != 0) {
+        ::unlink(temporary.c_str());
+        return fileFailure(shown, kCannotWrite, error);
+    }
+    if (flush == FlushToDisk::Yes) {
+        syncFolderOf(target);
+    }
+    return IoStatus::success();
+}
+
+} // namespace
+
+IoStatus fileFailure(const std::string &path, std::string_view what, int error)
+{
+    return IoStatus::failure(
+        "\"" + path + "\" " + std::string(what) + ": " + systemErrorText(error), error);
+}
+
+IoStatus notRegularFailure(const std::string &path, std::string_view what, unsigned mode)
+{
+    if (S_ISDIR(mode)) {
+        return fileFailure(path, what, EISDIR);
+    }
+    return IoStatus::failure("\"" + path + "\" " + std::string(what) + ": normal bir dosya değil");
+}
+
+void setFileChangeHook(FileChangeHook hook)
+{
+    fileChangeHook = hook;
+}
+
+std::string temporaryNameOf(const std::string &target)
+{
+    return target + std::string(kTemporarySuffix);
+}
+
+std::string journalNameOf(const std::string &target)
+{
+    return target + std::string(kJournalSuffix);
+}
+
+std::optional<std::string> resolveLinks(const std::string &path)
+{
+    ResolvedPath resolved = followLinks(path);
+    if (!resolved.status) {
+        return std::nullopt;
+    }
+    return std::move(resolved.path);
+}
+
+IoStatus settleInterruptedRewrite(const std::string &shown, const std::string &target, int fd)
+{
+    const std::string temporary = temporaryNameOf(target);
+    struct stat side {};
+    if (::lstat(temporary.c_str(), &side) == 0 && S_ISREG(side.st_mode)) {
+        (void)removeName(temporary);
+    }
+    const std::string journal = journalNameOf(target);
+    FileDescriptor file(openNow(journal, O_RDONLY | O_NOFOLLOW));
+    if (!file.valid()) {
+        return IoStatus::success(); // no journal: nothing was interrupted
+    }
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return IoStatus::success(); // not one this program wrote
+    }
+    std::string bytes;
+    if (const int error = readUpTo(file.get(), std::numeric_limits<std::size_t>::max(), bytes)) {
+        return fileFailure(shown, kCannotRead, error);
+    }
+    file.reset(-1);
+    struct stat held {};
+    if (::fstat(fd, &held) != 0) {
+        return fileFailure(shown, kCannotOpen, errno);
+    }
+    // A whole journal of this very file: the rewrite it guarded was cut off, so the old
+    // contents go back. A journal cut short was cut off before the file changed; one of
+    // another file has nothing to give this one.
+    if (const std::optional<JournalContents> entry = parseJournal(bytes);
+        entry && entry->key == keyOf(held)) {
+        int error = writeAllAt(fd, entry->contents, 0);
+        if (error == 0) {
+            error = truncateTo(fd, static_cast<off_t>(entry->contents.size()));
+        }
+        if (error == 0 && ::fsync(fd) != 0) {
+            error = errno;
+        }
+        if (error != 0) {
+            return fileFailure(shown, kCannotWrite, error);
+        }
+    }
+    (void)removeName(journal);
+    return IoStatus::success();
+}
+
+FileText readRegularFile(const std::string &path, std::size_t limit)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        return {fileFailure(path, kCannotOpen, errno), {}};
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return {notRegularFailure(path, kCannotOpen, info.st_mode), {}};
+    }
+    FileDescriptor file(openNow(path, O_RDONLY));
+    if (!file.valid()) {
+        return {fileFailure(path, kCannotOpen, errno), {}};
+    }
+    // The name may have been given to something else since the look above.
+    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return {notRegularFailure(path, kCannotOpen, info.st_mode), {}};
+    }
+    std::string text;
+    if (const int error = readUpTo(file.get(), limit, text)) {
+        return {fileFailure(path, kCannotRead, error), {}};
+    }
+    return {IoStatus::success(), std::move(text)};
+}
+
+IoStatus appendFileBytes(const std::string &path, std::string_view bytes)
+{
+    const ResolvedPath target = followLinks(path);
+    if (!target.status) {
+        return target.status;
+    }
+    LockedFileOpening opening = openLockedFile(path, O_WRONLY | O_APPEND | O_CREAT);
+    if (!opening.file) {
+        return opening.status;
+    }
+    LockedFile &file = *opening.file;
+    // A rewrite cut off by a kill is finished first, so the record follows whole records.
+    if (IoStatus settled = settleInterruptedRewrite(path, target.path, file.descriptor());
+        !settled) {
+        return settled;
+    }
+    struct stat info {};
+    if (::fstat(file.descriptor(), &info) != 0) {
+        return fileFailure(path, kCannotOpen, errno);
+    }
+    const off_t before = info.st_size;
+
+    // Cut back to the last whole record; a file made only for these bytes goes again. The
+    // lock is still held, so the name still refers to this file and nobody has added to it.
+    const auto undo = [&] {
+        if (file.created()) {
+            ::unlink(path.c_str());
+        } else {
+            ::ftruncate(file.descriptor(), before);
+        }
+    };
+    if (const int error = writeAll(file.descriptor(), bytes)) {
+        undo();
+        return fileFailure(path, kCannotWrite, error);
+    }
+    // A close that fails may have lost the bytes (a network file system writes them only
+    // then): they are taken back by name, as the descriptor is gone.
+    const bool created = file.created();
+    if (const int error = file.close()) {
+        if (created) {
+            ::unlink(path.c_str());
+        } else {
+            ::truncate(path.c_str(), before);
+        }
+        return fileFailure(path, kCannotWrite, error);
+    }
+    return IoStatus::success();
+}
+
+IoStatus editFile(const std::string &path,
+                  const std::function<EditedText(const std::string &)> &edit, FlushToDisk flush)
+{
+    const ResolvedPath target = followLinks(path);
+    if (!target.status) {
+        return target.status;
+    }
+    // A file without any write permission was made read-only on purpose, also for the
+    // superuser, whom the permission bits do not stop. A missing or irregular file is left to
+    // the opening, which names what it is.
+    struct stat info {};
+    if (::stat(target.path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+        constexpr mode_t kAnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
+        if ((info.st_mode & kAnyWrite) == 0 ||
+            ::faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) != 0) {
+            return fileFailure(path, kCannotWrite, EACCES);
+        }
+    }
+    LockedFileOpening opening = openLockedFile(path, O_RDWR);
+    if (!opening.file) {
+        return opening.status;
+    }
+    const int fd = opening.file->descriptor();
+    if (IoStatus settled = settleInterruptedRewrite(path, target.path, fd); !settled) {
+        return settled;
+    }
+    std::string old;
+    if (const int error = readUpTo(fd, std::numeric_limits<std::size_t>::max(), old)) {
+        return fileFailure(path, kCannotRead, error);
+    }
+    const EditedText edited = edit(old);
+    if (!edited.status) {
+        return edited.status;
+    }
+    if (::fstat(fd, &info) != 0) {
+        return fileFailure(path, kCannotOpen, errno);
+    }
+    IoStatus written = info.st_nlink > 1
+                           ? rewriteInPlace(path, target.path, fd, old, edited.text)
+                           : replaceThroughTemporary(path, target.path, edited.text, &info, flush);
+    if (!written) {
+        return written;
+    }
+    // Rename or rewrite done: only now may another window's append or rewrite go on.
+    if (const int closed = opening.file->close()) {
+        return fileFailure(path, kCannotWrite, closed);
+    }
+    return IoStatus::success();
+}
+
+IoStatus replaceFileBytes(const std::string &path, std::string_view bytes, FlushToDisk flush)
+{
+    const ResolvedPath target = followLinks(path);
+    if (!target.status) {
+        return target.status;
+    }
+    struct stat info {};
+    if (::stat(target.path.c_str(), &info) != 0) {
+        if (errno != ENOENT) {
+            return fileFailure(path, kCannotOpen, errno);
+        }
+        return replaceThroughTemporary(path, target.path, bytes, nullptr, flush);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return notRegularFailure(path, kCannotWrite, info.st_mode);
+    }
+    return editFile(
+        path,
+        [bytes](const std::string &) {
+            return EditedText{IoStatus::success(), std::string(bytes)};
+        },
+        flush);
+}
+
+} // namespace tarlen::detail

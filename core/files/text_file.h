@@ -1,0 +1,89 @@
+#pragma once
+
+#include "core/files/io_status.h"
+
+#include <cstddef>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tarlen::detail {
+
+// The names beside a file that only this program gives, to files of its own: the new contents
+// of a rewrite before they are renamed over the file, and the journal of the old contents of a
+// file rewritten where it stands. A kill may leave either; settleInterruptedRewrite clears them.
+inline constexpr std::string_view kTemporarySuffix = ".tarlen-yeni";
+inline constexpr std::string_view kJournalSuffix = ".tarlen-eski";
+std::string temporaryNameOf(const std::string &target);
+std::string journalNameOf(const std::string &target);
+
+// The file a chain of links ends at (the path itself when it is no link); absent when a link
+// cannot be read or the chain does not end.
+std::optional<std::string> resolveLinks(const std::string &path);
+
+// Finishes what a kill cut off in a rewrite of `target` (a regular file, no link), whose lock
+// the caller holds on `fd`: a journal of this file is written back, so the file holds its old
+// contents again, and the journal and any new contents not yet renamed are removed. Messages
+// name `shown`.
+IoStatus settleInterruptedRewrite(const std::string &shown, const std::string &target, int fd);
+
+// Called before every change to a file on disk (each write of at most 64 KiB, a truncation, a
+// rename or a removal); none by default. Tests end the process there to show that a kill at any
+// step leaves every file whole.
+using FileChangeHook = void (*)();
+void setFileChangeHook(FileChangeHook hook);
+
+// A file's bytes, or the reason it could not be read (text then empty).
+struct FileText {
+    IoStatus status;
+    std::string text;
+};
+
+// "\"<path>\" <what>: <the Turkish reason for error>".
+IoStatus fileFailure(const std::string &path, std::string_view what, int error);
+
+// "\"<path>\" <what>: " and why a folder, FIFO or device (of that mode) is no file to use.
+IoStatus notRegularFailure(const std::string &path, std::string_view what, unsigned mode);
+
+// Reads a regular file, or a link to one. A folder, FIFO or device is refused without being
+// opened, so nothing waits for a writer or reads without end. At most `limit` bytes are read:
+// the start of the file.
+FileText readRegularFile(const std::string &path,
+                         std::size_t limit = std::numeric_limits<std::size_t>::max());
+
+// Writes the bytes after the end of a regular file, creating it when missing, under the file's
+// lock (see LockedFile), so that no other Tarlen window changes it meanwhile. On any failure
+// the file is cut back to its size before (a file this call created is removed again), so it
+// never ends in a part of the bytes.
+IoStatus appendFileBytes(const std::string &path, std::string_view bytes);
+
+// Makes the bytes the whole contents of the file, creating it when missing, all or nothing: a
+// failure or a kill leaves the file as it was (see settleInterruptedRewrite). A link is followed
+// and its target rewritten in the target's folder; a file without any write permission is refused;
+// the rewritten file keeps its permissions, owner and hard links.
+//
+// Flushed (the default), the new contents are on the disk when it returns, so even a power
+// failure finds the old or the new file. Not flushed, a kill still does, and nothing waits for
+// the disk; a file with other hard links is always flushed.
+enum class FlushToDisk { Yes, No };
+IoStatus replaceFileBytes(const std::string &path, std::string_view bytes,
+                          FlushToDisk flush = FlushToDisk::Yes);
+
+// The new contents of a file made from its old ones, or why there are none (nothing is then
+// written).
+struct EditedText {
+    IoStatus status;
+    std::string text;
+};
+
+// Reads a regular file and replaces its contents with what `edit` makes of them, as
+// replaceFileBytes does, all under the file's lock: no other Tarlen window appends to the
+// file between the read and the write, so nothing it adds is lost. A missing file fails with
+// ENOENT and is not made.
+IoStatus editFile(const std::string &path,
+                  const std::function<EditedText(const std::string &)> &edit,
+                  FlushToDisk flush = FlushToDisk::Yes);
+
+} // namespace tarlen::detail

@@ -1,0 +1,150 @@
+#pragma once
+
+#include "core/calibration/digitizer_state.h"
+#include "core/files/io_status.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarlen {
+
+// The work file keeps the calibration, the lines and the marked points of one picture, so
+// that work on it can go on after the program was closed. It is plain text, one field a line,
+// described in the README.
+inline constexpr int kWorkFileVersion = 1;
+inline constexpr std::string_view kWorkFileExtension = ".tarlen";
+// A work file larger than this is refused, and no more than this is read of it: about two
+// million points.
+inline constexpr std::size_t kWorkFileReadLimit = 64 * 1024 * 1024;
+
+// graphBaseName + ".tarlen", in the working folder beside the points files.
+std::string makeWorkFileName(std::string_view graphBaseName);
+
+struct WorkReference {
+    float position = 0;    // canvas twips along its axis
+    CanvasPoint point;     // the whole canvas position of the press, for tilted axes
+    std::string typedText; // the value box's text as typed
+
+    bool operator==(const WorkReference &) const = default;
+};
+
+struct WorkMarkerStyle {
+    std::int16_t kind = 0;
+    std::int16_t size = 0;
+    MarkerColor colour;
+
+    bool operator==(const WorkMarkerStyle &) const = default;
+};
+
+// What became of a point after it was taken.
+enum class WorkPointState {
+    Marked,  // its record is in the points file and its marker on the canvas
+    Cleared, // its record is in the points file; "Simgeleri Temizle" took its marker away
+    Deleted, // "Son Noktayı Sil" took its record; its marker stays on the canvas
+};
+
+struct WorkPoint {
+    float x = 0; // canvas twips, fractions kept
+    float y = 0;
+    WorkMarkerStyle style;
+    WorkPointState state = WorkPointState::Marked;
+
+    bool operator==(const WorkPoint &) const = default;
+};
+
+struct WorkLine {
+    std::int16_t number = 0;
+    std::string pointsFileName;
+    std::vector<WorkPoint> points;
+
+    bool operator==(const WorkLine &) const = default;
+};
+
+struct WorkFile {
+    std::string pictureName;   // the picture's file name, without its folder
+    std::string pictureDigest; // SHA-256 of the picture's bytes, 64 lower-case hex digits
+    WorkReference x0, x1, y0, y1;
+    int logX = 0; // the check boxes: 0 unticked, 1 ticked, 2 the third state
+    int logY = 0;
+    bool tiltedAxes = false;  // "Eğik eksenler"
+    bool panelLocked = false; // false while "Farklı Eksen" (or no line yet) leaves it open
+    std::int16_t xFormatIndex = 0;
+    std::int16_t yFormatIndex = 0;
+    std::int16_t lineNumber = 0;
+    std::string pointsFileName;
+    std::vector<WorkLine> lines; // every started line, in ascending number
+
+    bool operator==(const WorkFile &) const = default;
+};
+
+// The fields of the state that the work file keeps: the reference positions (along the axis
+// and whole), the number
+// patterns, the line number and the current points file name. The typed values are not
+// copied: they come from the value boxes, which the work file keeps as texts.
+void copyStateToWork(const DigitizerState &state, WorkFile &work);
+void copyWorkToState(const WorkFile &work, DigitizerState &state);
+
+// The file's text, and the part of it that one line takes.
+std::string workFileText(const WorkFile &work);
+std::string workLineText(const WorkLine &line);
+
+// Keeps the text of each line between writes, so that a press formats only its own point.
+// Tell it of every change other than points appended to a line.
+class WorkFileTextCache {
+public:
+    std::string text(const WorkFile &work);
+    void lineChanged(std::size_t index);
+    void allChanged();
+
+private:
+    struct Entry {
+        std::string text;
+        std::size_t points = 0;
+        bool valid = false;
+    };
+    std::vector<Entry> entries_;
+};
+
+// Writes the text as the whole work file, all or nothing: a new file renamed over the old,
+// under the file's lock, as every file of the program is rewritten, but not flushed to the disk.
+IoStatus saveWorkFile(const std::string &path, std::string_view text);
+
+enum class WorkFileReadResult {
+    Read,
+    Missing,      // no file of that name
+    NotAFile,     // a folder, FIFO, device...
+    Unreadable,   // the system refused to open or read it
+    TooLarge,     // longer than kWorkFileReadLimit
+    NewerVersion, // written by a later version of the program
+    Corrupt,      // cut off or changed: not what this program writes
+};
+
+struct WorkFileReading {
+    WorkFileReadResult result = WorkFileReadResult::Missing;
+    std::optional<WorkFile> work; // only when Read
+    std::string reason;           // otherwise, in Turkish, naming the file or the bad line
+};
+
+// Parses the text of a work file: the whole of it, or nothing.
+WorkFileReading parseWorkFile(std::string_view text);
+
+// Reads the work file at the path, no further than kWorkFileReadLimit.
+WorkFileReading readWorkFile(const std::string &path);
+
+// Gives a work file that is not taken up a new name beside it (path + ".1", ".2"...), never
+// over another file, so nothing of it is lost; the new name, or absent when it could not move.
+std::optional<std::string> moveWorkFileAside(const std::string &path);
+
+// The number of lines and of points a work file holds, for the question asked before it is
+// restored (deleted points are not counted).
+struct WorkSummary {
+    std::size_t lines = 0;
+    std::size_t points = 0;
+};
+WorkSummary summarizeWork(const WorkFile &work);
+
+} // namespace tarlen
