@@ -42,7 +42,7 @@ void startNextLine(MainWindow &form)
     c.lineNumberLabel->setText(QString::number(state.lineNumber));
     state.pointsFileName = makePointsFileName(state.graphBaseName, state.lineNumber);
     const ReferenceBoxTexts texts = readReferenceBoxes(c);
-    refreshTypedValues(state, texts.view(), form.platform().decimalSeparator());
+    state.keepTypedValues(typedValues(texts.view(), form.platform().decimalSeparator()));
     if (const auto colour = ValuesWindow::lineColor(state.lineNumber))
         setValuesListColor(form, *colour);
     c.pointsFileLabel->setText(shownText(state.pointsFileName));
