@@ -119,10 +119,11 @@ QString userGuideText()
                        "başlar ve eski dosyayı grafik.tarlen.1 adıyla saklar."),
         QStringLiteral(""),
         QStringLiteral("Değerleri tabloya kopyalama:"),
-        QStringLiteral("- \"Değerler\" penceresinde satırları seçip Ctrl+C tuşlarına basın (ya "
-                       "da sağ tıklayıp \"Kopyala\"yı seçin). Her satır x değeri, sekme ve y "
-                       "değeri olarak kopyalanır; bir hesap tablosuna yapıştırınca iki sütuna "
-                       "yerleşir. Ctrl+A (\"Tümünü Seç\") bütün satırları seçer."),
+        QStringLiteral(
+            "- \"Değerler\" penceresinde satırları seçip Ctrl+C tuşlarına basın (ya "
+            "da sağ tıklayıp \"Kopyala\" komutunu seçin). Her satır x değeri, sekme ve y "
+            "değeri olarak kopyalanır; bir hesap tablosuna yapıştırınca iki sütuna "
+            "yerleşir. Ctrl+A (\"Tümünü Seç\") bütün satırları seçer."),
     };
     return lines.join(QStringLiteral("\r\n"));
 }
