@@ -80,17 +80,17 @@ std::string printPointsRecords(const std::vector<FieldPair> &records)
 
 DeleteLastOutcome deleteLastRecord(const std::string &path)
 {
-    IoStatus written = detail::editFile(path, [&path](const std::string &old) {
+    IoStatus written = editFile(path, [&path](const std::string &old) {
         auto records = parsePointsRecords(old);
         if (!records) {
-            return detail::EditedText{
+            return EditedText{
                 IoStatus::failure("\"" + path + "\" okunamadı: son kaydın yalnızca bir alanı var"),
                 {}};
         }
         if (!records->empty()) {
             records->pop_back();
         }
-        return detail::EditedText{IoStatus::success(), printPointsRecords(*records)};
+        return EditedText{IoStatus::success(), printPointsRecords(*records)};
     });
     if (!written) {
         const bool noFile = written.error() == ENOENT && folderExists(path);

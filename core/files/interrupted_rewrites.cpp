@@ -26,7 +26,7 @@ void settle(const std::string &target)
     struct stat info {};
     if (::lstat(target.c_str(), &info) != 0) {
         for (const std::string &side :
-             {detail::temporaryNameOf(target), detail::journalNameOf(target)}) {
+             {temporaryNameOf(target), journalNameOf(target)}) {
             struct stat sideInfo {};
             if (::lstat(side.c_str(), &sideInfo) == 0 && S_ISREG(sideInfo.st_mode))
                 ::unlink(side.c_str());
@@ -38,13 +38,13 @@ void settle(const std::string &target)
     // A window that holds the lock is alive and settles the file itself.
     LockedFileOpening opening = openLockedFile(target, O_RDWR, 0, std::chrono::milliseconds(0));
     if (opening.file)
-        (void)detail::settleInterruptedRewrite(target, target, opening.file->descriptor());
+        (void)settleInterruptedRewrite(target, target, opening.file->descriptor());
 }
 
 // The file a side-file name belongs to, when it is one.
 std::optional<std::string> ownerOf(const std::string &name)
 {
-    for (const std::string_view suffix : {detail::kTemporarySuffix, detail::kJournalSuffix}) {
+    for (const std::string_view suffix : {kTemporarySuffix, kJournalSuffix}) {
         if (name.size() > suffix.size() && name.ends_with(suffix))
             return name.substr(0, name.size() - suffix.size());
     }
@@ -67,9 +67,9 @@ void recoverInterruptedRewrites(const std::string &folder)
         std::error_code linkError;
         if (!entries->is_symlink(linkError))
             continue;
-        const std::optional<std::string> target = detail::resolveLinks(path.string());
+        const std::optional<std::string> target = resolveLinks(path.string());
         if (target &&
-            (exists(detail::temporaryNameOf(*target)) || exists(detail::journalNameOf(*target))))
+            (exists(temporaryNameOf(*target)) || exists(journalNameOf(*target))))
             settle(*target);
     }
 }

@@ -40,7 +40,7 @@ std::string pointsRecordText(std::string_view xText, std::string_view yText)
 
 IoStatus appendPointsRecord(const std::string &fileName, std::string_view xText, std::string_view yText)
 {
-    return detail::appendFileBytes(fileName, pointsRecordText(xText, yText));
+    return appendFileBytes(fileName, pointsRecordText(xText, yText));
 }
 
 } // namespace tarlen

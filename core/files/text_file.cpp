@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace tarlen::detail {
+namespace tarlen {
 
 namespace {
 
@@ -557,4 +557,4 @@ IoStatus replaceFileBytes(const std::string &path, std::string_view bytes, Flush
         flush);
 }
 
-} // namespace tarlen::detail
+} // namespace tarlen

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace tarlen::detail {
+namespace tarlen {
 
 // The names beside a file that only this program gives, to files of its own: the new contents
 // of a rewrite before they are renamed over the file, and the journal of the old contents of a
@@ -86,4 +86,4 @@ IoStatus editFile(const std::string &path,
                   const std::function<EditedText(const std::string &)> &edit,
                   FlushToDisk flush = FlushToDisk::Yes);
 
-} // namespace tarlen::detail
+} // namespace tarlen

@@ -4,7 +4,7 @@
 #include "core/calibration/number_format.h"
 #include "core/files/points_file.h"
 #include "core/files/sha256.h"
-#include "core/work/work_file.h"
+#include "core/work/work_file_storage.h"
 #include "tests/core/temp_folder.h"
 #include "tests/support/real_failures.h"
 
