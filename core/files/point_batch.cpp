@@ -15,9 +15,9 @@ PointBatch makePointBatch(std::string fileName,
     return batch;
 }
 
-IoStatus appendPointBatch(const PointBatch &batch)
+AppendOutcome appendPointBatch(const PointBatch &batch)
 {
-    return appendFileBytes(batch.fileName, batch.bytes);
+    return appendFileBytes(batch.fileName, batch.bytes, NoteLength::Yes);
 }
 
 IoStatus withdrawPointBatch(const PointBatch &batch)
@@ -31,8 +31,7 @@ IoStatus withdrawPointBatch(const PointBatch &batch)
                                   "eklenmiş ya da silinmiş"),
                 {}};
         }
-        return EditedText{IoStatus::success(),
-                                  text.substr(0, text.size() - batch.bytes.size())};
+        return EditedText{IoStatus::success(), text.substr(0, text.size() - batch.bytes.size())};
     });
 }
 

@@ -38,7 +38,8 @@ std::string pointsRecordText(std::string_view xText, std::string_view yText)
     return record;
 }
 
-IoStatus appendPointsRecord(const std::string &fileName, std::string_view xText, std::string_view yText)
+AppendOutcome appendPointsRecord(const std::string &fileName, std::string_view xText,
+                                 std::string_view yText)
 {
     return appendFileBytes(fileName, pointsRecordText(xText, yText));
 }

@@ -63,7 +63,7 @@ TEST(TwoWindowsTest, AppendsWhileTheOtherDeletesTheLastRecordAreAllKept)
     ASSERT_GE(appender, 0);
     if (appender == 0) {
         for (int i = 0; i < kAppendedRecords; ++i) {
-            if (!appendPointsRecord(path, tagged('a', i), "2,0"))
+            if (!appendPointsRecord(path, tagged('a', i), "2,0").status)
                 _exit(1);
             usleep(1000);
         }
