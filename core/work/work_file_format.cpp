@@ -1,5 +1,8 @@
 #include "core/work/work_file_format.h"
 
+#include "core/files/points_file.h"
+#include "core/files/shown_name.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -676,6 +679,24 @@ WorkFileReading parseWorkFile(std::string_view text)
         }
     }
     return {WorkFileReadResult::Read, std::move(work), {}};
+}
+
+std::optional<std::string> foreignPointsFile(const WorkFile &work, std::string_view graphBaseName)
+{
+    const auto differs = [&](std::int16_t line,
+                             const std::string &named) -> std::optional<std::string> {
+        const std::string made = makePointsFileName(graphBaseName, line);
+        if (named == made)
+            return std::nullopt;
+        return "başka bir nokta dosyasını gösteriyor: " + std::to_string(line) +
+               ". çizginin dosyası \"" + made + "\" olmalıyken \"" + shownName(named) + "\"";
+    };
+    if (auto reason = differs(work.lineNumber, work.pointsFileName))
+        return reason;
+    for (const WorkLine &line : work.lines)
+        if (auto reason = differs(line.number, line.pointsFileName))
+            return reason;
+    return std::nullopt;
 }
 
 WorkSummary summarizeWork(const WorkFile &work)

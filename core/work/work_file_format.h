@@ -123,6 +123,12 @@ struct WorkFileReading {
 // Parses the text of a work file: the whole of it, or nothing.
 WorkFileReading parseWorkFile(std::string_view text);
 
+// Why the points files a work file names are not the ones the program makes for the picture of
+// base name `graphBaseName` (see makePointsFileName: each line's, and the current one for the
+// current line number, all in the working folder), in Turkish; absent when they all are. A
+// work file naming any other file is not taken up, so that no file elsewhere is ever written.
+std::optional<std::string> foreignPointsFile(const WorkFile &work, std::string_view graphBaseName);
+
 // The number of lines and of points a work file holds, for the question asked before it is
 // restored (deleted points are not counted).
 struct WorkSummary {

@@ -15,7 +15,7 @@ IoStatus saveWorkFile(const std::string &path, std::string_view text)
     return replaceFileBytes(path, text, FlushToDisk::No);
 }
 
-WorkFileReading readWorkFile(const std::string &path)
+WorkFileReading readWorkFile(const std::string &path, std::string_view graphBaseName)
 {
     const std::string shown = "\"" + path + "\" ";
     struct stat info {};
@@ -46,6 +46,11 @@ WorkFileReading readWorkFile(const std::string &path)
         return {WorkFileReadResult::TooLarge, std::nullopt, tooLarge};
     }
     WorkFileReading reading = parseWorkFile(file.text);
+    if (reading.result == WorkFileReadResult::Read) {
+        if (std::optional<std::string> foreign = foreignPointsFile(*reading.work, graphBaseName)) {
+            reading = {WorkFileReadResult::Corrupt, std::nullopt, std::move(*foreign)};
+        }
+    }
     if (reading.result != WorkFileReadResult::Read) {
         reading.reason = shown + reading.reason;
     }

@@ -18,8 +18,10 @@ inline constexpr std::size_t kWorkFileReadLimit = 64 * 1024 * 1024;
 // under the file's lock, as every file of the program is rewritten, but not flushed to the disk.
 IoStatus saveWorkFile(const std::string &path, std::string_view text);
 
-// Reads the work file at the path, no further than kWorkFileReadLimit.
-WorkFileReading readWorkFile(const std::string &path);
+// Reads the work file at the path, no further than kWorkFileReadLimit, for the picture of base
+// name `graphBaseName`: one that names points files other than that picture's own (see
+// foreignPointsFile) is refused as Corrupt with the reason.
+WorkFileReading readWorkFile(const std::string &path, std::string_view graphBaseName);
 
 // Gives a work file that is not taken up a new name beside it (path + ".1", ".2"...), never
 // over another file, so nothing of it is lost; the new name, or absent when it could not move.

@@ -231,7 +231,7 @@ void WorkContinuity::takeUp()
     picturePath_ = state.graphPath;
     const QString shownPath = QString::fromStdString(path_);
 
-    WorkFileReading reading = readWorkFile(path_);
+    WorkFileReading reading = readWorkFile(path_, state.graphBaseName);
     switch (reading.result) {
     case WorkFileReadResult::Missing:
         startFresh(state.graphFileName, {});
