@@ -218,22 +218,6 @@ void GraphCanvas::setPicture(const QImage &picture)
         emit zoomChanged(zoomPercent_);
 }
 
-std::optional<PictureView> GraphCanvas::pictureView() const
-{
-    PictureView view;
-    view.pixels = picture_.constBits();
-    view.width = picture_.width();
-    view.height = picture_.height();
-    view.rowStride = picture_.bytesPerLine();
-    if (picture_.format() == QImage::Format_Grayscale8)
-        view.format = PixelFormat::Gray8;
-    else if (picture_.format() == QImage::Format_RGB32)
-        view.format = PixelFormat::Bgra32;
-    else
-        return std::nullopt;
-    return view;
-}
-
 void GraphCanvas::setZoomPercent(int percent, std::optional<QPointF> anchor)
 {
     if (std::find(kZoomSteps.begin(), kZoomSteps.end(), percent) == kZoomSteps.end() ||

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/extraction/picture_view.h"
 #include "ui/canvas/canvas_transform.h"
 #include "ui/canvas/crosshair.h"
 #include "ui/canvas/mark_layer.h"
@@ -11,8 +10,8 @@
 #include <QImage>
 #include <QLineF>
 #include <QPointF>
-#include <array>
 #include <QVector>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -51,10 +50,9 @@ public:
     // at 100 %).
     QPoint scrollOffset() const;
     void scrollTo(QPoint offset);
+    // The picture as it is kept: 8-bit grey, 32-bit colour, or indexed at one byte a pixel with
+    // its colour table.
     const QImage &picture() const { return picture_; }
-    // The picture as it is kept, read in place with no copy: 8-bit grey or 32-bit colour; none
-    // for an indexed picture, which is kept at one byte a pixel with its colour table.
-    std::optional<PictureView> pictureView() const;
 
     // The zoom in per cent, one of kZoomSteps. The canvas keeps its outer size: the zoomed
     // picture is shown inside it, through the scroll bars where it is larger. A widget point

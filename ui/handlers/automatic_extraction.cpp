@@ -7,6 +7,7 @@
 #include "core/files/points_file.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/canvas/marker_drawing.h"
+#include "ui/canvas/picture_view_of.h"
 #include "ui/handlers/graph_selection.h"
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"
@@ -75,32 +76,13 @@ struct Found {
     bool closed = false;
 };
 
-std::optional<PictureView> viewOf(const QImage &image)
-{
-    PictureView view{image.constBits(), image.width(), image.height(), image.bytesPerLine(),
-                     PixelFormat::Bgra32};
-    // The layouts the finder reads in place; any other is converted first.
-    const QImage::Format format = image.format();
-    if (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
-        format == QImage::Format_ARGB32_Premultiplied)
-        return view;
-    if (format == QImage::Format_RGB888) {
-        view.format = PixelFormat::Rgb24;
-        return view;
-    }
-    if (format == QImage::Format_Grayscale8) {
-        view.format = PixelFormat::Gray8;
-        return view;
-    }
-    return std::nullopt;
-}
-
 Found runFinder(QImage picture, PicturePoint press, ExtractionSettings settings,
                 const WorkHooks &hooks)
 {
-    if (!viewOf(picture))
+    // The layouts the finder reads in place; any other is converted first.
+    if (!pictureViewOf(picture))
         picture = picture.convertToFormat(QImage::Format_RGB32);
-    const PictureView view = *viewOf(picture);
+    const PictureView view = *pictureViewOf(picture);
     Found found;
     const std::optional<Rgb> mark = sampleMarkColour(view, press);
     if (!mark)
