@@ -260,9 +260,13 @@ TEST(WorkFileTextTest, PressAfterRestoreWritesTheSameRecord)
         for (const auto &[x, y] : {std::pair{1875.0f, 4005.0f}, std::pair{1321.75f, 451.5f},
                                    std::pair{7000.125f, 10.0f}}) {
             const RealPoint a =
-                canvasToReal(before, {texts, restored.logX, restored.logY, ',', tilted}, x, y);
-            const RealPoint b = canvasToReal(
-                after, {restoredTexts, restored.logX, restored.logY, ',', tilted}, x, y);
+                canvasToReal(before.references(),
+                             {texts, restored.logX, restored.logY, ',', tilted}, x, y)
+                    .real;
+            const RealPoint b =
+                canvasToReal(after.references(),
+                             {restoredTexts, restored.logX, restored.logY, ',', tilted}, x, y)
+                    .real;
             EXPECT_EQ(pointsRecordText(formatOptionalValue(a.x, before.xFormatIndex, ','),
                                        formatOptionalValue(a.y, before.yFormatIndex, ',')),
                       pointsRecordText(formatOptionalValue(b.x, after.xFormatIndex, ','),
