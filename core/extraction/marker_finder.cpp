@@ -471,13 +471,27 @@ bool besideText(const CoverageField &field, PicturePoint centre, double halfSize
                    (halfSize + 1.5) * (halfSize + 1.5);
         });
     };
+    // A line longer than any glyph (an axis, the frame, a grid line of a darker shade of the
+    // marker's colour) is no text either.
+    const int longestGlyph = 2 * band + 6;
+    auto run = [&](int x, int y, int dx, int dy) {
+        int n = 0;
+        while (n <= longestGlyph && field.at(x + dx * (n + 1), y + dy * (n + 1)) >= kInk) {
+            ++n;
+        }
+        return n;
+    };
+    auto onALongLine = [&](int x, int y) {
+        return run(x, y, 0, 1) + run(x, y, 0, -1) + 1 > longestGlyph ||
+               run(x, y, 1, 0) + run(x, y, -1, 0) + 1 > longestGlyph;
+    };
     int apart = 0;
     for (int y = cy - band; y <= cy + band; ++y) {
         for (int x = cx - reach; x <= cx + reach; ++x) {
             const int offset = std::abs(x - cx);
             if (offset >= band + 2 && field.at(x, y) >= kInk &&
                 !joined[std::size_t((y - cy + reach) * side + (x - cx + reach))] &&
-                !onAnother(x, y)) {
+                !onAnother(x, y) && !onALongLine(x, y)) {
                 ++apart;
             }
         }
