@@ -99,6 +99,8 @@ struct MarkerCase {
     std::function<void(DrawnPicture &)> distractors;
     double rms; // largest RMS distance of the found centres from the true ones, pixels
     int jpegQuality = 0;
+    bool dashed = false; // the line the markers are strung on is dashed
+    int pressed = 3;     // the marker pressed
 };
 
 void PrintTo(const MarkerCase &c, std::ostream *out)
@@ -146,7 +148,9 @@ TEST_P(FindMarkersTest, FindsEachMarkerOfTheSeriesAtItsCentre)
         c.distractors(picture);
     }
     const std::vector<PicturePoint> truth = seriesAt(110);
-    if (c.onItsLine) {
+    if (c.onItsLine && c.dashed) {
+        picture.strokeDashed(truth, 1.5, 5.5, 3.5, c.style.colour);
+    } else if (c.onItsLine) {
         picture.strokePolyline(truth, 1.5, c.style.colour);
     }
     for (PicturePoint centre : truth) {
@@ -158,7 +162,8 @@ TEST_P(FindMarkersTest, FindsEachMarkerOfTheSeriesAtItsCentre)
     if (c.jpegQuality > 0) {
         testing::compressAsJpeg(picture, c.jpegQuality);
     }
-    const PicturePoint press{truth[3].x + 1.2, truth[3].y - 0.8};
+    const PicturePoint pressed = truth[std::size_t(c.pressed)];
+    const PicturePoint press{pressed.x + 1.2, pressed.y - 0.8};
     const std::optional<Rgb> mark = sampleMarkColour(picture.view(), press);
     ASSERT_TRUE(mark);
     CoverageField field(picture.view(), *mark);
@@ -201,7 +206,24 @@ INSTANTIATE_TEST_SUITE_P(
                    false,
                    gridTextAndLegend,
                    0.12},
-        MarkerCase{"JpegCopy", {Shape::Circle, Fill::Filled, 4, kBlue}, true, {}, 0.1, 85}),
+        MarkerCase{"JpegCopy", {Shape::Circle, Fill::Filled, 4, kBlue}, true, {}, 0.1, 85},
+        // Strung on a dashed line of their colour, whichever marker is pressed.
+        MarkerCase{"FilledCirclesOnTheirDashedLine",
+                   {Shape::Circle, Fill::Filled, 4, kBlue},
+                   true,
+                   {},
+                   0.1,
+                   0,
+                   true,
+                   4},
+        MarkerCase{"HollowSquaresOnTheirDashedLine",
+                   {Shape::Square, Fill::Hollow, 4.5, kRed},
+                   true,
+                   {},
+                   0.1,
+                   0,
+                   true,
+                   7}),
     [](const ::testing::TestParamInfo<MarkerCase> &row) { return row.param.name; });
 
 // A scatter plot as plotting programs draw one: a frame round the plot area, ten markers in it,
