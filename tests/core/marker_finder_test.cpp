@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
                    gridTextAndLegend,
                    0.12},
         MarkerCase{"JpegCopy", {Shape::Circle, Fill::Filled, 4, kBlue}, true, {}, 0.1, 85},
-        // Strung on a dashed line of their colour, whichever marker is pressed.
+        // Strung on a dashed line of their colour, a marker in its middle pressed.
         MarkerCase{"FilledCirclesOnTheirDashedLine",
                    {Shape::Circle, Fill::Filled, 4, kBlue},
                    true,
