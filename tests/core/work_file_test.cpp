@@ -1,7 +1,7 @@
 #include "core/calibration/calibration.h"
+#include "core/calibration/number_format.h"
 #include "core/files/file_digest.h"
 #include "core/files/file_size_signal.h"
-#include "core/calibration/number_format.h"
 #include "core/files/points_file.h"
 #include "core/files/sha256.h"
 #include "core/work/work_file.h"
@@ -113,6 +113,17 @@ INSTANTIATE_TEST_SUITE_P(
                       [](WorkFile &w) {
                           w.logX = 2;
                           w.logY = 0;
+                      }},
+        RoundTripCase{"PdfPageAndResolution",
+                      [](WorkFile &w) {
+                          w.pictureName = "rapor.pdf";
+                          w.pdfPage = 2;
+                          w.pdfDpi = 150;
+                      }},
+        RoundTripCase{"PdfPageAtTheLimits",
+                      [](WorkFile &w) {
+                          w.pdfPage = kMaxWorkPdfPage;
+                          w.pdfDpi = 1;
                       }},
         RoundTripCase{"PanelOpenAfterDifferentAxis", [](WorkFile &w) { w.panelLocked = false; }},
         RoundTripCase{"PatternsAtTheSixteenBitEnds",
@@ -331,6 +342,11 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"ShortDigest", "sha256 ", "sha256 0", kCorrupt},
         RefusalCase{"UpperCaseDigest", "sha256 ", "sha256 A", kCorrupt},
         RefusalCase{"EmptyPictureName", "picture \"grafik.png\"", "picture \"\"", kCorrupt},
+        RefusalCase{"PageZero", "x0 ", "page 0 200\nx0 ", kCorrupt},
+        RefusalCase{"PageWithoutResolution", "x0 ", "page 2\nx0 ", kCorrupt},
+        RefusalCase{"PageResolutionZero", "x0 ", "page 2 0\nx0 ", kCorrupt},
+        RefusalCase{"PageWithMoreFields", "x0 ", "page 2 200 1\nx0 ", kCorrupt},
+        RefusalCase{"PageAfterTheReferences", "log-x ", "page 2 200\nlog-x ", kCorrupt},
         RefusalCase{"PositionNotANumber", "x1 6870", "x1 68a70", kCorrupt},
         RefusalCase{"PositionInfinite", "x1 6870", "x1 inf", kCorrupt},
         RefusalCase{"PositionBeyondFloat", "x1 6870", "x1 1e39", kCorrupt},
