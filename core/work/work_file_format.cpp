@@ -135,6 +135,14 @@ std::string headText(const WorkFile &work)
     text += "\nsha256 ";
     text += work.pictureDigest;
     text += '\n';
+    // A PDF page: which page, drawn at which resolution, so that it is drawn again the same.
+    if (work.pdfPage > 0) {
+        text += "page ";
+        appendNumber(text, long{work.pdfPage});
+        text += ' ';
+        appendNumber(text, long{work.pdfDpi});
+        text += '\n';
+    }
     appendReference(text, "x0", work.x0);
     appendReference(text, "x1", work.x1);
     appendReference(text, "y0", work.y0);
@@ -468,6 +476,8 @@ void copyStateToWork(const DigitizerState &state, WorkFile &work)
     work.yFormatIndex = state.yFormatIndex;
     work.lineNumber = state.lineNumber;
     work.pointsFileName = state.pointsFileName;
+    work.pdfPage = state.graphPage;
+    work.pdfDpi = state.graphDpi;
 }
 
 void copyWorkToState(const WorkFile &work, DigitizerState &state)
@@ -606,10 +616,27 @@ WorkFileReading parseWorkFile(std::string_view text)
     }
     work.pictureDigest = std::string(*digest);
 
+    if (!(fields = lines.next())) {
+        return cut();
+    }
+    // The page line comes only for a page of a PDF.
+    if (LineFields probe = *fields; probe.keyword("page")) {
+        const auto page = probe.integer(1, kMaxWorkPdfPage);
+        const auto dpi = probe.integer(1, kMaxWorkPdfDpi);
+        if (!page || !dpi || !probe.atEnd()) {
+            return corrupt(lines);
+        }
+        work.pdfPage = static_cast<int>(*page);
+        work.pdfDpi = static_cast<int>(*dpi);
+        if (!(fields = lines.next())) {
+            return cut();
+        }
+    }
+
     WorkReference *const references[] = {&work.x0, &work.x1, &work.y0, &work.y1};
     constexpr std::string_view kReferenceNames[] = {"x0", "x1", "y0", "y1"};
     for (std::size_t i = 0; i < 4; ++i) {
-        if (!(fields = lines.next())) {
+        if (i > 0 && !(fields = lines.next())) {
             return cut();
         }
         auto reference = readReference(*fields, kReferenceNames[i]);

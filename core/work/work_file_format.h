@@ -17,6 +17,10 @@ namespace tarlen {
 // a press adds a line instead of writing the whole file; version 1 files are read as before.
 inline constexpr int kWorkFileVersion = 2;
 inline constexpr std::string_view kWorkFileExtension = ".tarlen";
+// The largest page number and resolution a work file may name.
+inline constexpr int kMaxWorkPdfPage = 1'000'000;
+inline constexpr int kMaxWorkPdfDpi = 100'000;
+
 // graphBaseName + ".tarlen", in the working folder beside the points files.
 std::string makeWorkFileName(std::string_view graphBaseName);
 
@@ -63,6 +67,8 @@ struct WorkLine {
 struct WorkFile {
     std::string pictureName;   // the picture's file name, without its folder
     std::string pictureDigest; // SHA-256 of the picture's bytes, 64 lower-case hex digits
+    int pdfPage = 0;           // for a page of a PDF: its number (1 the first), else 0
+    int pdfDpi = 0;            // and the resolution it is drawn at, in dots per inch
     WorkReference x0, x1, y0, y1;
     int logX = 0; // the check boxes: 0 unticked, 1 ticked, 2 the third state
     int logY = 0;
@@ -79,8 +85,9 @@ struct WorkFile {
 
 // The fields of the state that the work file keeps: the reference positions (along the axis
 // and whole), the number
-// patterns, the line number and the current points file name. The typed values are not
-// copied: they come from the value boxes, which the work file keeps as texts.
+// patterns, the line number, the current points file name and the page of a PDF with its
+// resolution. The typed values are not copied: they come from the value boxes, which the work
+// file keeps as texts; nor is the page copied back, since the page shown is drawn for it.
 void copyStateToWork(const DigitizerState &state, WorkFile &work);
 void copyWorkToState(const WorkFile &work, DigitizerState &state);
 

@@ -116,6 +116,17 @@ INSTANTIATE_TEST_SUITE_P(
                           w.logX = 2;
                           w.logY = 0;
                       }},
+        RoundTripCase{"PdfPageAndResolution",
+                      [](WorkFile &w) {
+                          w.pictureName = "rapor.pdf";
+                          w.pdfPage = 2;
+                          w.pdfDpi = 150;
+                      }},
+        RoundTripCase{"PdfPageAtTheLimits",
+                      [](WorkFile &w) {
+                          w.pdfPage = kMaxWorkPdfPage;
+                          w.pdfDpi = 1;
+                      }},
         RoundTripCase{"PanelOpenAfterDifferentAxis", [](WorkFile &w) { w.panelLocked = false; }},
         RoundTripCase{"PatternsAtTheSixteenBitEnds",
                       [](WorkFile &w) {
@@ -337,6 +348,11 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"ShortDigest", "sha256 ", "sha256 0", kCorrupt},
         RefusalCase{"UpperCaseDigest", "sha256 ", "sha256 A", kCorrupt},
         RefusalCase{"EmptyPictureName", "picture \"grafik.png\"", "picture \"\"", kCorrupt},
+        RefusalCase{"PageZero", "x0 ", "page 0 200\nx0 ", kCorrupt},
+        RefusalCase{"PageWithoutResolution", "x0 ", "page 2\nx0 ", kCorrupt},
+        RefusalCase{"PageResolutionZero", "x0 ", "page 2 0\nx0 ", kCorrupt},
+        RefusalCase{"PageWithMoreFields", "x0 ", "page 2 200 1\nx0 ", kCorrupt},
+        RefusalCase{"PageAfterTheReferences", "log-x ", "page 2 200\nlog-x ", kCorrupt},
         RefusalCase{"PositionNotANumber", "x1 6870", "x1 68a70", kCorrupt},
         RefusalCase{"PositionInfinite", "x1 6870", "x1 inf", kCorrupt},
         RefusalCase{"PositionBeyondFloat", "x1 6870", "x1 1e39", kCorrupt},
