@@ -49,6 +49,17 @@ bool TesseractLabelReader::ready()
 
 std::optional<std::string> TesseractLabelReader::read(const LabelPatch &patch)
 {
+    return readLine(patch, Characters::OfNumbers);
+}
+
+std::optional<std::string> TesseractLabelReader::readWords(const LabelPatch &patch)
+{
+    return readLine(patch, Characters::Any);
+}
+
+std::optional<std::string> TesseractLabelReader::readLine(const LabelPatch &patch,
+                                                          Characters characters)
+{
     if (!ready() || patch.width <= 0 || patch.height <= 0)
         return std::nullopt;
     // Scaled up bilinearly onto white paper with a margin round it.
@@ -88,6 +99,16 @@ std::optional<std::string> TesseractLabelReader::read(const LabelPatch &patch)
             return std::nullopt;
         return text;
     };
+    switch (characters) {
+    case Characters::Any: {
+        api.SetVariable("tessedit_char_whitelist", "");
+        std::optional<std::string> words = readAs(tesseract::PSM_SINGLE_LINE);
+        api.SetVariable("tessedit_char_whitelist", kNumberCharacters);
+        return words;
+    }
+    case Characters::OfNumbers:
+        break;
+    }
     if (std::optional<std::string> line = readAs(tesseract::PSM_SINGLE_LINE))
         return line;
     // A lone 0 comes back empty under the restricted characters: it is read as one character

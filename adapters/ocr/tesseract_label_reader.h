@@ -19,11 +19,15 @@ public:
     TesseractLabelReader &operator=(const TesseractLabelReader &) = delete;
 
     std::optional<std::string> read(const LabelPatch &patch) override;
+    std::optional<std::string> readWords(const LabelPatch &patch) override;
 
     // Whether the engine could start (its data found); without it nothing is read.
     bool ready();
 
 private:
+    enum class Characters { OfNumbers, Any };
+    std::optional<std::string> readLine(const LabelPatch &patch, Characters characters);
+
     struct Engine;
     std::unique_ptr<Engine> engine_;
     bool tried_ = false;

@@ -216,6 +216,27 @@ LabelText readGroup(const CoverageField &field, const std::vector<Component> &co
     return text;
 }
 
+// Whether a text by an axis's end may change its labels: one with a digit and no letter but
+// those of 1e6 and ×10³. An axis title there ("y (log)", "Hız") is no factor.
+bool looksLikeModifier(const CoverageField &field, const std::vector<Component> &components,
+                       const LabelGroup &group, LabelReader &reader)
+{
+    std::vector<std::size_t> all = group.main;
+    all.insert(all.end(), group.raised.begin(), group.raised.end());
+    const std::optional<std::string> words = reader.readWords(patchOf(field, components, all));
+    if (!words)
+        return true; // nothing read: it may be a factor all the same
+    bool digit = false;
+    for (const char c : *words) {
+        if (c >= '0' && c <= '9')
+            digit = true;
+        else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
+            if (c != 'e' && c != 'E' && c != 'x')
+                return false;
+    }
+    return digit;
+}
+
 double median(std::vector<double> v)
 {
     if (v.empty())
@@ -260,12 +281,19 @@ void readAxis(const CoverageField &field, const FoundLine &line, AxisReadout &ou
     std::vector<Match> matches;
     for (std::size_t g = 0; g < groups.size(); ++g) {
         const LabelGroup &label = groups[g];
-        const double along = line.alongOf(label.centreX(), label.centreY());
+        // A label is centred on its tick across the axis: for the y axis the line of text
+        // without its raised exponent is.
+        const double along =
+            line.level ? line.alongOf(label.centreX(), label.centreY())
+                       : line.alongOf(label.box.right - 1.0,
+                                      (label.mainBox.top + label.mainBox.bottom - 1) / 2.0);
         const double size = line.level ? label.box.width() : label.box.height();
         const double tolerance = std::max(2.5, (line.level ? 0.2 : 0.3) * size);
         double best = std::numeric_limits<double>::infinity(), second = best;
         std::size_t bestTick = 0;
         for (std::size_t t = 0; t < out.ticks.size(); ++t) {
+            if (!out.ticks[t].major)
+                continue;
             const double d = std::abs(out.ticks[t].along - along);
             if (d < best) {
                 second = best;
@@ -364,7 +392,7 @@ void readAxis(const CoverageField &field, const FoundLine &line, AxisReadout &ou
                      (0.1 + 0.9 * double(done) / double(reads)) * (progressTo - progressFrom));
     }
     std::optional<AxisModifier> modifier;
-    if (modifierGroup) {
+    if (modifierGroup && looksLikeModifier(field, modifierComponents, *modifierGroup, reader)) {
         out.modifier = readGroup(field, modifierComponents, *modifierGroup, reader);
         modifier = axisModifier(*out.modifier);
         if (!modifier) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <numbers>
 
 namespace tarlen {
@@ -145,8 +146,17 @@ std::optional<FoundLine> fitLine(const CoverageField &field, bool level, double 
         return std::nullopt;
     double a = roughOffset;
     double b = slope;
+    // Rows with more or less ink than the line alone carry something beside it (the foot of a
+    // short tick, a crossing curve): they would pull the centre off.
+    std::vector<double> allInks;
+    for (const Sample &sample : clean)
+        allInks.push_back(sample.ink);
+    std::nth_element(allInks.begin(), allInks.begin() + long(allInks.size() / 2), allInks.end());
+    const double typicalInk = allInks[allInks.size() / 2];
     std::vector<bool> keep(clean.size(), true);
-    for (int round = 0; round < 3; ++round) {
+    for (std::size_t i = 0; i < clean.size(); ++i)
+        keep[i] = clean[i].ink >= 0.7 * typicalInk && clean[i].ink <= 1.3 * typicalInk;
+    for (int round = 0; round < 4; ++round) {
         double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
         for (std::size_t i = 0; i < clean.size(); ++i) {
             if (!keep[i])
@@ -162,9 +172,20 @@ std::optional<FoundLine> fitLine(const CoverageField &field, bool level, double 
             return std::nullopt;
         b = (n * sxy - sx * sy) / det;
         a = (sy - b * sx) / n;
-        const double limit = round == 0 ? 1.0 : 0.35;
+        // Far outliers first, then anything beyond three deviations of the rest.
+        double limit = round == 0 ? 1.0 : 0.35;
+        if (round >= 2) {
+            std::vector<double> residuals;
+            for (std::size_t i = 0; i < clean.size(); ++i)
+                if (keep[i])
+                    residuals.push_back(std::abs(clean[i].centre - (a + b * clean[i].along)));
+            std::nth_element(residuals.begin(), residuals.begin() + long(residuals.size() / 2),
+                             residuals.end());
+            limit = std::max(0.05, 3 * 1.4826 * residuals[residuals.size() / 2]);
+        }
         for (std::size_t i = 0; i < clean.size(); ++i)
-            keep[i] = std::abs(clean[i].centre - (a + b * clean[i].along)) <= limit;
+            keep[i] = clean[i].ink >= 0.7 * typicalInk && clean[i].ink <= 1.3 * typicalInk &&
+                      std::abs(clean[i].centre - (a + b * clean[i].along)) <= limit;
     }
     std::vector<double> inks;
     for (std::size_t i = 0; i < clean.size(); ++i)
@@ -273,15 +294,18 @@ std::vector<FoundTick> findTicks(const CoverageField &field, const FoundLine &li
         line.level ? PicturePoint{-line.slope / r, 1 / r} : PicturePoint{-1 / r, line.slope / r};
     const double first = line.start - 4;
     const int count = int((line.end + 4 - first) / kStep) + 1;
-    auto profile = [&](double side) {
+    auto across = [&](double along, double side, double beyond) {
+        const PicturePoint on = line.at(along);
+        const double off = side * (line.thickness / 2 + beyond);
+        return field.sample(on.x + off * normal.x, on.y + off * normal.y);
+    };
+    // The ink a little beyond the line's edge at every place along it.
+    auto profile = [&](double side, const std::array<double, 3> &beyond) {
         std::vector<double> p(std::size_t(count), 0);
         for (int i = 0; i < count; ++i) {
-            const PicturePoint on = line.at(first + i * kStep);
             double sum = 0;
-            for (double d : {1.5, 2.5, 3.5}) {
-                const double off = side * (line.thickness / 2 + d);
-                sum += field.sample(on.x + off * normal.x, on.y + off * normal.y);
-            }
+            for (double d : beyond)
+                sum += across(first + i * kStep, side, d);
             p[std::size_t(i)] = sum;
         }
         // What every place along the line shows (the line's own edge) is no tick.
@@ -315,19 +339,63 @@ std::vector<FoundTick> findTicks(const CoverageField &field, const FoundLine &li
         }
         return centres;
     };
-    const std::vector<double> outside = ticksOn(profile(1));
-    const std::vector<double> inside = ticksOn(profile(-1));
-    std::vector<FoundTick> ticks;
-    for (double s : outside)
-        ticks.push_back({s, true, false});
-    for (double s : inside) {
-        auto same = std::find_if(ticks.begin(), ticks.end(),
-                                 [s](const FoundTick &t) { return std::abs(t.along - s) <= 1.0; });
-        if (same != ticks.end() && !same->inside) {
-            same->along = (same->along + s) / 2;
+    // How far a tick reaches from the line's edge.
+    constexpr double kLongest = 20;
+    auto lengthAt = [&](double along, double side) {
+        double reach = 0;
+        for (double d = 0.5; d <= kLongest; d += 0.5) {
+            const double ink = std::max({across(along - 0.5, side, d), across(along, side, d),
+                                         across(along + 0.5, side, d)});
+            if (ink < 0.35)
+                break;
+            reach = d;
+        }
+        return reach;
+    };
+    // The ticks on one side: every tick near the line, then the longest ones again farther out,
+    // past the short ticks that crowd round them on a logarithmic axis.
+    auto ticksOnSide = [&](double side, bool outward) {
+        std::vector<FoundTick> found;
+        const std::vector<double> near = ticksOn(profile(side, {1.5, 2.5, 3.5}));
+        if (near.empty())
+            return found;
+        // The long ticks' length: the greatest that at least three ticks nearly reach, so that
+        // the two ends of a frame do not count as ticks.
+        std::vector<double> lengths;
+        for (double s : near)
+            lengths.push_back(lengthAt(s, side));
+        std::sort(lengths.begin(), lengths.end(), std::greater<>());
+        double longest = lengths.back();
+        for (double candidate : lengths) {
+            const auto reaching = std::count_if(lengths.begin(), lengths.end(),
+                                                [&](double l) { return l >= 0.75 * candidate; });
+            if (reaching >= 3) {
+                longest = candidate;
+                break;
+            }
+        }
+        const double from = std::max(1.5, 0.7 * longest);
+        const double to = std::max(3.5, 0.95 * longest);
+        for (double s : ticksOn(profile(side, {from, (from + to) / 2, to})))
+            found.push_back({s, outward, !outward, true});
+        for (double s : near)
+            if (std::none_of(found.begin(), found.end(), [s](const FoundTick &t) {
+                    return t.major && std::abs(t.along - s) <= 1.5;
+                }))
+                found.push_back({s, outward, !outward, false});
+        return found;
+    };
+    std::vector<FoundTick> ticks = ticksOnSide(1, true);
+    for (const FoundTick &in : ticksOnSide(-1, false)) {
+        auto same = std::find_if(ticks.begin(), ticks.end(), [&](const FoundTick &t) {
+            return t.outside && std::abs(t.along - in.along) <= 1.0;
+        });
+        if (same != ticks.end()) {
+            // The outside place is kept: inside, the plot's own lines may cross the tick.
             same->inside = true;
+            same->major = same->major || in.major;
         } else {
-            ticks.push_back({s, false, true});
+            ticks.push_back(in);
         }
     }
     std::sort(ticks.begin(), ticks.end(),

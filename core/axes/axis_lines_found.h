@@ -42,12 +42,14 @@ struct FoundAxes {
 
 FoundAxes findAxisLines(const PictureView &view);
 
-// A tick mark on an axis: its centre line's place along the axis, to a tenth of a pixel, and
-// whether it stands outside the axis, inside it (a grid line of the tick colour too), or both.
+// A tick mark on an axis: its centre line's place along the axis, to a tenth of a pixel,
+// whether it stands outside the axis, inside it (a grid line of the tick colour too), or both,
+// and whether it is a long one or a short one between them.
 struct FoundTick {
     double along = 0;
     bool outside = false;
     bool inside = false;
+    bool major = false; // among the longest on its side, where labels stand
 };
 
 std::vector<FoundTick> findTicks(const CoverageField &field, const FoundLine &line);

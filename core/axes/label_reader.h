@@ -33,6 +33,8 @@ struct LabelPatch {
 class LabelReader {
 public:
     virtual std::optional<std::string> read(const LabelPatch &patch) = 0;
+    // Reads any text there, words too: what tells an axis title from a factor by the axis's end.
+    virtual std::optional<std::string> readWords(const LabelPatch &patch) { return read(patch); }
 
 protected:
     LabelReader() = default;

@@ -42,6 +42,7 @@ struct AxesCase {
     bool ticksOutside = true;
     bool ticksInside = false;
     bool gridLines = false;
+    bool minorTicks = false; // logarithmic ones, 2 to 9 in every step between labels
     double turnDegrees = 0;
     std::optional<int> jpegQuality;
     std::string xModifier;
@@ -72,11 +73,28 @@ PlotStyle styleOf(const AxesCase &c)
         s.xTicks = ticksAt(s.left + 20.37, 470.0 / double(c.xTexts.size() - 1), c.xTexts);
     else
         s.xTicks = ticksAt(s.left + 250.37, 0, c.xTexts);
+    if (c.minorTicks) {
+        auto minors = [](const std::vector<PlotTick> &ticks) {
+            std::vector<double> at;
+            for (std::size_t i = 0; i + 1 < ticks.size(); ++i)
+                for (int k = 2; k <= 9; ++k)
+                    at.push_back(ticks[i].at +
+                                 std::log10(double(k)) * (ticks[i + 1].at - ticks[i].at));
+            return at;
+        };
+        s.xMinorTicks = minors(s.xTicks);
+    }
     // y ticks from near the bottom upwards.
     if (c.yTexts.size() > 1)
         s.yTicks = ticksAt(s.bottom - 15.62, -330.0 / double(c.yTexts.size() - 1), c.yTexts);
     else
         s.yTicks = ticksAt(s.bottom - 150.62, 0, c.yTexts);
+    if (c.minorTicks) {
+        for (std::size_t i = 0; i + 1 < s.yTicks.size(); ++i)
+            for (int k = 2; k <= 9; ++k)
+                s.yMinorTicks.push_back(s.yTicks[i].at + std::log10(double(k)) *
+                                                             (s.yTicks[i + 1].at - s.yTicks[i].at));
+    }
     return s;
 }
 
@@ -180,6 +198,14 @@ std::vector<AxesCase> cases()
         row("LogarithmicRaised", {"10|-1", "10|0", "10|1", "10|2"},
             {"10|0", "10|1", "10|2", "10|3"}, std::pair{0.1, 100.0}, std::pair{1.0, 1000.0});
     raised->xRule = raised->yRule = AxisRule::Logarithmic;
+    // The short ticks of 9 × 10ⁿ crowd within two pixels of the long one of 10ⁿ⁺¹.
+    AxesCase *minor =
+        row("LogarithmicMinorTicks",
+            {"10|0", "10|1", "10|2", "10|3", "10|4", "10|5", "10|6", "10|7", "10|8"},
+            {"10|-3", "10|-2", "10|-1", "10|0", "10|1", "10|2", "10|3", "10|4", "10|5"},
+            std::pair{1.0, 1e8}, std::pair{0.001, 1e5});
+    minor->xRule = minor->yRule = AxisRule::Logarithmic;
+    minor->minorTicks = true;
     row("TimesTenRaised",
         {"0",
          "1\xC3\x97"
@@ -218,6 +244,9 @@ std::vector<AxesCase> cases()
         std::pair{0.0, 3000.0});
     rows.back().xModifier = "1e6";
     rows.back().yModifier = "x10^3";
+    // An axis title where a factor would stand is no factor.
+    row("WordsAboveTheLeftAxis", kLinear, kHundreds, std::pair{0.0, 2.0}, std::pair{0.0, 400.0})
+        ->yModifier = "y (log)";
     row("OffsetAtTheEnd", {"0", "1", "2", "3"}, kHundreds, std::pair{2500.0, 2503.0},
         std::pair{0.0, 400.0})
         ->xModifier = "+2.5e3";

@@ -16,6 +16,7 @@ constexpr Rgb kCurve{31, 119, 180};
 constexpr double kGlyphWidth = 5;
 constexpr double kGlyphHeight = 8;
 constexpr double kGlyphGap = 1.5;
+constexpr double kTickLength = 5;
 
 // The upright plot turned about the picture's centre.
 struct Turn {
@@ -156,7 +157,6 @@ DrawnPlot drawPlot(const PlotStyle &style)
     const Turn turn{style.width / 2.0, style.height / 2.0, std::cos(radians), std::sin(radians)};
     Painter paint(plot, turn);
     const double w = style.axisWidth;
-    constexpr double kTickLength = 5;
     constexpr double kLabelGap = 4;
 
     if (style.gridLines) {
@@ -177,13 +177,17 @@ DrawnPlot drawPlot(const PlotStyle &style)
         paint.line({style.left, style.top}, {style.right, style.top}, w, kInk);
         paint.line({style.right, style.top - w / 2}, {style.right, style.bottom + w / 2}, w, kInk);
     }
-    auto tick = [&](PicturePoint on, PicturePoint outward) {
-        const double lo = style.ticksInside ? -kTickLength : 0;
-        const double hi = style.ticksOutside ? kTickLength : 0;
+    auto tick = [&](PicturePoint on, PicturePoint outward, double length = kTickLength) {
+        const double lo = style.ticksInside ? -length : 0;
+        const double hi = style.ticksOutside ? length : 0;
         paint.line({on.x + outward.x * (lo + (lo < 0 ? 0 : w / 2)),
                     on.y + outward.y * (lo + (lo < 0 ? 0 : w / 2))},
                    {on.x + outward.x * (hi + w / 2), on.y + outward.y * (hi + w / 2)}, 1.0, kInk);
     };
+    for (double at : style.xMinorTicks)
+        tick({at, style.bottom}, {0, 1}, kTickLength / 2);
+    for (double at : style.yMinorTicks)
+        tick({style.left, at}, {-1, 0}, kTickLength / 2);
     const double labelStandoff = w / 2 + (style.ticksOutside ? kTickLength : 0) + kLabelGap;
     double labelRowBottom = style.bottom + labelStandoff;
     for (const PlotTick &t : style.xTicks) {

@@ -34,6 +34,9 @@ struct PlotStyle {
     double turnDegrees = 0; // the whole picture turned about its centre, clockwise on screen
     std::vector<PlotTick> xTicks;
     std::vector<PlotTick> yTicks;
+    // Short ticks without labels between the long ones, as on a logarithmic axis.
+    std::vector<double> xMinorTicks;
+    std::vector<double> yMinorTicks;
     std::string xModifier; // drawn below the labels at the x axis's right end
     std::string yModifier; // drawn above the left axis's top
     std::string xTitle;    // drawn centred below the labels
