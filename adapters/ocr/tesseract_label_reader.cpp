@@ -13,8 +13,8 @@ namespace {
 // Tesseract reads best with strokes about this many pixels tall.
 constexpr double kReadHeight = 48;
 constexpr int kBorder = 24;
-// A line read with less confidence than this is no reading.
-constexpr int kLeastConfidence = 20;
+// A lone character read without the restriction counts from this confidence (0 to 100) on.
+constexpr int kLeastCharacterConfidence = 50;
 // The characters numbers are written with.
 constexpr const char *kNumberCharacters = "0123456789.,-+eEx\xC3\x97\xE2\x88\x92";
 
@@ -62,6 +62,9 @@ std::optional<std::string> TesseractLabelReader::readLine(const LabelPatch &patc
 {
     if (!ready() || patch.width <= 0 || patch.height <= 0)
         return std::nullopt;
+    // Paper alone holds nothing to read (the engine would find noise there).
+    if (std::none_of(patch.grey.begin(), patch.grey.end(), [](std::uint8_t g) { return g < 128; }))
+        return std::nullopt;
     // Scaled up bilinearly onto white paper with a margin round it.
     const double scale = std::clamp(kReadHeight / patch.height, 1.0, 10.0);
     const int w = int(std::lround(patch.width * scale)) + 2 * kBorder;
@@ -84,7 +87,12 @@ std::optional<std::string> TesseractLabelReader::readLine(const LabelPatch &patc
                 std::uint8_t(std::clamp(std::lround(v), 0L, 255L));
         }
     tesseract::TessBaseAPI &api = engine_->api;
-    auto readAs = [&](tesseract::PageSegMode mode) -> std::optional<std::string> {
+    // The text read as one line or one character, and how sure the engine is of it (0 to 100).
+    struct Reading {
+        std::string text;
+        int confidence = 0;
+    };
+    auto readAs = [&](tesseract::PageSegMode mode) -> std::optional<Reading> {
         api.SetPageSegMode(mode);
         api.SetImage(pixels.data(), w, h, 1, w);
         const std::unique_ptr<char[]> utf8(api.GetUTF8Text());
@@ -95,34 +103,36 @@ std::optional<std::string> TesseractLabelReader::readLine(const LabelPatch &patc
         std::string text(utf8.get());
         while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
             text.pop_back();
-        if (text.empty() || confidence < kLeastConfidence)
+        if (text.empty())
             return std::nullopt;
-        return text;
+        return Reading{text, confidence};
     };
     switch (characters) {
     case Characters::Any: {
         api.SetVariable("tessedit_char_whitelist", "");
-        std::optional<std::string> words = readAs(tesseract::PSM_SINGLE_LINE);
+        const std::optional<Reading> words = readAs(tesseract::PSM_SINGLE_LINE);
         api.SetVariable("tessedit_char_whitelist", kNumberCharacters);
-        return words;
+        return words ? std::optional(words->text) : std::nullopt;
     }
     case Characters::OfNumbers:
         break;
     }
-    if (std::optional<std::string> line = readAs(tesseract::PSM_SINGLE_LINE))
-        return line;
+    // However unsure the engine is of a line of digits, the reading stands: whether the labels
+    // agree with one scale decides.
+    if (const std::optional<Reading> line = readAs(tesseract::PSM_SINGLE_LINE))
+        return line->text;
     // A lone 0 comes back empty under the restricted characters: it is read as one character
     // of any kind and kept only when that is a digit, or the letter O that a 0 resembles.
     api.SetVariable("tessedit_char_whitelist", "");
-    std::optional<std::string> one = readAs(tesseract::PSM_SINGLE_CHAR);
+    const std::optional<Reading> one = readAs(tesseract::PSM_SINGLE_CHAR);
     api.SetVariable("tessedit_char_whitelist", kNumberCharacters);
-    if (!one || one->size() != 1)
+    if (!one || one->text.size() != 1 || one->confidence < kLeastCharacterConfidence)
         return std::nullopt;
-    const char c = (*one)[0];
+    const char c = one->text[0];
     if (c == 'O' || c == 'o')
         return std::string("0");
     if (c >= '0' && c <= '9')
-        return one;
+        return one->text;
     return std::nullopt;
 }
 

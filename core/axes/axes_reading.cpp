@@ -203,11 +203,55 @@ LabelPatch patchOf(const CoverageField &field, const std::vector<Component> &com
     return patch;
 }
 
+// The line of a label read through the reader. The small marks low between its digits (a
+// decimal point or comma, a thousands separator) are too small for an OCR engine to be sure of:
+// the digits between them are read apart and each mark put back by its shape, a comma reaching
+// below the digits' foot.
+std::optional<std::string> readMain(const CoverageField &field,
+                                    const std::vector<Component> &components,
+                                    const LabelGroup &group, LabelReader &reader)
+{
+    const int height = group.mainHeight();
+    int foot = group.mainBox.top;
+    for (std::size_t p : group.main)
+        if (components[p].box.height() >= 0.6 * height)
+            foot = std::max(foot, components[p].box.bottom);
+    std::vector<std::vector<std::size_t>> runs(1);
+    std::string marks;
+    for (std::size_t k = 0; k < group.main.size(); ++k) {
+        const PixelBox &b = components[group.main[k]].box;
+        const bool between = k > 0 && k + 1 < group.main.size();
+        const bool small =
+            b.height() <= std::max(2.0, 0.45 * height) && b.width() <= std::max(2.0, 0.35 * height);
+        const bool low = b.top >= group.mainBox.top + 0.55 * height;
+        if (between && small && low) {
+            marks += b.bottom > foot ? ',' : '.';
+            runs.emplace_back();
+        } else {
+            runs.back().push_back(group.main[k]);
+        }
+    }
+    if (marks.empty())
+        return reader.read(patchOf(field, components, group.main));
+    std::string text;
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        if (runs[r].empty())
+            return std::nullopt;
+        const std::optional<std::string> digits = reader.read(patchOf(field, components, runs[r]));
+        if (!digits)
+            return std::nullopt;
+        text += *digits;
+        if (r < marks.size())
+            text += marks[r];
+    }
+    return text;
+}
+
 LabelText readGroup(const CoverageField &field, const std::vector<Component> &components,
                     const LabelGroup &group, LabelReader &reader)
 {
     LabelText text;
-    if (std::optional<std::string> main = reader.read(patchOf(field, components, group.main)))
+    if (std::optional<std::string> main = readMain(field, components, group, reader))
         text.main = *main;
     if (!group.raised.empty())
         if (std::optional<std::string> raised =

@@ -53,8 +53,10 @@ Glyph glyphOf(const std::string &c, double scale)
         return {0, 0, 0, 0, 2.5 * scale};
     if (c == "-" || c == "\xE2\x88\x92")
         return {0, 0.45 * h, w, 0.45 * h + 1.2 * scale, w + gap};
-    if (c == "." || c == ",")
+    if (c == ".")
         return {0, h - 1.6 * scale, 1.6 * scale, h, 1.6 * scale + gap};
+    if (c == ",") // reaching below the digits' foot
+        return {0, h - 1.6 * scale, 1.6 * scale, h + 1.4 * scale, 1.6 * scale + gap};
     if (c == "\xC3\x97" || c == "x")
         return {0, 0.3 * h, 0.6 * w, 0.3 * h + 0.6 * w, 0.6 * w + gap};
     if (c == "e")
@@ -90,11 +92,13 @@ public:
     // part follows it smaller, its foot above the middle of the text.
     PixelBox text(double x, double y, const std::string &main, const std::string &raised)
     {
+        characters_.clear();
         const PixelBox mainBox = run(x, y, main, 1.0);
         if (!main.empty())
             record(mainBox, main);
         if (!raised.empty()) {
             const double rx = x + textWidth(main, 1.0) + kGlyphGap;
+            characters_.clear();
             record(run(rx, y - 2, raised, 0.6), raised);
         }
         return mainBox;
@@ -109,6 +113,14 @@ private:
             const Glyph g = glyphOf(c, scale);
             if (g.x1 > g.x0) {
                 box(pen + g.x0, y + g.y0, pen + g.x1, y + g.y1, kInk);
+                const PicturePoint a = turn_({pen + g.x0, y + g.y0});
+                const PicturePoint b = turn_({pen + g.x1, y + g.y1});
+                characters_.push_back(
+                    {{int(std::floor(std::min(a.x, b.x))), int(std::floor(std::min(a.y, b.y))),
+                      int(std::ceil(std::max(a.x, b.x))), int(std::ceil(std::max(a.y, b.y)))},
+                     c});
+            }
+            if (g.x1 > g.x0) {
                 for (PicturePoint p :
                      {turn_({pen + g.x0, y + g.y0}), turn_({pen + g.x1, y + g.y1}),
                       turn_({pen + g.x0, y + g.y1}), turn_({pen + g.x1, y + g.y0})}) {
@@ -125,10 +137,11 @@ private:
     }
     void record(PixelBox box, const std::string &text)
     {
-        plot_.labels.pieces.push_back({box, text});
+        plot_.labels.pieces.push_back({box, text, characters_});
     }
 
     DrawnPlot &plot_;
+    std::vector<std::pair<PixelBox, std::string>> characters_;
     const Turn &turn_;
 };
 
@@ -136,16 +149,28 @@ private:
 
 std::optional<std::string> DrawnLabels::read(const LabelPatch &patch)
 {
-    // The drawn piece whose middle lies in the patch, and whose box holds the patch's middle.
+    // A drawn piece that the patch holds whole.
     for (const Piece &piece : pieces) {
-        const double px = (piece.box.left + piece.box.right) / 2.0;
-        const double py = (piece.box.top + piece.box.bottom) / 2.0;
-        const double qx = (patch.box.left + patch.box.right) / 2.0;
-        const double qy = (patch.box.top + patch.box.bottom) / 2.0;
-        if (px >= patch.box.left && px <= patch.box.right && py >= patch.box.top &&
-            py <= patch.box.bottom && qx >= piece.box.left - 2 && qx <= piece.box.right + 2 &&
-            qy >= piece.box.top - 2 && qy <= piece.box.bottom + 2)
+        if (piece.box.left >= patch.box.left - 1 && piece.box.right <= patch.box.right + 1 &&
+            piece.box.top >= patch.box.top - 1 && piece.box.bottom <= patch.box.bottom + 1)
             return piece.text;
+    }
+    // Part of a piece: the characters whose ink the patch shows, left to right.
+    auto inked = [&](const PixelBox &box) {
+        const int x = (box.left + box.right) / 2, y = (box.top + box.bottom) / 2;
+        if (x < patch.box.left || x >= patch.box.right || y < patch.box.top ||
+            y >= patch.box.bottom)
+            return false;
+        return patch.grey[std::size_t(y - patch.box.top) * std::size_t(patch.width) +
+                          std::size_t(x - patch.box.left)] < 128;
+    };
+    for (const Piece &piece : pieces) {
+        std::string text;
+        for (const auto &[box, c] : piece.characters)
+            if (inked(box))
+                text += c;
+        if (!text.empty())
+            return text;
     }
     return std::nullopt;
 }

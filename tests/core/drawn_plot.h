@@ -43,12 +43,14 @@ struct PlotStyle {
     std::optional<int> jpegQuality;
 };
 
-// A reader that gives back the text drawn where a patch lies, as a perfect OCR engine would.
+// A reader that gives back the text drawn where a patch lies, as a perfect OCR engine would: a
+// whole piece of text, or the characters of one that the patch covers.
 class DrawnLabels : public LabelReader {
 public:
     struct Piece {
         PixelBox box;
         std::string text;
+        std::vector<std::pair<PixelBox, std::string>> characters;
     };
     std::optional<std::string> read(const LabelPatch &patch) override;
     std::vector<Piece> pieces;
