@@ -1,6 +1,6 @@
 // The reader of work files: any text is read whole or refused, and whatever it reads, written
 // again, reads back the same.
-#include "core/work/work_file.h"
+#include "core/work/work_file_format.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,10 +1,10 @@
 #include "core/calibration/calibration.h"
+#include "core/calibration/number_format.h"
 #include "core/files/file_digest.h"
 #include "core/files/file_size_signal.h"
-#include "core/calibration/number_format.h"
 #include "core/files/points_file.h"
 #include "core/files/sha256.h"
-#include "core/work/work_file.h"
+#include "core/work/work_file_storage.h"
 #include "tests/core/temp_folder.h"
 #include "tests/support/real_failures.h"
 
@@ -375,7 +375,7 @@ TEST_F(WorkFileDiskTest, SavedFileReadsBack)
     const std::string path = folder.file(makeWorkFileName("grafik"));
     EXPECT_EQ(makeWorkFileName("grafik"), "grafik.tarlen");
     ASSERT_TRUE(saveWorkFile(path, workFileText(sampleWork())).ok());
-    const WorkFileReading reading = readWorkFile(path);
+    const WorkFileReading reading = readWorkFile(path, "grafik");
     ASSERT_EQ(reading.result, WorkFileReadResult::Read) << reading.reason;
     EXPECT_EQ(*reading.work, sampleWork());
 }
@@ -384,13 +384,14 @@ TEST_F(WorkFileDiskTest, SavedFileReadsBack)
 // reason names the file.
 TEST_F(WorkFileDiskTest, RefusesWhatIsNoUsableFile)
 {
-    EXPECT_EQ(readWorkFile(folder.file("none.tarlen")).result, WorkFileReadResult::Missing);
+    EXPECT_EQ(readWorkFile(folder.file("none.tarlen"), "grafik").result,
+              WorkFileReadResult::Missing);
 
     ASSERT_TRUE(testing::makeFifo(folder.file("fifo.tarlen")));
     std::filesystem::create_directory(folder.file("folder.tarlen"));
     std::filesystem::create_symlink("/dev/zero", folder.file("zero.tarlen"));
     for (const char *name : {"fifo.tarlen", "folder.tarlen", "zero.tarlen"}) {
-        const WorkFileReading reading = readWorkFile(folder.file(name));
+        const WorkFileReading reading = readWorkFile(folder.file(name), "grafik");
         EXPECT_EQ(reading.result, WorkFileReadResult::NotAFile) << name;
         EXPECT_NE(reading.reason.find(name), std::string::npos) << reading.reason;
     }
@@ -399,20 +400,20 @@ TEST_F(WorkFileDiskTest, RefusesWhatIsNoUsableFile)
     const std::string huge = folder.file("huge.tarlen");
     writeBytes(huge, workFileText(sampleWork()));
     std::filesystem::resize_file(huge, 100'000'000);
-    const WorkFileReading reading = readWorkFile(huge);
+    const WorkFileReading reading = readWorkFile(huge, "grafik");
     EXPECT_EQ(reading.result, WorkFileReadResult::TooLarge);
     EXPECT_NE(reading.reason.find("huge.tarlen"), std::string::npos) << reading.reason;
 
     const std::string cut = folder.file("cut.tarlen");
     const std::string text = workFileText(sampleWork());
     writeBytes(cut, text.substr(0, text.size() / 2));
-    EXPECT_EQ(readWorkFile(cut).result, WorkFileReadResult::Corrupt);
+    EXPECT_EQ(readWorkFile(cut, "grafik").result, WorkFileReadResult::Corrupt);
 
     if (testing::permissionsBind()) {
         const std::string locked = folder.file("locked.tarlen");
         writeBytes(locked, text);
         std::filesystem::permissions(locked, std::filesystem::perms::none);
-        EXPECT_EQ(readWorkFile(locked).result, WorkFileReadResult::Unreadable);
+        EXPECT_EQ(readWorkFile(locked, "grafik").result, WorkFileReadResult::Unreadable);
     }
 }
 
@@ -463,6 +464,77 @@ TEST_F(WorkFileDiskTest, DigestOfAFileIsItsSha256WithinTheLimit)
     EXPECT_EQ(fileDigest(folder.file("missing.png"), 1000), std::nullopt);
     ASSERT_TRUE(testing::makeFifo(folder.file("fifo.png")));
     EXPECT_EQ(fileDigest(folder.file("fifo.png"), 1000), std::nullopt);
+}
+
+// The points files a work file names must be the picture's own, made from its base name and the
+// line number, in the working folder: any other name refuses the whole file, so that neither a
+// restored press nor delete-last ever writes elsewhere.
+struct ForeignNameCase {
+    const char *name;
+    std::function<void(WorkFile &)> change;
+    std::string named; // the name the reason quotes
+};
+
+void PrintTo(const ForeignNameCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class WorkFileForeignNameTest : public ::testing::TestWithParam<ForeignNameCase> {
+protected:
+    TempFolder folder;
+};
+
+TEST_P(WorkFileForeignNameTest, RefusedWithTheNameItGives)
+{
+    const ForeignNameCase &row = GetParam();
+    WorkFile work = sampleWork();
+    row.change(work);
+    const std::string path = folder.file("grafik.tarlen");
+    ASSERT_TRUE(saveWorkFile(path, workFileText(work)).ok());
+    ASSERT_EQ(parseWorkFile(workFileText(work)).result, WorkFileReadResult::Read);
+
+    const WorkFileReading reading = readWorkFile(path, "grafik");
+    EXPECT_EQ(reading.result, WorkFileReadResult::Corrupt);
+    EXPECT_FALSE(reading.work.has_value());
+    EXPECT_NE(reading.reason.find("\"" + row.named + "\""), std::string::npos) << reading.reason;
+    EXPECT_NE(reading.reason.find("grafik.tarlen"), std::string::npos) << reading.reason;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, WorkFileForeignNameTest,
+    ::testing::Values(
+        ForeignNameCase{"ParentFolder",
+                        [](WorkFile &w) { w.lines[0].pointsFileName = "../up.txt"; }, "../up.txt"},
+        ForeignNameCase{"AbsolutePath",
+                        [](WorkFile &w) { w.pointsFileName = "/home/kullanici/grafik_2.txt"; },
+                        "/home/kullanici/grafik_2.txt"},
+        ForeignNameCase{"OtherFolder",
+                        [](WorkFile &w) { w.lines[1].pointsFileName = "eski/grafik_2.txt"; },
+                        "eski/grafik_2.txt"},
+        ForeignNameCase{"WrongLineNumber",
+                        [](WorkFile &w) { w.lines[1].pointsFileName = "grafik_1.txt"; },
+                        "grafik_1.txt"},
+        ForeignNameCase{"AnotherPicture", [](WorkFile &w) { w.pointsFileName = "diger_2.txt"; },
+                        "diger_2.txt"}),
+    [](const ::testing::TestParamInfo<ForeignNameCase> &row) {
+        return std::string(row.param.name);
+    });
+
+// The picture's own names are taken up, whatever its base name holds.
+TEST_F(WorkFileDiskTest, OwnNamesOfAnyBaseNameAreRead)
+{
+    const std::string base = "ölçüm 2 (eski)";
+    WorkFile work = sampleWork();
+    work.pointsFileName = makePointsFileName(base, 2);
+    work.lines[0].pointsFileName = makePointsFileName(base, 1);
+    work.lines[1].pointsFileName = makePointsFileName(base, 2);
+    const std::string path = folder.file(makeWorkFileName(base));
+    ASSERT_TRUE(saveWorkFile(path, workFileText(work)).ok());
+    const WorkFileReading reading = readWorkFile(path, base);
+    ASSERT_EQ(reading.result, WorkFileReadResult::Read) << reading.reason;
+    EXPECT_EQ(*reading.work, work);
+    EXPECT_EQ(readWorkFile(path, "grafik").result, WorkFileReadResult::Corrupt);
 }
 
 } // namespace

@@ -434,7 +434,7 @@ bool addPointBatch(MainWindow &form, const std::vector<QPointF> &pixels)
         added.positions.push_back(at);
     }
     added.batch = makePointBatch(state.pointsFileName, texts);
-    const IoStatus written = appendPointBatch(added.batch);
+    const IoStatus written = appendPointBatch(added.batch).status;
     if (!written) {
         platform.showMessage(parent, QStringLiteral("Dikkat!"),
                              QStringLiteral("Noktalar dosyaya yazılamadı, hiçbiri eklenmedi: "

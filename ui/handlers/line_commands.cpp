@@ -72,6 +72,7 @@ void deleteLastPoint(MainWindow &form)
                                     QStringLiteral("Henüz değer girilmedi."),
                                     MessageIcon::Exclamation);
         return;
+    case DeleteLastResult::NotShownLast: // only when the shown record is given
     case DeleteLastResult::Failed:
         form.platform().showMessage(
             &form.widget(), QStringLiteral("Dikkat!"),

@@ -55,7 +55,7 @@ struct MainWindowControls {
     QLabel *pointsFileLabel = nullptr;
     QLabel *markerSizeLabel = nullptr;
     QLabel *markerSizeCaption = nullptr;
-    // The canvas's zoom, "Yakınlık: %400".
+    // The canvas's zoom, "Yakınlaştırma: %400".
     QLabel *zoomLabel = nullptr;
 
     QLineEdit *x0ValueBox = nullptr;

@@ -144,7 +144,7 @@ void PointCapture::press(Qt::MouseButton, Qt::KeyboardModifiers, float x, float 
 
     ValuesWindow *values = showValuesWindow();
 
-    const IoStatus written = appendPointsRecord(state.pointsFileName, xText, yText);
+    const IoStatus written = appendPointsRecord(state.pointsFileName, xText, yText).status;
     if (written) {
         noteRecordedPoint(form_, x, y);
     } else {

@@ -4,7 +4,7 @@
 #include "core/files/file_digest.h"
 #include "core/numbers/general_number_text.h"
 #include "core/files/text_file.h"
-#include "core/work/work_file.h"
+#include "core/work/work_file_storage.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/canvas/marker_drawing.h"
 #include "ui/graphfile/graph_picture.h"
@@ -231,7 +231,7 @@ void WorkContinuity::takeUp()
     picturePath_ = state.graphPath;
     const QString shownPath = QString::fromStdString(path_);
 
-    WorkFileReading reading = readWorkFile(path_);
+    WorkFileReading reading = readWorkFile(path_, state.graphBaseName);
     switch (reading.result) {
     case WorkFileReadResult::Missing:
         startFresh(state.graphFileName, {});
@@ -374,7 +374,7 @@ QString WorkContinuity::restoreValuesList(const WorkFile &work)
         for (const WorkPoint &point : line.points)
             if (point.state != WorkPointState::Deleted)
                 ++expected;
-        const detail::FileText file = detail::readRegularFile(line.pointsFileName, 256 << 20);
+        const FileText file = readRegularFile(line.pointsFileName, 256 << 20);
         const auto records = file.status ? parsePointsRecords(file.text) : std::nullopt;
         const QString name = QString::fromStdString(line.pointsFileName);
         if (!records) {

@@ -213,6 +213,8 @@ void TestWorkContinuity::unusableWorkFileIsKeptAsideWithAMessage_data()
                                                       << "başka bir resmin";
     QTest::newRow("a FIFO") << "fifo"
                             << "normal bir dosya değil";
+    QTest::newRow("a points file outside the working folder") << "foreign points file"
+                                                              << "başka bir nokta dosyasını";
 }
 
 // No question, a message naming the reason, a fresh start, and the file's bytes under a new
@@ -234,6 +236,8 @@ void TestWorkContinuity::unusableWorkFileIsKeptAsideWithAMessage()
         work.replace("tarlen-work 1", "tarlen-work 2");
     else if (kind == "other picture")
         writePicture(Qt::red);
+    else if (kind == "foreign points file")
+        work.replace("\"grafik_1.txt\"", "\"../up.txt\"");
     if (kind == "fifo") {
         QVERIFY(QFile::remove(kWork));
         QVERIFY(testing::makeFifo(kWork.toStdString()));

@@ -214,12 +214,12 @@ void TestStartUp::finishesRewritesAKillCutOff()
         static_cast<std::size_t>(old.size()));
     const std::string journal =
         header + old.toStdString() + journalTrailer(header, old.toStdString());
-    writeFile(QString::fromStdString(detail::journalNameOf("graf_1.txt")),
+    writeFile(QString::fromStdString(journalNameOf("graf_1.txt")),
               QByteArray::fromStdString(journal));
     static const char garbled[] = "1.0           2.0\r\n3.0   \0\0\0";
     writeFile(QStringLiteral("graf_1.txt"), QByteArray(garbled, sizeof garbled - 1));
     writeFile(QStringLiteral("graf_2.txt"), old);
-    writeFile(QString::fromStdString(detail::temporaryNameOf("graf_2.txt")), "1.0    ");
+    writeFile(QString::fromStdString(temporaryNameOf("graf_2.txt")), "1.0    ");
 
     startWindow();
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/calibration/digitizer_state.h"
-#include "core/files/io_status.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,10 +16,6 @@ namespace tarlen {
 // described in the README.
 inline constexpr int kWorkFileVersion = 1;
 inline constexpr std::string_view kWorkFileExtension = ".tarlen";
-// A work file larger than this is refused, and no more than this is read of it: about two
-// million points.
-inline constexpr std::size_t kWorkFileReadLimit = 64 * 1024 * 1024;
-
 // graphBaseName + ".tarlen", in the working folder beside the points files.
 std::string makeWorkFileName(std::string_view graphBaseName);
 
@@ -109,16 +104,12 @@ private:
     std::vector<Entry> entries_;
 };
 
-// Writes the text as the whole work file, all or nothing: a new file renamed over the old,
-// under the file's lock, as every file of the program is rewritten, but not flushed to the disk.
-IoStatus saveWorkFile(const std::string &path, std::string_view text);
-
 enum class WorkFileReadResult {
     Read,
     Missing,      // no file of that name
     NotAFile,     // a folder, FIFO, device...
     Unreadable,   // the system refused to open or read it
-    TooLarge,     // longer than kWorkFileReadLimit
+    TooLarge,     // longer than the reader takes (see kWorkFileReadLimit)
     NewerVersion, // written by a later version of the program
     Corrupt,      // cut off or changed: not what this program writes
 };
@@ -132,12 +123,11 @@ struct WorkFileReading {
 // Parses the text of a work file: the whole of it, or nothing.
 WorkFileReading parseWorkFile(std::string_view text);
 
-// Reads the work file at the path, no further than kWorkFileReadLimit.
-WorkFileReading readWorkFile(const std::string &path);
-
-// Gives a work file that is not taken up a new name beside it (path + ".1", ".2"...), never
-// over another file, so nothing of it is lost; the new name, or absent when it could not move.
-std::optional<std::string> moveWorkFileAside(const std::string &path);
+// Why the points files a work file names are not the ones the program makes for the picture of
+// base name `graphBaseName` (see makePointsFileName: each line's, and the current one for the
+// current line number, all in the working folder), in Turkish; absent when they all are. A
+// work file naming any other file is not taken up, so that no file elsewhere is ever written.
+std::optional<std::string> foreignPointsFile(const WorkFile &work, std::string_view graphBaseName);
 
 // The number of lines and of points a work file holds, for the question asked before it is
 // restored (deleted points are not counted).
