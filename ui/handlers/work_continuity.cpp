@@ -456,6 +456,12 @@ void connectWorkContinuity(MainWindow &form)
                }});
 }
 
+void noteCalibrationRead(MainWindow &form)
+{
+    if (WorkContinuity *keeper = continuityOf(form))
+        keeper->begin();
+}
+
 void noteRecordedPoint(MainWindow &form, float x, float y)
 {
     const CanvasPoint point{x, y};
