@@ -81,6 +81,10 @@ struct DigitizerState {
     std::int16_t lineNumber = 0;
     std::int16_t pointCount = 0;
     std::string graphPath;
+    // The page shown when graphPath is a PDF (1 the first) and the resolution it was drawn
+    // at in dots per inch; both 0 for a picture file.
+    int graphPage = 0;
+    int graphDpi = 0;
     std::string graphFileName;
     std::string graphBaseName;
     std::string pointsFileName;

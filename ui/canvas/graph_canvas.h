@@ -123,9 +123,12 @@ public:
 
     // Points shown over everything in a colour of their own, positions in picture pixels with
     // fractions; no mark is drawn and nothing is kept when they are cleared.
-    void setPreview(const QVector<QPointF> &pixels, const QColor &colour);
+    // Points left out of it (`dropped`) are shown grey, to be taken back in.
+    void setPreview(const QVector<QPointF> &pixels, const QColor &colour,
+                    const QVector<QPointF> &dropped = {});
     void clearPreview() { setPreview({}, previewColour_); }
     const QVector<QPointF> &preview() const { return preview_; }
+    const QVector<QPointF> &droppedPreview() const { return droppedPreview_; }
     QColor previewColour() const { return previewColour_; }
 
     // The marks drawn so far, and taking away those drawn after the first `count`.
@@ -144,6 +147,9 @@ signals:
     void zoomChanged(int percent);
     // A press while picking, in twips, whole multiples of a pixel.
     void pickPressed(float xTwips, float yTwips);
+    // A right press while picking, in twips with fractions: a previewed point to drop or take
+    // back.
+    void pickRightPressed(float xTwips, float yTwips);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -193,6 +199,7 @@ private:
     std::vector<CanvasOverlay *> overlays_;
     bool picking_ = false;
     QVector<QPointF> preview_;
+    QVector<QPointF> droppedPreview_;
     QColor previewColour_;
 };
 

@@ -1,3 +1,5 @@
+#include "ui/handlers/calibration_scale.h"
+
 #include "core/calibration/calibration_grid.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/handlers/handlers.h"
@@ -11,10 +13,7 @@
 
 namespace tarlen {
 
-namespace {
-
-// The calibrated grid for the part of the picture in view, with the references, boxes and
-// check boxes as they are now; nothing while "Ölçeği göster" is cleared.
+// The calibrated grid for the part of the picture in view.
 void showCalibrationScale(MainWindow &form)
 {
     const MainWindowControls &c = form.controls();
@@ -36,8 +35,6 @@ void showCalibrationScale(MainWindow &form)
             lines.append(QLineF(line.x1, line.y1, line.x2, line.y2));
     canvas.setOverlayLines(std::move(lines));
 }
-
-} // namespace
 
 void connectCalibrationScale(MainWindow &form)
 {

@@ -39,6 +39,7 @@ struct MainWindowControls {
     QPushButton *clearMarkersButton = nullptr;
     QPushButton *magnifierButton = nullptr;
     QPushButton *automaticExtractionButton = nullptr; // "&Otomatik Çıkar"
+    QPushButton *axesButton = nullptr;                // "Eksenleri &Tanı"
 
     QLabel *pointsFileCaption = nullptr;
     QLabel *canvasXLabel = nullptr;

@@ -9,6 +9,7 @@
 #include "ui/canvas/marker_drawing.h"
 #include "ui/graphfile/graph_picture.h"
 #include "ui/handlers/automatic_extraction.h"
+#include "ui/handlers/graph_opening.h"
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"
 #include "ui/handlers/point_capture.h"
@@ -258,7 +259,9 @@ void WorkContinuity::takeUp()
         fileDigest(picturePath_, static_cast<std::size_t>(kMaxGraphFileBytes));
     if (!digest)
         return; // a picture whose bytes cannot be read again has no work to keep
-    if (reading.work->pictureDigest != *digest) {
+    // Another page of the same PDF, or the PDF's page where a picture was worked on, is
+    // another picture.
+    if (reading.work->pictureDigest != *digest || reading.work->pdfPage != state.graphPage) {
         const auto aside = moveWorkFileAside(path_);
         warn(aside ? QStringLiteral("\"%1\" aynı adlı başka bir resmin çalışma dosyası (resmin "
                                     "içeriği farklı). Eski dosya \"%2\" adıyla saklandı; yeni bir "
@@ -282,6 +285,17 @@ void WorkContinuity::takeUp()
             .arg(summary.lines)
             .arg(summary.points));
     if (resume) {
+        // The page is drawn again at the resolution the work was done at, so every position
+        // means what it meant.
+        const int dpi = reading.work->pdfDpi;
+        if (state.graphPage > 0 && dpi != state.graphDpi && !redrawGraphPage(form_, dpi)) {
+            warn(QStringLiteral("Sayfa önceki çalışmanın çözünürlüğünde (%1 dpi) yeniden "
+                                "çizilemediği için önceki çalışma geri getirilmedi; \"%2\" "
+                                "olduğu gibi kaldı.")
+                     .arg(dpi)
+                     .arg(shownPath));
+            return;
+        }
         restore(std::move(*reading.work));
         return;
     }
@@ -440,6 +454,12 @@ void connectWorkContinuity(MainWindow &form)
                [&form](const AddedPoints &batch) {
                    noteLastPointsRemoved(form, int(batch.positions.size()), MarkersStay::No);
                }});
+}
+
+void noteCalibrationRead(MainWindow &form)
+{
+    if (WorkContinuity *keeper = continuityOf(form))
+        keeper->begin();
 }
 
 void noteRecordedPoint(MainWindow &form, float x, float y)

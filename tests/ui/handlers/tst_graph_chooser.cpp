@@ -243,11 +243,12 @@ void TestGraphChooser::filePattern_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("listed");
 
-    for (const char *name : {"A.BMP", "b.jpg", "c.Gif", "e.bMp", "eğri.JPG", "x y.gif", ".bmp",
-                             "d.png", "f.jpeg", "k.TIF", "l.Tiff", "m.PNG", "n.JPEG"})
-        QTest::newRow(name) << QString::fromUtf8(name) << true;
     for (const char *name :
-         {"g.bmp.txt", "hbmp", "i.gi", "j.bmpx", "o.pngx", "p.tif.bak", "q.webp", "r.tiffx"})
+         {"A.BMP", "b.jpg", "c.Gif", "e.bMp", "eğri.JPG", "x y.gif", ".bmp", "d.png", "f.jpeg",
+          "k.TIF", "l.Tiff", "m.PNG", "n.JPEG", "rapor.pdf", "Veri.PDF", "s.Pdf"})
+        QTest::newRow(name) << QString::fromUtf8(name) << true;
+    for (const char *name : {"g.bmp.txt", "hbmp", "i.gi", "j.bmpx", "o.pngx", "p.tif.bak", "q.webp",
+                             "r.tiffx", "t.pdfx", "u.pdf.bak"})
         QTest::newRow(name) << QString::fromUtf8(name) << false;
 }
 
