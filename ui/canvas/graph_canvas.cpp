@@ -549,18 +549,26 @@ void GraphCanvas::mousePressEvent(QMouseEvent *event)
     const std::optional<QPointF> at = insideTwips(event->position());
     if (!at)
         return;
-    if (picking_) {
-        if (event->button() == Qt::RightButton) {
-            // The exact position: a previewed point is told by its fraction of a pixel.
-            const QPointF exact = transform().toTwips(event->position());
+    reportPress(event->button(), event->modifiers(), *at, transform().toTwips(event->position()));
+}
+
+void GraphCanvas::reportPress(Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+                              const QPointF &at, const QPointF &exact)
+{
+    switch (pressMode_) {
+    case PressMode::Record:
+        emit mousePressed(button, modifiers, static_cast<float>(at.x()),
+                          static_cast<float>(at.y()));
+        return;
+    case PressMode::Pick:
+        // A right press takes the exact position: a previewed point is told by its fraction of
+        // a pixel.
+        if (button == Qt::RightButton)
             emit pickRightPressed(static_cast<float>(exact.x()), static_cast<float>(exact.y()));
-            return;
-        }
-        emit pickPressed(static_cast<float>(at->x()), static_cast<float>(at->y()));
+        else
+            emit pickPressed(static_cast<float>(at.x()), static_cast<float>(at.y()));
         return;
     }
-    emit mousePressed(event->button(), event->modifiers(), static_cast<float>(at->x()),
-                      static_cast<float>(at->y()));
 }
 
 void GraphCanvas::wheelEvent(QWheelEvent *event)
@@ -614,13 +622,8 @@ void GraphCanvas::keyPressEvent(QKeyEvent *event)
         if (!pointerWidget_ || event->isAutoRepeat())
             break;
         if (const std::optional<QPointF> at = insideTwips(*pointerWidget_)) {
-            if (picking_) {
-                emit pickPressed(static_cast<float>(at->x()), static_cast<float>(at->y()));
-                event->accept();
-                return;
-            }
-            emit mousePressed(Qt::LeftButton, event->modifiers(), static_cast<float>(at->x()),
-                              static_cast<float>(at->y()));
+            reportPress(Qt::LeftButton, event->modifiers(), *at,
+                        transform().toTwips(*pointerWidget_));
             event->accept();
             return;
         }

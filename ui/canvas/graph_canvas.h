@@ -24,6 +24,11 @@ class CanvasViewport;
 // The pointer shapes the canvas can be given; Default is the plain pointer before any is set.
 enum class CanvasPointer { Default, Arrow, Cross };
 
+// What a press on the canvas (a click, or Space at the pointer) does: Record reports it as a
+// press (mousePressed), Pick as a choice of what to find (pickPressed, pickRightPressed) and
+// records nothing.
+enum class PressMode { Record, Pick };
+
 // The graph canvas Picture1: a picture under a persistent drawing layer, measured in twips
 // (origin at the inside top-left, y down) inside a two-pixel sunken border. The widget takes
 // the mouse and the keyboard, scrolls, zooms and paints; the marks live in a MarkLayer and the
@@ -116,10 +121,8 @@ public:
     QImage renderContent(const QRect &area, QRgb backdrop) const;
     // The pixel of the zoomed picture that holds a position in twips.
     QPoint contentPixel(const QPointF &twips) const;
-    // While picking, a press picks what to find (pickPressed) and records nothing (no
-    // mousePressed).
-    void setPicking(bool picking) { picking_ = picking; }
-    bool isPicking() const { return picking_; }
+    void setPressMode(PressMode mode) { pressMode_ = mode; }
+    PressMode pressMode() const { return pressMode_; }
 
     // Points shown over everything in a colour of their own, positions in picture pixels with
     // fractions; no mark is drawn and nothing is kept when they are cleared.
@@ -176,6 +179,10 @@ private:
     // beside the picture.
     std::optional<QPointF> insideTwips(const QPointF &widgetPos) const;
     // Reports a move to the position under a widget point, as a mouse move does.
+    // Reports a press at an inside position as the press mode says; `exact` is the position
+    // under the pointer with its fraction of a pixel.
+    void reportPress(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPointF &at,
+                     const QPointF &exact);
     void reportMove(const QPointF &widgetPos, Qt::MouseButtons buttons,
                     Qt::KeyboardModifiers modifiers);
     // Paints the zoomed picture's pixels of a widget rectangle.
@@ -197,7 +204,7 @@ private:
     // Ctrl+wheel turns smaller than one notch add up until they make one.
     int zoomWheel_ = 0;
     std::vector<CanvasOverlay *> overlays_;
-    bool picking_ = false;
+    PressMode pressMode_ = PressMode::Record;
     QVector<QPointF> preview_;
     QVector<QPointF> droppedPreview_;
     QColor previewColour_;

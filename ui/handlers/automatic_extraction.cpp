@@ -209,7 +209,7 @@ void AutomaticExtraction::open()
         window_->adjustSize();
         placeWindow();
     }
-    form_.controls().canvas->setPicking(true);
+    form_.controls().canvas->setPressMode(PressMode::Pick);
     window_->showPrompt();
     window_->show();
     window_->raise();
@@ -501,7 +501,7 @@ void AutomaticExtraction::closed()
     dropped_.clear();
     press_.reset();
     form_.controls().canvas->clearPreview();
-    form_.controls().canvas->setPicking(false);
+    form_.controls().canvas->setPressMode(PressMode::Record);
 }
 
 } // namespace
