@@ -383,12 +383,11 @@ void AutomaticExtraction::place()
             return;
         }
         // The x of a position as a press there reads it, with the calibration in force.
-        const DigitizerState state = form_.state();
+        const DigitizerState &state = form_.state();
         const MainWindowControls &c = form_.controls();
         const char separator = form_.platform().decimalSeparator();
         points = placeAtRealXSteps(found_->points, *settings.realXStep, [&](PicturePoint p) {
-            DigitizerState scratch = state;
-            const PointReadout r = readOutPoint(c, scratch, separator, float(p.x * kTwipsPerPixel),
+            const PointReadout r = readOutPoint(c, state, separator, float(p.x * kTwipsPerPixel),
                                                 float(p.y * kTwipsPerPixel));
             return r.real.x ? std::optional<double>(r.real.x->value) : std::nullopt;
         });
@@ -564,11 +563,12 @@ bool addPointBatch(MainWindow &form, const std::vector<QPointF> &pixels)
     for (const QPointF &p : pixels) {
         const CanvasPoint at{float(p.x() * kTwipsPerPixel), float(p.y() * kTwipsPerPixel)};
         const PointReadout r = readOutPoint(c, state, platform.decimalSeparator(), at.x, at.y);
+        state.keepTypedValues(r.typed);
         texts.emplace_back(r.xText, r.yText);
         added.positions.push_back(at);
     }
     added.batch = makePointBatch(state.pointsFileName, texts);
-    const IoStatus written = appendPointBatch(added.batch);
+    const IoStatus written = appendPointBatch(added.batch).status;
     if (!written) {
         platform.showMessage(parent, QStringLiteral("Dikkat!"),
                              QStringLiteral("Noktalar dosyaya yazılamadı, hiçbiri eklenmedi: "
