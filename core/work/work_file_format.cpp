@@ -3,6 +3,7 @@
 #include "core/files/points_file.h"
 #include "core/files/shown_name.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -351,6 +352,7 @@ public:
     std::string_view current() const { return current_; }
     int number() const { return number_; }
     bool exhausted() const { return rest_.empty(); }
+    std::string_view rest() const { return rest_; }
 
 private:
     std::string_view rest_;
@@ -427,6 +429,30 @@ std::optional<WorkPointState> readPointState(LineFields &fields)
     return std::nullopt;
 }
 
+// "add <line> <x> <y> <kind> <size> <red> <green> <blue>": a point appended to a line the file
+// holds, with its marker's style.
+bool readAddedPoint(LineFields &fields, WorkFile &work)
+{
+    if (!fields.keyword("add")) {
+        return false;
+    }
+    const auto number = fields.int16();
+    const auto x = number ? fields.number() : std::nullopt;
+    const auto y = x ? fields.number() : std::nullopt;
+    const auto style = y ? readStyle(fields) : std::nullopt;
+    if (!style) {
+        return false;
+    }
+    const auto line = std::lower_bound(
+        work.lines.begin(), work.lines.end(), *number,
+        [](const WorkLine &candidate, std::int16_t wanted) { return candidate.number < wanted; });
+    if (line == work.lines.end() || line->number != *number) {
+        return false;
+    }
+    line->points.push_back(WorkPoint{*x, *y, *style, WorkPointState::Marked});
+    return true;
+}
+
 } // namespace
 
 std::string makeWorkFileName(std::string_view graphBaseName)
@@ -488,6 +514,29 @@ std::string workFileText(const WorkFile &work)
         text += workLineText(line);
     }
     text += kEnd;
+    return text;
+}
+
+std::string workPointsAddedText(const WorkLine &line, std::size_t first)
+{
+    std::string text;
+    for (std::size_t i = first; i < line.points.size(); ++i) {
+        const WorkPoint &point = line.points[i];
+        text += "add ";
+        appendNumber(text, long{line.number});
+        text += ' ';
+        appendNumber(text, point.x);
+        text += ' ';
+        appendNumber(text, point.y);
+        text += ' ';
+        const WorkMarkerStyle &style = point.style;
+        for (const std::int16_t value :
+             {style.kind, style.size, style.colour.red, style.colour.green, style.colour.blue}) {
+            appendNumber(text, long{value});
+            text += ' ';
+        }
+        text.back() = '\n';
+    }
     return text;
 }
 
@@ -673,7 +722,7 @@ WorkFileReading parseWorkFile(std::string_view text)
             return corrupt(lines);
         }
         if (*key == "end") {
-            if (!fields->atEnd() || !lines.exhausted()) {
+            if (!fields->atEnd() || (*version == 1 && !lines.exhausted())) {
                 return corrupt(lines);
             }
             break;
@@ -704,6 +753,19 @@ WorkFileReading parseWorkFile(std::string_view text)
         } else {
             return corrupt(lines);
         }
+    }
+    // The points appended since, one a line; a last line without its line end was cut by a
+    // kill while it was appended, and is left out.
+    while ((fields = lines.next())) {
+        if (!readAddedPoint(*fields, work)) {
+            return corrupt(lines);
+        }
+    }
+    constexpr std::string_view kAdd = "add ";
+    const std::string_view rest = lines.rest();
+    if (!rest.empty() && !rest.starts_with(kAdd) && !kAdd.starts_with(rest)) {
+        return {WorkFileReadResult::Corrupt, std::nullopt,
+                "bozuk: " + std::to_string(lines.number() + 1) + ". satır okunamadı"};
     }
     return {WorkFileReadResult::Read, std::move(work), {}};
 }

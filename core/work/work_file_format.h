@@ -13,8 +13,9 @@ namespace tarlen {
 
 // The work file keeps the calibration, the lines and the marked points of one picture, so
 // that work on it can go on after the program was closed. It is plain text, one field a line,
-// described in the README.
-inline constexpr int kWorkFileVersion = 1;
+// described in the README. Version 2 adds the points appended after "end", one a line, so that
+// a press adds a line instead of writing the whole file; version 1 files are read as before.
+inline constexpr int kWorkFileVersion = 2;
 inline constexpr std::string_view kWorkFileExtension = ".tarlen";
 // The largest page number and resolution a work file may name.
 inline constexpr int kMaxWorkPdfPage = 1'000'000;
@@ -94,6 +95,11 @@ void copyWorkToState(const WorkFile &work, DigitizerState &state);
 std::string workFileText(const WorkFile &work);
 std::string workLineText(const WorkLine &line);
 
+// The lines that append the line's points from `first` on to a file that holds the line:
+// "add <line> <x> <y> <kind> <size> <red> <green> <blue>" each. Appended points are marked
+// (a point cleared or deleted changes the file whole).
+std::string workPointsAddedText(const WorkLine &line, std::size_t first);
+
 // Keeps the text of each line between writes, so that a press formats only its own point.
 // Tell it of every change other than points appended to a line.
 class WorkFileTextCache {
@@ -127,7 +133,8 @@ struct WorkFileReading {
     std::string reason;           // otherwise, in Turkish, naming the file or the bad line
 };
 
-// Parses the text of a work file: the whole of it, or nothing.
+// Parses the text of a work file: the whole of it, or nothing; only a last appended line
+// without its line end (cut by a kill) is left out.
 WorkFileReading parseWorkFile(std::string_view text);
 
 // Why the points files a work file names are not the ones the program makes for the picture of

@@ -118,11 +118,7 @@ void blankCalibrationEntry(MainWindow &form, bool showChooser)
     c.xLogarithmicBox->setChecked(false);
     c.yLogarithmicBox->setChecked(false);
     c.tiltedAxesBox->setChecked(false);
-    QWidget *const unlocked[] = {
-        c.x0AssignButton, c.y0AssignButton, c.x1AssignButton,  c.y1AssignButton,  c.x0ValueBox,
-        c.y0ValueBox,     c.x1ValueBox,     c.y1ValueBox,      c.x0Label,         c.y0Label,
-        c.x1Label,        c.y1Label,        c.xLogarithmicBox, c.yLogarithmicBox, c.tiltedAxesBox};
-    for (QWidget *control : unlocked)
+    for (QWidget *control : c.visibleCalibrationPanel())
         control->setEnabled(true);
 }
 
@@ -302,10 +298,7 @@ void confirmGraph(MainWindow &form, GraphSelection &selection, QWidget *chooser)
         return;
     }
 
-    QWidget *const unlocked[] = {
-        c.x0AssignButton, c.y0AssignButton, c.x1AssignButton, c.y1AssignButton, c.y2AssignButton,
-        c.x0ValueBox,     c.y0ValueBox,     c.x1ValueBox,     c.y1ValueBox,     c.y2ValueBox};
-    for (QWidget *control : unlocked)
+    for (QWidget *control : c.referenceEntry())
         control->setEnabled(true);
 
     selection.confirm();

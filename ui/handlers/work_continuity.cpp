@@ -32,15 +32,6 @@ namespace tarlen {
 
 namespace {
 
-// The controls of the calibration panel that a started line locks and "Farklı Eksen" opens.
-QList<QWidget *> calibrationPanel(const MainWindowControls &c)
-{
-    return {c.x0AssignButton,  c.y0AssignButton,  c.x1AssignButton, c.y1AssignButton,
-            c.x0ValueBox,      c.y0ValueBox,      c.x1ValueBox,     c.y1ValueBox,
-            c.x0Label,         c.y0Label,         c.x1Label,        c.y1Label,
-            c.xLogarithmicBox, c.yLogarithmicBox, c.tiltedAxesBox};
-}
-
 Qt::CheckState checkStateOf(int mode)
 {
     switch (mode) {
@@ -338,8 +329,14 @@ void WorkContinuity::restore(WorkFile work)
     c.xLogarithmicBox->setCheckState(checkStateOf(work.logX));
     c.yLogarithmicBox->setCheckState(checkStateOf(work.logY));
     c.tiltedAxesBox->setChecked(work.tiltedAxes);
-    for (QWidget *control : calibrationPanel(c))
-        control->setEnabled(!work.panelLocked);
+    // Locked as a started line locks it, open as "Farklı Eksen" leaves it.
+    if (work.panelLocked) {
+        for (QWidget *control : c.calibrationPanel())
+            control->setEnabled(false);
+    } else {
+        for (QWidget *control : c.visibleCalibrationPanel())
+            control->setEnabled(true);
+    }
     QRadioButton *const xOptions[] = {c.xOneDecimalOption, c.xFourDecimalsOption,
                                       c.xScientificOption};
     QRadioButton *const yOptions[] = {c.yOneDecimalOption, c.yFourDecimalsOption,
@@ -438,8 +435,7 @@ void connectWorkContinuity(MainWindow &form)
     auto *keeper = new WorkContinuity(form);
     const MainWindowControls &c = form.controls();
     // Only what the user does: the program's own changes (a blanked panel) write nothing.
-    for (QPushButton *assign :
-         {c.x0AssignButton, c.y0AssignButton, c.x1AssignButton, c.y1AssignButton, c.y2AssignButton})
+    for (QPushButton *assign : c.assignButtons())
         QObject::connect(assign, &QPushButton::clicked, keeper, &WorkContinuity::begin);
     QObject::connect(c.nextLineButton, &QPushButton::clicked, keeper, &WorkContinuity::lineStarted);
     QObject::connect(c.differentAxisButton, &QPushButton::clicked, keeper,
@@ -458,6 +454,12 @@ void connectWorkContinuity(MainWindow &form)
                [&form](const AddedPoints &batch) {
                    noteLastPointsRemoved(form, int(batch.positions.size()), MarkersStay::No);
                }});
+}
+
+void noteCalibrationRead(MainWindow &form)
+{
+    if (WorkContinuity *keeper = continuityOf(form))
+        keeper->begin();
 }
 
 void noteRecordedPoint(MainWindow &form, float x, float y)

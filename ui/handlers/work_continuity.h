@@ -21,6 +21,9 @@ void noteRecordedPoint(MainWindow &form, float x, float y);
 // automatic extraction, say): the work file is written once for them all.
 void noteRecordedPoints(MainWindow &form, std::span<const CanvasPoint> points);
 
+// The references, their values and the axis boxes were read from the picture at once.
+void noteCalibrationRead(MainWindow &form);
+
 // "Son Noktayı Sil" took the last record of the current line away; its marker stays.
 void noteLastPointDeleted(MainWindow &form);
 // The last `count` records of the current line were taken away at once (a batch undone), with

@@ -170,6 +170,8 @@ const std::vector<ControlRow> &layoutTable()
         // The automatic finder, at the end of the status line: the command column is full down
         // to the bottom of the area a 1024 x 768 screen leaves.
         {.slot = &C::automaticExtractionButton, .name = "Command19", .kind = Kind::Button, .caption = "&Otomatik Çıkar", .at = {11520, 180, kCommandWidth, kCommandHeight}, .font = FontKind::Bold, .tab = 61, .tip = "Otomatik Çıkar (Alt+O): bir eğriyi ya da simge dizisini tek tıkla bulur"},
+        // The axes read from the picture, beside the finder.
+        {.slot = &C::axesButton, .name = "CommandAxes", .kind = Kind::Button, .caption = "Eksenleri &Tanı", .at = {13440, 180, kCommandWidth, kCommandHeight}, .font = FontKind::Bold, .tab = 62, .tip = "Eksenleri Tanı (Alt+T): eksenleri, çentiklerini ve etiketlerini resimden okur"},
         {.slot = &C::lineNumberLabel, .name = "Label16", .kind = Kind::Label, .caption = "0", .at = {10680, 360, 615, kStatusHeight}, .text = kGreen, .font = FontKind::Bold, .tab = 26},
 
         // The canvas and its calibration controls.

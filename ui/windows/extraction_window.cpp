@@ -23,7 +23,7 @@ ExtractionWindow::ExtractionWindow(QWidget *parent) : QDialog(parent)
     setModal(false);
 
     auto *kindBox = new QGroupBox(QStringLiteral("Bulunacak"), this);
-    lineKind_ = new QRadioButton(QStringLiteral("Eğri"), kindBox);
+    lineKind_ = new QRadioButton(QStringLiteral("Eğ&ri"), kindBox);
     lineKind_->setObjectName(QStringLiteral("lineKind"));
     lineKind_->setToolTip(
         QStringLiteral("Eğri: tıklanan eğriyi iki yöne izler ve üzerine noktalar koyar"));
@@ -56,9 +56,15 @@ ExtractionWindow::ExtractionWindow(QWidget *parent) : QDialog(parent)
     realXStep_->setObjectName(QStringLiteral("realXStep"));
     realXStep_->setPlaceholderText(QStringLiteral("örn. 0.5"));
     realXStep_->setToolTip(QStringLiteral("Noktaların konacağı gerçek x adımı"));
+    byVertices_ = new QRadioButton(QStringLiteral("Her &köşe"), spacingBox);
+    byVertices_->setObjectName(QStringLiteral("byVertices"));
+    byVertices_->setToolTip(QStringLiteral("Her köşe (Alt+K): PDF sayfasında çizili eğrinin her "
+                                           "köşesine bir nokta, çizim programının çizdiği "
+                                           "veri noktaları"));
     auto *spacingGrid = new QFormLayout(spacingBox);
     spacingGrid->addRow(byPixels_, pixels_);
     spacingGrid->addRow(byRealX_, realXStep_);
+    spacingGrid->addRow(byVertices_);
 
     tolerance_ = new QSpinBox(this);
     tolerance_->setObjectName(QStringLiteral("colourTolerance"));
@@ -69,9 +75,20 @@ ExtractionWindow::ExtractionWindow(QWidget *parent) : QDialog(parent)
     tolerance_->setToolTip(QStringLiteral("Büyük değer: JPEG taramalarda renk sapmalarını da "
                                           "kabul eder"));
 
-    count_ = new QLabel(QStringLiteral("Eğriye ya da simgeye tıklayınız."), this);
+    count_ = new QLabel(this);
     count_->setObjectName(QStringLiteral("foundCount"));
     count_->setWordWrap(true);
+    count_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Room of its own for three lines, whatever it says: a longer note never takes the room of
+    // the controls above and below it.
+    count_->setFixedHeight(3 * count_->fontMetrics().lineSpacing() + 2 * count_->margin() + 2);
+    showPrompt();
+    // Wide enough for the longest note in those three lines, with a word's slack in each.
+    count_->setMinimumWidth(count_->fontMetrics().horizontalAdvance(QStringLiteral(
+                                "Bulunan nokta: 0 — Burada bir çizgi izlenemedi; çizginin üzerine, "
+                                "kesişmelerden uzağa basın")) /
+                                3 +
+                            12 * count_->fontMetrics().averageCharWidth());
 
     progress_ = new QProgressBar(this);
     progress_->setObjectName(QStringLiteral("workProgress"));
@@ -112,7 +129,7 @@ ExtractionWindow::ExtractionWindow(QWidget *parent) : QDialog(parent)
     column->addLayout(workRow);
     column->addLayout(buttons);
 
-    for (QRadioButton *option : {lineKind_, markerKind_, byPixels_, byRealX_})
+    for (QRadioButton *option : {lineKind_, markerKind_, byPixels_, byRealX_, byVertices_})
         connect(option, &QRadioButton::toggled, this, [this](bool on) {
             if (on)
                 emit settingsChanged();
@@ -132,8 +149,9 @@ ExtractionSettings ExtractionWindow::settings() const
     ExtractionSettings s;
     s.kind = markerKind_->isChecked() ? ExtractionSettings::Kind::Markers
                                       : ExtractionSettings::Kind::Line;
-    s.spacing = byRealX_->isChecked() ? ExtractionSettings::Spacing::RealXStep
-                                      : ExtractionSettings::Spacing::Pixels;
+    s.spacing = byRealX_->isChecked()      ? ExtractionSettings::Spacing::RealXStep
+                : byVertices_->isChecked() ? ExtractionSettings::Spacing::Vertices
+                                           : ExtractionSettings::Spacing::Pixels;
     s.pixels = pixels_->value();
     s.tolerance = tolerance_->value();
     // The step is read with the full stop or the user's own decimal separator.
@@ -147,9 +165,20 @@ ExtractionSettings ExtractionWindow::settings() const
     return s;
 }
 
-void ExtractionWindow::showCount(int points)
+void ExtractionWindow::showCount(int points, const QString &why)
 {
-    count_->setText(QStringLiteral("Bulunan nokta: %1").arg(points));
+    const QString count = QStringLiteral("Bulunan nokta: %1").arg(points);
+    count_->setText(why.isEmpty() ? count : count + QStringLiteral(" — ") + why);
+}
+
+void ExtractionWindow::showPrompt()
+{
+    count_->setText(QStringLiteral("Eğriye ya da simgeye tıklayınız."));
+}
+
+QString ExtractionWindow::status() const
+{
+    return count_->text();
 }
 
 void ExtractionWindow::showNote(const QString &note)

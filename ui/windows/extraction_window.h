@@ -16,7 +16,8 @@ namespace tarlen {
 // What the window asks the finder for.
 struct ExtractionSettings {
     enum class Kind { Line, Markers };
-    enum class Spacing { Pixels, RealXStep };
+    // Vertices: a point at every vertex of a curve the PDF page draws.
+    enum class Spacing { Pixels, RealXStep, Vertices };
 
     Kind kind = Kind::Line;
     Spacing spacing = Spacing::Pixels;
@@ -35,9 +36,13 @@ public:
     explicit ExtractionWindow(QWidget *parent = nullptr);
 
     ExtractionSettings settings() const;
-    // "Bulunan nokta: N", or a short note (nothing found, picking asked for).
-    void showCount(int points);
+    // "Bulunan nokta: N", with why when it is none or one where more were looked for; a short
+    // note (work going on, points added); the first prompt again.
+    void showCount(int points, const QString &why = {});
     void showNote(const QString &note);
+    void showPrompt();
+    // The status line's text, as shown.
+    QString status() const;
     // Work in progress: the bar from 0 to 100, with "Durdur" to cancel; off when done.
     void showProgress(std::optional<int> percent);
 
@@ -58,6 +63,7 @@ private:
     QRadioButton *markerKind_ = nullptr;
     QRadioButton *byPixels_ = nullptr;
     QRadioButton *byRealX_ = nullptr;
+    QRadioButton *byVertices_ = nullptr;
     QSpinBox *pixels_ = nullptr;
     QLineEdit *realXStep_ = nullptr;
     QSpinBox *tolerance_ = nullptr;

@@ -293,7 +293,7 @@ void TestMainWindowLayout::tabOrderSkipsTheHiddenGroup()
         "Command10", "Command11",       "Option1",        "Option2",  "Option3",   "Picture2",
         "VScroll1",  "Picture3",        "Picture4",       "Picture5", "Option4",   "Option5",
         "Option6",   "Option7",         "Option8",        "Option9",  "Command13", "Command14",
-        "Command15", "Command18",       "Text6",          "Text7",    "Command19"};
+        "Command15", "Command18",       "Text6",          "Text7",    "Command19", "CommandAxes"};
     QWidget *canvas = form().findChild<QWidget *>(QStringLiteral("Picture1"));
     QStringList chain;
     for (QWidget *w = canvas; chain.isEmpty() || w != canvas; w = w->nextInFocusChain()) {
