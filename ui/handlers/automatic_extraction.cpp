@@ -104,14 +104,15 @@ constexpr double kDrawnPressReach = 4;
 // The curve or the markers under the press, read from the paths the page draws; none where the
 // page draws none there (a scan, an embedded picture), or cannot be read again.
 std::optional<Found> findOnPageDrawing(const PdfPageSource &pdf, PicturePoint press,
-                                       const ExtractionSettings &settings)
+                                       const ExtractionSettings &settings,
+                                       const std::atomic_bool *stop)
 {
     QFile file(pdf.path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxGraphFileBytes)
         return std::nullopt;
     const QByteArray bytes = file.readAll();
-    const PageDrawingReading reading =
-        readPageDrawing(std::string_view(bytes.constData(), std::size_t(bytes.size())), pdf.page);
+    const PageDrawingReading reading = readPageDrawing(
+        std::string_view(bytes.constData(), std::size_t(bytes.size())), pdf.page, stop);
     if (reading.status != PageDrawingStatus::Read)
         return std::nullopt;
     // Picture pixel k is centred on position k: page point p lies at p * dpi / 72 - 0.5.
@@ -172,11 +173,15 @@ std::optional<PictureView> viewOf(const QImage &image)
 }
 
 Found runFinder(QImage picture, PicturePoint press, ExtractionSettings settings,
-                const std::optional<PdfPageSource> &pdf, const WorkHooks &hooks)
+                const std::optional<PdfPageSource> &pdf, const std::atomic_bool *stop,
+                const WorkHooks &hooks)
 {
-    if (pdf)
-        if (std::optional<Found> drawn = findOnPageDrawing(*pdf, press, settings))
+    if (pdf) {
+        if (std::optional<Found> drawn = findOnPageDrawing(*pdf, press, settings, stop))
             return *drawn;
+        if (stop && stop->load())
+            return {Found::Outcome::Cancelled, {}, false, false, {}};
+    }
     if (!viewOf(picture))
         picture = picture.convertToFormat(QImage::Format_RGB32);
     const PictureView view = *viewOf(picture);
@@ -373,7 +378,7 @@ void AutomaticExtraction::find()
         WorkHooks hooks;
         hooks.cancelled = [cancel] { return cancel->load(); };
         hooks.progress = [percent](double f) { percent->store(int(std::lround(100 * f))); };
-        const Found found = runFinder(picture, press, settings, pdf, hooks);
+        const Found found = runFinder(picture, press, settings, pdf, cancel.get(), hooks);
         QMetaObject::invokeMethod(
             self,
             [self, run, found] {
