@@ -75,6 +75,7 @@ private slots:
     void durdurEndsALongReading();
     void herKoseGivesOneRecordPerVertex();
     void scannedPartFallsBackToThePixelFinder();
+    void simgelerGivesTheDrawnSeriesWithoutItsLegendSample();
 
 private:
     ExtractionWindow *openExtraction();
@@ -398,6 +399,39 @@ void TestPdfOpening::scannedPartFallsBackToThePixelFinder()
     window->findChild<QRadioButton *>(QStringLiteral("byVertices"))->setChecked(true);
     QTRY_VERIFY(controls().canvas->preview().isEmpty());
     QVERIFY(window->status().contains(QStringLiteral("Her köşe yalnız PDF")));
+}
+
+void TestPdfOpening::simgelerGivesTheDrawnSeriesWithoutItsLegendSample()
+{
+    // Eight circles drawn as a form along the page at 72 dpi, and one more beside "olcum" in a
+    // framed legend box.
+    HandPdfPage page = testing::handPdfPage(400, 300, "");
+    page.forms.push_back({"C",
+                          "0 0 1 RG 0.8 w -3 0 m -3 1.66 -1.66 3 0 3 c 1.66 3 3 1.66 3 0 c "
+                          "3 -1.66 1.66 -3 0 -3 c -1.66 -3 -3 -1.66 -3 0 c S",
+                          10});
+    for (int k = 0; k < 8; ++k)
+        page.content += QStringLiteral("q 1 0 0 1 %1 %2 cm /C Do Q\n")
+                            .arg(40.25 + 40 * k)
+                            .arg(100 + 5 * k)
+                            .toStdString();
+    page.content += "0 G 0.5 w 250 230 120 40 re S q 1 0 0 1 270 250 cm /C Do Q "
+                    "BT /F1 10 Tf 1 0 0 1 290 246 Tm (olcum) Tj ET";
+    writePdf(QStringLiteral("veri.pdf"), {page});
+    QVERIFY(openGraphPicture(form(), QStringLiteral("veri.pdf"), {1, 72}));
+    ExtractionWindow *window = openExtraction();
+    QVERIFY(window);
+    window->findChild<QRadioButton *>(QStringLiteral("markerKind"))->setChecked(true);
+
+    // A press on the third circle: page (120.25, 110), 190 from the top.
+    testing::pressAt(form(), int(std::lround((120.25 - 0.5) * 15)), int((190 - 0.5) * 15));
+    QTRY_COMPARE(controls().canvas->preview().size(), 8);
+    // Each at the centre of its drawn circle, with its fraction.
+    const QVector<QPointF> preview = controls().canvas->preview();
+    for (int k = 0; k < 8; ++k) {
+        QVERIFY(std::abs(preview[k].x() - (40.25 + 40 * k - 0.5)) < 1e-3);
+        QVERIFY(std::abs(preview[k].y() - (300 - 100 - 5 * k - 0.5)) < 1e-3);
+    }
 }
 
 QTEST_MAIN(TestPdfOpening)
