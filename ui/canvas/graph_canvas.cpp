@@ -166,9 +166,9 @@ QRectF GraphCanvas::visibleTwips() const
 
 void GraphCanvas::setOverlayLines(QVector<QLineF> twips)
 {
-    const QRect before = overlay_.widgetBounds(transform());
-    overlay_.setLines(std::move(twips));
-    update((before | overlay_.widgetBounds(transform())).intersected(contentsRect()));
+    const QRect before = grid_.widgetBounds(transform());
+    grid_.setLines(std::move(twips));
+    update((before | grid_.widgetBounds(transform())).intersected(contentsRect()));
 }
 
 QPoint GraphCanvas::pictureOrigin() const
@@ -342,24 +342,6 @@ void GraphCanvas::repaintInside()
     crosshair_.forgetShown();
 }
 
-void GraphCanvas::addOverlay(CanvasOverlay *overlay)
-{
-    if (overlay && std::find(overlays_.begin(), overlays_.end(), overlay) == overlays_.end())
-        overlays_.push_back(overlay);
-    repaintInside();
-}
-
-void GraphCanvas::removeOverlay(CanvasOverlay *overlay)
-{
-    overlays_.erase(std::remove(overlays_.begin(), overlays_.end(), overlay), overlays_.end());
-    repaintInside();
-}
-
-void GraphCanvas::updateOverlays()
-{
-    repaintInside();
-}
-
 void GraphCanvas::setPointerShape(CanvasPointer shape)
 {
     pointer_ = shape;
@@ -441,43 +423,18 @@ void GraphCanvas::paintEvent(QPaintEvent *event)
                 marks_.render(marks, content, onPicture, zoom());
                 painter.drawImage(target.topLeft(), marks);
             }
-            if (!overlays_.empty()) {
-                painter.save();
-                painter.setClipRect(target.intersected(pictureArea));
-                for (CanvasOverlay *overlay : overlays_)
-                    overlay->paintOver(painter, target, transform());
-                painter.restore();
-            }
-            overlay_.paint(painter, transform());
+            grid_.paintOver(painter, target, transform());
         }
         crosshair_.paint(painter, arms, target, armColour);
     }
-    if (!preview_.isEmpty() || !droppedPreview_.isEmpty()) {
-        // Each found point as a small cross on its exact position, clear of the marks' colours;
-        // a dropped one grey.
-        painter.setClipRect(inside);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const CanvasTransform shown = transform();
-        for (const auto &[points, colour] : {std::pair{&droppedPreview_, QColor(Qt::gray)},
-                                             std::pair{&preview_, previewColour_}}) {
-            painter.setPen(QPen(colour, 1.5));
-            for (const QPointF &p : *points) {
-                const QPointF at = shown.toWidget(p * kTwipsPerPixel);
-                if (!event->rect().adjusted(-4, -4, 4, 4).contains(at.toPoint()))
-                    continue;
-                painter.drawLine(at + QPointF(-3, -3), at + QPointF(3, 3));
-                painter.drawLine(at + QPointF(-3, 3), at + QPointF(3, -3));
-            }
-        }
-    }
+    painter.setClipRect(inside);
+    preview_.paintOver(painter, event->rect(), transform());
 }
 
 void GraphCanvas::setPreview(const QVector<QPointF> &pixels, const QColor &colour,
                              const QVector<QPointF> &dropped)
 {
-    preview_ = pixels;
-    droppedPreview_ = dropped;
-    previewColour_ = colour;
+    preview_.set(pixels, colour, dropped);
     repaintInside();
 }
 

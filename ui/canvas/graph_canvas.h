@@ -3,6 +3,7 @@
 #include "ui/canvas/canvas_transform.h"
 #include "ui/canvas/crosshair.h"
 #include "ui/canvas/mark_layer.h"
+#include "ui/canvas/preview_overlay.h"
 #include "ui/canvas/scale_overlay.h"
 
 #include <QColor>
@@ -103,18 +104,12 @@ public:
 
     // Lines over the picture and its marks, drawn on screen only (the calibrated grid), in twips.
     void setOverlayLines(QVector<QLineF> twips);
-    const QVector<QLineF> &overlayLines() const { return overlay_.lines(); }
+    const QVector<QLineF> &overlayLines() const { return grid_.lines(); }
     // The part of the picture in view, in twips.
     QRectF visibleTwips() const;
 
     void setPointerShape(CanvasPointer shape);
     CanvasPointer pointerShape() const { return pointer_; }
-
-    // Layers drawn over the picture on screen only, in the order added; the canvas does not
-    // own them. updateOverlays() repaints the inside after one has changed.
-    void addOverlay(CanvasOverlay *overlay);
-    void removeOverlay(CanvasOverlay *overlay);
-    void updateOverlays();
 
     // The zoomed picture's pixels in a rectangle of them, as the inside shows them: picture,
     // marks and visible arms, the backdrop where there is no picture.
@@ -124,15 +119,15 @@ public:
     void setPressMode(PressMode mode) { pressMode_ = mode; }
     PressMode pressMode() const { return pressMode_; }
 
-    // Points shown over everything in a colour of their own, positions in picture pixels with
-    // fractions; no mark is drawn and nothing is kept when they are cleared.
+    // Points shown over everything in a colour of their own (PreviewOverlay), positions in
+    // picture pixels with fractions; no mark is drawn and nothing is kept when they are cleared.
     // Points left out of it (`dropped`) are shown grey, to be taken back in.
     void setPreview(const QVector<QPointF> &pixels, const QColor &colour,
                     const QVector<QPointF> &dropped = {});
-    void clearPreview() { setPreview({}, previewColour_); }
-    const QVector<QPointF> &preview() const { return preview_; }
-    const QVector<QPointF> &droppedPreview() const { return droppedPreview_; }
-    QColor previewColour() const { return previewColour_; }
+    void clearPreview() { setPreview({}, preview_.colour()); }
+    const QVector<QPointF> &preview() const { return preview_.points(); }
+    const QVector<QPointF> &droppedPreview() const { return preview_.dropped(); }
+    QColor previewColour() const { return preview_.colour(); }
 
     // The marks drawn so far, and taking away those drawn after the first `count`.
     std::size_t markCount() const { return marks_.shapeCount(); }
@@ -193,7 +188,10 @@ private:
     Crosshair crosshair_;
     CanvasPointer pointer_ = CanvasPointer::Default;
     CanvasViewport *viewport_ = nullptr;
-    ScaleOverlay overlay_;
+    // What is drawn over the picture on screen only: the grid under the arms, the preview
+    // over everything.
+    ScaleOverlay grid_;
+    PreviewOverlay preview_;
     int zoomPercent_ = 100;
     // The outer size at 100 %, kept while zooming.
     QSize outer_;
@@ -203,11 +201,7 @@ private:
     std::optional<QPointF> pointerWidget_;
     // Ctrl+wheel turns smaller than one notch add up until they make one.
     int zoomWheel_ = 0;
-    std::vector<CanvasOverlay *> overlays_;
     PressMode pressMode_ = PressMode::Record;
-    QVector<QPointF> preview_;
-    QVector<QPointF> droppedPreview_;
-    QColor previewColour_;
 };
 
 } // namespace tarlen
