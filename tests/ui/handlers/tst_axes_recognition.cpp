@@ -123,6 +123,10 @@ void TestAxesRecognition::altTFillsReferencesValuesAndGrid()
     QVERIFY(std::abs(state.refY0Point.x - kLeft * 15) <= 1.5);
     QCOMPARE(controls().x0Label->text(),
              QString::fromStdString(generalNumberText(state.refX0Pos, ',')));
+    // Each position with its fraction shows whole, the label wide enough for it.
+    for (const QLabel *label :
+         {controls().x0Label, controls().x1Label, controls().y0Label, controls().y1Label})
+        QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
 
     // The grid is drawn over the picture, so the user sees at once whether it lies on the ticks.
     QVERIFY(controls().showScaleBox->isChecked());
