@@ -39,7 +39,9 @@ void settle(const std::string &target, std::vector<std::string> &notices)
     LockedFileOpening opening = openLockedFile(target, O_RDWR, 0, std::chrono::milliseconds(0));
     if (!opening.file)
         return;
-    Settlement settled = settleInterruptedRewrite(target, target, opening.file->descriptor());
+    // Named as the user knows it: "graf_1.txt" in the working folder, not "./graf_1.txt".
+    const std::string shown = std::filesystem::path(target).lexically_normal().string();
+    Settlement settled = settleInterruptedRewrite(shown, target, opening.file->descriptor());
     if (!settled.status)
         notices.push_back(settled.status.reason());
     else if (!settled.notice.empty())

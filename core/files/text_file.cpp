@@ -699,6 +699,47 @@ AppendOutcome appendFileBytes(const std::string &path, std::string_view bytes, N
             static_cast<std::uint64_t>(before) + bytes.size()};
 }
 
+std::optional<FileState> fileStateOf(const std::string &path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return std::nullopt;
+    }
+    return FileState{static_cast<std::uint64_t>(info.st_dev),
+                     static_cast<std::uint64_t>(info.st_ino),
+                     static_cast<std::uint64_t>(info.st_size)};
+}
+
+AppendOutcome appendToUnchangedFile(const std::string &path, std::string_view bytes,
+                                    const FileState &expected)
+{
+    LockedFileOpening opening = openLockedFile(path, O_WRONLY | O_APPEND);
+    if (!opening.file) {
+        return {opening.status, {}, 0};
+    }
+    const int fd = opening.file->descriptor();
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        return {fileFailure(path, kCannotOpen, errno), {}, 0};
+    }
+    const FileState now{static_cast<std::uint64_t>(info.st_dev),
+                        static_cast<std::uint64_t>(info.st_ino),
+                        static_cast<std::uint64_t>(info.st_size)};
+    if (!(now == expected)) {
+        return {
+            IoStatus::failure("\"" + path + "\" son yazıldığından beri değişmiş", ESTALE), {}, 0};
+    }
+    if (const int error = writeAll(fd, bytes)) {
+        ::ftruncate(fd, info.st_size);
+        return {fileFailure(path, kCannotWrite, error), {}, 0};
+    }
+    if (const int error = opening.file->close()) {
+        ::truncate(path.c_str(), info.st_size);
+        return {fileFailure(path, kCannotWrite, error), {}, 0};
+    }
+    return {IoStatus::success(), {}, now.length + bytes.size()};
+}
+
 IoStatus editFile(const std::string &path,
                   const std::function<EditedText(const std::string &)> &edit, FlushToDisk flush)
 {

@@ -87,6 +87,25 @@ enum class NoteLength { No, Yes };
 AppendOutcome appendFileBytes(const std::string &path, std::string_view bytes,
                               NoteLength note = NoteLength::No);
 
+// Which file a name stood for and how long it was: its device, inode and length.
+struct FileState {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t length = 0;
+
+    bool operator==(const FileState &) const = default;
+};
+
+// The state of the regular file at the path now (a link is followed); absent when there is none.
+std::optional<FileState> fileStateOf(const std::string &path);
+
+// Appends the bytes under the file's lock as appendFileBytes does, but only to the very file
+// `expected` describes, at the length it gives: a file replaced, cut or grown since, or gone,
+// is left as it is, and the failure's error() is ESTALE (ENOENT when gone). Nothing is created.
+// A failed write is cut back. The outcome's length is the file's after the append.
+AppendOutcome appendToUnchangedFile(const std::string &path, std::string_view bytes,
+                                    const FileState &expected);
+
 // Makes the bytes the whole contents of the file, creating it when missing, all or nothing: a
 // failure or a kill leaves the file as it was (see settleInterruptedRewrite). A link is followed
 // and its target rewritten in the target's folder; a file without any write permission is refused;

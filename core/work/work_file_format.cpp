@@ -3,6 +3,7 @@
 #include "core/files/points_file.h"
 #include "core/files/shown_name.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -134,6 +135,14 @@ std::string headText(const WorkFile &work)
     text += "\nsha256 ";
     text += work.pictureDigest;
     text += '\n';
+    // A PDF page: which page, drawn at which resolution, so that it is drawn again the same.
+    if (work.pdfPage > 0) {
+        text += "page ";
+        appendNumber(text, long{work.pdfPage});
+        text += ' ';
+        appendNumber(text, long{work.pdfDpi});
+        text += '\n';
+    }
     appendReference(text, "x0", work.x0);
     appendReference(text, "x1", work.x1);
     appendReference(text, "y0", work.y0);
@@ -343,6 +352,7 @@ public:
     std::string_view current() const { return current_; }
     int number() const { return number_; }
     bool exhausted() const { return rest_.empty(); }
+    std::string_view rest() const { return rest_; }
 
 private:
     std::string_view rest_;
@@ -419,6 +429,30 @@ std::optional<WorkPointState> readPointState(LineFields &fields)
     return std::nullopt;
 }
 
+// "add <line> <x> <y> <kind> <size> <red> <green> <blue>": a point appended to a line the file
+// holds, with its marker's style.
+bool readAddedPoint(LineFields &fields, WorkFile &work)
+{
+    if (!fields.keyword("add")) {
+        return false;
+    }
+    const auto number = fields.int16();
+    const auto x = number ? fields.number() : std::nullopt;
+    const auto y = x ? fields.number() : std::nullopt;
+    const auto style = y ? readStyle(fields) : std::nullopt;
+    if (!style) {
+        return false;
+    }
+    const auto line = std::lower_bound(
+        work.lines.begin(), work.lines.end(), *number,
+        [](const WorkLine &candidate, std::int16_t wanted) { return candidate.number < wanted; });
+    if (line == work.lines.end() || line->number != *number) {
+        return false;
+    }
+    line->points.push_back(WorkPoint{*x, *y, *style, WorkPointState::Marked});
+    return true;
+}
+
 } // namespace
 
 std::string makeWorkFileName(std::string_view graphBaseName)
@@ -442,6 +476,8 @@ void copyStateToWork(const DigitizerState &state, WorkFile &work)
     work.yFormatIndex = state.yFormatIndex;
     work.lineNumber = state.lineNumber;
     work.pointsFileName = state.pointsFileName;
+    work.pdfPage = state.graphPage;
+    work.pdfDpi = state.graphDpi;
 }
 
 void copyWorkToState(const WorkFile &work, DigitizerState &state)
@@ -478,6 +514,29 @@ std::string workFileText(const WorkFile &work)
         text += workLineText(line);
     }
     text += kEnd;
+    return text;
+}
+
+std::string workPointsAddedText(const WorkLine &line, std::size_t first)
+{
+    std::string text;
+    for (std::size_t i = first; i < line.points.size(); ++i) {
+        const WorkPoint &point = line.points[i];
+        text += "add ";
+        appendNumber(text, long{line.number});
+        text += ' ';
+        appendNumber(text, point.x);
+        text += ' ';
+        appendNumber(text, point.y);
+        text += ' ';
+        const WorkMarkerStyle &style = point.style;
+        for (const std::int16_t value :
+             {style.kind, style.size, style.colour.red, style.colour.green, style.colour.blue}) {
+            appendNumber(text, long{value});
+            text += ' ';
+        }
+        text.back() = '\n';
+    }
     return text;
 }
 
@@ -557,10 +616,27 @@ WorkFileReading parseWorkFile(std::string_view text)
     }
     work.pictureDigest = std::string(*digest);
 
+    if (!(fields = lines.next())) {
+        return cut();
+    }
+    // The page line comes only for a page of a PDF.
+    if (LineFields probe = *fields; probe.keyword("page")) {
+        const auto page = probe.integer(1, kMaxWorkPdfPage);
+        const auto dpi = probe.integer(1, kMaxWorkPdfDpi);
+        if (!page || !dpi || !probe.atEnd()) {
+            return corrupt(lines);
+        }
+        work.pdfPage = static_cast<int>(*page);
+        work.pdfDpi = static_cast<int>(*dpi);
+        if (!(fields = lines.next())) {
+            return cut();
+        }
+    }
+
     WorkReference *const references[] = {&work.x0, &work.x1, &work.y0, &work.y1};
     constexpr std::string_view kReferenceNames[] = {"x0", "x1", "y0", "y1"};
     for (std::size_t i = 0; i < 4; ++i) {
-        if (!(fields = lines.next())) {
+        if (i > 0 && !(fields = lines.next())) {
             return cut();
         }
         auto reference = readReference(*fields, kReferenceNames[i]);
@@ -646,7 +722,7 @@ WorkFileReading parseWorkFile(std::string_view text)
             return corrupt(lines);
         }
         if (*key == "end") {
-            if (!fields->atEnd() || !lines.exhausted()) {
+            if (!fields->atEnd() || (*version == 1 && !lines.exhausted())) {
                 return corrupt(lines);
             }
             break;
@@ -677,6 +753,19 @@ WorkFileReading parseWorkFile(std::string_view text)
         } else {
             return corrupt(lines);
         }
+    }
+    // The points appended since, one a line; a last line without its line end was cut by a
+    // kill while it was appended, and is left out.
+    while ((fields = lines.next())) {
+        if (!readAddedPoint(*fields, work)) {
+            return corrupt(lines);
+        }
+    }
+    constexpr std::string_view kAdd = "add ";
+    const std::string_view rest = lines.rest();
+    if (!rest.empty() && !rest.starts_with(kAdd) && !kAdd.starts_with(rest)) {
+        return {WorkFileReadResult::Corrupt, std::nullopt,
+                "bozuk: " + std::to_string(lines.number() + 1) + ". satır okunamadı"};
     }
     return {WorkFileReadResult::Read, std::move(work), {}};
 }

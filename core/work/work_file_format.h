@@ -13,9 +13,14 @@ namespace tarlen {
 
 // The work file keeps the calibration, the lines and the marked points of one picture, so
 // that work on it can go on after the program was closed. It is plain text, one field a line,
-// described in the README.
-inline constexpr int kWorkFileVersion = 1;
+// described in the README. Version 2 adds the points appended after "end", one a line, so that
+// a press adds a line instead of writing the whole file; version 1 files are read as before.
+inline constexpr int kWorkFileVersion = 2;
 inline constexpr std::string_view kWorkFileExtension = ".tarlen";
+// The largest page number and resolution a work file may name.
+inline constexpr int kMaxWorkPdfPage = 1'000'000;
+inline constexpr int kMaxWorkPdfDpi = 100'000;
+
 // graphBaseName + ".tarlen", in the working folder beside the points files.
 std::string makeWorkFileName(std::string_view graphBaseName);
 
@@ -62,6 +67,8 @@ struct WorkLine {
 struct WorkFile {
     std::string pictureName;   // the picture's file name, without its folder
     std::string pictureDigest; // SHA-256 of the picture's bytes, 64 lower-case hex digits
+    int pdfPage = 0;           // for a page of a PDF: its number (1 the first), else 0
+    int pdfDpi = 0;            // and the resolution it is drawn at, in dots per inch
     WorkReference x0, x1, y0, y1;
     int logX = 0; // the check boxes: 0 unticked, 1 ticked, 2 the third state
     int logY = 0;
@@ -78,14 +85,20 @@ struct WorkFile {
 
 // The fields of the state that the work file keeps: the reference positions (along the axis
 // and whole), the number
-// patterns, the line number and the current points file name. The typed values are not
-// copied: they come from the value boxes, which the work file keeps as texts.
+// patterns, the line number, the current points file name and the page of a PDF with its
+// resolution. The typed values are not copied: they come from the value boxes, which the work
+// file keeps as texts; nor is the page copied back, since the page shown is drawn for it.
 void copyStateToWork(const DigitizerState &state, WorkFile &work);
 void copyWorkToState(const WorkFile &work, DigitizerState &state);
 
 // The file's text, and the part of it that one line takes.
 std::string workFileText(const WorkFile &work);
 std::string workLineText(const WorkLine &line);
+
+// The lines that append the line's points from `first` on to a file that holds the line:
+// "add <line> <x> <y> <kind> <size> <red> <green> <blue>" each. Appended points are marked
+// (a point cleared or deleted changes the file whole).
+std::string workPointsAddedText(const WorkLine &line, std::size_t first);
 
 // Keeps the text of each line between writes, so that a press formats only its own point.
 // Tell it of every change other than points appended to a line.
@@ -120,7 +133,8 @@ struct WorkFileReading {
     std::string reason;           // otherwise, in Turkish, naming the file or the bad line
 };
 
-// Parses the text of a work file: the whole of it, or nothing.
+// Parses the text of a work file: the whole of it, or nothing; only a last appended line
+// without its line end (cut by a kill) is left out.
 WorkFileReading parseWorkFile(std::string_view text);
 
 // Why the points files a work file names are not the ones the program makes for the picture of

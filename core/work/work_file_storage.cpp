@@ -2,6 +2,7 @@
 
 #include "core/files/text_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +14,45 @@ IoStatus saveWorkFile(const std::string &path, std::string_view text)
     // Rewritten at every press: a flush would make each press wait for the disk, and a kill
     // leaves the old or the new file whole without one.
     return replaceFileBytes(path, text, FlushToDisk::No);
+}
+
+IoStatus WorkFileStore::saveWhole(const WorkFile &work)
+{
+    const std::string text = workFileText(work);
+    IoStatus saved = saveWorkFile(path_, text);
+    written_.reset();
+    linesOnDisk_.clear();
+    if (!saved) {
+        return saved;
+    }
+    written_ = fileStateOf(path_);
+    wholeLength_ = text.size();
+    for (const WorkLine &line : work.lines) {
+        linesOnDisk_.push_back(line.number);
+    }
+    return saved;
+}
+
+IoStatus WorkFileStore::savePointsAdded(const WorkFile &work, std::size_t lineIndex,
+                                        std::size_t first)
+{
+    if (lineIndex >= work.lines.size()) {
+        return saveWhole(work);
+    }
+    const WorkLine &line = work.lines[lineIndex];
+    const bool lineOnDisk =
+        std::find(linesOnDisk_.begin(), linesOnDisk_.end(), line.number) != linesOnDisk_.end();
+    if (!written_ || !lineOnDisk || written_->length - wholeLength_ > wholeLength_) {
+        return saveWhole(work);
+    }
+    const AppendOutcome appended =
+        appendToUnchangedFile(path_, workPointsAddedText(line, first), *written_);
+    if (!appended.status) {
+        // Another writer, a move aside or a failed write: the whole file says it all again.
+        return saveWhole(work);
+    }
+    written_->length = appended.length;
+    return IoStatus::success();
 }
 
 WorkFileReading readWorkFile(const std::string &path, std::string_view graphBaseName)

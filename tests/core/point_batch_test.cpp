@@ -72,5 +72,17 @@ TEST_F(PointBatchTest, WithdrawOnlyWhileTheFileEndsWithTheBatch)
     EXPECT_EQ(readBytes(path), std::nullopt);
 }
 
+// A batch, like a press, follows whole records only: part of one that a kill left is cut first.
+TEST_F(PointBatchTest, PartOfARecordLeftByAKillIsCutBeforeTheBatch)
+{
+    const std::string path = folder.file("abc_1.txt");
+    writeBytes(path, "1  2\r\n32294,20");
+    const AppendOutcome outcome = appendPointBatch(makePointBatch(path, {{"3", "4"}, {"5", "6"}}));
+    ASSERT_TRUE(outcome.status.ok()) << outcome.status.reason();
+    EXPECT_EQ(readBytes(path), "1  2\r\n3  4\r\n5  6\r\n");
+    EXPECT_NE(outcome.notice.find("\"32294,20\""), std::string::npos) << outcome.notice;
+    EXPECT_EQ(testing::namesIn(folder.path()), std::vector<std::string>{"abc_1.txt"});
+}
+
 } // namespace
 } // namespace tarlen

@@ -11,8 +11,8 @@
 #include <QImage>
 #include <QLineF>
 #include <QPointF>
-#include <array>
 #include <QVector>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -125,9 +125,12 @@ public:
 
     // Points shown over everything in a colour of their own, positions in picture pixels with
     // fractions; no mark is drawn and nothing is kept when they are cleared.
-    void setPreview(const QVector<QPointF> &pixels, const QColor &colour);
+    // Points left out of it (`dropped`) are shown grey, to be taken back in.
+    void setPreview(const QVector<QPointF> &pixels, const QColor &colour,
+                    const QVector<QPointF> &dropped = {});
     void clearPreview() { setPreview({}, previewColour_); }
     const QVector<QPointF> &preview() const { return preview_; }
+    const QVector<QPointF> &droppedPreview() const { return droppedPreview_; }
     QColor previewColour() const { return previewColour_; }
 
     // The marks drawn so far, and taking away those drawn after the first `count`.
@@ -146,6 +149,9 @@ signals:
     void zoomChanged(int percent);
     // A press while picking, in twips, whole multiples of a pixel.
     void pickPressed(float xTwips, float yTwips);
+    // A right press while picking, in twips with fractions: a previewed point to drop or take
+    // back.
+    void pickRightPressed(float xTwips, float yTwips);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -195,6 +201,7 @@ private:
     std::vector<CanvasOverlay *> overlays_;
     bool picking_ = false;
     QVector<QPointF> preview_;
+    QVector<QPointF> droppedPreview_;
     QColor previewColour_;
 };
 

@@ -42,8 +42,7 @@ void connectCalibrationScale(MainWindow &form)
     QWidget *window = &form.widget();
     const auto show = [&form] { showCalibrationScale(form); };
     // Whatever the grid depends on: the references, their values, the axis kinds and the view.
-    for (QPushButton *assign :
-         {c.x0AssignButton, c.y0AssignButton, c.x1AssignButton, c.y1AssignButton, c.y2AssignButton})
+    for (QPushButton *assign : c.assignButtons())
         QObject::connect(assign, &QPushButton::clicked, window, show);
     for (QLineEdit *box : {c.x0ValueBox, c.y0ValueBox, c.x1ValueBox, c.y1ValueBox})
         QObject::connect(box, &QLineEdit::textChanged, window, show);

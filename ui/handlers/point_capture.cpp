@@ -120,6 +120,7 @@ void PointCapture::press(Qt::MouseButton, Qt::KeyboardModifiers, float x, float 
         drawMarker(*c.canvas, state.markerColor, x, y, state.symbolKind, state.symbolSize);
 
     const PointReadout readout = readOutPoint(c, state, separator, x, y);
+    state.keepTypedValues(readout.typed);
     const std::string &xText = readout.xText;
     const std::string &yText = readout.yText;
 

@@ -2,13 +2,14 @@
 
 #include "core/files/delete_last.h"
 #include "core/files/file_digest.h"
-#include "core/numbers/general_number_text.h"
 #include "core/files/text_file.h"
+#include "core/numbers/general_number_text.h"
 #include "core/work/work_file_storage.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/canvas/marker_drawing.h"
 #include "ui/graphfile/graph_picture.h"
 #include "ui/handlers/automatic_extraction.h"
+#include "ui/handlers/graph_opening.h"
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"
 #include "ui/handlers/point_capture.h"
@@ -30,15 +31,6 @@
 namespace tarlen {
 
 namespace {
-
-// The controls of the calibration panel that a started line locks and "Farklı Eksen" opens.
-QList<QWidget *> calibrationPanel(const MainWindowControls &c)
-{
-    return {c.x0AssignButton,  c.y0AssignButton,  c.x1AssignButton, c.y1AssignButton,
-            c.x0ValueBox,      c.y0ValueBox,      c.x1ValueBox,     c.y1ValueBox,
-            c.x0Label,         c.y0Label,         c.x1Label,        c.y1Label,
-            c.xLogarithmicBox, c.yLogarithmicBox, c.tiltedAxesBox};
-}
 
 Qt::CheckState checkStateOf(int mode)
 {
@@ -267,7 +259,9 @@ void WorkContinuity::takeUp()
         fileDigest(picturePath_, static_cast<std::size_t>(kMaxGraphFileBytes));
     if (!digest)
         return; // a picture whose bytes cannot be read again has no work to keep
-    if (reading.work->pictureDigest != *digest) {
+    // Another page of the same PDF, or the PDF's page where a picture was worked on, is
+    // another picture.
+    if (reading.work->pictureDigest != *digest || reading.work->pdfPage != state.graphPage) {
         const auto aside = moveWorkFileAside(path_);
         warn(aside ? QStringLiteral("\"%1\" aynı adlı başka bir resmin çalışma dosyası (resmin "
                                     "içeriği farklı). Eski dosya \"%2\" adıyla saklandı; yeni bir "
@@ -291,6 +285,17 @@ void WorkContinuity::takeUp()
             .arg(summary.lines)
             .arg(summary.points));
     if (resume) {
+        // The page is drawn again at the resolution the work was done at, so every position
+        // means what it meant.
+        const int dpi = reading.work->pdfDpi;
+        if (state.graphPage > 0 && dpi != state.graphDpi && !redrawGraphPage(form_, dpi)) {
+            warn(QStringLiteral("Sayfa önceki çalışmanın çözünürlüğünde (%1 dpi) yeniden "
+                                "çizilemediği için önceki çalışma geri getirilmedi; \"%2\" "
+                                "olduğu gibi kaldı.")
+                     .arg(dpi)
+                     .arg(shownPath));
+            return;
+        }
         restore(std::move(*reading.work));
         return;
     }
@@ -324,8 +329,14 @@ void WorkContinuity::restore(WorkFile work)
     c.xLogarithmicBox->setCheckState(checkStateOf(work.logX));
     c.yLogarithmicBox->setCheckState(checkStateOf(work.logY));
     c.tiltedAxesBox->setChecked(work.tiltedAxes);
-    for (QWidget *control : calibrationPanel(c))
-        control->setEnabled(!work.panelLocked);
+    // Locked as a started line locks it, open as "Farklı Eksen" leaves it.
+    if (work.panelLocked) {
+        for (QWidget *control : c.calibrationPanel())
+            control->setEnabled(false);
+    } else {
+        for (QWidget *control : c.visibleCalibrationPanel())
+            control->setEnabled(true);
+    }
     QRadioButton *const xOptions[] = {c.xOneDecimalOption, c.xFourDecimalsOption,
                                       c.xScientificOption};
     QRadioButton *const yOptions[] = {c.yOneDecimalOption, c.yFourDecimalsOption,
@@ -424,8 +435,7 @@ void connectWorkContinuity(MainWindow &form)
     auto *keeper = new WorkContinuity(form);
     const MainWindowControls &c = form.controls();
     // Only what the user does: the program's own changes (a blanked panel) write nothing.
-    for (QPushButton *assign :
-         {c.x0AssignButton, c.y0AssignButton, c.x1AssignButton, c.y1AssignButton, c.y2AssignButton})
+    for (QPushButton *assign : c.assignButtons())
         QObject::connect(assign, &QPushButton::clicked, keeper, &WorkContinuity::begin);
     QObject::connect(c.nextLineButton, &QPushButton::clicked, keeper, &WorkContinuity::lineStarted);
     QObject::connect(c.differentAxisButton, &QPushButton::clicked, keeper,

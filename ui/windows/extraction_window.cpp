@@ -23,7 +23,7 @@ ExtractionWindow::ExtractionWindow(QWidget *parent) : QDialog(parent)
     setModal(false);
 
     auto *kindBox = new QGroupBox(QStringLiteral("Bulunacak"), this);
-    lineKind_ = new QRadioButton(QStringLiteral("Eğri"), kindBox);
+    lineKind_ = new QRadioButton(QStringLiteral("Eğ&ri"), kindBox);
     lineKind_->setObjectName(QStringLiteral("lineKind"));
     lineKind_->setToolTip(
         QStringLiteral("Eğri: tıklanan eğriyi iki yöne izler ve üzerine noktalar koyar"));
@@ -69,9 +69,20 @@ ExtractionWindow::ExtractionWindow(QWidget *parent) : QDialog(parent)
     tolerance_->setToolTip(QStringLiteral("Büyük değer: JPEG taramalarda renk sapmalarını da "
                                           "kabul eder"));
 
-    count_ = new QLabel(QStringLiteral("Eğriye ya da simgeye tıklayınız."), this);
+    count_ = new QLabel(this);
     count_->setObjectName(QStringLiteral("foundCount"));
     count_->setWordWrap(true);
+    count_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Room of its own for three lines, whatever it says: a longer note never takes the room of
+    // the controls above and below it.
+    count_->setFixedHeight(3 * count_->fontMetrics().lineSpacing() + 2 * count_->margin() + 2);
+    showPrompt();
+    // Wide enough for the longest note in those three lines, with a word's slack in each.
+    count_->setMinimumWidth(count_->fontMetrics().horizontalAdvance(QStringLiteral(
+                                "Bulunan nokta: 0 — Burada bir çizgi izlenemedi; çizginin üzerine, "
+                                "kesişmelerden uzağa basın")) /
+                                3 +
+                            12 * count_->fontMetrics().averageCharWidth());
 
     progress_ = new QProgressBar(this);
     progress_->setObjectName(QStringLiteral("workProgress"));
@@ -147,9 +158,20 @@ ExtractionSettings ExtractionWindow::settings() const
     return s;
 }
 
-void ExtractionWindow::showCount(int points)
+void ExtractionWindow::showCount(int points, const QString &why)
 {
-    count_->setText(QStringLiteral("Bulunan nokta: %1").arg(points));
+    const QString count = QStringLiteral("Bulunan nokta: %1").arg(points);
+    count_->setText(why.isEmpty() ? count : count + QStringLiteral(" — ") + why);
+}
+
+void ExtractionWindow::showPrompt()
+{
+    count_->setText(QStringLiteral("Eğriye ya da simgeye tıklayınız."));
+}
+
+QString ExtractionWindow::status() const
+{
+    return count_->text();
 }
 
 void ExtractionWindow::showNote(const QString &note)

@@ -49,16 +49,6 @@ void clickTimes(QPushButton *button, int times)
         QTest::mouseClick(button, Qt::LeftButton);
 }
 
-// The controls a started line locks.
-QList<QWidget *> calibrationPanel(const MainWindowControls &c)
-{
-    return {c.x0AssignButton, c.y0AssignButton, c.x1AssignButton,  c.y1AssignButton,
-            c.y2AssignButton, c.x0ValueBox,     c.y0ValueBox,      c.x1ValueBox,
-            c.y1ValueBox,     c.y2ValueBox,     c.x0Label,         c.y0Label,
-            c.x1Label,        c.y1Label,        c.xLogarithmicBox, c.yLogarithmicBox,
-            c.tiltedAxesBox};
-}
-
 } // namespace
 
 class TestLineCommands : public testing::MainWindowTest {
@@ -94,8 +84,7 @@ void TestLineCommands::threeLinesOnGraf()
     QCOMPARE(c.pointsFileLabel->text(), QStringLiteral("graf_3.txt"));
     // No file comes into being before the first point.
     QVERIFY(QDir().entryList(QDir::Files).isEmpty());
-    for (QWidget *control : calibrationPanel(c))
-        QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
+    QCOMPARE(disabledControls(form()), lockedCalibrationPanel());
     QCOMPARE(c.x0ValueBox->text(), QStringLiteral("10"));
     QCOMPARE(c.yLogarithmicBox->isChecked(), logarithmicY);
     QVERIFY(c.nextLineButton->isEnabled());
@@ -198,9 +187,7 @@ void TestLineCommands::lineNumberStopsAt32767()
     QCOMPARE(form().state().pointsFileName, std::string("graf_32767.txt"));
     QCOMPARE(c.pointsFileLabel->text(), QStringLiteral("graf_32767.txt"));
     QCOMPARE(form().state().typedX0, 0.0f);
-    for (QWidget *control : calibrationPanel(c))
-        if (control != c.y2AssignButton && control != c.y2ValueBox)
-            QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
+    QCOMPARE(disabledControls(form()), QStringList{});
 }
 
 void TestLineCommands::deleteLastRewritesTheFile()

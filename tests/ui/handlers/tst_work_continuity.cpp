@@ -138,7 +138,7 @@ void TestWorkContinuity::evetBringsTheWorkBackAndTheNextPressWritesTheSame()
 
     const QByteArray workBefore = testing::fileBytes(kWork);
     const QByteArray line2Before = testing::fileBytes(QStringLiteral("grafik_2.txt"));
-    QVERIFY(workBefore.startsWith("tarlen-work 1\npicture \"grafik.png\"\n"));
+    QVERIFY(workBefore.startsWith("tarlen-work 2\npicture \"grafik.png\"\n"));
     const QStringList shownBefore = shown(form());
     // The press of the next day, taken today for comparison, then taken back from the files.
     testing::pressAt(form(), 5400, 600);
@@ -233,7 +233,7 @@ void TestWorkContinuity::unusableWorkFileIsKeptAsideWithAMessage()
     else if (kind == "cut")
         work.chop(5);
     else if (kind == "newer")
-        work.replace("tarlen-work 1", "tarlen-work 2");
+        work.replace("tarlen-work 2", "tarlen-work 3");
     else if (kind == "other picture")
         writePicture(Qt::red);
     else if (kind == "foreign points file")
