@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                         const testing::FileSizeLimit limit(4);
                         if (!limit.active())
                             return std::nullopt;
-                        return appendPointsRecord(f.file("a_1.txt"), "15,0", "0,2");
+                        return appendPointsRecord(f.file("a_1.txt"), "15,0", "0,2").status;
                     },
                     "dosya çok büyük (dosya boyutu sınırı aşıldı)"},
         FailureCase{"TooManyOpenFiles",
