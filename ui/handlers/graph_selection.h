@@ -1,8 +1,35 @@
 #pragma once
 
+#include <QImage>
+#include <QObject>
+#include <string>
+
 namespace tarlen {
 
 class MainWindow;
+
+// The graph whose names the run uses, kept while the chooser shows other pictures on the
+// canvas, so that abandoning the choice can put it back.
+class GraphSelection : public QObject {
+    Q_OBJECT
+
+public:
+    explicit GraphSelection(MainWindow &form);
+
+    // A clicked picture waits for "Tamam"; the confirmed one is what the canvas showed before.
+    bool awaitsConfirmation() const { return awaiting_; }
+
+    // Called before a clicked picture replaces the canvas's one.
+    void keepConfirmed(const QImage &picture, const std::string &graphPath);
+    void confirm();
+    // Puts the confirmed picture back on the canvas, with its graphPath.
+    void restore(MainWindow &form);
+
+private:
+    bool awaiting_ = false;
+    QImage confirmedPicture_;
+    std::string confirmedPath_;
+};
 
 // Whether a picture clicked in the chooser is on the canvas, waiting for "Tamam". The names of
 // the run then still belong to the confirmed graph, so no point may be recorded on it.

@@ -1,6 +1,8 @@
 #include "ui/look/line_list_box.h"
 
+#include <QColor>
 #include <QEvent>
+#include <QFont>
 #include <QHoverEvent>
 #include <QKeyEvent>
 #include <QPaintEvent>
@@ -28,9 +30,26 @@ int LineListModel::rowCount(const QModelIndex &parent) const
 
 QVariant LineListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid) || role != Qt::DisplayRole)
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
-    return lines_.at(index.row());
+    const auto row = static_cast<std::size_t>(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+        return lines_.at(index.row());
+    case Qt::FontRole:
+        if (struck_[row]) {
+            QFont font;
+            font.setStrikeOut(true);
+            return font;
+        }
+        return {};
+    case Qt::ForegroundRole:
+        if (struck_[row])
+            return QColor(Qt::gray);
+        return {};
+    default:
+        return {};
+    }
 }
 
 Qt::ItemFlags LineListModel::flags(const QModelIndex &index) const
@@ -45,7 +64,30 @@ void LineListModel::append(const QString &line)
     const int row = static_cast<int>(lines_.size());
     beginInsertRows({}, row, row);
     lines_.append(line);
+    struck_.push_back(false);
     endInsertRows();
+}
+
+void LineListModel::clear()
+{
+    beginResetModel();
+    lines_.clear();
+    struck_.clear();
+    endResetModel();
+}
+
+void LineListModel::setStruckOut(int row, bool struck)
+{
+    if (row < 0 || row >= rowCount() || struck_[static_cast<std::size_t>(row)] == struck)
+        return;
+    struck_[static_cast<std::size_t>(row)] = struck;
+    const QModelIndex line = index(row);
+    emit dataChanged(line, line, {Qt::FontRole, Qt::ForegroundRole});
+}
+
+bool LineListModel::isStruckOut(int row) const
+{
+    return row >= 0 && row < rowCount() && struck_[static_cast<std::size_t>(row)];
 }
 
 LineListBox::LineListBox(QWidget *parent) : QAbstractItemView(parent)
@@ -73,6 +115,7 @@ void LineListModel::removeLast(int count)
         return;
     beginRemoveRows({}, rows - count, rows - 1);
     lines_.remove(rows - count, count);
+    struck_.resize(struck_.size() - static_cast<std::size_t>(count));
     endRemoveRows();
 }
 
@@ -86,6 +129,23 @@ void LineListBox::removeLastLines(int count)
     lines_->removeLast(count);
     updateGeometries();
     viewport()->update();
+}
+
+void LineListBox::clearLines()
+{
+    lines_->clear();
+    updateGeometries();
+    viewport()->update();
+}
+
+void LineListBox::setLineStruckOut(int row, bool struck)
+{
+    lines_->setStruckOut(row, struck);
+}
+
+bool LineListBox::isLineStruckOut(int row) const
+{
+    return lines_->isStruckOut(row);
 }
 
 void LineListBox::selectLine(int row)

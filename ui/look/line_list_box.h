@@ -5,11 +5,12 @@
 #include <QPersistentModelIndex>
 #include <QStringList>
 #include <utility>
+#include <vector>
 
 namespace tarlen {
 
 // The lines of a list box, in the order they were added; lines are added at the end and taken
-// from the end.
+// from the end. A line may be struck out: drawn greyed with a line through it, still there.
 class LineListModel : public QAbstractListModel {
     Q_OBJECT
 
@@ -23,9 +24,13 @@ public:
     void append(const QString &line);
     // Takes away the last `count` lines (all there are, when fewer).
     void removeLast(int count);
+    void clear();
+    void setStruckOut(int row, bool struck);
+    bool isStruckOut(int row) const;
 
 private:
     QStringList lines_;
+    std::vector<bool> struck_;
 };
 
 // A list box of one-line texts of one font; a click or a key selects one line, Shift, Ctrl
@@ -42,6 +47,10 @@ public:
     int lineCount() const;
     void appendLine(const QString &line);
     void removeLastLines(int count);
+    void clearLines();
+    // Greys a line and strikes it through, or shows it plainly again.
+    void setLineStruckOut(int row, bool struck);
+    bool isLineStruckOut(int row) const;
     // Makes the line current and the only one selected, and scrolls it into view.
     void selectLine(int row);
 

@@ -37,6 +37,17 @@ void writeFile(const QString &name, const QByteArray &contents)
     file.write(contents);
 }
 
+// A file's records with the blanks between their fields made one: delete-last writes them
+// back spaced to print zones.
+QList<QByteArray> recordsIn(const QByteArray &bytes)
+{
+    QList<QByteArray> records;
+    for (const QByteArray &record : bytes.split('\n'))
+        if (!record.trimmed().isEmpty())
+            records << record.simplified();
+    return records;
+}
+
 QColor listColour(DigitizerWindow &form)
 {
     QAbstractItemView *list = valuesList(form);
@@ -203,27 +214,33 @@ void TestLineCommands::lineNumberStopsAt32767()
             QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
 }
 
+// Each delete takes the last record this window took, its values-list line struck out; once none
+// is left, the window says there is no value.
 void TestLineCommands::deleteLastRewritesTheFile()
 {
     const MainWindowControls &c = form().controls();
     QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
-    writeFile(QStringLiteral("_1.txt"), "1,0  2,0\r\n3,0  4,0\r\n5,0  6,0\r\n");
+    QList<QByteArray> written{QByteArray()};
+    for (int i = 0; i < 3; ++i) {
+        pressAt(form(), 1875 + 300 * i, 4005 - 300 * i);
+        written << fileBytes(QStringLiteral("_1.txt"));
+    }
     c.pointsFileLabel->setText(QStringLiteral("shown"));
 
-    QTest::mouseClick(c.deleteLastPointButton, Qt::LeftButton);
-    QCOMPARE(fileBytes(QStringLiteral("_1.txt")),
-             QByteArray("1,0           2,0\r\n3,0           4,0\r\n"));
-    QTest::mouseClick(c.deleteLastPointButton, Qt::LeftButton);
-    QCOMPARE(fileBytes(QStringLiteral("_1.txt")), QByteArray("1,0           2,0\r\n"));
-    QTest::mouseClick(c.deleteLastPointButton, Qt::LeftButton);
-    QCOMPARE(fileBytes(QStringLiteral("_1.txt")), QByteArray());
-    // An empty file stays empty, without a message.
-    QTest::mouseClick(c.deleteLastPointButton, Qt::LeftButton);
-    QCOMPARE(fileBytes(QStringLiteral("_1.txt")), QByteArray());
-
+    for (int i = 2; i >= 0; --i) {
+        QTest::mouseClick(c.deleteLastPointButton, Qt::LeftButton);
+        QCOMPARE(recordsIn(fileBytes(QStringLiteral("_1.txt"))), recordsIn(written[i]));
+        QCOMPARE(copiedValues(form()), recordsOfFiles({QStringLiteral("_1.txt")}));
+    }
     QVERIFY(platform().messages.isEmpty());
+    QTest::mouseClick(c.deleteLastPointButton, Qt::LeftButton);
+    QCOMPARE(fileBytes(QStringLiteral("_1.txt")), QByteArray());
+    QCOMPARE(platform().messages.size(), 1);
+    QCOMPARE(platform().messages.first().text, QStringLiteral("Henüz değer girilmedi."));
+
     QCOMPARE(form().state().pointsFileName, std::string("_1.txt"));
     QCOMPARE(c.pointsFileLabel->text(), QStringLiteral("shown"));
+    QCOMPARE(valuesEntries(form()).size(), 3);
 }
 
 void TestLineCommands::deleteLastFailures_data()
@@ -271,6 +288,11 @@ void TestLineCommands::deleteLastFailures()
     const MainWindowControls &c = form().controls();
     clickTimes(c.nextLineButton, lines);
     const QString fileName = QString::fromStdString(form().state().pointsFileName);
+    // A press first, so the window holds a record to delete; then the file is replaced.
+    if (inPlace != InPlace::Nothing) {
+        pressAt(form(), 1875, 4005);
+        QVERIFY(QFile::remove(fileName));
+    }
     switch (inPlace) {
     case InPlace::Nothing:
         break;
@@ -318,7 +340,9 @@ void TestLineCommands::deleteLastAfterAbandonedGraphChange()
     DigitizerState &state = form().state();
     state.graphBaseName = "graf";
     clickTimes(c.nextLineButton, 2);
-    writeFile(QStringLiteral("graf_2.txt"), "1,0  2,0\r\n3,0  4,0\r\n");
+    pressAt(form(), 1875, 4005);
+    const QByteArray first = fileBytes(QStringLiteral("graf_2.txt"));
+    pressAt(form(), 2430, 3765);
 
     QTest::mouseClick(c.changeGraphButton, Qt::LeftButton);
     QWidget *chooser = form().windows().loaded(SecondaryWindow::GraphChooserWindow);
@@ -329,7 +353,7 @@ void TestLineCommands::deleteLastAfterAbandonedGraphChange()
     QTest::mouseClick(c.deleteLastPointButton, Qt::LeftButton);
 
     QVERIFY(platform().messages.isEmpty());
-    QCOMPARE(fileBytes(QStringLiteral("graf_2.txt")), QByteArray("1,0           2,0\r\n"));
+    QCOMPARE(recordsIn(fileBytes(QStringLiteral("graf_2.txt"))), recordsIn(first));
     QCOMPARE(QDir().entryList(QDir::Files), QStringList{QStringLiteral("graf_2.txt")});
     QCOMPARE(state.pointsFileName, std::string("graf_2.txt"));
     QCOMPARE(c.pointsFileLabel->text(), QStringLiteral("graf_2.txt"));

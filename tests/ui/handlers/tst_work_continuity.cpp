@@ -4,7 +4,6 @@
 #include "ui/handlers/automatic_extraction.h"
 #include "ui/handlers/graph_opening.h"
 #include "ui/handlers/main_window_controls.h"
-#include "ui/handlers/work_continuity.h"
 #include "ui/main/digitizer_window.h"
 
 #include <QAbstractItemView>
@@ -124,7 +123,7 @@ private slots:
     void unusableWorkFileIsKeptAsideWithAMessage_data();
     void unusableWorkFileIsKeptAsideWithAMessage();
     void writeFailureIsShownOnceAndDigitizingGoesOn();
-    void batchOfPointsIsWrittenOnceAndUndoneWithOrWithoutMarkers();
+    void batchOfPointsIsWrittenOnceAndDeleteLastKeepsItsMarker();
     void extractionAddAndUndoAreKept();
 };
 
@@ -245,9 +244,19 @@ void TestWorkContinuity::unusableWorkFileIsKeptAsideWithAMessage()
     again.startUp();
     QVERIFY(openGraphPicture(again, kPicture));
     QVERIFY(platform().questions.isEmpty());
-    QCOMPARE(platform().messages.size(), 1);
     QVERIFY2(platform().messages.first().text.contains(said),
              qPrintable(platform().messages.first().text));
+    // A fresh start also moves the old points files aside, and says where; a FIFO in place of
+    // the work file starts nothing.
+    if (kind == "fifo") {
+        QCOMPARE(platform().messages.size(), 1);
+    } else {
+        QCOMPARE(platform().messages.size(), 2);
+        QVERIFY2(platform().messages.last().text.contains(QStringLiteral(
+                     "grafik_1.txt → grafik_1.txt.1\ngrafik_2.txt → grafik_2.txt.1")),
+                 qPrintable(platform().messages.last().text));
+        QCOMPARE(testing::fileBytes(QStringLiteral("grafik_1.txt")), QByteArray("<missing>"));
+    }
     QVERIFY(again.controls().x0ValueBox->text().isEmpty());
     QCOMPARE(again.controls().lineNumberLabel->text(), QStringLiteral("0"));
     QVERIFY(!testing::anythingDrawn(*again.controls().canvas));
@@ -281,9 +290,10 @@ void TestWorkContinuity::writeFailureIsShownOnceAndDigitizingGoesOn()
     QVERIFY(kept.size() <= work.size() + 30);
 }
 
-// A batch of points (the automatic extraction's "Ekle") is one write; undoing part of it takes
-// the points away, keeping a point whose marker stays, and leaves a delete-last's marker alone.
-void TestWorkContinuity::batchOfPointsIsWrittenOnceAndUndoneWithOrWithoutMarkers()
+// A batch of points (the automatic extraction's "Ekle") is one write; "Son Noktayı Sil" after
+// it keeps the deleted point for its marker, and the batch can then no longer be taken back, so
+// the work file keeps what the points file holds.
+void TestWorkContinuity::batchOfPointsIsWrittenOnceAndDeleteLastKeepsItsMarker()
 {
     writePicture();
     QVERIFY(openGraphPicture(form(), kPicture));
@@ -294,17 +304,17 @@ void TestWorkContinuity::batchOfPointsIsWrittenOnceAndUndoneWithOrWithoutMarkers
     testing::pressAt(form(), 1500, 3990);
     QTest::mouseClick(c.deleteLastPointButton, Qt::LeftButton); // its record goes, its marker stays
 
-    const CanvasPoint batch[] = {{2000.5f, 3000}, {2100, 2900.25f}, {2200, 2800}, {2300, 2700}};
-    noteRecordedPoints(form(), batch);
-    const QByteArray points = "point 1500 3990 deleted\npoint 2000.5 3000\npoint 2100 2900.25\n"
-                              "point 2200 2800\npoint 2300 2700\nend\n";
+    QVERIFY(addPointBatch(form(), {{133.375, 200}, {140, 193.25}, {146.625, 186.625}}));
+    const QByteArray points = "point 1500 3990 deleted\npoint 2000.625 3000\n"
+                              "point 2100 2898.75\npoint 2199.375 2799.375\nend\n";
     QVERIFY2(testing::fileBytes(kWork).endsWith(points), testing::fileBytes(kWork).constData());
 
-    noteLastPointsRemoved(form(), 1, MarkersStay::Yes);
-    noteLastPointsRemoved(form(), 2, MarkersStay::No);
-    const QByteArray left = "point 1500 3990 deleted\npoint 2000.5 3000\npoint 2300 2700 deleted\n"
-                            "end\n";
+    QTest::mouseClick(c.deleteLastPointButton, Qt::LeftButton);
+    QVERIFY(!withdrawLastPointBatch(form()));
+    const QByteArray left = "point 1500 3990 deleted\npoint 2000.625 3000\n"
+                            "point 2100 2898.75\npoint 2199.375 2799.375 deleted\nend\n";
     QVERIFY2(testing::fileBytes(kWork).endsWith(left), testing::fileBytes(kWork).constData());
+    QCOMPARE(testing::fileBytes(QStringLiteral("grafik_1.txt")).count('\n'), 2);
 }
 
 // "&Ekle" of the automatic extraction keeps its points, with their fractions, and "&Geri Al"

@@ -1,0 +1,114 @@
+#include "ui/handlers/values_list.h"
+
+#include "ui/handlers/main_window.h"
+#include "ui/handlers/point_recorder.h"
+#include "ui/windows/secondary_windows.h"
+#include "ui/windows/values_window.h"
+
+#include <QEvent>
+
+namespace tarlen {
+
+namespace {
+
+void append(ValuesWindow &window, const ValuesRow &row, std::size_t index)
+{
+    window.appendPoint(row.number, QString::fromStdString(row.xText),
+                       QString::fromStdString(row.yText), row.line);
+    if (!row.live)
+        window.strikeOutEntry(static_cast<int>(index));
+}
+
+} // namespace
+
+ValuesList::ValuesList(MainWindow &form, const PointRecorder &recorder)
+    : QObject(&form.widget()), form_(form), recorder_(recorder)
+{
+    connect(&recorder, &PointRecorder::rowsAdded, this, &ValuesList::rowsAdded);
+    connect(&recorder, &PointRecorder::rowStruckOut, this, &ValuesList::rowStruckOut);
+    connect(&recorder, &PointRecorder::rowsCleared, this, &ValuesList::rowsCleared);
+}
+
+std::unique_ptr<QWidget> ValuesList::createWindow()
+{
+    auto window = std::make_unique<ValuesWindow>();
+    if (colour_)
+        window->setListTextColor(*colour_);
+    const auto &rows = recorder_.rows();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        append(*window, rows[i], i);
+    window->installEventFilter(this);
+    return window;
+}
+
+ValuesWindow *ValuesList::loaded() const
+{
+    return qobject_cast<ValuesWindow *>(form_.windows().loaded(SecondaryWindow::ValuesWindow));
+}
+
+bool ValuesList::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == handBackFrom_ && event->type() == QEvent::WindowActivate) {
+        // Some platforms activate every window they map, whatever it asks for; the keyboard
+        // goes back to the main window.
+        handBackFrom_ = nullptr;
+        form_.widget().activateWindow();
+    } else if (watched == handBackFrom_ && event->type() == QEvent::Paint) {
+        // Once the window is on screen, an activation is the user's own.
+        handBackFrom_ = nullptr;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ValuesList::setColour(const QColor &colour)
+{
+    colour_ = colour;
+    if (ValuesWindow *values = loaded())
+        values->setListTextColor(colour);
+}
+
+void ValuesList::showWhenFilled()
+{
+    if (recorder_.rows().empty())
+        return;
+    // Shown without activation (ValuesWindow asks for it): the main window keeps the keyboard,
+    // and the canvas goes on receiving presses and moves. A tool window of the main window, it
+    // stays above it.
+    auto *values = form_.windows().window<ValuesWindow>(SecondaryWindow::ValuesWindow);
+    if (!values)
+        return;
+    if (values->parentWidget() != &form_.widget())
+        values->setParent(&form_.widget(), values->windowFlags() | Qt::Tool);
+    if (!values->isVisible() && form_.widget().isActiveWindow())
+        handBackFrom_ = values;
+    values->show();
+    values->raise();
+}
+
+void ValuesList::rowsAdded(std::size_t first)
+{
+    // A window made now lists every line already.
+    ValuesWindow *values = loaded();
+    if (!values) {
+        showWhenFilled();
+        return;
+    }
+    const auto &rows = recorder_.rows();
+    for (std::size_t i = first; i < rows.size(); ++i)
+        append(*values, rows[i], i);
+    showWhenFilled();
+}
+
+void ValuesList::rowStruckOut(std::size_t row)
+{
+    if (ValuesWindow *values = loaded())
+        values->strikeOutEntry(static_cast<int>(row));
+}
+
+void ValuesList::rowsCleared()
+{
+    if (ValuesWindow *values = loaded())
+        values->clearEntries();
+}
+
+} // namespace tarlen
