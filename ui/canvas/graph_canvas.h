@@ -11,8 +11,8 @@
 #include <QImage>
 #include <QLineF>
 #include <QPointF>
-#include <array>
 #include <QVector>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -130,6 +130,10 @@ public:
     const QVector<QPointF> &preview() const { return preview_; }
     QColor previewColour() const { return previewColour_; }
 
+    // While held, marks drawn are kept but not painted one by one; releasing paints them all
+    // at once (many markers brought back together).
+    void holdMarkUpdates(bool hold);
+
     // The marks drawn so far, and taking away those drawn after the first `count`.
     std::size_t markCount() const { return marks_.shapeCount(); }
     void removeMarksFrom(std::size_t count);
@@ -194,6 +198,7 @@ private:
     int zoomWheel_ = 0;
     std::vector<CanvasOverlay *> overlays_;
     bool picking_ = false;
+    bool marksHeld_ = false;
     QVector<QPointF> preview_;
     QColor previewColour_;
 };

@@ -81,6 +81,7 @@ IoStatus PointRecorder::recordBatch(std::int16_t line, const std::vector<CanvasP
     added.firstPoint = points_.size();
     added.marksBefore = canvas_.markCount();
     const std::size_t firstRow = rows_.size();
+    canvas_.holdMarkUpdates(positions.size() > 1);
     for (std::size_t i = 0; i < positions.size() && i < texts.size(); ++i) {
         RecordedPoint point{line, positions[i], style, true, drawn, std::nullopt};
         if (drawn)
@@ -88,6 +89,8 @@ IoStatus PointRecorder::recordBatch(std::int16_t line, const std::vector<CanvasP
         addRow(point, texts[i].first, texts[i].second);
         points_.push_back(point);
     }
+    if (positions.size() > 1)
+        canvas_.holdMarkUpdates(false);
     batches_.push_back(std::move(added));
     emit rowsAdded(firstRow);
     emit pointsAppended(batches_.back().firstPoint);
@@ -158,6 +161,7 @@ void PointRecorder::markersCleared()
 void PointRecorder::restore(const std::vector<RestoredLine> &lines)
 {
     const std::size_t firstRow = rows_.size();
+    canvas_.holdMarkUpdates(true);
     for (const RestoredLine &restored : lines) {
         const bool drawn = restored.line.number >= 1 && restored.line.number <= 6;
         std::size_t record = 0;
@@ -187,6 +191,7 @@ void PointRecorder::restore(const std::vector<RestoredLine> &lines)
             points_.push_back(point);
         }
     }
+    canvas_.holdMarkUpdates(false);
     emit rowsAdded(firstRow);
     emit pointsRearranged();
 }

@@ -11,12 +11,22 @@ namespace tarlen {
 
 namespace {
 
-void append(ValuesWindow &window, const ValuesRow &row, std::size_t index)
+// Lists the rows from `first` on, in one step.
+void append(ValuesWindow &window, const std::vector<ValuesRow> &rows, std::size_t first)
 {
-    window.appendPoint(row.number, QString::fromStdString(row.xText),
-                       QString::fromStdString(row.yText), row.line);
-    if (!row.live)
-        window.strikeOutEntry(static_cast<int>(index));
+    QStringList entries;
+    std::vector<std::int16_t> lines;
+    entries.reserve(static_cast<qsizetype>(rows.size() - first));
+    lines.reserve(rows.size() - first);
+    for (std::size_t i = first; i < rows.size(); ++i) {
+        entries << ValuesWindow::pointEntry(rows[i].number, QString::fromStdString(rows[i].xText),
+                                            QString::fromStdString(rows[i].yText));
+        lines.push_back(rows[i].line);
+    }
+    window.appendPoints(entries, lines);
+    for (std::size_t i = first; i < rows.size(); ++i)
+        if (!rows[i].live)
+            window.strikeOutEntry(static_cast<int>(i));
 }
 
 } // namespace
@@ -34,9 +44,7 @@ std::unique_ptr<QWidget> ValuesList::createWindow()
     auto window = std::make_unique<ValuesWindow>();
     if (colour_)
         window->setListTextColor(*colour_);
-    const auto &rows = recorder_.rows();
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        append(*window, rows[i], i);
+    append(*window, recorder_.rows(), 0);
     window->installEventFilter(this);
     return window;
 }
@@ -93,9 +101,7 @@ void ValuesList::rowsAdded(std::size_t first)
         showWhenFilled();
         return;
     }
-    const auto &rows = recorder_.rows();
-    for (std::size_t i = first; i < rows.size(); ++i)
-        append(*values, rows[i], i);
+    append(*values, recorder_.rows(), first);
     showWhenFilled();
 }
 

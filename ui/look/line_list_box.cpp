@@ -68,6 +68,17 @@ void LineListModel::append(const QString &line)
     endInsertRows();
 }
 
+void LineListModel::append(const QStringList &lines)
+{
+    if (lines.isEmpty())
+        return;
+    const int row = static_cast<int>(lines_.size());
+    beginInsertRows({}, row, row + static_cast<int>(lines.size()) - 1);
+    lines_.append(lines);
+    struck_.resize(struck_.size() + static_cast<std::size_t>(lines.size()), false);
+    endInsertRows();
+}
+
 void LineListModel::clear()
 {
     beginResetModel();
@@ -122,6 +133,11 @@ void LineListModel::removeLast(int count)
 void LineListBox::appendLine(const QString &line)
 {
     lines_->append(line);
+}
+
+void LineListBox::appendLines(const QStringList &lines)
+{
+    lines_->append(lines);
 }
 
 void LineListBox::removeLastLines(int count)
@@ -338,7 +354,23 @@ void LineListBox::rowsInserted(const QModelIndex &parent, int start, int end)
     if (parent.isValid())
         return;
     const int widthBefore = lineWidth_;
-    measure(start, end);
+    constexpr int kMeasuredAtMost = 64;
+    if (end - start < kMeasuredAtMost) {
+        measure(start, end);
+    } else {
+        // Many lines at once: the first sets the height, and the width is the widest of the
+        // lines with the most characters.
+        measure(start, start);
+        qsizetype most = 0;
+        for (int row = start; row <= end; ++row)
+            most = std::max(most, lines_->index(row).data().toString().size());
+        int measured = 0;
+        for (int row = start; row <= end && measured < kMeasuredAtMost; ++row)
+            if (lines_->index(row).data().toString().size() == most) {
+                measure(row, row);
+                ++measured;
+            }
+    }
     updateGeometries();
     if (lineWidth_ != widthBefore)
         viewport()->update();

@@ -22,6 +22,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
     void append(const QString &line);
+    void append(const QStringList &lines);
     // Takes away the last `count` lines (all there are, when fewer).
     void removeLast(int count);
     void clear();
@@ -46,6 +47,8 @@ public:
 
     int lineCount() const;
     void appendLine(const QString &line);
+    // Many lines at once: one insertion, and the width measured on the longest lines only.
+    void appendLines(const QStringList &lines);
     void removeLastLines(int count);
     void clearLines();
     // Greys a line and strikes it through, or shows it plainly again.

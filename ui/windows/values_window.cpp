@@ -77,10 +77,25 @@ void ValuesWindow::appendEntry(const QString &entry, std::int16_t line)
     m_list->selectLine(m_list->lineCount() - 1);
 }
 
+QString ValuesWindow::pointEntry(long long number, const QString &xText, const QString &yText)
+{
+    return QStringLiteral(" %1   %2    %3").arg(number).arg(xText, yText);
+}
+
 void ValuesWindow::appendPoint(long long number, const QString &xText, const QString &yText,
                                std::int16_t line)
 {
-    appendEntry(QStringLiteral(" %1   %2    %3").arg(number).arg(xText, yText), line);
+    appendEntry(pointEntry(number, xText, yText), line);
+}
+
+void ValuesWindow::appendPoints(const QStringList &entries, const std::vector<std::int16_t> &lines)
+{
+    if (entries.isEmpty())
+        return;
+    m_list->appendLines(entries);
+    lines_.insert(lines_.end(), lines.begin(), lines.end());
+    lines_.resize(static_cast<std::size_t>(m_list->lineCount()), 0);
+    m_list->selectLine(m_list->lineCount() - 1);
 }
 
 void ValuesWindow::strikeOutEntry(int row)

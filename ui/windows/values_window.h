@@ -25,6 +25,10 @@ public:
     // Adds the line of a stored point: its running number, its x and its y text.
     void appendPoint(long long number, const QString &xText, const QString &yText,
                      std::int16_t line = 0);
+    // Many points' lines at once, the last selected.
+    void appendPoints(const QStringList &entries, const std::vector<std::int16_t> &lines);
+    // The line of a point: " number   x    y".
+    static QString pointEntry(long long number, const QString &xText, const QString &yText);
     // The point of that list line has no record any more: it is greyed and struck through.
     void strikeOutEntry(int row);
     bool isStruckOut(int row) const;

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <vector>
 
@@ -211,12 +212,15 @@ void TestRecordsTruth::keysOverTheCanvasNeverActivateAButton_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("records"); // in grafik_1.txt afterwards
     QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("moves"); // the canvas reports the pointer nudged
     QTest::newRow("Space after Son Noktayı Sil presses")
-        << "Command1" << int(Qt::Key_Space) << 1 << "1";
+        << "Command1" << int(Qt::Key_Space) << 1 << "1" << false;
     QTest::newRow("Space after İlk / Başka Çizgi presses")
-        << "Command8" << int(Qt::Key_Space) << 2 << "1";
+        << "Command8" << int(Qt::Key_Space) << 2 << "1" << false;
     QTest::newRow("an arrow after Son Noktayı Sil moves the pointer")
-        << "Command1" << int(Qt::Key_Left) << 0 << "1";
+        << "Command1" << int(Qt::Key_Left) << 0 << "1" << true;
+    QTest::newRow("an arrow after İlk / Başka Çizgi moves the pointer")
+        << "Command8" << int(Qt::Key_Down) << 1 << "1" << true;
 }
 
 void TestRecordsTruth::keysOverTheCanvasNeverActivateAButton()
@@ -225,6 +229,7 @@ void TestRecordsTruth::keysOverTheCanvasNeverActivateAButton()
     QFETCH(int, key);
     QFETCH(int, records);
     QFETCH(QString, line);
+    QFETCH(bool, moves);
     writePicture(kPicture);
     QVERIFY(openGraphPicture(form(), kPicture));
     calibrate(form());
@@ -245,7 +250,9 @@ void TestRecordsTruth::keysOverTheCanvasNeverActivateAButton()
     QTest::mouseMove(canvas, QPoint(140, 150));
     QTest::mouseMove(canvas, QPoint(150, 150));
     QTRY_VERIFY(canvas->underMouse());
+    QSignalSpy moved(canvas, &GraphCanvas::mouseMoved);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QCOMPARE(!moved.isEmpty(), moves);
 
     QCOMPARE(fileBytes(QStringLiteral("grafik_1.txt")).count('\n'), records);
     QCOMPARE(form().controls().lineNumberLabel->text(), line);
