@@ -27,8 +27,9 @@ int main(int argc, char *argv[])
     tarlen::DesktopPlatform platform;
     tarlen::DigitizerWindow form(platform);
     tarlen::startAndShowMainWindow(form);
-    // A picture named on the command line opens as if chosen and confirmed.
+    // A picture named on the command line opens as if chosen and confirmed; a PDF at the page
+    // and resolution given.
     if (commandLine.picture)
-        tarlen::openOnceShown(form, *commandLine.picture);
+        tarlen::openOnceShown(form, *commandLine.picture, {commandLine.page, commandLine.dpi});
     return app.exec();
 }

@@ -20,7 +20,7 @@ void BM_MouseMove(benchmark::State &run)
         const float x = 1320 + step;
         const float y = 4170 - step * 0.5f;
         step = step >= 5000 ? 0 : step + 7.5f;
-        const tarlen::RealPoint point = tarlen::canvasToReal(state, inputs, x, y);
+        const tarlen::RealPoint point = tarlen::canvasToReal(state.references(), inputs, x, y).real;
         std::string xText = tarlen::formatOptionalValue(point.x, 1, ',');
         std::string yText = tarlen::formatOptionalValue(point.y, 1, ',');
         benchmark::DoNotOptimize(xText);

@@ -163,6 +163,11 @@ double gentle(double x)
     return 140 + 70 * std::sin(x / 70 + 0.4);
 }
 
+double cosine(double x)
+{
+    return 150 + 90 * std::cos(x / 40);
+}
+
 struct LineKind {
     const char *name;
     double width;
@@ -171,11 +176,43 @@ struct LineKind {
     int jpegQuality;
 };
 
+// Points turned about the picture's middle, as a scan fed in askew turns them.
+std::vector<PicturePoint> turned(std::vector<PicturePoint> points, double degrees)
+{
+    const double a = degrees * M_PI / 180;
+    for (PicturePoint &p : points) {
+        const double dx = p.x - 200, dy = p.y - 150;
+        p = {200 + dx * std::cos(a) - dy * std::sin(a), 150 + dx * std::sin(a) + dy * std::cos(a)};
+    }
+    return points;
+}
+
+// Plots as plotting programs draw them: each draws its picture and gives the true centre line;
+// the mask takes the colour the press picks.
+struct PlotKind {
+    const char *name;
+    std::function<std::vector<PicturePoint>(DrawnPicture &)> draw;
+    PicturePoint press;
+};
+
+std::vector<PicturePoint> scannedPlot(DrawnPicture &p, double degrees)
+{
+    const std::vector<PicturePoint> frame{{40, 30}, {370, 30}, {370, 270}, {40, 270}};
+    p.strokePolygon(turned(frame, degrees), 1.2, kBlack);
+    const std::vector<PicturePoint> centre =
+        turned(tarlen::testing::sampledCurve(40, 370, 0.25, cosine), degrees);
+    p.strokePolyline(centre, 1.5, kBlack);
+    p.scan(0.8, 6);
+    return centre;
+}
+
 struct MarkerKind {
     const char *name;
     int shape; // 0 filled circle, 1 hollow square, 2 filled triangle
     bool onLine;
     int jpegQuality;
+    bool dashed = false;
+    bool legend = false; // a framed legend holding a sample of the series, with its label
 };
 
 void drawMarker(DrawnPicture &p, int shape, PicturePoint c, Rgb colour)
@@ -233,10 +270,70 @@ void printAccuracy()
         std::printf("%-34s %8.3f / %6.3f %8.3f / %6.3f %8.2f\n", kind.name, ours.rms, ours.largest,
                     mask.rms, mask.largest, ours.rms / mask.rms);
     }
+    const Rgb grey{200, 200, 200};
+    const PlotKind plots[] = {
+        {"press on a grid line by the curve",
+         [&](DrawnPicture &p) {
+             for (int x = 25; x < 400; x += 50) {
+                 p.fillPixels(x, 0, x, 299, grey);
+             }
+             for (int y = 25; y < 300; y += 50) {
+                 p.fillPixels(0, y, 399, y, grey);
+             }
+             auto centre = tarlen::testing::sampledCurve(10, 390, 0.25, wave);
+             p.strokePolyline(centre, 1.5, kBlue);
+             return centre;
+         },
+         {175, wave(175) + 5}},
+        {"meets its axis, scan turned -1 deg",
+         [](DrawnPicture &p) { return scannedPlot(p, -1); },
+         {200, cosine(200)}},
+        {"meets its axis, scan turned +1 deg",
+         [](DrawnPicture &p) { return scannedPlot(p, 1); },
+         {200, cosine(200)}},
+        {"steps of 3 to 30 px",
+         [](DrawnPicture &p) {
+             std::vector<PicturePoint> centre{{10.4, 150.3}};
+             double y = 150.3;
+             int sign = 1;
+             for (double rise : {3.0, 6.0, 10.0, 20.0, 30.0, 4.0, 15.0}) {
+                 const double x = centre.back().x + 45.3;
+                 centre.push_back({x, y});
+                 y += sign * rise;
+                 sign = -sign;
+                 centre.push_back({x, y});
+             }
+             centre.push_back({389.6, y});
+             p.strokePolyline(centre, 1.5, kBlue);
+             return centre;
+         },
+         {30, 150.3}},
+    };
+    for (const PlotKind &kind : plots) {
+        DrawnPicture picture(400, 300, kWhite);
+        const std::vector<PicturePoint> truth = kind.draw(picture);
+        const Rgb mark = tarlen::sampleMarkColour(picture.view(), kind.press).value();
+        const CoverageField field(picture.view(), mark);
+        const tarlen::LineTrace trace = tarlen::traceLine(field, kind.press);
+        // Every point counts here, the ends too: a trace that runs on along an axis shows.
+        std::vector<double> ours;
+        for (const PicturePoint &p : trace.centre) {
+            ours.push_back(tarlen::testing::nearestOn(truth, p).distance);
+        }
+        const Errors found = errorsOf(ours);
+        const Errors mask = errorsOf(lineDistances(maskLine(picture, mark, kind.press), truth));
+        std::printf("%-34s %8.3f / %6.3f %8.3f / %6.3f %8.2f\n", kind.name, found.rms,
+                    found.largest, mask.rms, mask.largest, found.rms / mask.rms);
+    }
     const MarkerKind markers[] = {
-        {"filled circles", 0, false, 0},           {"hollow squares", 1, false, 0},
-        {"filled triangles", 2, false, 0},         {"filled circles on their line", 0, true, 0},
+        {"filled circles", 0, false, 0},
+        {"hollow squares", 1, false, 0},
+        {"filled triangles", 2, false, 0},
+        {"filled circles on their line", 0, true, 0},
         {"filled circles, JPEG 85", 0, false, 85},
+        {"filled circles on a dashed line", 0, true, 0, true},
+        {"hollow squares on a dashed line", 1, true, 0, true},
+        {"filled circles with their legend", 0, false, 0, false, true},
     };
     for (const MarkerKind &kind : markers) {
         DrawnPicture picture(400, 300, kWhite);
@@ -245,11 +342,25 @@ void printAccuracy()
             const double x = 15.37 + 18.71 * k;
             truth.push_back({x, gentle(x) + 0.173 * k});
         }
-        if (kind.onLine) {
+        if (kind.onLine && kind.dashed) {
+            picture.strokeDashed(truth, 1.5, 5.5, 3.5, kBlue);
+        } else if (kind.onLine) {
             picture.strokePolyline(truth, 1.5, kBlue);
         }
         for (const PicturePoint &c : truth) {
             drawMarker(picture, kind.shape, c, kBlue);
+        }
+        if (kind.legend) {
+            // Upper right, in a light grey frame: the sample and a label of black strokes.
+            const std::vector<PicturePoint> box{
+                {300.5, 20.5}, {390.5, 20.5}, {390.5, 46.5}, {300.5, 46.5}};
+            picture.fillPolygon(box, kWhite);
+            picture.strokePolygon(box, 1.0, Rgb{204, 204, 204});
+            drawMarker(picture, kind.shape, {319.2, 33.1}, kBlue);
+            for (int k = 0; k < 5; ++k) {
+                picture.strokePolyline({{345.0 + 8 * k, 28}, {345.0 + 8 * k, 38}}, 1.0, kBlack);
+                picture.strokeCircle({349.0 + 8 * k, 34}, 3, 1.0, kBlack);
+            }
         }
         if (kind.jpegQuality) {
             tarlen::testing::compressAsJpeg(picture, kind.jpegQuality);
@@ -257,13 +368,17 @@ void printAccuracy()
         const PicturePoint press = truth[5];
         CoverageField field(picture.view(),
                             tarlen::sampleMarkColour(picture.view(), press).value());
-        const Errors ours =
-            errorsOf(markerDistances(tarlen::findMarkers(field, press).centres, truth));
-        const Errors mask = errorsOf(markerDistances(maskBlobs(picture, kBlue), truth));
-        std::printf("%-34s %8.3f / %6.3f %8.3f / %6.3f %8.2f\n", kind.name, ours.rms, ours.largest,
-                    mask.rms, mask.largest, ours.rms / mask.rms);
+        const std::vector<PicturePoint> found = tarlen::findMarkers(field, press).centres;
+        const Errors ours = errorsOf(markerDistances(found, truth));
+        const std::vector<PicturePoint> blobs = maskBlobs(picture, kBlue);
+        const Errors mask = errorsOf(markerDistances(blobs, truth));
+        std::printf("%-34s %8.3f / %6.3f %8.3f / %6.3f %8.2f   found %zu, mask %zu, of %zu\n",
+                    kind.name, ours.rms, ours.largest, mask.rms, mask.largest, ours.rms / mask.rms,
+                    found.size(), blobs.size(), truth.size());
     }
-    std::printf("(markers on their line: the mask merges them with the line into one blob)\n\n");
+    std::printf(
+        "(markers on their line: the mask merges them with the line into one blob; the\n"
+        " mask's count includes every blob of the colour, a legend's sample and dashes)\n\n");
 }
 
 double processSeconds()

@@ -9,7 +9,7 @@
 //   ./build/bench/tarlen_values_list_bench
 #include "bench/window_bench.h"
 #include "core/files/file_digest.h"
-#include "core/work/work_file.h"
+#include "core/work/work_file_format.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/sample_calibration.h"
 #include "ui/canvas/graph_canvas.h"

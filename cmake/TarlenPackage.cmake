@@ -20,6 +20,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TARLEN_HOMEPAGE}")
 # Runtime dependencies from the libraries the program links, as dpkg-shlibdeps finds them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Turkish message-box buttons come from Qt's translations.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
+# Turkish message-box buttons come from Qt's translations; the English OCR data holds the digits
+# that "Eksenleri Tanı" reads axis labels with.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, tesseract-ocr-eng")
 include(CPack)

@@ -13,14 +13,14 @@ double cross(double ax, double ay, double bx, double by)
 
 } // namespace
 
-AxisLines tiltedAxisLines(const DigitizerState &state)
+AxisLines tiltedAxisLines(const AxisReferences &r)
 {
-    return {state.refX0Point, state.refX1Point, state.refY0Point, state.refY1Point};
+    return {r.x0Point, r.x1Point, r.y0Point, r.y1Point};
 }
 
-AxisLines uprightAxisLines(const DigitizerState &state)
+AxisLines uprightAxisLines(const AxisReferences &r)
 {
-    return {{state.refX0Pos, 0}, {state.refX1Pos, 0}, {0, state.refY0Pos}, {0, state.refY1Pos}};
+    return {{r.x0Pos, 0}, {r.x1Pos, 0}, {0, r.y0Pos}, {0, r.y1Pos}};
 }
 
 std::optional<AxisFractions> axisFractions(const AxisLines &axes, double x, double y)

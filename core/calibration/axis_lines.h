@@ -16,11 +16,11 @@ struct AxisLines {
 };
 
 // Tilted axes: the lines through the references' whole canvas positions.
-AxisLines tiltedAxisLines(const DigitizerState &state);
+AxisLines tiltedAxisLines(const AxisReferences &references);
 
 // Upright axes: the x axis level and the y axis upright through the references' own coordinates,
 // the lines the untilted rule reads along.
-AxisLines uprightAxisLines(const DigitizerState &state);
+AxisLines uprightAxisLines(const AxisReferences &references);
 
 // How far along each axis a position reads, as a fraction of the way from the first reference to
 // the second. The x fraction is taken where the line through the position parallel to the y axis

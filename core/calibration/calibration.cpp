@@ -13,9 +13,15 @@ namespace tarlen {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
-bool isPositiveFinite(double value) { return std::isfinite(value) && value > 0; }
+bool isPositiveFinite(double value)
+{
+    return std::isfinite(value) && value > 0;
+}
 
 struct LinearAxis {
     float value0;
@@ -50,10 +56,10 @@ OptionalReal linearValue(const LinearAxis &axis, float position)
 }
 
 struct LogarithmicAxis {
-    float positionSpan;      // step 1, already formed in single precision
-    float positionOffset;    // the difference of step 8, formed in single precision
-    std::string_view text1;  // the box of the second reference, read again for val1
-    std::string_view text0;  // the box of the first reference, read again for val0
+    float positionSpan;     // step 1, already formed in single precision
+    float positionOffset;   // the difference of step 8, formed in single precision
+    std::string_view text1; // the box of the second reference, read again for val1
+    std::string_view text0; // the box of the first reference, read again for val0
 };
 
 // The ten steps in their order, which decides the rounding. Where there is no calibration to
@@ -86,10 +92,10 @@ OptionalReal logarithmicValue(const LogarithmicAxis &axis, char decimalSeparator
 
 // Tilted axes: each position reads along the lines through the reference points, in double
 // precision; references that span no two axes give no values.
-RealPoint tiltedCanvasToReal(const DigitizerState &state, const CalibrationInputs &inputs, float x,
-                             float y)
+RealPoint tiltedCanvasToReal(const AxisReferences &references, const CalibrationInputs &inputs,
+                             float x, float y)
 {
-    const auto fractions = axisFractions(tiltedAxisLines(state), x, y);
+    const auto fractions = axisFractions(tiltedAxisLines(references), x, y);
     if (!fractions) {
         return {};
     }
@@ -151,7 +157,8 @@ double leadingNumber(std::string_view text, char decimalSeparator)
         if (letter == 'e' || letter == 'E' || letter == 'd' || letter == 'D') {
             std::size_t digitsAt = at + 1;
             bool negativeExponent = false;
-            if (digitsAt < compact.size() && (compact[digitsAt] == '+' || compact[digitsAt] == '-')) {
+            if (digitsAt < compact.size() &&
+                (compact[digitsAt] == '+' || compact[digitsAt] == '-')) {
                 negativeExponent = compact[digitsAt] == '-';
                 ++digitsAt;
             }
@@ -159,7 +166,8 @@ double leadingNumber(std::string_view text, char decimalSeparator)
             while (afterDigits < compact.size() && isDigit(compact[afterDigits])) {
                 ++afterDigits;
             }
-            exponent = detail::cappedExponent(std::string_view(compact).substr(digitsAt, afterDigits - digitsAt));
+            exponent = detail::cappedExponent(
+                std::string_view(compact).substr(digitsAt, afterDigits - digitsAt));
             if (negativeExponent) {
                 exponent = -exponent;
             }
@@ -170,52 +178,50 @@ double leadingNumber(std::string_view text, char decimalSeparator)
     return negative ? -magnitude : magnitude;
 }
 
-void refreshTypedValues(DigitizerState &state, const ReferenceTexts &texts, char decimalSeparator)
+TypedValues typedValues(const ReferenceTexts &texts, char decimalSeparator)
 {
-    state.typedX0 = detail::toSingle(leadingNumber(texts.x0, decimalSeparator));
-    state.typedX1 = detail::toSingle(leadingNumber(texts.x1, decimalSeparator));
-    state.typedY0 = detail::toSingle(leadingNumber(texts.y0, decimalSeparator));
-    state.typedY1 = detail::toSingle(leadingNumber(texts.y1, decimalSeparator));
-    state.refX0Value = state.typedX0;
-    state.refX1Value = state.typedX1;
-    state.refY0Value = state.typedY0;
-    state.refY1Value = state.typedY1;
+    return {detail::toSingle(leadingNumber(texts.x0, decimalSeparator)),
+            detail::toSingle(leadingNumber(texts.x1, decimalSeparator)),
+            detail::toSingle(leadingNumber(texts.y0, decimalSeparator)),
+            detail::toSingle(leadingNumber(texts.y1, decimalSeparator))};
 }
 
-RealPoint canvasToReal(DigitizerState &state, const CalibrationInputs &inputs, float x, float y)
+Conversion canvasToReal(const AxisReferences &references, const CalibrationInputs &inputs, float x,
+                        float y)
 {
-    refreshTypedValues(state, inputs.texts, inputs.decimalSeparator);
+    const TypedValues typed = typedValues(inputs.texts, inputs.decimalSeparator);
     if (inputs.tiltedAxes) {
-        return tiltedCanvasToReal(state, inputs, x, y);
+        return {tiltedCanvasToReal(references, inputs, x, y), typed};
     }
 
+    const AxisReferences &r = references;
     RealPoint point;
     if (const auto rule = axisRuleFromCheckBox(inputs.xAxisMode)) {
         switch (*rule) {
         case AxisRule::Linear:
-            point.x = linearValue({state.refX0Value, state.refX1Value, state.refX0Pos, state.refX1Pos}, x);
+            point.x = linearValue({typed.x0, typed.x1, r.x0Pos, r.x1Pos}, x);
             break;
         case AxisRule::Logarithmic:
-            point.x = logarithmicValue(
-                {state.refX1Pos - state.refX0Pos, x - state.refX0Pos, inputs.texts.x1, inputs.texts.x0},
-                inputs.decimalSeparator);
+            point.x =
+                logarithmicValue({r.x1Pos - r.x0Pos, x - r.x0Pos, inputs.texts.x1, inputs.texts.x0},
+                                 inputs.decimalSeparator);
             break;
         }
     }
     if (const auto rule = axisRuleFromCheckBox(inputs.yAxisMode)) {
         switch (*rule) {
         case AxisRule::Linear:
-            point.y = linearValue({state.refY0Value, state.refY1Value, state.refY0Pos, state.refY1Pos}, y);
+            point.y = linearValue({typed.y0, typed.y1, r.y0Pos, r.y1Pos}, y);
             break;
         case AxisRule::Logarithmic:
             // y grows downwards: both differences are taken the other way round.
-            point.y = logarithmicValue(
-                {state.refY0Pos - state.refY1Pos, state.refY0Pos - y, inputs.texts.y1, inputs.texts.y0},
-                inputs.decimalSeparator);
+            point.y =
+                logarithmicValue({r.y0Pos - r.y1Pos, r.y0Pos - y, inputs.texts.y1, inputs.texts.y0},
+                                 inputs.decimalSeparator);
             break;
         }
     }
-    return point;
+    return {point, typed};
 }
 
 } // namespace tarlen

@@ -53,13 +53,20 @@ struct CalibrationInputs {
 // A text with no leading number gives 0; a number past the double range gives an infinity.
 double leadingNumber(std::string_view text, char decimalSeparator);
 
-// Reads the four boxes into typedX0, typedX1, typedY0, typedY1 (single precision) and copies them
-// into refX0Value, refX1Value, refY0Value, refY1Value.
-void refreshTypedValues(DigitizerState &state, const ReferenceTexts &texts, char decimalSeparator);
+// The four boxes read as typed values, each rounded to single precision.
+TypedValues typedValues(const ReferenceTexts &texts, char decimalSeparator);
 
-// Converts a canvas position (twips) into real values; refreshes the typed values first.
+// A canvas position's real values, and the typed values they were computed with.
+struct Conversion {
+    RealPoint real;
+    TypedValues typed;
+};
+
+// Converts a canvas position (twips) into real values, reading the boxes afresh; it keeps
+// nothing, and a caller that shows the typed values stores them itself.
 // With tilted axes, references that cannot span two axes (a pair on one point, parallel axes)
 // give no values.
-RealPoint canvasToReal(DigitizerState &state, const CalibrationInputs &inputs, float x, float y);
+Conversion canvasToReal(const AxisReferences &references, const CalibrationInputs &inputs, float x,
+                        float y);
 
 } // namespace tarlen

@@ -168,7 +168,8 @@ std::vector<double> roundLogarithmicValues(double low, double high)
 CalibrationGrid calibrationGrid(const DigitizerState &state, const CalibrationInputs &inputs,
                                 const CanvasRect &visible)
 {
-    const AxisLines axes = inputs.tiltedAxes ? tiltedAxisLines(state) : uprightAxisLines(state);
+    const AxisLines axes = inputs.tiltedAxes ? tiltedAxisLines(state.references())
+                                             : uprightAxisLines(state.references());
     const Point corners[] = {{visible.left, visible.top},
                              {visible.right, visible.top},
                              {visible.left, visible.bottom},

@@ -22,6 +22,29 @@ struct CanvasPoint {
     bool operator==(const CanvasPoint &) const = default;
 };
 
+// The references as the transform reads them: each one's position along its own axis (twips),
+// set by its assign button, and its whole canvas position, through which tilted axes run.
+struct AxisReferences {
+    float x0Pos = 0;
+    float x1Pos = 0;
+    float y0Pos = 0;
+    float y1Pos = 0;
+    CanvasPoint x0Point;
+    CanvasPoint x1Point;
+    CanvasPoint y0Point;
+    CanvasPoint y1Point;
+};
+
+// The typed reference values: the leading number of each value box in single precision.
+struct TypedValues {
+    float x0 = 0; // Text1
+    float x1 = 0; // Text3
+    float y0 = 0; // Text2
+    float y1 = 0; // Text4
+
+    bool operator==(const TypedValues &) const = default;
+};
+
 // The one shared record of the running program. Every field starts at zero, empty or false;
 // start-up gives the few non-zero start values (see startUpValues in ui/main).
 struct DigitizerState {
@@ -58,6 +81,10 @@ struct DigitizerState {
     std::int16_t lineNumber = 0;
     std::int16_t pointCount = 0;
     std::string graphPath;
+    // The page shown when graphPath is a PDF (1 the first) and the resolution it was drawn
+    // at in dots per inch; both 0 for a picture file.
+    int graphPage = 0;
+    int graphDpi = 0;
     std::string graphFileName;
     std::string graphBaseName;
     std::string pointsFileName;
@@ -75,6 +102,21 @@ struct DigitizerState {
     bool pointerFullCross = false;
     bool pointerSmallCross = false;
     bool pointerArrow = false;
+
+    AxisReferences references() const
+    {
+        return {refX0Pos,   refX1Pos,   refY0Pos,   refY1Pos,
+                refX0Point, refX1Point, refY0Point, refY1Point};
+    }
+
+    // Keeps the typed values a transform read, in the staging fields and the references' values.
+    void keepTypedValues(const TypedValues &typed)
+    {
+        typedX0 = refX0Value = typed.x0;
+        typedX1 = refX1Value = typed.x1;
+        typedY0 = refY0Value = typed.y0;
+        typedY1 = refY1Value = typed.y1;
+    }
 };
 
 } // namespace tarlen

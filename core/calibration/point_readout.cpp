@@ -4,10 +4,13 @@
 
 namespace tarlen {
 
-PointReadout readOutPoint(DigitizerState &state, const CalibrationInputs &inputs, float x, float y)
+PointReadout readOutPoint(const DigitizerState &state, const CalibrationInputs &inputs, float x,
+                          float y)
 {
+    const Conversion conversion = canvasToReal(state.references(), inputs, x, y);
     PointReadout readout;
-    readout.real = canvasToReal(state, inputs, x, y);
+    readout.real = conversion.real;
+    readout.typed = conversion.typed;
     readout.xText =
         formatOptionalValue(readout.real.x, state.xFormatIndex, inputs.decimalSeparator);
     readout.yText =

@@ -6,16 +6,18 @@
 
 namespace tarlen {
 
-// What a position on the canvas shows and records: its real values and their texts.
+// What a position on the canvas shows and records: its real values and their texts, and the
+// typed reference values they were computed with.
 struct PointReadout {
     RealPoint real;
     std::string xText;
     std::string yText;
+    TypedValues typed;
 };
 
-// Converts a canvas position (twips) with canvasToReal, which refreshes the typed reference
-// values first, and writes each value with the state's pattern for its axis. A press and a
-// move show a position through this one function.
-PointReadout readOutPoint(DigitizerState &state, const CalibrationInputs &inputs, float x, float y);
+// Converts a canvas position (twips) with canvasToReal and writes each value with the state's
+// pattern for its axis. A press and a move show a position through this one function.
+PointReadout readOutPoint(const DigitizerState &state, const CalibrationInputs &inputs, float x,
+                          float y);
 
 } // namespace tarlen

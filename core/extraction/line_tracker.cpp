@@ -1,5 +1,7 @@
 #include "core/extraction/line_tracker.h"
 
+#include "core/extraction/straight_lines.h"
+
 #include <algorithm>
 #include <cmath>
 #include <deque>
@@ -101,6 +103,9 @@ private:
                                   double width) const;
     bool inkConnected(PicturePoint from, PicturePoint to, double radius) const;
     bool continuesBehind(const Arm &arm, PicturePoint from, double radius, double width) const;
+    std::optional<StraightRun> ruleAcross(PicturePoint at, Vec along, Vec way,
+                                          PicturePoint junction) const;
+    void endOnRule(std::vector<PicturePoint> &points, Vec way, double width) const;
 
     const CoverageField &field_;
     const TraceOptions &options_;
@@ -108,6 +113,8 @@ private:
     std::size_t stepLimit_;
     std::size_t steps_ = 0;
     bool cancelled_ = false;
+    // The last rule across the picture found where a line was to go on: where a walk ends.
+    mutable std::optional<StraightRun> ruleMet_;
 };
 
 std::optional<Cut> Tracker::measure(Axis axis, int major, double predicted, double window,
@@ -289,11 +296,63 @@ bool Tracker::continuesBehind(const Arm &arm, PicturePoint from, double radius, 
     return false;
 }
 
+// Whether a point lies on a straight line across the picture (a frame, an axis, a grid line)
+// running at an angle to the way the line came into a junction and on past it: that is where
+// the line ends, not a way on. A line that only turns there (the corner of a step) goes on.
+std::optional<StraightRun> Tracker::ruleAcross(PicturePoint at, Vec along, Vec way,
+                                               PicturePoint junction) const
+{
+    constexpr double kParallel = 8 * std::numbers::pi / 180;
+    constexpr double kBeyond = 12; // how far a rule runs on past the junction
+    const Vec w = unit(way);
+    // Looked for along the way found there, and across and down the picture, as rules run.
+    for (const Vec hint : {along, Vec{1, 0}, Vec{0, 1}}) {
+        const std::optional<StraightRun> rule = fullLengthLineThrough(field_, at, hint.x, hint.y);
+        if (!rule) {
+            continue;
+        }
+        const double sine = std::abs(rule->directionX * w.y - rule->directionY * w.x);
+        // The junction's place along the rule, from the point; the rule must reach past it.
+        const double toJunction =
+            (junction.x - at.x) * rule->directionX + (junction.y - at.y) * rule->directionY;
+        const bool past = toJunction >= 0 ? rule->ahead >= toJunction + kBeyond
+                                          : rule->back <= toJunction - kBeyond;
+        if (sine > std::sin(kParallel) && past) {
+            ruleMet_ = rule;
+            return rule;
+        }
+    }
+    return std::nullopt;
+}
+
+// A line that ran into a rule ends on it: where its way from its last clean point meets the
+// rule's middle, over the stretch where the two merge into one stroke (blurred, or met at a
+// shallow angle) and no cut shows the line alone. A line met clean up to the rule ends there.
+void Tracker::endOnRule(std::vector<PicturePoint> &points, Vec way, double width) const
+{
+    if (!ruleMet_ || points.empty()) {
+        return;
+    }
+    const PicturePoint &last = points.back();
+    const Vec u{ruleMet_->directionX, ruleMet_->directionY};
+    const Vec w = unit(way);
+    const double cross = w.x * u.y - w.y * u.x;
+    if (std::abs(cross) < 0.1) {
+        return;
+    }
+    const double t =
+        ((ruleMet_->through.x - last.x) * u.y - (ruleMet_->through.y - last.y) * u.x) / cross;
+    if (t > width + 1 && t <= options_.maxGap) {
+        points.push_back({last.x + t * w.x, last.y + t * w.y});
+    }
+}
+
 std::optional<Arm> Tracker::bridge(PicturePoint from, Vec forward, double width) const
 {
     constexpr double kStraight = 25 * std::numbers::pi / 180;
     constexpr double kBackward = 130 * std::numbers::pi / 180;
     constexpr double kOpposite = 20 * std::numbers::pi / 180;
+    constexpr double kRuleTurn = 8 * std::numbers::pi / 180;
     const double first = std::max(3.0, 1.5 * width + 2);
     for (double radius = first; radius <= options_.maxGap; radius += first / 2) {
         const std::vector<Arm> arms = armsOnCircle(from, radius, forward, width);
@@ -307,7 +366,11 @@ std::optional<Arm> Tracker::bridge(PicturePoint from, Vec forward, double width)
         }
         std::vector<const Arm *> ahead;
         for (const Arm &a : arms) {
-            if (std::abs(a.turn) <= kBackward) {
+            // A rule across the picture met at an angle (a frame, an axis, a grid line of the
+            // line's colour) is no way on, even where blur or a turned scan makes it look like one.
+            if (std::abs(a.turn) <= kBackward &&
+                (std::abs(a.turn) <= kRuleTurn ||
+                 !ruleAcross(a.point, a.direction, forward, from))) {
                 ahead.push_back(&a);
             }
         }
@@ -346,6 +409,12 @@ Tracker::Walk Tracker::walk(PicturePoint start, Vec direction, double width, boo
     std::deque<double> widths{width};
     double travelled = 0;
     int blindBridges = 0; // bridges in a row that landed on no clean cut
+    // Where the cuts stopped being clean, and the way the line came there.
+    struct Junction {
+        PicturePoint at;
+        Vec way;
+    };
+    std::optional<Junction> wayIntoJunction;
 
     // Moves on to p; a measured point (with the line's width there) is also a point of the line.
     auto moveTo = [&](PicturePoint p, std::optional<double> measuredWidth) {
@@ -396,11 +465,24 @@ Tracker::Walk Tracker::walk(PicturePoint start, Vec direction, double width, boo
         const std::optional<Cut> cut =
             measure(axis, next, predicted, 0.8 + 0.5 * expected, int(std::ceil(3 * expected)) + 6);
         if (clean(cut, predicted, expected)) {
+            const PicturePoint p = pointOf(axis, next, cut->centre);
+            // Out of a junction onto a rule across the picture: the line ended at the junction
+            // (its frame or axis, met at an angle, even where they merge into one stroke).
+            if (wayIntoJunction && ruleAcross(p, dir, wayIntoJunction->way, wayIntoJunction->at)) {
+                endOnRule(result.points, wayIntoJunction->way, width);
+                return result;
+            }
+            wayIntoJunction.reset();
             blindBridges = 0;
-            moveTo(pointOf(axis, next, cut->centre), cut->mass * cosine);
+            moveTo(p, cut->mass * cosine);
         } else {
+            if (!wayIntoJunction) {
+                wayIntoJunction = Junction{pos, dir};
+            }
+            ruleMet_.reset();
             const std::optional<Arm> arm = bridge(pos, dir, width);
             if (!arm) {
+                endOnRule(result.points, wayIntoJunction ? wayIntoJunction->way : dir, width);
                 return result; // the line's end, or a line met side-on
             }
             const bool straight = std::abs(arm->turn) <= 25 * std::numbers::pi / 180;
@@ -423,9 +505,14 @@ Tracker::Walk Tracker::walk(PicturePoint start, Vec direction, double width, boo
             }
             // Where the line comes back into view in full, the landing point is one of its points.
             if (clean(landed, lpred, lexpected)) {
+                const PicturePoint p = pointOf(landing, major, landed->centre);
+                if (wayIntoJunction &&
+                    ruleAcross(p, arm->direction, wayIntoJunction->way, wayIntoJunction->at)) {
+                    endOnRule(result.points, wayIntoJunction->way, width);
+                    return result;
+                }
                 blindBridges = 0;
-                moveTo(pointOf(landing, major, landed->centre),
-                       landed->mass * std::max(std::abs(ldm), 0.5));
+                moveTo(p, landed->mass * std::max(std::abs(ldm), 0.5));
             } else if (++blindBridges > 3) {
                 return result; // what lies ahead is not this line
             } else {
@@ -506,6 +593,12 @@ LineTrace Tracker::trace(PicturePoint press)
         if (b.x < a.x || (b.x == a.x && b.y < a.y)) {
             std::reverse(trace.centre.begin(), trace.centre.end());
         }
+    }
+    if (trace.centre.size() < 3) {
+        trace.centre.clear();
+        trace.closed = false;
+        trace.outcome = TraceOutcome::TooShort;
+        return trace;
     }
     trace.outcome = TraceOutcome::Traced;
     return trace;

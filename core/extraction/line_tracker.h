@@ -17,6 +17,7 @@ struct TraceOptions {
 enum class TraceOutcome {
     Traced,
     NoLineAtPress, // nothing of the mark's colour within a few pixels of the press
+    TooShort,      // what lies there gives fewer than three points: a dot, a glyph, a crossing
     Cancelled,
 };
 

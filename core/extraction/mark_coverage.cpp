@@ -1,9 +1,12 @@
 #include "core/extraction/mark_coverage.h"
 
+#include "core/extraction/straight_lines.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <thread>
+#include <vector>
 
 namespace tarlen {
 namespace {
@@ -103,44 +106,83 @@ std::optional<Rgb> sampleMarkColour(const PictureView &view, PicturePoint press)
         voteOver(view, px - 24, py - 24, px + 25, py + 25, 1, Rgb{255, 255, 255});
     constexpr int kReach = 8;
     constexpr float kInked = 60.0f;
-    std::optional<std::pair<int, int>> nearest;
-    double nearestDistance = 1e9;
+    struct Inked {
+        int x, y;
+        double distance;
+    };
+    std::vector<Inked> inked;
     for (int y = py - kReach; y <= py + kReach; ++y) {
         for (int x = px - kReach; x <= px + kReach; ++x) {
             if (!view.contains(x, y) || distance(view.at(x, y), background) < kInked) {
                 continue;
             }
             const double r = std::hypot(x - press.x, y - press.y);
-            if (r <= kReach && r < nearestDistance) {
-                nearestDistance = r;
-                nearest = {x, y};
+            if (r <= kReach) {
+                inked.push_back({x, y, r});
             }
         }
     }
-    if (!nearest) {
+    if (inked.empty()) {
         return std::nullopt;
     }
+    std::stable_sort(inked.begin(), inked.end(),
+                     [](const Inked &a, const Inked &b) { return a.distance < b.distance; });
     // The line's or marker's own colour is its most inked pixel of the same hue nearby: an edge
     // pixel is only a mix of it with the background.
-    const Rgb first = minus(view.at(nearest->first, nearest->second), background);
-    const float firstLength = std::sqrt(dot(first, first));
-    Rgb best = view.at(nearest->first, nearest->second);
-    float bestInk = firstLength;
-    for (int y = nearest->second - 3; y <= nearest->second + 3; ++y) {
-        for (int x = nearest->first - 3; x <= nearest->first + 3; ++x) {
-            if (!view.contains(x, y)) {
-                continue;
-            }
-            const Rgb c = view.at(x, y);
-            const Rgb q = minus(c, background);
-            const float ink = std::sqrt(dot(q, q));
-            if (ink > bestInk && dot(q, first) >= 0.95f * ink * firstLength) {
-                bestInk = ink;
-                best = c;
+    auto colourAt = [&](int px0, int py0) {
+        const Rgb first = minus(view.at(px0, py0), background);
+        const float firstLength = std::sqrt(dot(first, first));
+        Rgb best = view.at(px0, py0);
+        float bestInk = firstLength;
+        for (int y = py0 - 3; y <= py0 + 3; ++y) {
+            for (int x = px0 - 3; x <= px0 + 3; ++x) {
+                if (!view.contains(x, y)) {
+                    continue;
+                }
+                const Rgb c = view.at(x, y);
+                const Rgb q = minus(c, background);
+                const float ink = std::sqrt(dot(q, q));
+                if (ink > bestInk && dot(q, first) >= 0.95f * ink * firstLength) {
+                    bestInk = ink;
+                    best = c;
+                }
             }
         }
+        return best;
+    };
+    // Where marks meet under the press, the nearest that is no grey or black rule across the
+    // picture (a grid line, an axis, the frame) is the one meant; a rule only when nothing else
+    // lies near.
+    struct Rule {
+        int x, y;
+        bool across; // runs across the picture (a row), else down it (a column)
+    };
+    std::vector<Rule> rules;
+    constexpr int kRulesAtMost = 4;
+    for (const Inked &p : inked) {
+        const bool onKnownRule = std::any_of(rules.begin(), rules.end(), [&](const Rule &r) {
+            return r.across ? std::abs(p.y - r.y) <= 2 : std::abs(p.x - r.x) <= 2;
+        });
+        if (onKnownRule) {
+            continue;
+        }
+        const Rgb colour = colourAt(p.x, p.y);
+        const float grey =
+            std::max({colour.r, colour.g, colour.b}) - std::min({colour.r, colour.g, colour.b});
+        if (grey > 40.0f || int(rules.size()) >= kRulesAtMost) {
+            return colour;
+        }
+        const CoverageField field(view, colour);
+        const PicturePoint at{double(p.x), double(p.y)};
+        if (fullLengthLineThrough(field, at, 1, 0)) {
+            rules.push_back({p.x, p.y, true});
+        } else if (fullLengthLineThrough(field, at, 0, 1)) {
+            rules.push_back({p.x, p.y, false});
+        } else {
+            return colour;
+        }
     }
-    return best;
+    return colourAt(inked.front().x, inked.front().y);
 }
 
 CoverageField::CoverageField(const PictureView &view, Rgb mark, float tolerance)

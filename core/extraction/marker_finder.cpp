@@ -405,7 +405,7 @@ std::optional<Region> filledExtent(const Patch &patch, int si, int sj)
 // Whether a match stands in a line of text: a legend's sample with its label written to its
 // right in another colour, or a glyph of the marker's colour with other glyphs close beside it.
 bool besideText(const CoverageField &field, PicturePoint centre, double halfSize,
-                const std::vector<PicturePoint> &others)
+                const std::vector<PicturePoint> &others, bool strung)
 {
     const PictureView &view = field.view();
     const int cx = int(std::lround(centre.x));
@@ -436,7 +436,11 @@ bool besideText(const CoverageField &field, PicturePoint centre, double halfSize
         foreignColumns(cx - nearGap, cx - farGap) < band) {
         return true;
     }
-    // Ink of the marker's colour close beside it, not joined to it.
+    // Ink of the marker's colour close beside it, not joined to it. Markers strung on a dashed
+    // line all have such ink beside them: its dashes.
+    if (strung) {
+        return false;
+    }
     const int reach = 3 * band + 6;
     const int side = 2 * reach + 1;
     std::vector<char> joined(std::size_t(side * side), 0);
@@ -471,13 +475,27 @@ bool besideText(const CoverageField &field, PicturePoint centre, double halfSize
                    (halfSize + 1.5) * (halfSize + 1.5);
         });
     };
+    // A line longer than any glyph (an axis, the frame, a grid line of a darker shade of the
+    // marker's colour) is no text either.
+    const int longestGlyph = 2 * band + 6;
+    auto run = [&](int x, int y, int dx, int dy) {
+        int n = 0;
+        while (n <= longestGlyph && field.at(x + dx * (n + 1), y + dy * (n + 1)) >= kInk) {
+            ++n;
+        }
+        return n;
+    };
+    auto onALongLine = [&](int x, int y) {
+        return run(x, y, 0, 1) + run(x, y, 0, -1) + 1 > longestGlyph ||
+               run(x, y, 1, 0) + run(x, y, -1, 0) + 1 > longestGlyph;
+    };
     int apart = 0;
     for (int y = cy - band; y <= cy + band; ++y) {
         for (int x = cx - reach; x <= cx + reach; ++x) {
             const int offset = std::abs(x - cx);
             if (offset >= band + 2 && field.at(x, y) >= kInk &&
                 !joined[std::size_t((y - cy + reach) * side + (x - cx + reach))] &&
-                !onAnother(x, y)) {
+                !onAnother(x, y) && !onALongLine(x, y)) {
                 ++apart;
             }
         }
@@ -522,22 +540,44 @@ std::optional<MarkerShape> pickMarker(const CoverageField &field, PicturePoint p
     std::vector<char> core(std::size_t(side * side), 0);
     std::optional<Region> extent;
     bool strung = false;
-    if (!region.touchesBorder) {
-        extent = region;
-    } else {
-        strung = true;
-        extent = hollowExtent(patch, offset, offset);
-        if (extent) {
-            extent->cells.clear();
-            for (int j = extent->minY; j <= extent->maxY; ++j) {
-                for (int i = extent->minX; i <= extent->maxX; ++i) {
-                    if (patch.ink(i, j)) {
-                        extent->cells.push_back({i, j});
-                    }
+    // On a line: a hollow marker's hole grown by its outline, else a filled marker's body.
+    auto markerOnALine = [&]() -> std::optional<Region> {
+        std::optional<Region> own = hollowExtent(patch, offset, offset);
+        if (!own) {
+            return filledExtent(patch, seed->first, seed->second);
+        }
+        own->cells.clear();
+        for (int j = own->minY; j <= own->maxY; ++j) {
+            for (int i = own->minX; i <= own->maxX; ++i) {
+                if (patch.ink(i, j)) {
+                    own->cells.push_back({i, j});
                 }
             }
-        } else {
-            extent = filledExtent(patch, seed->first, seed->second);
+        }
+        return own;
+    };
+    if (region.touchesBorder) {
+        strung = true;
+        extent = markerOnALine();
+    } else {
+        extent = region;
+        // A mark standing alone may still carry stubs of a dashed line of its colour: where the
+        // marker's own body is clearly smaller than the mark, it is strung on that line.
+        constexpr int kStub = 3;
+        const bool hollow = hollowExtent(patch, offset, offset).has_value();
+        const std::optional<Region> own = markerOnALine();
+        const int left = own ? own->minX - region.minX : 0;
+        const int right = own ? region.maxX - own->maxX : 0;
+        const int top = own ? own->minY - region.minY : 0;
+        const int bottom = own ? region.maxY - own->maxY : 0;
+        // A hollow marker's outline gives its extent only roughly (a triangle's corner reaches
+        // past it): there the line must stick out on both sides.
+        const bool stubs = hollow
+                               ? (std::min(left, right) >= kStub || std::min(top, bottom) >= kStub)
+                               : std::max({left, right, top, bottom}) >= kStub;
+        if (own && stubs) {
+            strung = true;
+            extent = own;
         }
     }
     if (extent) {
@@ -845,7 +885,7 @@ MarkerSearch findMarkers(CoverageField &field, PicturePoint press, const MarkerO
         for (std::size_t j = i + 1; j < kept.size() && kept[j].x - kept[i].x < nearby; ++j) {
             near.push_back(kept[j]);
         }
-        text[i] = besideText(field, kept[i], picked->halfSize, near);
+        text[i] = besideText(field, kept[i], picked->halfSize, near, picked->strung);
     }
     std::vector<PicturePoint> markers;
     for (std::size_t i = 0; i < kept.size(); ++i) {

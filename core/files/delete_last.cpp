@@ -12,7 +12,10 @@ namespace {
 
 constexpr std::size_t kPrintZoneWidth = 14;
 
-bool isSeparator(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool isSeparator(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 std::vector<std::string_view> fieldsOf(std::string_view contents)
 {
@@ -78,25 +81,57 @@ std::string printPointsRecords(const std::vector<FieldPair> &records)
     return text;
 }
 
-DeleteLastOutcome deleteLastRecord(const std::string &path)
+namespace {
+
+DeleteLastOutcome deleteLast(const std::string &path, const ShownLastRecord *shown)
 {
-    IoStatus written = detail::editFile(path, [&path](const std::string &old) {
+    bool notShownLast = false;
+    std::uint64_t length = 0;
+    IoStatus written = editFile(path, [&](const std::string &old) {
         auto records = parsePointsRecords(old);
         if (!records) {
-            return detail::EditedText{
+            return EditedText{
                 IoStatus::failure("\"" + path + "\" okunamadı: son kaydın yalnızca bir alanı var"),
+                {}};
+        }
+        if (shown != nullptr && ((shown->fileLength && old.size() != *shown->fileLength) ||
+                                 records->empty() || !(records->back() == shown->record))) {
+            notShownLast = true;
+            return EditedText{
+                IoStatus::failure("\"" + path +
+                                  "\" bu pencerenin son gösterdiği kayıtla bitmiyor: başka bir "
+                                  "pencere ya da program kayıt eklemiş ya da silmiş. Hiçbir kayıt "
+                                  "silinmedi."),
                 {}};
         }
         if (!records->empty()) {
             records->pop_back();
         }
-        return detail::EditedText{IoStatus::success(), printPointsRecords(*records)};
+        std::string text = printPointsRecords(*records);
+        length = text.size();
+        return EditedText{IoStatus::success(), std::move(text)};
     });
     if (!written) {
+        if (notShownLast) {
+            return {DeleteLastResult::NotShownLast, std::move(written), 0};
+        }
         const bool noFile = written.error() == ENOENT && folderExists(path);
-        return {noFile ? DeleteLastResult::NoRecord : DeleteLastResult::Failed, std::move(written)};
+        return {noFile ? DeleteLastResult::NoRecord : DeleteLastResult::Failed, std::move(written),
+                0};
     }
-    return {DeleteLastResult::Deleted, IoStatus::success()};
+    return {DeleteLastResult::Deleted, IoStatus::success(), length};
+}
+
+} // namespace
+
+DeleteLastOutcome deleteLastRecord(const std::string &path)
+{
+    return deleteLast(path, nullptr);
+}
+
+DeleteLastOutcome deleteLastRecord(const std::string &path, const ShownLastRecord &shown)
+{
+    return deleteLast(path, &shown);
 }
 
 } // namespace tarlen

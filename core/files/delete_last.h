@@ -2,6 +2,7 @@
 
 #include "core/files/io_status.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,14 +25,23 @@ std::optional<std::vector<FieldPair>> parsePointsRecords(std::string_view conten
 std::string printPointsRecords(const std::vector<FieldPair> &records);
 
 enum class DeleteLastResult {
-    Deleted,  // the file holds all records but the last (an empty file stays empty)
-    NoRecord, // no file of that name in its folder: no value was entered yet
-    Failed,   // the file could not be read or written; the reason says why
+    Deleted,      // the file holds all records but the last (an empty file stays empty)
+    NoRecord,     // no file of that name in its folder: no value was entered yet
+    NotShownLast, // the file's last record is not the one the window shows: nothing was deleted
+    Failed,       // the file could not be read or written; the reason says why
 };
 
 struct DeleteLastOutcome {
     DeleteLastResult result;
-    IoStatus status; // the reason when Failed
+    IoStatus status;          // the reason when Failed or NotShownLast
+    std::uint64_t length = 0; // the file's length after the deletion, when Deleted
+};
+
+// The record a window shows as the last of a file, and the file's length right after the
+// window's last change to it (an append's or delete-last's length), when it knows it.
+struct ShownLastRecord {
+    FieldPair record;
+    std::optional<std::uint64_t> fileLength;
 };
 
 // Reads the records of the file and writes all but the last back to that same file, all or
@@ -41,5 +51,10 @@ struct DeleteLastOutcome {
 // delete-last has finished what it cut off: a plain file is replaced by a rename, one with
 // other hard links is rewritten where it stands behind a journal of its old contents.
 DeleteLastOutcome deleteLastRecord(const std::string &path);
+
+// The same, but only when the file's last record is the one the window shows and the file has
+// the length it knows: when another window or program appended or deleted meanwhile, nothing
+// is deleted and the result is NotShownLast, with a reason naming the file.
+DeleteLastOutcome deleteLastRecord(const std::string &path, const ShownLastRecord &shown);
 
 } // namespace tarlen

@@ -113,7 +113,7 @@ std::string formatSettingsText(NumberFormatIndex index)
 
 IoStatus saveFormatSetting(const std::string &path, NumberFormatIndex index)
 {
-    return detail::replaceFileBytes(path, formatSettingsText(index));
+    return replaceFileBytes(path, formatSettingsText(index));
 }
 
 NumberFormatIndex readFormatSetting(const std::optional<std::string> &contents, NumberFormatIndex previous)
@@ -139,7 +139,7 @@ NumberFormatIndex readFormatSetting(const std::optional<std::string> &contents, 
 
 NumberFormatIndex loadFormatSetting(const std::string &path, NumberFormatIndex previous)
 {
-    detail::FileText file = detail::readRegularFile(path, kFormatSettingsReadLimit);
+    FileText file = readRegularFile(path, kFormatSettingsReadLimit);
     if (!file.status) {
         return readFormatSetting(std::nullopt, previous);
     }

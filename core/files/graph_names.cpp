@@ -2,6 +2,7 @@
 
 #include "core/files/points_file.h"
 
+#include <string>
 #include <vector>
 
 namespace tarlen {
@@ -33,7 +34,8 @@ bool hasFourLetterExtension(std::string_view name)
 
 } // namespace
 
-GraphNames deriveGraphNames(std::string_view graphPath, char separator, std::int16_t lineNumber)
+GraphNames deriveGraphNames(std::string_view graphPath, char separator, std::int16_t lineNumber,
+                            int pdfPage)
 {
     const std::vector<std::size_t> starts = characterStarts(graphPath);
 
@@ -54,6 +56,8 @@ GraphNames deriveGraphNames(std::string_view graphPath, char separator, std::int
     if (fileLength > cut)
         names.graphBaseName =
             names.graphFileName.substr(0, starts[fileStart + fileLength - cut] - starts[fileStart]);
+    if (pdfPage > 0)
+        names.graphBaseName += "-s" + std::to_string(pdfPage);
     names.pointsFileName = makePointsFileName(names.graphBaseName, lineNumber);
     return names;
 }

@@ -114,7 +114,7 @@ LockedFileOpening openLockedFile(const std::string &path, int flags, mode_t mode
                                  std::chrono::milliseconds wait)
 {
     const auto failed = [&path](int error) {
-        return LockedFileOpening{detail::fileFailure(path, kCannotOpen, error), std::nullopt};
+        return LockedFileOpening{fileFailure(path, kCannotOpen, error), std::nullopt};
     };
     const auto deadline = std::chrono::steady_clock::now() + wait;
     for (int attempt = 0; attempt < kReopenAttempts; ++attempt) {
@@ -123,7 +123,7 @@ LockedFileOpening openLockedFile(const std::string &path, int flags, mode_t mode
         struct stat named {};
         if (::stat(path.c_str(), &named) == 0) {
             if (!S_ISREG(named.st_mode))
-                return {detail::notRegularFailure(path, kCannotOpen, named.st_mode), {}};
+                return {notRegularFailure(path, kCannotOpen, named.st_mode), {}};
         } else if (errno != ENOENT) {
             return failed(errno);
         }
@@ -137,7 +137,7 @@ LockedFileOpening openLockedFile(const std::string &path, int flags, mode_t mode
             return failed(errno);
         // The name may have been given to something else since the look above.
         if (!S_ISREG(held.st_mode))
-            return {detail::notRegularFailure(path, kCannotOpen, held.st_mode), {}};
+            return {notRegularFailure(path, kCannotOpen, held.st_mode), {}};
 
         if (const int error = lockBy(file.descriptor(), deadline))
             return failed(error);

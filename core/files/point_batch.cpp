@@ -15,24 +15,23 @@ PointBatch makePointBatch(std::string fileName,
     return batch;
 }
 
-IoStatus appendPointBatch(const PointBatch &batch)
+AppendOutcome appendPointBatch(const PointBatch &batch)
 {
-    return detail::appendFileBytes(batch.fileName, batch.bytes);
+    return appendFileBytes(batch.fileName, batch.bytes, NoteLength::Yes);
 }
 
 IoStatus withdrawPointBatch(const PointBatch &batch)
 {
-    return detail::editFile(batch.fileName, [&](const std::string &text) {
+    return editFile(batch.fileName, [&](const std::string &text) {
         if (text.size() < batch.bytes.size() ||
             text.compare(text.size() - batch.bytes.size(), batch.bytes.size(), batch.bytes) != 0) {
-            return detail::EditedText{
+            return EditedText{
                 IoStatus::failure("\"" + batch.fileName +
                                   "\" eklenen noktalarla bitmiyor: sonra başka noktalar "
                                   "eklenmiş ya da silinmiş"),
                 {}};
         }
-        return detail::EditedText{IoStatus::success(),
-                                  text.substr(0, text.size() - batch.bytes.size())};
+        return EditedText{IoStatus::success(), text.substr(0, text.size() - batch.bytes.size())};
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/files/io_status.h"
+#include "core/files/text_file.h"
 
 #include <cstddef>
 #include <string>
@@ -23,7 +24,9 @@ PointBatch makePointBatch(std::string fileName,
 
 // Appends the whole batch under the file's lock, all or nothing: on a failure (a full disk, the
 // file-size limit) the file is cut back to what it held before, and the reason names the file.
-IoStatus appendPointBatch(const PointBatch &batch);
+// The length before is noted beside the file first, so a kill part-way is cut back too by the
+// next start, append or delete-last (see appendFileBytes, which also gives the notice).
+AppendOutcome appendPointBatch(const PointBatch &batch);
 
 // Takes the batch out of its file again, all or nothing, when the file still ends with it;
 // otherwise (points were added or deleted since) the file is left as it is and the reason says so.

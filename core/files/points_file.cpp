@@ -38,9 +38,10 @@ std::string pointsRecordText(std::string_view xText, std::string_view yText)
     return record;
 }
 
-IoStatus appendPointsRecord(const std::string &fileName, std::string_view xText, std::string_view yText)
+AppendOutcome appendPointsRecord(const std::string &fileName, std::string_view xText,
+                                 std::string_view yText)
 {
-    return detail::appendFileBytes(fileName, pointsRecordText(xText, yText));
+    return appendFileBytes(fileName, pointsRecordText(xText, yText));
 }
 
 } // namespace tarlen

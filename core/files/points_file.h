@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/files/io_status.h"
+#include "core/files/text_file.h"
 
 #include <cstdint>
 #include <string>
@@ -22,8 +23,9 @@ bool pointsFileNamesFit(std::string_view graphBaseName, std::size_t longestName)
 std::string pointsRecordText(std::string_view xText, std::string_view yText);
 
 // Opens the file for appending (creating it), writes one record and closes it again. A failed
-// write leaves the file as it was, ending on a whole record.
-IoStatus appendPointsRecord(const std::string &fileName, std::string_view xText,
-                            std::string_view yText);
+// write leaves the file as it was, ending on a whole record; part of a record that a kill left
+// at its end is cut first and named in the notice (see appendFileBytes).
+AppendOutcome appendPointsRecord(const std::string &fileName, std::string_view xText,
+                                 std::string_view yText);
 
 } // namespace tarlen

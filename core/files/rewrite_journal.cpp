@@ -8,8 +8,10 @@ namespace tarlen {
 namespace {
 
 constexpr std::string_view kMagic = "TARLEN-ESKI 1\n";
+constexpr std::string_view kNoteMagic = "TARLEN-EK 1\n";
 constexpr std::size_t kHashDigits = 16;
 constexpr std::size_t kTrailerSize = 1 + kHashDigits + 1;
+static_assert(kTrailerSize == kJournalTrailerSize);
 
 std::uint64_t fnv1a(std::uint64_t hash, std::string_view bytes)
 {
@@ -69,21 +71,75 @@ std::string journalTrailer(std::string_view header, std::string_view contents)
     return trailer;
 }
 
-std::optional<JournalContents> parseJournal(std::string_view bytes)
+std::optional<JournalHeader> parseJournalHeader(std::string_view start)
 {
-    if (!bytes.starts_with(kMagic))
+    if (!start.starts_with(kMagic))
         return std::nullopt;
-    std::string_view rest = bytes.substr(kMagic.size());
+    std::string_view rest = start.substr(kMagic.size());
     const auto device = takeNumber(rest, ' ');
     const auto inode = device ? takeNumber(rest, ' ') : std::nullopt;
     const auto length = inode ? takeNumber(rest, '\n') : std::nullopt;
-    if (!length || rest.size() < kTrailerSize || rest.size() - kTrailerSize != *length)
+    if (!length)
         return std::nullopt;
-    const std::string_view header = bytes.substr(0, bytes.size() - rest.size());
-    const std::string_view contents = rest.substr(0, *length);
-    if (rest.substr(*length) != journalTrailer(header, contents))
+    return JournalHeader{{*device, *inode}, *length, start.size() - rest.size()};
+}
+
+std::optional<JournalContents> parseJournal(std::string_view bytes)
+{
+    const std::optional<JournalHeader> header = parseJournalHeader(bytes);
+    if (!header)
         return std::nullopt;
-    return JournalContents{{*device, *inode}, contents};
+    const std::string_view rest = bytes.substr(header->headerSize);
+    if (rest.size() < kTrailerSize || rest.size() - kTrailerSize != header->length)
+        return std::nullopt;
+    const std::string_view contents = rest.substr(0, header->length);
+    if (rest.substr(header->length) !=
+        journalTrailer(bytes.substr(0, header->headerSize), contents))
+        return std::nullopt;
+    return JournalContents{header->key, contents};
+}
+
+void JournalHash::add(std::string_view bytes)
+{
+    hash_ = fnv1a(hash_, bytes);
+}
+
+std::string JournalHash::trailer() const
+{
+    std::string trailer = "\n";
+    trailer += hashText(hash_);
+    trailer += '\n';
+    return trailer;
+}
+
+std::string appendNoteText(const AppendNote &note)
+{
+    std::string text(kNoteMagic);
+    text += std::to_string(note.key.device);
+    text += ' ';
+    text += std::to_string(note.key.inode);
+    text += ' ';
+    text += std::to_string(note.length);
+    text += '\n';
+    text += hashText(fnv1a(kFnvOffset, text));
+    text += '\n';
+    return text;
+}
+
+std::optional<AppendNote> parseAppendNote(std::string_view bytes)
+{
+    if (!bytes.starts_with(kNoteMagic))
+        return std::nullopt;
+    std::string_view rest = bytes.substr(kNoteMagic.size());
+    const auto device = takeNumber(rest, ' ');
+    const auto inode = device ? takeNumber(rest, ' ') : std::nullopt;
+    const auto length = inode ? takeNumber(rest, '\n') : std::nullopt;
+    if (!length || rest.size() != kHashDigits + 1 || rest.back() != '\n')
+        return std::nullopt;
+    const std::string_view hashed = bytes.substr(0, bytes.size() - rest.size());
+    if (rest.substr(0, kHashDigits) != hashText(fnv1a(kFnvOffset, hashed)))
+        return std::nullopt;
+    return AppendNote{{*device, *inode}, *length};
 }
 
 } // namespace tarlen

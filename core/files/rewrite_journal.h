@@ -37,4 +37,44 @@ struct JournalContents {
 // The file and old contents a whole journal holds; absent when the bytes are no whole journal.
 std::optional<JournalContents> parseJournal(std::string_view bytes);
 
+// A journal is read in pieces, never whole: first its header, from the first bytes of the file
+// (at least kLongestJournalHeader of them when the file has as many), then the contents and the
+// trailer, whose hash is taken as they pass.
+inline constexpr std::size_t kLongestJournalHeader = 14 + 3 * 21;
+inline constexpr std::size_t kJournalTrailerSize = 18;
+struct JournalHeader {
+    JournalKey key;
+    std::uint64_t length = 0;   // of the old contents
+    std::size_t headerSize = 0; // bytes before the contents
+};
+std::optional<JournalHeader> parseJournalHeader(std::string_view start);
+
+class JournalHash {
+public:
+    void add(std::string_view bytes);
+    // The trailer a journal whose bytes before it were added must end with.
+    std::string trailer() const;
+
+private:
+    std::uint64_t hash_ = 0xcbf29ce484222325;
+};
+
+// The note of a batch being appended to a file: the file's length before the first byte of
+// the batch, written and synced beside the file first and removed once the batch is whole.
+// One left behind by a kill cuts the file back to that length.
+//
+//   "TARLEN-EK 1\n"
+//   "<device> <inode> <length>\n"
+//   "<16 hex digits>\n"          FNV-1a hash of everything before this line
+//
+// A note cut short by a kill while it was written is no note: the batch had not begun.
+struct AppendNote {
+    JournalKey key;
+    std::uint64_t length = 0;
+
+    bool operator==(const AppendNote &) const = default;
+};
+std::string appendNoteText(const AppendNote &note);
+std::optional<AppendNote> parseAppendNote(std::string_view bytes);
+
 } // namespace tarlen

@@ -2,6 +2,7 @@
 
 #include "core/files/locked_file.h"
 #include "core/files/rewrite_journal.h"
+#include "core/files/shown_name.h"
 #include "core/files/system_error_text.h"
 
 #include <algorithm>
@@ -11,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace tarlen::detail {
+namespace tarlen {
 
 namespace {
 
@@ -325,6 +326,200 @@ IoStatus replaceThroughTemporary(const std::string &shown, const std::string &ta
     return IoStatus::success();
 }
 
+// Bytes a kill may leave at the end of a file appended to: the longest a rewrite in place can
+// make a file shorter than its journal's old contents (a kill after the cut, before the
+// journal goes) is what delete-last or the withdrawal of a batch takes away.
+constexpr std::uint64_t kLargestRewriteCut = 64ull * 1024 * 1024;
+
+// Writes a whole journal of this very file back: the rewrite it guarded was cut off, so the
+// old contents go back. A journal cut short was cut off before the file changed, and one of
+// another file has nothing to give this one: both are removed. The journal is read in pieces,
+// and one longer than any journal of the file could be is refused and left for the user.
+IoStatus settleJournal(const std::string &shown, const std::string &target, int fd,
+                       const struct stat &held)
+{
+    const std::string journal = journalNameOf(target);
+    FileDescriptor file(openNow(journal, O_RDONLY | O_NOFOLLOW));
+    if (!file.valid()) {
+        return IoStatus::success(); // no journal: nothing was interrupted
+    }
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return IoStatus::success(); // not one this program wrote
+    }
+    const auto journalSize = static_cast<std::uint64_t>(info.st_size);
+    const std::uint64_t longest = kLongestJournalHeader + kJournalTrailerSize +
+                                  static_cast<std::uint64_t>(held.st_size) + kLargestRewriteCut;
+    if (journalSize > longest) {
+        return IoStatus::failure("\"" + journal + "\" \"" + shown +
+                                 "\" dosyasının yeniden yazma günlüğü olamayacak kadar büyük (" +
+                                 std::to_string(journalSize) +
+                                 " bayt); dokunulmadı. Bu dosya, günlük silinene ya da başka "
+                                 "bir yere taşınana kadar değiştirilmeyecek.");
+    }
+    std::string start;
+    if (const int error = readUpTo(file.get(), kLongestJournalHeader, start)) {
+        return fileFailure(shown, kCannotRead, error);
+    }
+    const std::optional<JournalHeader> header = parseJournalHeader(start);
+    bool whole = header && header->headerSize + header->length + kJournalTrailerSize == journalSize;
+    if (whole) {
+        JournalHash hash;
+        hash.add(std::string_view(start).substr(0, header->headerSize));
+        std::array<char, 65536> buffer{};
+        auto offset = static_cast<off_t>(header->headerSize);
+        const auto end = static_cast<off_t>(header->headerSize + header->length);
+        while (offset < end) {
+            const auto wanted = static_cast<std::size_t>(
+                std::min<off_t>(end - offset, static_cast<off_t>(buffer.size())));
+            const ssize_t count = ::pread(file.get(), buffer.data(), wanted, offset);
+            if (count < 0 && errno == EINTR) {
+                continue;
+            }
+            if (count <= 0) {
+                return fileFailure(shown, kCannotRead, count < 0 ? errno : EIO);
+            }
+            hash.add(std::string_view(buffer.data(), static_cast<std::size_t>(count)));
+            offset += count;
+        }
+        std::string trailer(kJournalTrailerSize, '\0');
+        whole = ::pread(file.get(), trailer.data(), trailer.size(), end) ==
+                    static_cast<ssize_t>(trailer.size()) &&
+                trailer == hash.trailer();
+    }
+    if (whole && header->key == keyOf(held)) {
+        std::array<char, 65536> buffer{};
+        auto from = static_cast<off_t>(header->headerSize);
+        off_t to = 0;
+        int error = 0;
+        while (error == 0 && to < static_cast<off_t>(header->length)) {
+            const auto wanted = static_cast<std::size_t>(std::min<off_t>(
+                static_cast<off_t>(header->length) - to, static_cast<off_t>(buffer.size())));
+            const ssize_t count = ::pread(file.get(), buffer.data(), wanted, from);
+            if (count < 0 && errno == EINTR) {
+                continue;
+            }
+            if (count <= 0) {
+                return fileFailure(shown, kCannotRead, count < 0 ? errno : EIO);
+            }
+            error = writeAllAt(fd, std::string_view(buffer.data(), static_cast<std::size_t>(count)),
+                               to);
+            from += count;
+            to += count;
+        }
+        if (error == 0) {
+            error = truncateTo(fd, static_cast<off_t>(header->length));
+        }
+        if (error == 0 && ::fsync(fd) != 0) {
+            error = errno;
+        }
+        if (error != 0) {
+            return fileFailure(shown, kCannotWrite, error);
+        }
+    }
+    file.reset(-1);
+    (void)removeName(journal);
+    return IoStatus::success();
+}
+
+// Cuts the file back to the length a batch's note gives, when a kill left the note: the batch
+// was cut off, and none of it stays.
+Settlement settleAppendNote(const std::string &shown, const std::string &target, int fd,
+                            const struct stat &held)
+{
+    const std::string notePath = appendNoteNameOf(target);
+    FileDescriptor file(openNow(notePath, O_RDONLY | O_NOFOLLOW));
+    if (!file.valid()) {
+        return {IoStatus::success(), {}};
+    }
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return {IoStatus::success(), {}};
+    }
+    constexpr std::size_t kLongestNote = 128;
+    std::string bytes;
+    if (const int error = readUpTo(file.get(), kLongestNote, bytes)) {
+        return {fileFailure(shown, kCannotRead, error), {}};
+    }
+    file.reset(-1);
+    std::string notice;
+    if (const std::optional<AppendNote> note = parseAppendNote(bytes);
+        note && note->key == keyOf(held) &&
+        note->length < static_cast<std::uint64_t>(held.st_size)) {
+        const std::uint64_t cut = static_cast<std::uint64_t>(held.st_size) - note->length;
+        int error = truncateTo(fd, static_cast<off_t>(note->length));
+        if (error == 0 && ::fsync(fd) != 0) {
+            error = errno;
+        }
+        if (error != 0) {
+            return {fileFailure(shown, kCannotWrite, error), {}};
+        }
+        notice = "\"" + shown + "\" dosyasına eklenirken kesilen noktalar (" + std::to_string(cut) +
+                 " bayt) geri alındı; dosya eklemeden önceki hâlinde.";
+    }
+    (void)removeName(notePath);
+    return {IoStatus::success(), std::move(notice)};
+}
+
+// The length of the file up to and with its last line feed (0 when it has none), found from
+// the end backwards; the error number of a failed read otherwise.
+struct WholeLength {
+    int error = 0;
+    off_t length = 0;
+};
+
+WholeLength wholeLengthOf(int fd, off_t size)
+{
+    std::array<char, 4096> buffer{};
+    off_t end = size;
+    while (end > 0) {
+        const off_t start = std::max<off_t>(0, end - static_cast<off_t>(buffer.size()));
+        const auto wanted = static_cast<std::size_t>(end - start);
+        const ssize_t count = ::pread(fd, buffer.data(), wanted, start);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count != static_cast<ssize_t>(wanted)) {
+            return {count < 0 ? errno : EIO, 0};
+        }
+        for (std::size_t i = wanted; i-- > 0;) {
+            if (buffer[i] == '\n') {
+                return {0, start + static_cast<off_t>(i) + 1};
+            }
+        }
+        end = start;
+    }
+    return {0, 0};
+}
+
+// Writes the note of a batch's start beside the file, synced: 0, or the error number (no
+// note is then left).
+int writeAppendNote(const std::string &target, const struct stat &info)
+{
+    const std::string notePath = appendNoteNameOf(target);
+    // The caller holds the file's lock and has settled any earlier note: one under the name
+    // now is debris.
+    (void)::unlink(notePath.c_str());
+    FileDescriptor file(openNow(notePath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600));
+    if (!file.valid()) {
+        return errno;
+    }
+    int error = writeAll(file.get(),
+                         appendNoteText({keyOf(info), static_cast<std::uint64_t>(info.st_size)}));
+    if (error == 0 && ::fsync(file.get()) != 0) {
+        error = errno;
+    }
+    if (const int closed = file.close(); error == 0) {
+        error = closed;
+    }
+    if (error != 0) {
+        ::unlink(notePath.c_str());
+        return error;
+    }
+    syncFolderOf(notePath);
+    return 0;
+}
+
 } // namespace
 
 IoStatus fileFailure(const std::string &path, std::string_view what, int error)
@@ -356,6 +551,11 @@ std::string journalNameOf(const std::string &target)
     return target + std::string(kJournalSuffix);
 }
 
+std::string appendNoteNameOf(const std::string &target)
+{
+    return target + std::string(kAppendNoteSuffix);
+}
+
 std::optional<std::string> resolveLinks(const std::string &path)
 {
     ResolvedPath resolved = followLinks(path);
@@ -365,49 +565,21 @@ std::optional<std::string> resolveLinks(const std::string &path)
     return std::move(resolved.path);
 }
 
-IoStatus settleInterruptedRewrite(const std::string &shown, const std::string &target, int fd)
+Settlement settleInterruptedRewrite(const std::string &shown, const std::string &target, int fd)
 {
     const std::string temporary = temporaryNameOf(target);
     struct stat side {};
     if (::lstat(temporary.c_str(), &side) == 0 && S_ISREG(side.st_mode)) {
         (void)removeName(temporary);
     }
-    const std::string journal = journalNameOf(target);
-    FileDescriptor file(openNow(journal, O_RDONLY | O_NOFOLLOW));
-    if (!file.valid()) {
-        return IoStatus::success(); // no journal: nothing was interrupted
-    }
-    struct stat info {};
-    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        return IoStatus::success(); // not one this program wrote
-    }
-    std::string bytes;
-    if (const int error = readUpTo(file.get(), std::numeric_limits<std::size_t>::max(), bytes)) {
-        return fileFailure(shown, kCannotRead, error);
-    }
-    file.reset(-1);
     struct stat held {};
     if (::fstat(fd, &held) != 0) {
-        return fileFailure(shown, kCannotOpen, errno);
+        return {fileFailure(shown, kCannotOpen, errno), {}};
     }
-    // A whole journal of this very file: the rewrite it guarded was cut off, so the old
-    // contents go back. A journal cut short was cut off before the file changed; one of
-    // another file has nothing to give this one.
-    if (const std::optional<JournalContents> entry = parseJournal(bytes);
-        entry && entry->key == keyOf(held)) {
-        int error = writeAllAt(fd, entry->contents, 0);
-        if (error == 0) {
-            error = truncateTo(fd, static_cast<off_t>(entry->contents.size()));
-        }
-        if (error == 0 && ::fsync(fd) != 0) {
-            error = errno;
-        }
-        if (error != 0) {
-            return fileFailure(shown, kCannotWrite, error);
-        }
+    if (IoStatus journal = settleJournal(shown, target, fd, held); !journal) {
+        return {std::move(journal), {}};
     }
-    (void)removeName(journal);
-    return IoStatus::success();
+    return settleAppendNote(shown, target, fd, held);
 }
 
 FileText readRegularFile(const std::string &path, std::size_t limit)
@@ -434,28 +606,60 @@ FileText readRegularFile(const std::string &path, std::size_t limit)
     return {IoStatus::success(), std::move(text)};
 }
 
-IoStatus appendFileBytes(const std::string &path, std::string_view bytes)
+AppendOutcome appendFileBytes(const std::string &path, std::string_view bytes, NoteLength note)
 {
     const ResolvedPath target = followLinks(path);
     if (!target.status) {
-        return target.status;
+        return {target.status, {}, 0};
     }
-    LockedFileOpening opening = openLockedFile(path, O_WRONLY | O_APPEND | O_CREAT);
+    LockedFileOpening opening = openLockedFile(path, O_RDWR | O_APPEND | O_CREAT);
     if (!opening.file) {
-        return opening.status;
+        return {opening.status, {}, 0};
     }
     LockedFile &file = *opening.file;
-    // A rewrite cut off by a kill is finished first, so the record follows whole records.
-    if (IoStatus settled = settleInterruptedRewrite(path, target.path, file.descriptor());
-        !settled) {
-        return settled;
+    // A rewrite or batch cut off by a kill is finished first, so the record follows whole records.
+    Settlement settled = settleInterruptedRewrite(path, target.path, file.descriptor());
+    if (!settled.status) {
+        return {std::move(settled.status), {}, 0};
     }
+    std::string notice = std::move(settled.notice);
     struct stat info {};
     if (::fstat(file.descriptor(), &info) != 0) {
-        return fileFailure(path, kCannotOpen, errno);
+        return {fileFailure(path, kCannotOpen, errno), std::move(notice), 0};
+    }
+    // A record is whole with its line end: what follows the last one was cut by a kill.
+    const WholeLength whole = wholeLengthOf(file.descriptor(), info.st_size);
+    if (whole.error != 0) {
+        return {fileFailure(path, kCannotRead, whole.error), std::move(notice), 0};
+    }
+    if (whole.length < info.st_size) {
+        std::string part(static_cast<std::size_t>(std::min<off_t>(info.st_size - whole.length, 40)),
+                         '\0');
+        const ssize_t count = ::pread(file.descriptor(), part.data(), part.size(), whole.length);
+        part.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
+        if (const int error = truncateTo(file.descriptor(), whole.length)) {
+            return {fileFailure(path, kCannotWrite, error), std::move(notice), 0};
+        }
+        if (!notice.empty()) {
+            notice += '\n';
+        }
+        notice += "\"" + path +
+                  "\" bir kesintiden kalan yarım bir kayıtla bitiyordu; bu yarım "
+                  "kayıt (\"" +
+                  shownName(part) + (info.st_size - whole.length > 40 ? "..." : "") + "\", " +
+                  std::to_string(info.st_size - whole.length) + " bayt) silindi.";
+        info.st_size = whole.length;
     }
     const off_t before = info.st_size;
 
+    if (note == NoteLength::Yes) {
+        if (const int error = writeAppendNote(target.path, info)) {
+            if (file.created()) {
+                ::unlink(path.c_str());
+            }
+            return {fileFailure(path, kCannotWrite, error), std::move(notice), 0};
+        }
+    }
     // Cut back to the last whole record; a file made only for these bytes goes again. The
     // lock is still held, so the name still refers to this file and nobody has added to it.
     const auto undo = [&] {
@@ -464,23 +668,76 @@ IoStatus appendFileBytes(const std::string &path, std::string_view bytes)
         } else {
             ::ftruncate(file.descriptor(), before);
         }
+        if (note == NoteLength::Yes) {
+            ::unlink(appendNoteNameOf(target.path).c_str());
+        }
     };
-    if (const int error = writeAll(file.descriptor(), bytes)) {
+    int error = writeAll(file.descriptor(), bytes);
+    // The batch is on the disk before its note goes, so not even a power cut leaves a part.
+    if (error == 0 && note == NoteLength::Yes && ::fsync(file.descriptor()) != 0) {
+        error = errno;
+    }
+    if (error != 0) {
         undo();
-        return fileFailure(path, kCannotWrite, error);
+        return {fileFailure(path, kCannotWrite, error), std::move(notice), 0};
+    }
+    if (note == NoteLength::Yes) {
+        (void)removeName(appendNoteNameOf(target.path));
     }
     // A close that fails may have lost the bytes (a network file system writes them only
     // then): they are taken back by name, as the descriptor is gone.
     const bool created = file.created();
-    if (const int error = file.close()) {
+    if (const int closeError = file.close()) {
         if (created) {
             ::unlink(path.c_str());
         } else {
             ::truncate(path.c_str(), before);
         }
-        return fileFailure(path, kCannotWrite, error);
+        return {fileFailure(path, kCannotWrite, closeError), std::move(notice), 0};
     }
-    return IoStatus::success();
+    return {IoStatus::success(), std::move(notice),
+            static_cast<std::uint64_t>(before) + bytes.size()};
+}
+
+std::optional<FileState> fileStateOf(const std::string &path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return std::nullopt;
+    }
+    return FileState{static_cast<std::uint64_t>(info.st_dev),
+                     static_cast<std::uint64_t>(info.st_ino),
+                     static_cast<std::uint64_t>(info.st_size)};
+}
+
+AppendOutcome appendToUnchangedFile(const std::string &path, std::string_view bytes,
+                                    const FileState &expected)
+{
+    LockedFileOpening opening = openLockedFile(path, O_WRONLY | O_APPEND);
+    if (!opening.file) {
+        return {opening.status, {}, 0};
+    }
+    const int fd = opening.file->descriptor();
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        return {fileFailure(path, kCannotOpen, errno), {}, 0};
+    }
+    const FileState now{static_cast<std::uint64_t>(info.st_dev),
+                        static_cast<std::uint64_t>(info.st_ino),
+                        static_cast<std::uint64_t>(info.st_size)};
+    if (!(now == expected)) {
+        return {
+            IoStatus::failure("\"" + path + "\" son yazıldığından beri değişmiş", ESTALE), {}, 0};
+    }
+    if (const int error = writeAll(fd, bytes)) {
+        ::ftruncate(fd, info.st_size);
+        return {fileFailure(path, kCannotWrite, error), {}, 0};
+    }
+    if (const int error = opening.file->close()) {
+        ::truncate(path.c_str(), info.st_size);
+        return {fileFailure(path, kCannotWrite, error), {}, 0};
+    }
+    return {IoStatus::success(), {}, now.length + bytes.size()};
 }
 
 IoStatus editFile(const std::string &path,
@@ -506,8 +763,8 @@ IoStatus editFile(const std::string &path,
         return opening.status;
     }
     const int fd = opening.file->descriptor();
-    if (IoStatus settled = settleInterruptedRewrite(path, target.path, fd); !settled) {
-        return settled;
+    if (Settlement settled = settleInterruptedRewrite(path, target.path, fd); !settled.status) {
+        return settled.status;
     }
     std::string old;
     if (const int error = readUpTo(fd, std::numeric_limits<std::size_t>::max(), old)) {
@@ -557,4 +814,4 @@ IoStatus replaceFileBytes(const std::string &path, std::string_view bytes, Flush
         flush);
 }
 
-} // namespace tarlen::detail
+} // namespace tarlen

@@ -3,31 +3,43 @@
 #include "core/files/io_status.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace tarlen::detail {
+namespace tarlen {
 
 // The names beside a file that only this program gives, to files of its own: the new contents
-// of a rewrite before they are renamed over the file, and the journal of the old contents of a
-// file rewritten where it stands. A kill may leave either; settleInterruptedRewrite clears them.
+// of a rewrite before they are renamed over the file, the journal of the old contents of a
+// file rewritten where it stands, and the note of the length a file had before a batch was
+// appended. A kill may leave any; settleInterruptedRewrite clears them.
 inline constexpr std::string_view kTemporarySuffix = ".tarlen-yeni";
 inline constexpr std::string_view kJournalSuffix = ".tarlen-eski";
+inline constexpr std::string_view kAppendNoteSuffix = ".tarlen-ek";
 std::string temporaryNameOf(const std::string &target);
 std::string journalNameOf(const std::string &target);
+std::string appendNoteNameOf(const std::string &target);
 
 // The file a chain of links ends at (the path itself when it is no link); absent when a link
 // cannot be read or the chain does not end.
 std::optional<std::string> resolveLinks(const std::string &path);
 
-// Finishes what a kill cut off in a rewrite of `target` (a regular file, no link), whose lock
-// the caller holds on `fd`: a journal of this file is written back, so the file holds its old
-// contents again, and the journal and any new contents not yet renamed are removed. Messages
-// name `shown`.
-IoStatus settleInterruptedRewrite(const std::string &shown, const std::string &target, int fd);
+// What settling a file did: a failure leaves the file and its side files as they were; the
+// notice, when not empty, tells the user in Turkish which bytes a kill had left and were cut.
+struct Settlement {
+    IoStatus status;
+    std::string notice;
+};
+
+// Finishes what a kill cut off in a rewrite or a batch append of `target` (a regular file, no
+// link), whose lock the caller holds on `fd`: a journal of this file is written back, so the
+// file holds its old contents again; a batch's note cuts the file back to its length before the
+// batch; the journal, the note and any new contents not yet renamed are removed. Messages name
+// `shown`.
+Settlement settleInterruptedRewrite(const std::string &shown, const std::string &target, int fd);
 
 // Called before every change to a file on disk (each write of at most 64 KiB, a truncation, a
 // rename or a removal); none by default. Tests end the process there to show that a kill at any
@@ -53,11 +65,46 @@ IoStatus notRegularFailure(const std::string &path, std::string_view what, unsig
 FileText readRegularFile(const std::string &path,
                          std::size_t limit = std::numeric_limits<std::size_t>::max());
 
+// The outcome of an append: on success the file's length after it, and a notice (see
+// Settlement) when the file ended in part of a record that a kill had left, cut before the
+// append.
+struct AppendOutcome {
+    IoStatus status;
+    std::string notice;
+    std::uint64_t length = 0;
+};
+
+// Whether the length of the file before an append is noted in a synced side file first, so
+// that a kill part-way through the append is cut back by the next start, append or rewrite.
+// A single record is written in one call; a batch is written in pieces and needs the note.
+enum class NoteLength { No, Yes };
+
 // Writes the bytes after the end of a regular file, creating it when missing, under the file's
-// lock (see LockedFile), so that no other Tarlen window changes it meanwhile. On any failure
-// the file is cut back to its size before (a file this call created is removed again), so it
-// never ends in a part of the bytes.
-IoStatus appendFileBytes(const std::string &path, std::string_view bytes);
+// lock (see LockedFile), so that no other Tarlen window changes it meanwhile. A file that does
+// not end in a line feed ends in part of a record that a kill left: that part is cut first and
+// named in the notice. On any failure the file is cut back to its size before (a file this
+// call created is removed again), so it never ends in a part of the bytes.
+AppendOutcome appendFileBytes(const std::string &path, std::string_view bytes,
+                              NoteLength note = NoteLength::No);
+
+// Which file a name stood for and how long it was: its device, inode and length.
+struct FileState {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t length = 0;
+
+    bool operator==(const FileState &) const = default;
+};
+
+// The state of the regular file at the path now (a link is followed); absent when there is none.
+std::optional<FileState> fileStateOf(const std::string &path);
+
+// Appends the bytes under the file's lock as appendFileBytes does, but only to the very file
+// `expected` describes, at the length it gives: a file replaced, cut or grown since, or gone,
+// is left as it is, and the failure's error() is ESTALE (ENOENT when gone). Nothing is created.
+// A failed write is cut back. The outcome's length is the file's after the append.
+AppendOutcome appendToUnchangedFile(const std::string &path, std::string_view bytes,
+                                    const FileState &expected);
 
 // Makes the bytes the whole contents of the file, creating it when missing, all or nothing: a
 // failure or a kill leaves the file as it was (see settleInterruptedRewrite). A link is followed
@@ -86,4 +133,4 @@ IoStatus editFile(const std::string &path,
                   const std::function<EditedText(const std::string &)> &edit,
                   FlushToDisk flush = FlushToDisk::Yes);
 
-} // namespace tarlen::detail
+} // namespace tarlen

@@ -166,8 +166,9 @@ TEST_P(CalibrationGridTest, EveryLineReadsItsValueFromEdgeToEdge)
             EXPECT_TRUE(onEdge(line.x1, line.y1)) << line.x1 << ", " << line.y1;
             EXPECT_TRUE(onEdge(line.x2, line.y2)) << line.x2 << ", " << line.y2;
             for (const auto &[x, y] : {std::pair{line.x1, line.y1}, std::pair{line.x2, line.y2}}) {
-                const RealPoint real =
-                    canvasToReal(state, inputs, static_cast<float>(x), static_cast<float>(y));
+                const RealPoint real = canvasToReal(state.references(), inputs,
+                                                    static_cast<float>(x), static_cast<float>(y))
+                                           .real;
                 const OptionalReal &read = axis.isX ? real.x : real.y;
                 ASSERT_TRUE(read.has_value());
                 // The end is rounded to a float position: allow for a thousandth of a twip.

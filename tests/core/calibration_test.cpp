@@ -2,9 +2,8 @@
 #include "core/calibration/number_format.h"
 #include "core/files/points_file.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -23,7 +22,7 @@ protected:
         state.refY1Pos = 450;
     }
 
-    RealPoint at(float x, float y) { return canvasToReal(state, inputs, x, y); }
+    RealPoint at(float x, float y) { return canvasToReal(state.references(), inputs, x, y).real; }
 
     DigitizerState state;
     CalibrationInputs inputs{{"10", "60", "0.1", "1e5"}, 0, 1, ','};
@@ -55,11 +54,13 @@ TEST_F(WorkedExampleTest, RendersWithEachPattern)
     };
     const RealPoint point = at(1875, 4005);
     for (const Row &row : rows) {
-        SCOPED_TRACE(::testing::Message() << "pattern " << row.index << " separator " << row.separator);
+        SCOPED_TRACE(::testing::Message()
+                     << "pattern " << row.index << " separator " << row.separator);
         EXPECT_EQ(formatOptionalValue(point.x, row.index, row.separator), row.x);
         EXPECT_EQ(formatOptionalValue(point.y, row.index, row.separator), row.y);
     }
-    EXPECT_EQ(pointsRecordText(formatOptionalValue(point.x, 1, ','), formatOptionalValue(point.y, 3, ',')),
+    EXPECT_EQ(pointsRecordText(formatOptionalValue(point.x, 1, ','),
+                               formatOptionalValue(point.y, 3, ',')),
               "15,0  1,846E-01\r\n");
 }
 
@@ -76,16 +77,17 @@ TEST_F(WorkedExampleTest, ReadsTheBoxesAgainAtEveryCall)
 {
     EXPECT_EQ(at(1875, 4005).x->value, 15.0);
     inputs.texts.x0 = "20"; // edited between two moves
-    EXPECT_EQ(at(1875, 4005).x->value, 24.0); // 20 + 555 × 40 ÷ 5550
-    EXPECT_EQ(state.refX0Value, 20.0f);
+    const Conversion edited = canvasToReal(state.references(), inputs, 1875, 4005);
+    EXPECT_EQ(edited.real.x->value, 24.0); // 20 + 555 × 40 ÷ 5550
+    EXPECT_EQ(edited.typed.x0, 20.0f);
     inputs.texts.y0 = "1"; // the logarithmic rule reads its boxes itself
     EXPECT_NEAR(at(1875, 4170 - 744).y->value, 10.0, 1e-12); // one decade of 744 twips up
 }
 
-TEST(RefreshTypedValuesTest, FillsEachTypedFieldFromItsBoxAndCopiesIt)
+TEST(TypedValuesTest, FillsEachTypedFieldFromItsBoxAndCopiesIt)
 {
     DigitizerState state;
-    refreshTypedValues(state, {"1.5", "2.5", "3.5", "4.5"}, '.');
+    state.keepTypedValues(typedValues({"1.5", "2.5", "3.5", "4.5"}, '.'));
     EXPECT_EQ(state.typedX0, 1.5f);
     EXPECT_EQ(state.typedX1, 2.5f);
     EXPECT_EQ(state.typedY0, 3.5f);
@@ -96,7 +98,7 @@ TEST(RefreshTypedValuesTest, FillsEachTypedFieldFromItsBoxAndCopiesIt)
     EXPECT_EQ(state.refY1Value, 4.5f);
 }
 
-TEST(RefreshTypedValuesTest, RoundsToSinglePrecision)
+TEST(TypedValuesTest, RoundsToSinglePrecision)
 {
     struct Row {
         const char *text;
@@ -116,7 +118,7 @@ TEST(RefreshTypedValuesTest, RoundsToSinglePrecision)
     for (const Row &row : rows) {
         SCOPED_TRACE(row.text);
         DigitizerState state;
-        refreshTypedValues(state, {"", "", "", row.text}, row.separator);
+        state.keepTypedValues(typedValues({"", "", "", row.text}, row.separator));
         EXPECT_EQ(state.typedY1, row.expected);
         EXPECT_EQ(state.refY1Value, row.expected);
     }
@@ -137,7 +139,10 @@ struct AxisCase {
 };
 
 // Failures name the case rather than dumping its bytes.
-void PrintTo(const AxisCase &c, std::ostream *out) { *out << c.name; }
+void PrintTo(const AxisCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 // These tables run with "Eğik eksenler" cleared.
 class AxisRuleTest : public ::testing::TestWithParam<AxisCase> {
@@ -178,7 +183,7 @@ TEST_P(AxisRuleTest, XAxis)
     state.refY1Pos = 22;
     tiltElsewhere(state);
     const CalibrationInputs inputs{{c.text0, c.text1, "7", "700"}, c.mode, 0, '.', false};
-    expectValue(canvasToReal(state, inputs, c.at, 0).x, c);
+    expectValue(canvasToReal(state.references(), inputs, c.at, 0).real.x, c);
 }
 
 TEST_P(AxisRuleTest, YAxis)
@@ -191,7 +196,7 @@ TEST_P(AxisRuleTest, YAxis)
     state.refX1Pos = 22;
     tiltElsewhere(state);
     const CalibrationInputs inputs{{"7", "700", c.text0, c.text1}, 0, c.mode, '.', false};
-    expectValue(canvasToReal(state, inputs, 0, c.at).y, c);
+    expectValue(canvasToReal(state.references(), inputs, 0, c.at).real.y, c);
 }
 
 constexpr auto S = Precision::Single;
@@ -204,7 +209,8 @@ INSTANTIATE_TEST_SUITE_P(
         AxisCase{"LinearWorkedExample", 0, "10", "60", 1320, 6870, 1875, 15.0, S},
         AxisCase{"LinearOnFirstReference", 0, "10", "60", 1320, 6870, 1320, 10.0, S},
         AxisCase{"LinearDescending", 0, "100", "0", 0, 400, 100, 75.0, S},
-        AxisCase{"LinearSinglePrecisionResult", 0, "0", "1", 0, 3, 1, static_cast<double>(1.0f / 3.0f), S},
+        AxisCase{"LinearSinglePrecisionResult", 0, "0", "1", 0, 3, 1,
+                 static_cast<double>(1.0f / 3.0f), S},
         AxisCase{"LinearEqualPositions", 0, "1", "2", 500, 500, 700, std::nullopt, S},
         AxisCase{"LinearUnassignedPositions", 0, "1", "2", 0, 0, 700, std::nullopt, S},
         AxisCase{"LinearZeroOverZero", 0, "1", "2", 500, 500, 500, std::nullopt, S},

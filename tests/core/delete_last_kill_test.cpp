@@ -125,9 +125,9 @@ TEST_P(DeleteLastKillTest, FileIsOldOrOldLessTheLastAfterAKillAnywhere)
     // A run to the end counts the steps the rewrite takes.
     makeFile();
     stepsTaken = 0;
-    detail::setFileChangeHook(countStep);
+    setFileChangeHook(countStep);
     const DeleteLastOutcome whole = deleteLastRecord(file());
-    detail::setFileChangeHook(nullptr);
+    setFileChangeHook(nullptr);
     ASSERT_EQ(whole.result, DeleteLastResult::Deleted) << whole.status.reason();
     const int steps = stepsTaken;
     ASSERT_GE(steps, kKillPoints);
@@ -144,7 +144,7 @@ TEST_P(DeleteLastKillTest, FileIsOldOrOldLessTheLastAfterAKillAnywhere)
         if (child == 0) {
             stepsTaken = 0;
             killAtStep = step;
-            detail::setFileChangeHook(killAtChosenStep);
+            setFileChangeHook(killAtChosenStep);
             deleteLastRecord(file());
             _exit(0);
         }

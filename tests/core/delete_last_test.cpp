@@ -253,7 +253,7 @@ TEST_F(DeleteLastRecordTest, KeepsPermissionsLinksAndReadOnlyFiles)
     EXPECT_TRUE(std::filesystem::is_symlink(path("linked_1.txt")));
     EXPECT_EQ(readBytes((elsewhere / "target.txt").string()), shorter);
     EXPECT_EQ(namesIn(elsewhere), std::vector<std::string>{"target.txt"});
-    ASSERT_TRUE(appendPointsRecord(path("linked_1.txt"), "5.0", "6.0").ok());
+    ASSERT_TRUE(appendPointsRecord(path("linked_1.txt"), "5.0", "6.0").status.ok());
     EXPECT_EQ(readBytes((elsewhere / "target.txt").string()), shorter + "5.0  6.0\r\n");
 
     // Hard links: every name goes on naming the one rewritten file.

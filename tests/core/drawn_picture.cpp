@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 
 namespace tarlen::testing {
 namespace {
@@ -249,6 +250,58 @@ void DrawnPicture::fillPixels(int x0, int y0, int x1, int y1, Rgb colour)
     for (int y = y0; y <= y1; ++y) {
         for (int x = x0; x <= x1; ++x) {
             blend(x, y, colour, 1.0);
+        }
+    }
+}
+
+void DrawnPicture::scan(double sigma, int noise)
+{
+    const int reach = int(std::ceil(3 * sigma));
+    std::vector<double> kernel;
+    double total = 0;
+    for (int k = -reach; k <= reach; ++k) {
+        kernel.push_back(std::exp(-k * k / (2 * sigma * sigma)));
+        total += kernel.back();
+    }
+    for (double &k : kernel) {
+        k /= total;
+    }
+    // Rows, then columns, each channel apart; the edges repeat their last pixel.
+    std::vector<double> plane(bytes_.size());
+    for (std::size_t i = 0; i < bytes_.size(); ++i) {
+        plane[i] = bytes_[i];
+    }
+    auto pass = [&](bool alongRows) {
+        std::vector<double> out(plane.size());
+        for (int y = 0; y < height_; ++y) {
+            for (int x = 0; x < width_; ++x) {
+                for (int ch = 0; ch < 3; ++ch) {
+                    double sum = 0;
+                    for (int k = -reach; k <= reach; ++k) {
+                        const int sx = alongRows ? std::clamp(x + k, 0, width_ - 1) : x;
+                        const int sy = alongRows ? y : std::clamp(y + k, 0, height_ - 1);
+                        sum += kernel[std::size_t(k + reach)] *
+                               plane[(std::size_t(sy) * std::size_t(width_) + std::size_t(sx)) * 4 +
+                                     std::size_t(ch)];
+                    }
+                    out[(std::size_t(y) * std::size_t(width_) + std::size_t(x)) * 4 +
+                        std::size_t(ch)] = sum;
+                }
+            }
+        }
+        for (std::size_t i = 0; i < plane.size(); i += 4) {
+            out[i + 3] = 255;
+        }
+        plane = std::move(out);
+    };
+    pass(true);
+    pass(false);
+    std::mt19937 random(20261213);
+    std::uniform_int_distribution<int> shift(-noise, noise);
+    for (std::size_t i = 0; i < bytes_.size(); i += 4) {
+        const int n = shift(random);
+        for (std::size_t ch = 0; ch < 3; ++ch) {
+            bytes_[i + ch] = std::uint8_t(std::clamp(std::lround(plane[i + ch]) + n, 0L, 255L));
         }
     }
 }

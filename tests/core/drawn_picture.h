@@ -24,6 +24,9 @@ public:
     void strokeCircle(PicturePoint centre, double radius, double width, Rgb colour);
     // A block of pixels filled whole, as a crisp grid line or a text stroke is.
     void fillPixels(int x0, int y0, int x1, int y1, Rgb colour);
+    // What a scanner does to a print: a Gaussian blur of the given sigma, then noise of up to
+    // `noise` grey levels either way (the same noise every run).
+    void scan(double sigma, int noise);
 
     int width() const { return width_; }
     int height() const { return height_; }

@@ -1,8 +1,7 @@
 #include "core/files/graph_names.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -54,8 +53,7 @@ void PrintTo(const NamesRow &row, std::ostream *out)
     *out << row.tag;
 }
 
-class DeriveGraphNamesTest
-    : public ::testing::TestWithParam<std::tuple<NamesRow, char>> {};
+class DeriveGraphNamesTest : public ::testing::TestWithParam<std::tuple<NamesRow, char>> {};
 
 TEST_P(DeriveGraphNamesTest, FileBaseAndPointsNames)
 {
@@ -88,6 +86,45 @@ TEST(DeriveGraphNamesOtherSeparatorTest, OnlyTheGivenSeparatorSplits)
     EXPECT_EQ(backslash.graphBaseName, "/home/u/graf");
     EXPECT_EQ(backslash.pointsFileName, "/home/u/graf_1.txt");
 }
+
+// A PDF page's names carry its number after the base name, for every page, the first too.
+struct PageNamesRow {
+    const char *tag;
+    const char *path;
+    int page;
+    std::int16_t lineNumber;
+    const char *baseName;
+    const char *pointsFileName;
+};
+
+void PrintTo(const PageNamesRow &row, std::ostream *out)
+{
+    *out << row.tag;
+}
+
+class PdfPageNamesTest : public ::testing::TestWithParam<PageNamesRow> {};
+
+TEST_P(PdfPageNamesTest, BaseNameCarriesThePage)
+{
+    const PageNamesRow &row = GetParam();
+    const GraphNames names = deriveGraphNames(row.path, '/', row.lineNumber, row.page);
+    EXPECT_EQ(names.graphFileName,
+              std::string(row.path).substr(std::string(row.path).rfind('/') + 1));
+    EXPECT_EQ(names.graphBaseName, row.baseName);
+    EXPECT_EQ(names.pointsFileName, row.pointsFileName);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, PdfPageNamesTest,
+    ::testing::Values(PageNamesRow{"SecondPage", "/d/rapor.pdf", 2, 1, "rapor-s2",
+                                   "rapor-s2_1.txt"},
+                      PageNamesRow{"OnlyPage", "/d/veri.PDF", 1, 0, "veri-s1", "veri-s1_0.txt"},
+                      PageNamesRow{"PageTwelve", "/d/a.b.pdf", 12, 3, "a.b-s12", "a.b-s12_3.txt"},
+                      PageNamesRow{"TurkishName", "/d/\xc3\xa7izim.pdf", 3, 2, "\xc3\xa7izim-s3",
+                                   "\xc3\xa7izim-s3_2.txt"}),
+    [](const ::testing::TestParamInfo<PageNamesRow> &param) {
+        return std::string(param.param.tag);
+    });
 
 } // namespace
 } // namespace tarlen

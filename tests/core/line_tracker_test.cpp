@@ -79,6 +79,43 @@ std::vector<PicturePoint> circle(PicturePoint c, double r)
     return points;
 }
 
+// Points turned by `degrees` about a centre, as a scan fed in askew turns them.
+std::vector<PicturePoint> turned(std::vector<PicturePoint> points, double degrees,
+                                 PicturePoint about = {200, 150})
+{
+    const double a = degrees * M_PI / 180;
+    for (PicturePoint &p : points) {
+        const double dx = p.x - about.x, dy = p.y - about.y;
+        p = {about.x + dx * std::cos(a) - dy * std::sin(a),
+             about.y + dx * std::sin(a) + dy * std::cos(a)};
+    }
+    return points;
+}
+
+void greyGrid(DrawnPicture &p, Rgb colour)
+{
+    for (int x = 25; x < 400; x += 50) {
+        p.fillPixels(x, 0, x, 299, colour);
+    }
+    for (int y = 25; y < 300; y += 50) {
+        p.fillPixels(0, y, 399, y, colour);
+    }
+}
+
+// A printed plot scanned askew: its frame and its curve, both black, the curve running from the
+// left axis to the right side of the frame (clipped at their middles, as plotting programs clip),
+// blurred and noisy.
+std::vector<PicturePoint> scannedPlot(DrawnPicture &p, double degrees)
+{
+    const std::vector<PicturePoint> frame{{40, 30}, {370, 30}, {370, 270}, {40, 270}};
+    p.strokePolygon(turned(frame, degrees), 1.2, kBlack);
+    const std::vector<PicturePoint> centre = turned(
+        sampledCurve(40, 370, 0.25, [](double x) { return 150 + 90 * std::cos(x / 40); }), degrees);
+    p.strokePolyline(centre, 1.5, kBlack);
+    p.scan(0.8, 6);
+    return centre;
+}
+
 class TraceLineTest : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(TraceLineTest, FollowsTheCentreInDrawingOrder)
@@ -279,12 +316,50 @@ INSTANTIATE_TEST_SUITE_P(
                                85}),
     [](const ::testing::TestParamInfo<LineCase> &row) { return row.param.name; });
 
+// Pictures as plotting programs draw them: a press where the curve meets a grid line, an axis
+// of its colour on a turned, blurred scan.
+INSTANTIATE_TEST_SUITE_P(
+    Plots, TraceLineTest,
+    ::testing::Values(LineCase{"PressOnAGreyGridLineBesideTheCurve",
+                               [](DrawnPicture &p) {
+                                   greyGrid(p, kGrey);
+                                   auto centre = sampledCurve(10, 390, 0.25, wave);
+                                   p.strokePolyline(centre, 1.5, kBlue);
+                                   return centre;
+                               },
+                               {175, wave(175) + 5},
+                               0.1,
+                               0.5},
+                      LineCase{"MeetsAnAxisOfItsColourTurnedLeft",
+                               [](DrawnPicture &p) { return scannedPlot(p, -1); },
+                               {200, 150 + 90 * std::cos(200.0 / 40)},
+                               0.25,
+                               1.0},
+                      LineCase{"MeetsAnAxisOfItsColourTurnedRight",
+                               [](DrawnPicture &p) { return scannedPlot(p, 1); },
+                               {200, 150 + 90 * std::cos(200.0 / 40)},
+                               0.25,
+                               1.0}),
+    [](const ::testing::TestParamInfo<LineCase> &row) { return row.param.name; });
+
 TEST(TraceLineTest, NothingUnderAPressFarFromAnyLine)
 {
     DrawnPicture picture(200, 100, kWhite);
     picture.strokePolyline(straight({10, 20}, {190, 20}), 1.0, kBlack);
     const CoverageField field(picture.view(), kBlack);
     EXPECT_EQ(traceLine(field, {100, 60}).outcome, TraceOutcome::NoLineAtPress);
+}
+
+TEST(TraceLineTest, AMarkTooSmallToFollowIsNoLine)
+{
+    DrawnPicture picture(200, 100, kWhite);
+    picture.strokePolyline(straight({10, 20}, {190, 20}), 1.0, kBlack);
+    // A full stop of a label, round and two pixels wide.
+    picture.fillDisk({100.3, 60.2}, 1.1, kBlack);
+    const CoverageField field(picture.view(), kBlack);
+    const LineTrace trace = traceLine(field, {100, 60});
+    EXPECT_EQ(trace.outcome, TraceOutcome::TooShort);
+    EXPECT_TRUE(trace.centre.empty());
 }
 
 TEST(TraceLineTest, CancelledWorkSaysSo)

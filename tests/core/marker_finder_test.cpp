@@ -99,6 +99,8 @@ struct MarkerCase {
     std::function<void(DrawnPicture &)> distractors;
     double rms; // largest RMS distance of the found centres from the true ones, pixels
     int jpegQuality = 0;
+    bool dashed = false; // the line the markers are strung on is dashed
+    int pressed = 3;     // the marker pressed
 };
 
 void PrintTo(const MarkerCase &c, std::ostream *out)
@@ -146,7 +148,9 @@ TEST_P(FindMarkersTest, FindsEachMarkerOfTheSeriesAtItsCentre)
         c.distractors(picture);
     }
     const std::vector<PicturePoint> truth = seriesAt(110);
-    if (c.onItsLine) {
+    if (c.onItsLine && c.dashed) {
+        picture.strokeDashed(truth, 1.5, 5.5, 3.5, c.style.colour);
+    } else if (c.onItsLine) {
         picture.strokePolyline(truth, 1.5, c.style.colour);
     }
     for (PicturePoint centre : truth) {
@@ -158,7 +162,8 @@ TEST_P(FindMarkersTest, FindsEachMarkerOfTheSeriesAtItsCentre)
     if (c.jpegQuality > 0) {
         testing::compressAsJpeg(picture, c.jpegQuality);
     }
-    const PicturePoint press{truth[3].x + 1.2, truth[3].y - 0.8};
+    const PicturePoint pressed = truth[std::size_t(c.pressed)];
+    const PicturePoint press{pressed.x + 1.2, pressed.y - 0.8};
     const std::optional<Rgb> mark = sampleMarkColour(picture.view(), press);
     ASSERT_TRUE(mark);
     CoverageField field(picture.view(), *mark);
@@ -201,8 +206,130 @@ INSTANTIATE_TEST_SUITE_P(
                    false,
                    gridTextAndLegend,
                    0.12},
-        MarkerCase{"JpegCopy", {Shape::Circle, Fill::Filled, 4, kBlue}, true, {}, 0.1, 85}),
+        MarkerCase{"JpegCopy", {Shape::Circle, Fill::Filled, 4, kBlue}, true, {}, 0.1, 85},
+        // Strung on a dashed line of their colour, a marker in its middle pressed.
+        MarkerCase{"FilledCirclesOnTheirDashedLine",
+                   {Shape::Circle, Fill::Filled, 4, kBlue},
+                   true,
+                   {},
+                   0.1,
+                   0,
+                   true,
+                   4},
+        MarkerCase{"HollowSquaresOnTheirDashedLine",
+                   {Shape::Square, Fill::Hollow, 4.5, kRed},
+                   true,
+                   {},
+                   0.1,
+                   0,
+                   true,
+                   7}),
     [](const ::testing::TestParamInfo<MarkerCase> &row) { return row.param.name; });
+
+// A scatter plot as plotting programs draw one: a frame round the plot area, ten markers in it,
+// and a legend with a sample of the same marker (shape, colour and size) and its label, in a
+// light grey box inside the plot area or beside it. The frame is a darker shade of green: the
+// first marker, close to it, must not be taken for a glyph of the legend's text.
+enum class LegendPlace { InsideTheAxes, OutsideTheAxes };
+
+struct LegendCase {
+    std::string name;
+    MarkerStyle style;
+    LegendPlace place;
+};
+
+void PrintTo(const LegendCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+// A label as a font draws it at 10 points: thin anti-aliased strokes, "data", from its left.
+void drawLabel(DrawnPicture &p, PicturePoint left)
+{
+    const double base = left.y + 4;
+    for (int letter = 0; letter < 4; ++letter) {
+        const double x = left.x + 8.2 * letter;
+        switch (letter) {
+        case 0: // d: a bowl and a tall stem
+        case 1: // a: a bowl and a short stem
+        case 3:
+            p.strokeCircle({x + 3, base - 3.5}, 3.2, 1.0, kBlack);
+            p.strokePolyline({{x + 6.2, base - (letter == 0 ? 10.5 : 7)}, {x + 6.2, base}}, 1.0,
+                             kBlack);
+            break;
+        case 2: // t: a stem and a bar
+            p.strokePolyline({{x + 2, base - 9.5}, {x + 2, base}}, 1.0, kBlack);
+            p.strokePolyline({{x, base - 7}, {x + 4.5, base - 7}}, 1.0, kBlack);
+            break;
+        }
+    }
+}
+
+class LegendTest : public ::testing::TestWithParam<LegendCase> {};
+
+TEST_P(LegendTest, LeavesTheLegendSampleOut)
+{
+    const LegendCase &c = GetParam();
+    DrawnPicture picture(420, 300, kWhite);
+    const double right = c.place == LegendPlace::InsideTheAxes ? 390.5 : 300.5;
+    picture.strokePolygon({{30.5, 20.5}, {right, 20.5}, {right, 270.5}, {30.5, 270.5}}, 1.1,
+                          kBlack);
+    std::vector<PicturePoint> truth;
+    for (int k = 0; k < 10; ++k) {
+        const double x = 48.37 + 25.13 * k;
+        truth.push_back({x, 150 + 50 * std::sin(x / 45) + 0.29 * k});
+        drawMarker(picture, c.style, truth.back());
+    }
+    // The legend: upper right inside the plot area, or right of it, halfway down.
+    const PicturePoint corner = c.place == LegendPlace::InsideTheAxes ? PicturePoint{306.5, 28.5}
+                                                                      : PicturePoint{308.5, 120.5};
+    picture.fillPolygon({corner,
+                         {corner.x + 76, corner.y},
+                         {corner.x + 76, corner.y + 26},
+                         {corner.x, corner.y + 26}},
+                        kWhite);
+    picture.strokePolygon({corner,
+                           {corner.x + 76, corner.y},
+                           {corner.x + 76, corner.y + 26},
+                           {corner.x, corner.y + 26}},
+                          1.0, Rgb{204, 204, 204});
+    drawMarker(picture, c.style, {corner.x + 19.2, corner.y + 13.1});
+    drawLabel(picture, {corner.x + 39.5, corner.y + 13.1});
+
+    const PicturePoint press{truth[4].x + 1.2, truth[4].y - 0.8};
+    const std::optional<Rgb> mark = sampleMarkColour(picture.view(), press);
+    ASSERT_TRUE(mark);
+    CoverageField field(picture.view(), *mark);
+    const MarkerSearch search = findMarkers(field, press);
+    ASSERT_EQ(search.outcome, MarkerOutcome::Found);
+    ASSERT_EQ(search.centres.size(), truth.size());
+    double sum = 0;
+    for (std::size_t i = 0; i < truth.size(); ++i) {
+        sum += std::pow(search.centres[i].x - truth[i].x, 2) +
+               std::pow(search.centres[i].y - truth[i].y, 2);
+    }
+    EXPECT_LE(std::sqrt(sum / double(truth.size())), 0.1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Legends, LegendTest,
+                         ::testing::Values(LegendCase{"FilledInside",
+                                                      {Shape::Circle, Fill::Filled, 4, kBlue},
+                                                      LegendPlace::InsideTheAxes},
+                                           LegendCase{"FilledOutside",
+                                                      {Shape::Circle, Fill::Filled, 4, kGreen},
+                                                      LegendPlace::OutsideTheAxes},
+                                           LegendCase{"HollowInside",
+                                                      {Shape::Circle, Fill::Hollow, 4.5, kGreen},
+                                                      LegendPlace::InsideTheAxes},
+                                           LegendCase{"HollowOutside",
+                                                      {Shape::Circle, Fill::Hollow, 4.5, kRed},
+                                                      LegendPlace::OutsideTheAxes},
+                                           LegendCase{"FilledSquaresInside",
+                                                      {Shape::Square, Fill::Filled, 4, kGreen},
+                                                      LegendPlace::InsideTheAxes}),
+                         [](const ::testing::TestParamInfo<LegendCase> &row) {
+                             return row.param.name;
+                         });
 
 TEST(FindMarkersTest, NothingUnderAPressOnBackground)
 {

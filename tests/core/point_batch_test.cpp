@@ -25,7 +25,7 @@ TEST_F(PointBatchTest, AddsEveryRecordInOrderAndTakesThemOutAgain)
     writeBytes(path, "1,0  2,0\r\n");
     const PointBatch batch =
         makePointBatch(path, {{"10,5", "0,25"}, {"11,0", "0,50"}, {"11,5", "NaN"}});
-    ASSERT_TRUE(appendPointBatch(batch).ok());
+    ASSERT_TRUE(appendPointBatch(batch).status.ok());
     EXPECT_EQ(readBytes(path), "1,0  2,0\r\n10,5  0,25\r\n11,0  0,50\r\n11,5  NaN\r\n");
     ASSERT_TRUE(withdrawPointBatch(batch).ok());
     EXPECT_EQ(readBytes(path), "1,0  2,0\r\n");
@@ -41,13 +41,13 @@ TEST_F(PointBatchTest, FailedAppendLeavesNoRecordOfTheBatch)
     {
         testing::FileSizeLimit limit(16); // room for the first record and a part of the second
         ASSERT_TRUE(limit.active());
-        const IoStatus status = appendPointBatch(batch);
+        const IoStatus status = appendPointBatch(batch).status;
         EXPECT_FALSE(status.ok());
         EXPECT_EQ(status.error(), EFBIG);
         EXPECT_NE(status.reason().find("\"" + path + "\""), std::string::npos) << status.reason();
         EXPECT_EQ(readBytes(path), "1  2\r\n");
     }
-    ASSERT_TRUE(appendPointBatch(batch).ok());
+    ASSERT_TRUE(appendPointBatch(batch).status.ok());
     EXPECT_EQ(readBytes(path), "1  2\r\n3  4\r\n5  6\r\n7  8\r\n");
 }
 
@@ -56,8 +56,8 @@ TEST_F(PointBatchTest, WithdrawOnlyWhileTheFileEndsWithTheBatch)
 {
     const std::string path = folder.file("abc_1.txt");
     const PointBatch batch = makePointBatch(path, {{"3", "4"}, {"5", "6"}});
-    ASSERT_TRUE(appendPointBatch(batch).ok());
-    ASSERT_TRUE(appendPointsRecord(path, "9", "9").ok());
+    ASSERT_TRUE(appendPointBatch(batch).status.ok());
+    ASSERT_TRUE(appendPointsRecord(path, "9", "9").status.ok());
     const IoStatus later = withdrawPointBatch(batch);
     EXPECT_FALSE(later.ok());
     EXPECT_NE(later.reason().find(path), std::string::npos);
@@ -70,6 +70,18 @@ TEST_F(PointBatchTest, WithdrawOnlyWhileTheFileEndsWithTheBatch)
     std::remove(path.c_str());
     EXPECT_FALSE(withdrawPointBatch(batch).ok());
     EXPECT_EQ(readBytes(path), std::nullopt);
+}
+
+// A batch, like a press, follows whole records only: part of one that a kill left is cut first.
+TEST_F(PointBatchTest, PartOfARecordLeftByAKillIsCutBeforeTheBatch)
+{
+    const std::string path = folder.file("abc_1.txt");
+    writeBytes(path, "1  2\r\n32294,20");
+    const AppendOutcome outcome = appendPointBatch(makePointBatch(path, {{"3", "4"}, {"5", "6"}}));
+    ASSERT_TRUE(outcome.status.ok()) << outcome.status.reason();
+    EXPECT_EQ(readBytes(path), "1  2\r\n3  4\r\n5  6\r\n");
+    EXPECT_NE(outcome.notice.find("\"32294,20\""), std::string::npos) << outcome.notice;
+    EXPECT_EQ(testing::namesIn(folder.path()), std::vector<std::string>{"abc_1.txt"});
 }
 
 } // namespace

@@ -71,7 +71,7 @@ protected:
 TEST_F(AppendPointsRecordTest, CreatesAMissingFile)
 {
     const std::string path = folder.file("abc_1.txt");
-    ASSERT_TRUE(appendPointsRecord(path, "15,0", "0,2").ok());
+    ASSERT_TRUE(appendPointsRecord(path, "15,0", "0,2").status.ok());
     EXPECT_EQ(readBytes(path), "15,0  0,2\r\n");
 }
 
@@ -79,8 +79,8 @@ TEST_F(AppendPointsRecordTest, KeepsTheOldContentAndAddsAfterIt)
 {
     const std::string path = folder.file("abc_1.txt");
     writeBytes(path, "1.0  2.0\r\n3.0           4.0\r\n");
-    ASSERT_TRUE(appendPointsRecord(path, "5.0", "6.0").ok());
-    ASSERT_TRUE(appendPointsRecord(path, "7.0", "NaN").ok());
+    ASSERT_TRUE(appendPointsRecord(path, "5.0", "6.0").status.ok());
+    ASSERT_TRUE(appendPointsRecord(path, "7.0", "NaN").status.ok());
     EXPECT_EQ(readBytes(path), "1.0  2.0\r\n3.0           4.0\r\n5.0  6.0\r\n7.0  NaN\r\n");
 }
 
@@ -90,7 +90,7 @@ TEST_F(AppendPointsRecordTest, ReportsAFileThatCannotBeOpened)
     std::filesystem::create_directory(folder.file("abc_1.txt"));
     const std::string paths[] = {folder.file("plain.txt") + "/abc_1.txt", folder.file("abc_1.txt")};
     for (const std::string &path : paths) {
-        const IoStatus status = appendPointsRecord(path, "1.0", "2.0");
+        const IoStatus status = appendPointsRecord(path, "1.0", "2.0").status;
         EXPECT_FALSE(status.ok()) << path;
         EXPECT_FALSE(status.reason().empty());
     }
@@ -110,7 +110,7 @@ TEST_F(AppendPointsRecordTest, FailedAppendLeavesOnlyWholeRecords)
         testing::FileSizeLimit limit(12);
         ASSERT_TRUE(limit.active());
         for (const std::string &file : {path, fresh}) {
-            const IoStatus status = appendPointsRecord(file, "NaN", "0.0000");
+            const IoStatus status = appendPointsRecord(file, "NaN", "0.0000").status;
             EXPECT_FALSE(status.ok()) << file;
             EXPECT_EQ(status.error(), EFBIG) << file;
             EXPECT_EQ(status.reason(), "\"" + file + "\" yazılamadı: dosya çok büyük (dosya boyutu sınırı aşıldı)");
@@ -119,7 +119,7 @@ TEST_F(AppendPointsRecordTest, FailedAppendLeavesOnlyWholeRecords)
         // A file made only for the failed record is not left behind, empty.
         EXPECT_EQ(readBytes(fresh), std::nullopt);
     }
-    ASSERT_TRUE(appendPointsRecord(path, "NaN", "0.0000").ok());
+    ASSERT_TRUE(appendPointsRecord(path, "NaN", "0.0000").status.ok());
     EXPECT_EQ(readBytes(path), "1  234\r\nNaN  0.0000\r\n");
 }
 
@@ -139,14 +139,14 @@ TEST_F(AppendPointsRecordTest, OnlyRegularFilesTakeRecords)
     for (const Row &row : refused) {
         const std::string path = folder.file(row.name);
         row.make(path);
-        const IoStatus status = appendPointsRecord(path, "1.0", "2.0");
+        const IoStatus status = appendPointsRecord(path, "1.0", "2.0").status;
         EXPECT_FALSE(status.ok()) << row.name;
         EXPECT_NE(status.reason().find(path), std::string::npos) << status.reason();
     }
 
     writeBytes(folder.file("target.txt"), "1.0  2.0\r\n");
     std::filesystem::create_symlink("target.txt", folder.file("abc_1.txt"));
-    ASSERT_TRUE(appendPointsRecord(folder.file("abc_1.txt"), "3.0", "4.0").ok());
+    ASSERT_TRUE(appendPointsRecord(folder.file("abc_1.txt"), "3.0", "4.0").status.ok());
     EXPECT_EQ(readBytes(folder.file("target.txt")), "1.0  2.0\r\n3.0  4.0\r\n");
     EXPECT_TRUE(std::filesystem::is_symlink(folder.file("abc_1.txt")));
 }

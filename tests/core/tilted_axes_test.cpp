@@ -140,7 +140,7 @@ TEST_P(TiltedPictureTest, RecoversThePlottedValues)
     for (const auto &[p, q] : picturePoints) {
         SCOPED_TRACE(::testing::Message() << "picture point (" << p << ", " << q << ")");
         const CanvasPoint at = map.at(p, q);
-        const RealPoint real = canvasToReal(state, inputs, at.x, at.y);
+        const RealPoint real = canvasToReal(state.references(), inputs, at.x, at.y).real;
         expectRecovered(real.x, xValue(modes.xMode, p), xScale);
         expectRecovered(real.y, yValue(modes.yMode, q), yScale);
     }
@@ -194,7 +194,7 @@ TEST_P(DegenerateReferencesTest, GiveNoValues)
         const CalibrationInputs inputs{{"1", "10", "1", "10"}, mode, mode, '.', true};
         for (const CanvasPoint at : {c.x0, c.y1, CanvasPoint{432, 187}}) {
             SCOPED_TRACE(::testing::Message() << "mode " << mode << " at " << at.x << ", " << at.y);
-            const RealPoint real = canvasToReal(state, inputs, at.x, at.y);
+            const RealPoint real = canvasToReal(state.references(), inputs, at.x, at.y).real;
             EXPECT_FALSE(real.x.has_value()) << real.x->value;
             EXPECT_FALSE(real.y.has_value()) << real.y->value;
         }
@@ -228,15 +228,16 @@ TEST(TiltedAxesTest, UprightReferencesReadAsTheUntiltedRule)
     state.refY0Point = {1320, 4170};
     state.refY1Point = {1320, 450};
     CalibrationInputs inputs{{"10", "60", "0.1", "1e5"}, 0, 1, ',', false};
-    const RealPoint upright = canvasToReal(state, inputs, 1875, 4005);
+    const RealPoint upright = canvasToReal(state.references(), inputs, 1875, 4005).real;
     inputs.tiltedAxes = true;
-    const RealPoint tilted = canvasToReal(state, inputs, 1875, 4005);
+    const Conversion conversion = canvasToReal(state.references(), inputs, 1875, 4005);
+    const RealPoint tilted = conversion.real;
     ASSERT_TRUE(upright.x && upright.y && tilted.x && tilted.y);
     EXPECT_EQ(tilted.x->value, 15.0);
     EXPECT_NEAR(tilted.y->value, upright.y->value, 1e-15);
-    // The typed values are still refreshed for the rest of the program.
-    EXPECT_EQ(state.refX1Value, 60.0f);
-    EXPECT_EQ(state.typedY1, 1e5f);
+    // The typed values are still given for the rest of the program.
+    EXPECT_EQ(conversion.typed.x1, 60.0f);
+    EXPECT_EQ(conversion.typed.y1, 1e5f);
 }
 
 // Each axis keeps its own failures: a bad box or bad typed values take only that axis's value.
@@ -266,12 +267,13 @@ TEST(TiltedAxesTest, AnAxisWithoutACalibrationLeavesTheOther)
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         const CalibrationInputs inputs{row.texts, row.xMode, row.yMode, '.', true};
-        const RealPoint real = canvasToReal(state, inputs, 1875, 4005);
+        const RealPoint real = canvasToReal(state.references(), inputs, 1875, 4005).real;
         EXPECT_EQ(real.x.has_value(), row.xPresent);
         EXPECT_EQ(real.y.has_value(), row.yPresent);
     }
     // Two equal linear values read as that value everywhere, as the untilted rule does.
-    const RealPoint flat = canvasToReal(state, {{"10", "60", "3", "3"}, 0, 0, '.', true}, 10, 10);
+    const RealPoint flat =
+        canvasToReal(state.references(), {{"10", "60", "3", "3"}, 0, 0, '.', true}, 10, 10).real;
     EXPECT_EQ(flat.y->value, 3.0);
 }
 
@@ -312,7 +314,7 @@ TEST(TiltedScanTest, ClicksOnPlottedPointsReadWithinOnePixel)
             for (const double y : {0.0, 50.0, 25 + 20 * std::sin(x / 15)}) {
                 SCOPED_TRACE(::testing::Message() << "plotted (" << x << ", " << y << ")");
                 const CanvasPoint at = click(x, y);
-                const RealPoint real = canvasToReal(state, inputs, at.x, at.y);
+                const RealPoint real = canvasToReal(state.references(), inputs, at.x, at.y).real;
                 ASSERT_TRUE(real.x && real.y);
                 EXPECT_LE(std::fabs(real.x->value - x) * kXPixelsPerUnit, 1.0);
                 EXPECT_LE(std::fabs(real.y->value - y) * kYPixelsPerUnit, 1.0);

@@ -3,6 +3,7 @@
 // every record the other adds.
 #include "core/files/delete_last.h"
 #include "core/files/locked_file.h"
+#include "core/files/point_batch.h"
 #include "core/files/points_file.h"
 #include "tests/core/temp_folder.h"
 
@@ -63,7 +64,7 @@ TEST(TwoWindowsTest, AppendsWhileTheOtherDeletesTheLastRecordAreAllKept)
     ASSERT_GE(appender, 0);
     if (appender == 0) {
         for (int i = 0; i < kAppendedRecords; ++i) {
-            if (!appendPointsRecord(path, tagged('a', i), "2,0"))
+            if (!appendPointsRecord(path, tagged('a', i), "2,0").status)
                 _exit(1);
             usleep(1000);
         }
@@ -115,6 +116,96 @@ TEST(LockedFileTest, HolderKeepsOthersOutUntilItClosesAndTheWaitIsBounded)
     ASSERT_TRUE(second.file) << second.status.reason();
     EXPECT_FALSE(second.file->created());
 }
+
+// Window A deletes the record it shows as last. What window B (another process) did to the file
+// meanwhile decides: A takes its own record when the file still ends with it at the length A
+// knows, and otherwise deletes nothing and says so.
+enum class OtherWindow { Nothing, Appends10, AppendsAndWithdraws, DeletesAsLast };
+
+struct OtherCase {
+    const char *name;
+    OtherWindow other;
+    bool lengthKnown;
+    DeleteLastResult expected;
+};
+
+void PrintTo(const OtherCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class ShownLastRecordTest : public ::testing::TestWithParam<OtherCase> {};
+
+TEST_P(ShownLastRecordTest, DeletesOnlyTheRecordThisWindowShowsAsLast)
+{
+    const OtherCase &row = GetParam();
+    TempFolder folder;
+    const std::string path = folder.file("graf_1.txt");
+    writeBytes(path, pointsRecordText("o1", "1,0"));
+    const AppendOutcome pressed = appendPointsRecord(path, "a1", "2,0");
+    ASSERT_TRUE(pressed.status.ok());
+
+    const pid_t windowB = fork();
+    ASSERT_GE(windowB, 0);
+    if (windowB == 0) {
+        bool ok = true;
+        switch (row.other) {
+        case OtherWindow::Nothing:
+            break;
+        case OtherWindow::Appends10:
+            for (int i = 0; i < 10; ++i)
+                ok = ok && appendPointsRecord(path, tagged('b', i), "3,0").status.ok();
+            break;
+        case OtherWindow::AppendsAndWithdraws: {
+            const PointBatch batch = makePointBatch(path, {{"b1", "3,0"}, {"b2", "3,0"}});
+            ok = appendPointBatch(batch).status.ok() && withdrawPointBatch(batch).ok();
+            break;
+        }
+        case OtherWindow::DeletesAsLast:
+            ok = deleteLastRecord(path).result == DeleteLastResult::Deleted;
+            break;
+        }
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(windowB, &status, 0), windowB);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::string before = readBytes(path).value_or("");
+
+    ShownLastRecord shown{{"a1", "2,0"}, std::nullopt};
+    if (row.lengthKnown)
+        shown.fileLength = pressed.length;
+    const DeleteLastOutcome outcome = deleteLastRecord(path, shown);
+    EXPECT_EQ(outcome.result, row.expected) << outcome.status.reason();
+    const std::string after = readBytes(path).value_or("");
+    switch (row.expected) {
+    case DeleteLastResult::Deleted:
+        EXPECT_EQ(xTextsOf(after), std::vector<std::string>{"o1"});
+        EXPECT_EQ(outcome.length, after.size());
+        break;
+    case DeleteLastResult::NotShownLast:
+        EXPECT_EQ(after, before);
+        EXPECT_NE(outcome.status.reason().find(path), std::string::npos);
+        break;
+    case DeleteLastResult::NoRecord:
+    case DeleteLastResult::Failed:
+        ADD_FAILURE() << "no row expects this";
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Others, ShownLastRecordTest,
+    ::testing::Values(
+        OtherCase{"OtherDidNothing", OtherWindow::Nothing, true, DeleteLastResult::Deleted},
+        OtherCase{"OtherAppended10", OtherWindow::Appends10, true, DeleteLastResult::NotShownLast},
+        OtherCase{"OtherAppended10LengthUnknown", OtherWindow::Appends10, false,
+                  DeleteLastResult::NotShownLast},
+        OtherCase{"OtherAppendedAndWithdrew", OtherWindow::AppendsAndWithdraws, true,
+                  DeleteLastResult::Deleted},
+        OtherCase{"OtherDeletedThisWindowsRecord", OtherWindow::DeletesAsLast, false,
+                  DeleteLastResult::NotShownLast}),
+    [](const ::testing::TestParamInfo<OtherCase> &row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace tarlen

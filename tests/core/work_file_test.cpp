@@ -1,13 +1,15 @@
 #include "core/calibration/calibration.h"
+#include "core/calibration/number_format.h"
 #include "core/files/file_digest.h"
 #include "core/files/file_size_signal.h"
-#include "core/calibration/number_format.h"
 #include "core/files/points_file.h"
 #include "core/files/sha256.h"
-#include "core/work/work_file.h"
+#include "core/files/text_file.h"
+#include "core/work/work_file_storage.h"
 #include "tests/core/temp_folder.h"
 #include "tests/support/real_failures.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
@@ -114,6 +116,17 @@ INSTANTIATE_TEST_SUITE_P(
                           w.logX = 2;
                           w.logY = 0;
                       }},
+        RoundTripCase{"PdfPageAndResolution",
+                      [](WorkFile &w) {
+                          w.pictureName = "rapor.pdf";
+                          w.pdfPage = 2;
+                          w.pdfDpi = 150;
+                      }},
+        RoundTripCase{"PdfPageAtTheLimits",
+                      [](WorkFile &w) {
+                          w.pdfPage = kMaxWorkPdfPage;
+                          w.pdfDpi = 1;
+                      }},
         RoundTripCase{"PanelOpenAfterDifferentAxis", [](WorkFile &w) { w.panelLocked = false; }},
         RoundTripCase{"PatternsAtTheSixteenBitEnds",
                       [](WorkFile &w) {
@@ -152,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(WorkFileTextTest, ReadableOneFieldALine)
 {
-    const std::string expected = "tarlen-work 1\n"
+    const std::string expected = "tarlen-work 2\n"
                                  "picture \"grafik.png\"\n"
                                  "sha256 " +
                                  sha256Hex("picture bytes") +
@@ -258,9 +271,13 @@ TEST(WorkFileTextTest, PressAfterRestoreWritesTheSameRecord)
         for (const auto &[x, y] : {std::pair{1875.0f, 4005.0f}, std::pair{1321.75f, 451.5f},
                                    std::pair{7000.125f, 10.0f}}) {
             const RealPoint a =
-                canvasToReal(before, {texts, restored.logX, restored.logY, ',', tilted}, x, y);
-            const RealPoint b = canvasToReal(
-                after, {restoredTexts, restored.logX, restored.logY, ',', tilted}, x, y);
+                canvasToReal(before.references(),
+                             {texts, restored.logX, restored.logY, ',', tilted}, x, y)
+                    .real;
+            const RealPoint b =
+                canvasToReal(after.references(),
+                             {restoredTexts, restored.logX, restored.logY, ',', tilted}, x, y)
+                    .real;
             EXPECT_EQ(pointsRecordText(formatOptionalValue(a.x, before.xFormatIndex, ','),
                                        formatOptionalValue(a.y, before.yFormatIndex, ',')),
                       pointsRecordText(formatOptionalValue(b.x, after.xFormatIndex, ','),
@@ -324,13 +341,18 @@ constexpr auto kCorrupt = WorkFileReadResult::Corrupt;
 INSTANTIATE_TEST_SUITE_P(
     Texts, WorkFileRefusalTableTest,
     ::testing::Values(
-        RefusalCase{"NewerVersion", "tarlen-work 1\n", "tarlen-work 2\n",
+        RefusalCase{"NewerVersion", "tarlen-work 2\n", "tarlen-work 3\n",
                     WorkFileReadResult::NewerVersion},
-        RefusalCase{"NotAWorkFile", "tarlen-work 1\n", "15,0  0,2\r\n", kCorrupt},
-        RefusalCase{"VersionZero", "tarlen-work 1\n", "tarlen-work 0\n", kCorrupt},
+        RefusalCase{"NotAWorkFile", "tarlen-work 2\n", "15,0  0,2\r\n", kCorrupt},
+        RefusalCase{"VersionZero", "tarlen-work 2\n", "tarlen-work 0\n", kCorrupt},
         RefusalCase{"ShortDigest", "sha256 ", "sha256 0", kCorrupt},
         RefusalCase{"UpperCaseDigest", "sha256 ", "sha256 A", kCorrupt},
         RefusalCase{"EmptyPictureName", "picture \"grafik.png\"", "picture \"\"", kCorrupt},
+        RefusalCase{"PageZero", "x0 ", "page 0 200\nx0 ", kCorrupt},
+        RefusalCase{"PageWithoutResolution", "x0 ", "page 2\nx0 ", kCorrupt},
+        RefusalCase{"PageResolutionZero", "x0 ", "page 2 0\nx0 ", kCorrupt},
+        RefusalCase{"PageWithMoreFields", "x0 ", "page 2 200 1\nx0 ", kCorrupt},
+        RefusalCase{"PageAfterTheReferences", "log-x ", "page 2 200\nlog-x ", kCorrupt},
         RefusalCase{"PositionNotANumber", "x1 6870", "x1 68a70", kCorrupt},
         RefusalCase{"PositionInfinite", "x1 6870", "x1 inf", kCorrupt},
         RefusalCase{"PositionBeyondFloat", "x1 6870", "x1 1e39", kCorrupt},
@@ -351,7 +373,14 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"UnknownPointState", "point 3000 2000", "point 3000 2000 hidden", kCorrupt},
         RefusalCase{"UnknownField", "end\n", "colour red\nend\n", kCorrupt},
         RefusalCase{"BytesAfterTheEnd", "end\n", "end\nx", kCorrupt},
-        RefusalCase{"LineAfterTheEnd", "end\n", "end\nend\n", kCorrupt}),
+        RefusalCase{"LineAfterTheEnd", "end\n", "end\nend\n", kCorrupt},
+        RefusalCase{"AddedPointOfALineNotInTheFile", "end\n", "end\nadd 3 1 2 4 2 0 0 255\n",
+                    kCorrupt},
+        RefusalCase{"AddedPointWithoutItsStyle", "end\n", "end\nadd 1 1 2\n", kCorrupt},
+        RefusalCase{"AddedPointWithAState", "end\n", "end\nadd 1 1 2 4 2 0 0 255 deleted\n",
+                    kCorrupt},
+        RefusalCase{"WholeAddedPointAfterABadOne", "end\n",
+                    "end\nadd 1 x 2 4 2 0 0 255\nadd 1 1 2 4 2 0 0 255\n", kCorrupt}),
     [](const ::testing::TestParamInfo<RefusalCase> &row) { return row.param.name; });
 
 TEST(WorkFileRefusalTest, LinesEndedByCarriageReturnAndLineFeedAreRead)
@@ -375,7 +404,7 @@ TEST_F(WorkFileDiskTest, SavedFileReadsBack)
     const std::string path = folder.file(makeWorkFileName("grafik"));
     EXPECT_EQ(makeWorkFileName("grafik"), "grafik.tarlen");
     ASSERT_TRUE(saveWorkFile(path, workFileText(sampleWork())).ok());
-    const WorkFileReading reading = readWorkFile(path);
+    const WorkFileReading reading = readWorkFile(path, "grafik");
     ASSERT_EQ(reading.result, WorkFileReadResult::Read) << reading.reason;
     EXPECT_EQ(*reading.work, sampleWork());
 }
@@ -384,13 +413,14 @@ TEST_F(WorkFileDiskTest, SavedFileReadsBack)
 // reason names the file.
 TEST_F(WorkFileDiskTest, RefusesWhatIsNoUsableFile)
 {
-    EXPECT_EQ(readWorkFile(folder.file("none.tarlen")).result, WorkFileReadResult::Missing);
+    EXPECT_EQ(readWorkFile(folder.file("none.tarlen"), "grafik").result,
+              WorkFileReadResult::Missing);
 
     ASSERT_TRUE(testing::makeFifo(folder.file("fifo.tarlen")));
     std::filesystem::create_directory(folder.file("folder.tarlen"));
     std::filesystem::create_symlink("/dev/zero", folder.file("zero.tarlen"));
     for (const char *name : {"fifo.tarlen", "folder.tarlen", "zero.tarlen"}) {
-        const WorkFileReading reading = readWorkFile(folder.file(name));
+        const WorkFileReading reading = readWorkFile(folder.file(name), "grafik");
         EXPECT_EQ(reading.result, WorkFileReadResult::NotAFile) << name;
         EXPECT_NE(reading.reason.find(name), std::string::npos) << reading.reason;
     }
@@ -399,20 +429,20 @@ TEST_F(WorkFileDiskTest, RefusesWhatIsNoUsableFile)
     const std::string huge = folder.file("huge.tarlen");
     writeBytes(huge, workFileText(sampleWork()));
     std::filesystem::resize_file(huge, 100'000'000);
-    const WorkFileReading reading = readWorkFile(huge);
+    const WorkFileReading reading = readWorkFile(huge, "grafik");
     EXPECT_EQ(reading.result, WorkFileReadResult::TooLarge);
     EXPECT_NE(reading.reason.find("huge.tarlen"), std::string::npos) << reading.reason;
 
     const std::string cut = folder.file("cut.tarlen");
     const std::string text = workFileText(sampleWork());
     writeBytes(cut, text.substr(0, text.size() / 2));
-    EXPECT_EQ(readWorkFile(cut).result, WorkFileReadResult::Corrupt);
+    EXPECT_EQ(readWorkFile(cut, "grafik").result, WorkFileReadResult::Corrupt);
 
     if (testing::permissionsBind()) {
         const std::string locked = folder.file("locked.tarlen");
         writeBytes(locked, text);
         std::filesystem::permissions(locked, std::filesystem::perms::none);
-        EXPECT_EQ(readWorkFile(locked).result, WorkFileReadResult::Unreadable);
+        EXPECT_EQ(readWorkFile(locked, "grafik").result, WorkFileReadResult::Unreadable);
     }
 }
 
@@ -464,6 +494,228 @@ TEST_F(WorkFileDiskTest, DigestOfAFileIsItsSha256WithinTheLimit)
     ASSERT_TRUE(testing::makeFifo(folder.file("fifo.png")));
     EXPECT_EQ(fileDigest(folder.file("fifo.png"), 1000), std::nullopt);
 }
+
+// The points files a work file names must be the picture's own, made from its base name and the
+// line number, in the working folder: any other name refuses the whole file, so that neither a
+// restored press nor delete-last ever writes elsewhere.
+struct ForeignNameCase {
+    const char *name;
+    std::function<void(WorkFile &)> change;
+    std::string named; // the name the reason quotes
+};
+
+void PrintTo(const ForeignNameCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class WorkFileForeignNameTest : public ::testing::TestWithParam<ForeignNameCase> {
+protected:
+    TempFolder folder;
+};
+
+TEST_P(WorkFileForeignNameTest, RefusedWithTheNameItGives)
+{
+    const ForeignNameCase &row = GetParam();
+    WorkFile work = sampleWork();
+    row.change(work);
+    const std::string path = folder.file("grafik.tarlen");
+    ASSERT_TRUE(saveWorkFile(path, workFileText(work)).ok());
+    ASSERT_EQ(parseWorkFile(workFileText(work)).result, WorkFileReadResult::Read);
+
+    const WorkFileReading reading = readWorkFile(path, "grafik");
+    EXPECT_EQ(reading.result, WorkFileReadResult::Corrupt);
+    EXPECT_FALSE(reading.work.has_value());
+    EXPECT_NE(reading.reason.find("\"" + row.named + "\""), std::string::npos) << reading.reason;
+    EXPECT_NE(reading.reason.find("grafik.tarlen"), std::string::npos) << reading.reason;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, WorkFileForeignNameTest,
+    ::testing::Values(
+        ForeignNameCase{"ParentFolder",
+                        [](WorkFile &w) { w.lines[0].pointsFileName = "../up.txt"; }, "../up.txt"},
+        ForeignNameCase{"AbsolutePath",
+                        [](WorkFile &w) { w.pointsFileName = "/home/kullanici/grafik_2.txt"; },
+                        "/home/kullanici/grafik_2.txt"},
+        ForeignNameCase{"OtherFolder",
+                        [](WorkFile &w) { w.lines[1].pointsFileName = "eski/grafik_2.txt"; },
+                        "eski/grafik_2.txt"},
+        ForeignNameCase{"WrongLineNumber",
+                        [](WorkFile &w) { w.lines[1].pointsFileName = "grafik_1.txt"; },
+                        "grafik_1.txt"},
+        ForeignNameCase{"AnotherPicture", [](WorkFile &w) { w.pointsFileName = "diger_2.txt"; },
+                        "diger_2.txt"}),
+    [](const ::testing::TestParamInfo<ForeignNameCase> &row) {
+        return std::string(row.param.name);
+    });
+
+// The picture's own names are taken up, whatever its base name holds.
+TEST_F(WorkFileDiskTest, OwnNamesOfAnyBaseNameAreRead)
+{
+    const std::string base = "ölçüm 2 (eski)";
+    WorkFile work = sampleWork();
+    work.pointsFileName = makePointsFileName(base, 2);
+    work.lines[0].pointsFileName = makePointsFileName(base, 1);
+    work.lines[1].pointsFileName = makePointsFileName(base, 2);
+    const std::string path = folder.file(makeWorkFileName(base));
+    ASSERT_TRUE(saveWorkFile(path, workFileText(work)).ok());
+    const WorkFileReading reading = readWorkFile(path, base);
+    ASSERT_EQ(reading.result, WorkFileReadResult::Read) << reading.reason;
+    EXPECT_EQ(*reading.work, work);
+    EXPECT_EQ(readWorkFile(path, "grafik").result, WorkFileReadResult::Corrupt);
+}
+
+// Points a press or batch appends after "end" belong to their lines, in order, with their style.
+WorkFile withAddedPoints(std::size_t count)
+{
+    WorkFile work = sampleWork();
+    const WorkPoint added[] = {
+        WorkPoint{1900.25f, 3980, kBlueCircle, WorkPointState::Marked},
+        WorkPoint{3100, 1990.5f, kRedSquare, WorkPointState::Marked},
+        WorkPoint{1950, 3970, kRedSquare, WorkPointState::Marked},
+        WorkPoint{-3.5f, 1e7f, kBlueCircle, WorkPointState::Marked},
+    };
+    const std::size_t lineOf[] = {0, 1, 0, 1};
+    for (std::size_t i = 0; i < count; ++i)
+        work.lines[lineOf[i]].points.push_back(added[i]);
+    return work;
+}
+
+// The text of the sample written whole, then the four added points appended one by one.
+std::string sampleWithAddedLines()
+{
+    std::string text = workFileText(sampleWork());
+    const std::size_t lineOf[] = {0, 1, 0, 1};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const WorkFile now = withAddedPoints(i + 1);
+        const WorkLine &line = now.lines[lineOf[i]];
+        text += workPointsAddedText(line, line.points.size() - 1);
+    }
+    return text;
+}
+
+TEST(WorkFileAppendTest, AddedPointsReadAsPointsOfTheirLines)
+{
+    const WorkFileReading reading = parseWorkFile(sampleWithAddedLines());
+    ASSERT_EQ(reading.result, WorkFileReadResult::Read) << reading.reason;
+    EXPECT_EQ(*reading.work, withAddedPoints(4));
+    // Written whole again, the same work reads back.
+    EXPECT_EQ(readBack(*reading.work), withAddedPoints(4));
+    EXPECT_EQ(workPointsAddedText(withAddedPoints(1).lines[0], 2),
+              "add 1 1900.25 3980 4 2 0 0 255\n");
+}
+
+// A kill while a line is appended leaves it without its line end: it is left out, and the
+// points before it are read; a cut line is never read as a point with other numbers.
+TEST(WorkFileAppendTest, ACutLastAddedLineIsLeftOutNeverMisread)
+{
+    const std::string whole = workFileText(sampleWork());
+    const std::string text = sampleWithAddedLines();
+    for (std::size_t length = whole.size(); length <= text.size(); ++length) {
+        const std::string_view cut = std::string_view(text).substr(0, length);
+        const auto complete = static_cast<std::size_t>(
+            std::count(cut.begin() + static_cast<std::ptrdiff_t>(whole.size()), cut.end(), '\n'));
+        const WorkFileReading reading = parseWorkFile(cut);
+        ASSERT_EQ(reading.result, WorkFileReadResult::Read) << "cut at " << length;
+        ASSERT_EQ(*reading.work, withAddedPoints(complete)) << "cut at " << length;
+    }
+}
+
+TEST(WorkFileVersionTest, VersionOneIsReadAndHoldsNoAddedPoints)
+{
+    std::string text = workFileText(sampleWork());
+    text.replace(0, std::string_view("tarlen-work 2").size(), "tarlen-work 1");
+    const WorkFileReading reading = parseWorkFile(text);
+    ASSERT_EQ(reading.result, WorkFileReadResult::Read) << reading.reason;
+    EXPECT_EQ(*reading.work, sampleWork());
+    EXPECT_EQ(parseWorkFile(text + "add 1 1 2 4 2 0 0 255\n").result, WorkFileReadResult::Corrupt);
+}
+
+// Presses append a line each; the file is whole again once the appended lines outgrow the
+// rest, and at every step it reads back as the work.
+TEST_F(WorkFileDiskTest, StoreAppendsPressesAndWritesWholeWhenTheyOutgrowTheRest)
+{
+    const std::string path = folder.file("grafik.tarlen");
+    WorkFileStore store(path);
+    WorkFile work = sampleWork();
+    ASSERT_TRUE(store.saveWhole(work).ok());
+    const std::string whole = workFileText(work);
+    ASSERT_EQ(readBytes(path), whole);
+
+    bool wholeAgain = false;
+    std::size_t longest = 0;
+    for (int press = 0; press < 200 && !wholeAgain; ++press) {
+        const std::string before = readBytes(path).value_or("");
+        work.lines[1].points.push_back(
+            WorkPoint{3000.5f + float(press), 2000, kRedSquare, WorkPointState::Marked});
+        ASSERT_TRUE(store.savePointsAdded(work, 1, work.lines[1].points.size() - 1).ok());
+        const std::string after = readBytes(path).value_or("");
+        longest = std::max(longest, after.size());
+        if (after == workFileText(work)) {
+            wholeAgain = true;
+        } else {
+            ASSERT_EQ(after,
+                      before + workPointsAddedText(work.lines[1], work.lines[1].points.size() - 1))
+                << "press " << press;
+        }
+        const WorkFileReading reading = readWorkFile(path, "grafik");
+        ASSERT_EQ(reading.result, WorkFileReadResult::Read) << reading.reason;
+        ASSERT_EQ(*reading.work, work) << "press " << press;
+    }
+    EXPECT_TRUE(wholeAgain);
+    EXPECT_LE(longest, 2 * whole.size() + 200);
+}
+
+// The store appends only to the file it last wrote: a file moved aside, rewritten or appended to
+// by someone else meanwhile is written whole at the next press, never added to.
+struct ChangedUnderCase {
+    const char *name;
+    std::function<void(const std::string &path)> change;
+};
+
+void PrintTo(const ChangedUnderCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class WorkFileStoreChangedTest : public ::testing::TestWithParam<ChangedUnderCase> {
+protected:
+    TempFolder folder;
+};
+
+TEST_P(WorkFileStoreChangedTest, NextPressWritesTheWholeFile)
+{
+    const std::string path = folder.file("grafik.tarlen");
+    WorkFileStore store(path);
+    WorkFile work = sampleWork();
+    ASSERT_TRUE(store.saveWhole(work).ok());
+    work.lines[0].points.push_back(WorkPoint{1, 2, kBlueCircle, WorkPointState::Marked});
+    ASSERT_TRUE(store.savePointsAdded(work, 0, 2).ok());
+
+    GetParam().change(path);
+    work.lines[0].points.push_back(WorkPoint{3, 4, kBlueCircle, WorkPointState::Marked});
+    ASSERT_TRUE(store.savePointsAdded(work, 0, 3).ok());
+    EXPECT_EQ(readBytes(path), workFileText(work));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, WorkFileStoreChangedTest,
+    ::testing::Values(
+        ChangedUnderCase{"MovedAside",
+                         [](const std::string &path) { ASSERT_TRUE(moveWorkFileAside(path)); }},
+        ChangedUnderCase{"RewrittenByAnother",
+                         [](const std::string &path) {
+                             ASSERT_TRUE(saveWorkFile(path, workFileText(sampleWork())).ok());
+                         }},
+        ChangedUnderCase{"AppendedByAnother",
+                         [](const std::string &path) {
+                             ASSERT_TRUE(
+                                 appendFileBytes(path, "add 2 9 9 5 3 255 0 0\n").status.ok());
+                         }}),
+    [](const ::testing::TestParamInfo<ChangedUnderCase> &row) {
+        return std::string(row.param.name);
+    });
 
 } // namespace
 } // namespace tarlen

@@ -1,5 +1,7 @@
 #include "tests/support/fake_platform.h"
 
+#include <QDialog>
+
 namespace tarlen::testing {
 
 void FakePlatform::showMessage(QWidget *, const QString &title, const QString &text,
@@ -22,6 +24,12 @@ bool FakePlatform::startProgram(const QString &path, StartWindowState state)
 {
     startRequests.append({path, state});
     return startablePrograms.contains(path);
+}
+
+bool FakePlatform::runDialog(QDialog &dialog)
+{
+    dialogs.append(dialog.windowTitle());
+    return answerDialog && answerDialog(dialog);
 }
 
 } // namespace tarlen::testing

@@ -30,6 +30,7 @@ public:
     char decimalSeparator() const override { return separator; }
     bool startProgram(const QString &path, StartWindowState state) override;
     void endProgram() override { ++endProgramCalls; }
+    bool runDialog(QDialog &dialog) override;
 
     QSize screen{1280, 1024};
     char separator = ',';
@@ -45,6 +46,10 @@ public:
     QList<Message> questions;
     bool answer = true;
     QList<StartRequest> startRequests;
+    // Windows of questions shown, by title; each answered by `answerDialog`, which may fill
+    // in its controls, or refused when it is not set.
+    QList<QString> dialogs;
+    std::function<bool(QDialog &)> answerDialog;
     int endProgramCalls = 0;
 };
 

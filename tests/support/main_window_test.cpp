@@ -149,4 +149,28 @@ QList<QWidget *> topLevelsNamed(const QString &name)
     return found;
 }
 
+QStringList disabledControls(const QWidget &window)
+{
+    QStringList names;
+    for (const QWidget *w : window.findChildren<QWidget *>()) {
+        // Qt's own parts of a control (a scroll area's viewport, say) carry no name of ours.
+        if (w->isWindow() || w->objectName().isEmpty() ||
+            w->objectName().startsWith(QStringLiteral("qt_")))
+            continue;
+        if (!w->isEnabled())
+            names << w->objectName();
+    }
+    names.sort();
+    return names;
+}
+
+QStringList lockedCalibrationPanel()
+{
+    QStringList names{"Command4", "Command5", "Command6", "Command7", "Command12",      "Text1",
+                      "Text2",    "Text3",    "Text4",    "Text5",    "Label6",         "Label7",
+                      "Label8",   "Label9",   "Check1",   "Check2",   "CheckTiltedAxes"};
+    names.sort();
+    return names;
+}
+
 } // namespace tarlen::testing

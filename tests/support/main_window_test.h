@@ -91,4 +91,11 @@ bool anythingDrawn(const GraphCanvas &canvas);
 // The top-level windows of that objectName, hidden ones too.
 QList<QWidget *> topLevelsNamed(const QString &name);
 
+// The names of the window's controls that are disabled, in name order: what a command locked
+// and what it left locked, seen as the user sees it.
+QStringList disabledControls(const QWidget &window);
+// The controls a started line locks, by name and in name order: the assign buttons and value
+// boxes (the hidden y2 pair too), the four position labels and the axis boxes.
+QStringList lockedCalibrationPanel();
+
 } // namespace tarlen::testing

@@ -1,5 +1,7 @@
 #include "ui/canvas/canvas_viewport.h"
 
+#include "ui/look/scroll_bar_face.h"
+
 #include <QApplication>
 #include <QScrollBar>
 #include <QStyle>
@@ -30,6 +32,7 @@ CanvasViewport::CanvasViewport(QWidget &owner) : QObject(&owner), owner_(owner)
         part->hide();
     }
     for (QScrollBar *bar : {horizontal_, vertical_}) {
+        giveClearThumb(*bar);
         bar->setSingleStep(kLineStep);
         connect(bar, &QScrollBar::valueChanged, this, &CanvasViewport::scrolled);
     }

@@ -477,25 +477,31 @@ void GraphCanvas::paintEvent(QPaintEvent *event)
         }
         crosshair_.paint(painter, arms, target, armColour);
     }
-    if (!preview_.isEmpty()) {
-        // Each found point as a small cross on its exact position, clear of the marks' colours.
+    if (!preview_.isEmpty() || !droppedPreview_.isEmpty()) {
+        // Each found point as a small cross on its exact position, clear of the marks' colours;
+        // a dropped one grey.
         painter.setClipRect(inside);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(previewColour_, 1.5));
         const CanvasTransform shown = transform();
-        for (const QPointF &p : preview_) {
-            const QPointF at = shown.toWidget(p * kTwipsPerPixel);
-            if (!event->rect().adjusted(-4, -4, 4, 4).contains(at.toPoint()))
-                continue;
-            painter.drawLine(at + QPointF(-3, -3), at + QPointF(3, 3));
-            painter.drawLine(at + QPointF(-3, 3), at + QPointF(3, -3));
+        for (const auto &[points, colour] : {std::pair{&droppedPreview_, QColor(Qt::gray)},
+                                             std::pair{&preview_, previewColour_}}) {
+            painter.setPen(QPen(colour, 1.5));
+            for (const QPointF &p : *points) {
+                const QPointF at = shown.toWidget(p * kTwipsPerPixel);
+                if (!event->rect().adjusted(-4, -4, 4, 4).contains(at.toPoint()))
+                    continue;
+                painter.drawLine(at + QPointF(-3, -3), at + QPointF(3, 3));
+                painter.drawLine(at + QPointF(-3, 3), at + QPointF(3, -3));
+            }
         }
     }
 }
 
-void GraphCanvas::setPreview(const QVector<QPointF> &pixels, const QColor &colour)
+void GraphCanvas::setPreview(const QVector<QPointF> &pixels, const QColor &colour,
+                             const QVector<QPointF> &dropped)
 {
     preview_ = pixels;
+    droppedPreview_ = dropped;
     previewColour_ = colour;
     repaintInside();
 }
@@ -569,6 +575,12 @@ void GraphCanvas::mousePressEvent(QMouseEvent *event)
     if (!at)
         return;
     if (picking_) {
+        if (event->button() == Qt::RightButton) {
+            // The exact position: a previewed point is told by its fraction of a pixel.
+            const QPointF exact = transform().toTwips(event->position());
+            emit pickRightPressed(static_cast<float>(exact.x()), static_cast<float>(exact.y()));
+            return;
+        }
         emit pickPressed(static_cast<float>(at->x()), static_cast<float>(at->y()));
         return;
     }

@@ -125,9 +125,12 @@ public:
 
     // Points shown over everything in a colour of their own, positions in picture pixels with
     // fractions; no mark is drawn and nothing is kept when they are cleared.
-    void setPreview(const QVector<QPointF> &pixels, const QColor &colour);
+    // Points left out of it (`dropped`) are shown grey, to be taken back in.
+    void setPreview(const QVector<QPointF> &pixels, const QColor &colour,
+                    const QVector<QPointF> &dropped = {});
     void clearPreview() { setPreview({}, previewColour_); }
     const QVector<QPointF> &preview() const { return preview_; }
+    const QVector<QPointF> &droppedPreview() const { return droppedPreview_; }
     QColor previewColour() const { return previewColour_; }
 
     // While held, marks drawn are kept but not painted one by one; releasing paints them all
@@ -150,6 +153,9 @@ signals:
     void zoomChanged(int percent);
     // A press while picking, in twips, whole multiples of a pixel.
     void pickPressed(float xTwips, float yTwips);
+    // A right press while picking, in twips with fractions: a previewed point to drop or take
+    // back.
+    void pickRightPressed(float xTwips, float yTwips);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -200,6 +206,7 @@ private:
     bool picking_ = false;
     bool marksHeld_ = false;
     QVector<QPointF> preview_;
+    QVector<QPointF> droppedPreview_;
     QColor previewColour_;
 };
 

@@ -1,6 +1,7 @@
 #include "ui/graphfile/graph_chooser_window.h"
 
 #include "ui/look/flat_button_face.h"
+#include "ui/look/scroll_bar_face.h"
 #include "ui/look/secondary_window_layout.h"
 #include "ui/look/system_colours.h"
 #include "ui/platform/platform.h"
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStorageInfo>
 #include <QStyle>
 #include <QTreeWidget>
@@ -168,6 +170,11 @@ GraphChooserWindow::GraphChooserWindow(Platform &platform, DriveLister drives, Q
     file1_->setObjectName(QStringLiteral("File1"));
     file1_->setGeometry(twipsToPixels(kFile1));
     file1_->setSelectionMode(QAbstractItemView::SingleSelection);
+    for (QAbstractScrollArea *list :
+         {static_cast<QAbstractScrollArea *>(dir1_), static_cast<QAbstractScrollArea *>(file1_)}) {
+        giveClearThumb(*list->verticalScrollBar());
+        giveClearThumb(*list->horizontalScrollBar());
+    }
 
     command1_ = new QPushButton(QStringLiteral("Tamam"), this);
     command1_->setObjectName(QStringLiteral("Command1"));

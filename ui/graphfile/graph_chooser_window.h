@@ -42,7 +42,8 @@ class GraphChooserWindow : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr QStringView kFilePattern = u"*.BMP;*.JPG;*.GIF;*.PNG;*.JPEG;*.TIF;*.TIFF";
+    static constexpr QStringView kFilePattern =
+        u"*.BMP;*.JPG;*.GIF;*.PNG;*.JPEG;*.TIF;*.TIFF;*.PDF";
 
     // The lists start at the working folder and its drive.
     explicit GraphChooserWindow(Platform &platform, DriveLister drives = mountedDrives,

@@ -542,13 +542,75 @@ bool isCompletePicture(QByteArrayView bytes, GraphPictureFormat format)
     return false;
 }
 
-GraphPicture readGraphPicture(const QString &path)
+bool isPdf(QByteArrayView bytes)
+{
+    return bytes.startsWith(QByteArrayView("%PDF-"));
+}
+
+GraphPicture drawPdfPage(std::shared_ptr<const PdfDocument> pdf, PdfPageRequest request,
+                         const std::atomic_bool *stop)
+{
+    GraphPicture picture;
+    picture.pdfPageCount = pdf->pageCount();
+    picture.pdf = std::move(pdf);
+    const PdfDocument &document = *picture.pdf;
+    if (request.page == 0 && picture.pdfPageCount > 1) {
+        picture.status = GraphPictureStatus::PdfPageNotChosen;
+        return picture;
+    }
+    const int page = std::max(request.page, 1);
+    picture.pdfPage = page;
+    picture.pdfDpi = request.dpi;
+    if (page > picture.pdfPageCount) {
+        picture.status = GraphPictureStatus::PdfNoSuchPage;
+        return picture;
+    }
+    const QSizeF points = document.pageSize(page);
+    const QSize pixels = pdfPagePixels(points, request.dpi);
+    if (pixels.isEmpty()) {
+        picture.status = GraphPictureStatus::PdfBroken;
+        return picture;
+    }
+    if (request.dpi < kMinPdfDpi || request.dpi > kMaxPdfDpi ||
+        qint64{pixels.width()} * pixels.height() > kMaxGraphPixels) {
+        picture.status = GraphPictureStatus::PdfPageTooLarge;
+        picture.largestDpi = largestPdfDpiWithin(points, kMaxGraphPixels);
+        return picture;
+    }
+    picture.image = document.render(page, request.dpi, PdfRenderStop{stop});
+    if (stop && stop->load()) {
+        picture.status = GraphPictureStatus::Stopped;
+        picture.image = QImage();
+    } else if (picture.image.isNull()) {
+        // A page within the limit whose memory cannot be had is too large for this machine.
+        picture.status = GraphPictureStatus::TooLarge;
+    } else {
+        picture.status = GraphPictureStatus::Loaded;
+    }
+    return picture;
+}
+
+GraphPicture readGraphPicture(const QString &path, PdfPageRequest request,
+                              const std::atomic_bool *stop)
 {
     FileBytes file(path);
     const GraphPictureStatus opened = file.open();
     if (opened != GraphPictureStatus::Loaded)
         return {opened, {}};
     QByteArray bytes = file.bytes();
+    if (isPdf(bytes)) {
+        PdfDocument::Opening opening = PdfDocument::open(bytes);
+        switch (opening.status) {
+        case PdfOpenStatus::Opened:
+            break;
+        case PdfOpenStatus::PasswordProtected:
+            return {GraphPictureStatus::PdfPasswordProtected, {}};
+        case PdfOpenStatus::Broken:
+            return {GraphPictureStatus::PdfBroken, {}};
+        }
+        return drawPdfPage(std::make_shared<const PdfDocument>(std::move(*opening.document)),
+                           request, stop);
+    }
     const std::optional<GraphPictureFormat> format = detectGraphPictureFormat(bytes);
     if (!format)
         return {};

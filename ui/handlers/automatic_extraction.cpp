@@ -16,6 +16,8 @@
 #include "ui/platform/platform.h"
 #include "ui/windows/extraction_window.h"
 #include "ui/windows/secondary_windows.h"
+#include "ui/windows/values_window.h"
+#include "ui/windows/window_placement.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -46,8 +48,14 @@ constexpr int kProgressDelayMs = 330;
 
 // What a finder run hands back: the centre line or the marker centres, in picture pixels.
 struct Found {
-    enum class Outcome { Found, Nothing, Cancelled };
-    Outcome outcome = Outcome::Nothing;
+    enum class Outcome {
+        Found,
+        NoMark,   // nothing inked near the press
+        NoShape,  // ink there, but no marker's shape
+        TooShort, // a line there gives fewer than three points
+        Cancelled,
+    };
+    Outcome outcome = Outcome::NoMark;
     std::vector<PicturePoint> points;
     bool closed = false;
 };
@@ -86,23 +94,38 @@ Found runFinder(QImage picture, PicturePoint press, ExtractionSettings settings,
     switch (settings.kind) {
     case ExtractionSettings::Kind::Line: {
         const LineTrace trace = traceLine(field, press, {}, hooks);
-        if (trace.outcome == TraceOutcome::Cancelled)
-            found.outcome = Found::Outcome::Cancelled;
-        else if (trace.outcome == TraceOutcome::Traced) {
+        switch (trace.outcome) {
+        case TraceOutcome::Traced:
             found.outcome = Found::Outcome::Found;
             found.points = trace.centre;
             found.closed = trace.closed;
+            break;
+        case TraceOutcome::NoLineAtPress:
+            found.outcome = Found::Outcome::NoMark;
+            break;
+        case TraceOutcome::TooShort:
+            found.outcome = Found::Outcome::TooShort;
+            break;
+        case TraceOutcome::Cancelled:
+            found.outcome = Found::Outcome::Cancelled;
+            break;
         }
         return found;
     }
     case ExtractionSettings::Kind::Markers: {
         const unsigned threads = std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
         const MarkerSearch search = findMarkers(field, press, {threads}, hooks);
-        if (search.outcome == MarkerOutcome::Cancelled)
-            found.outcome = Found::Outcome::Cancelled;
-        else if (search.outcome == MarkerOutcome::Found) {
+        switch (search.outcome) {
+        case MarkerOutcome::Found:
             found.outcome = Found::Outcome::Found;
             found.points = search.centres;
+            break;
+        case MarkerOutcome::NoMarkerAtPress:
+            found.outcome = Found::Outcome::NoShape;
+            break;
+        case MarkerOutcome::Cancelled:
+            found.outcome = Found::Outcome::Cancelled;
+            break;
         }
         return found;
     }
@@ -127,6 +150,7 @@ public:
 
     void open();
     void pick(float xTwips, float yTwips);
+    void toggleDropped(float xTwips, float yTwips);
 
 private:
     void find();
@@ -138,12 +162,16 @@ private:
     void stopWork();
     void showProgress();
     void placeWindow();
+    void showPreview();
+    std::optional<QString> missingValues();
+    void keepValuesWindowClear();
 
     MainWindow &form_;
     QPointer<ExtractionWindow> window_;
     std::optional<PicturePoint> press_;
     std::optional<Found> found_;
     std::vector<QPointF> placed_;
+    std::vector<char> dropped_; // per placed point: left out of the batch by a right press
     // The run in progress: its number (older runs' results are dropped), its cancel flag and
     // its progress, shared with the worker.
     int run_ = 0;
@@ -178,30 +206,40 @@ void AutomaticExtraction::open()
         placeWindow();
     }
     form_.controls().canvas->setPicking(true);
+    window_->showPrompt();
     window_->show();
     window_->raise();
     window_->activateWindow();
 }
 
+// The part of the canvas in view on the screen, in screen coordinates.
+QRect canvasInView(const GraphCanvas &canvas, const QSize &screen)
+{
+    return QRect(canvas.mapToGlobal(QPoint(0, 0)), canvas.size())
+        .intersected(QRect(QPoint(0, 0), screen));
+}
+
 void AutomaticExtraction::placeWindow()
 {
-    // Beside the canvas, never over it: right of it where there is room, else left of it,
-    // else below it.
-    const GraphCanvas *canvas = form_.controls().canvas;
-    const QRect onScreen(canvas->mapToGlobal(QPoint(0, 0)), canvas->size());
     const QSize screen = form_.platform().screenSize();
     const QSize size = window_->frameGeometry().size().expandedTo(window_->sizeHint());
-    constexpr int kGap = 8;
-    QPoint at(onScreen.right() + 1 + kGap, onScreen.top());
-    if (at.x() + size.width() > screen.width()) {
-        if (onScreen.left() - kGap - size.width() >= 0)
-            at.setX(onScreen.left() - kGap - size.width());
-        else
-            at = QPoint(onScreen.left(), onScreen.bottom() + 1 + kGap);
-    }
-    at.setX(std::clamp(at.x(), 0, std::max(0, screen.width() - size.width())));
-    at.setY(std::clamp(at.y(), 0, std::max(0, screen.height() - size.height())));
-    window_->move(at);
+    window_->move(placeBesideCanvas(canvasInView(*form_.controls().canvas, screen), size,
+                                    QRect(QPoint(0, 0), screen)));
+}
+
+void AutomaticExtraction::keepValuesWindowClear()
+{
+    // "Değerler", shown by the batch, never over this window's buttons.
+    auto *values =
+        qobject_cast<ValuesWindow *>(form_.windows().loaded(SecondaryWindow::ValuesWindow));
+    if (!values || !values->isVisible() || !window_ ||
+        !values->frameGeometry().intersects(window_->frameGeometry()))
+        return;
+    const QSize screen = form_.platform().screenSize();
+    const QPoint at = placeBesideCanvas(canvasInView(*form_.controls().canvas, screen),
+                                        values->frameGeometry().size(), QRect(QPoint(0, 0), screen),
+                                        {window_->frameGeometry()});
+    values->move(at + (values->pos() - values->frameGeometry().topLeft()));
 }
 
 void AutomaticExtraction::pick(float xTwips, float yTwips)
@@ -217,6 +255,7 @@ void AutomaticExtraction::find()
     stopWork();
     found_.reset();
     placed_.clear();
+    dropped_.clear();
     form_.controls().canvas->clearPreview();
     const ExtractionSettings settings = window_->settings();
     lastKind_ = settings.kind;
@@ -284,9 +323,20 @@ void AutomaticExtraction::finished(int run, const Found &found)
     case Found::Outcome::Found:
         found_ = found;
         place();
+        // Enter adds from here on: the window takes the keyboard.
+        window_->raise();
+        window_->activateWindow();
         return;
-    case Found::Outcome::Nothing:
-        window_->showNote(QStringLiteral("Tıklanan yerde eğri ya da simge bulunamadı."));
+    case Found::Outcome::NoMark:
+        window_->showCount(0, QStringLiteral("tıklanan yerin yakınında bir çizgi ya da simge "
+                                             "yok."));
+        return;
+    case Found::Outcome::NoShape:
+        window_->showCount(0, QStringLiteral("tıklanan yerde simge biçiminde bir iz yok."));
+        return;
+    case Found::Outcome::TooShort:
+        window_->showCount(0, QStringLiteral("Burada bir çizgi izlenemedi; çizginin üzerine, "
+                                             "kesişmelerden uzağa basın"));
         return;
     case Found::Outcome::Cancelled:
         window_->showNote(QStringLiteral("Arama durduruldu."));
@@ -307,15 +357,15 @@ void AutomaticExtraction::place()
             window_->showNote(QStringLiteral("Gerçek x adımını yazınız (0'dan büyük bir sayı)."));
             form_.controls().canvas->clearPreview();
             placed_.clear();
+            dropped_.clear();
             return;
         }
         // The x of a position as a press there reads it, with the calibration in force.
-        const DigitizerState state = form_.state();
+        const DigitizerState &state = form_.state();
         const MainWindowControls &c = form_.controls();
         const char separator = form_.platform().decimalSeparator();
         points = placeAtRealXSteps(found_->points, *settings.realXStep, [&](PicturePoint p) {
-            DigitizerState scratch = state;
-            const PointReadout r = readOutPoint(c, scratch, separator, float(p.x * kTwipsPerPixel),
+            const PointReadout r = readOutPoint(c, state, separator, float(p.x * kTwipsPerPixel),
                                                 float(p.y * kTwipsPerPixel));
             return r.real.x ? std::optional<double>(r.real.x->value) : std::nullopt;
         });
@@ -323,37 +373,120 @@ void AutomaticExtraction::place()
         points = placeAlongLine(found_->points, settings.pixels, found_->closed);
     }
     placed_.clear();
-    QVector<QPointF> preview;
-    for (const PicturePoint &p : points) {
+    for (const PicturePoint &p : points)
         placed_.push_back(QPointF(p.x, p.y));
-        preview.push_back(QPointF(p.x, p.y));
+    dropped_.assign(placed_.size(), 0);
+    showPreview();
+}
+
+void AutomaticExtraction::showPreview()
+{
+    QVector<QPointF> kept;
+    QVector<QPointF> dropped;
+    for (std::size_t i = 0; i < placed_.size(); ++i)
+        (dropped_[i] ? dropped : kept).push_back(placed_[i]);
+    form_.controls().canvas->setPreview(kept, QColor::fromRgba(kPreviewColour), dropped);
+    const bool lone = kept.size() == 1 && dropped.isEmpty() &&
+                      window_->settings().kind == ExtractionSettings::Kind::Markers;
+    window_->showCount(int(kept.size()),
+                       lone ? QStringLiteral("bu biçimde ve renkte ikinci bir simge yok.")
+                            : QString());
+}
+
+void AutomaticExtraction::toggleDropped(float xTwips, float yTwips)
+{
+    if (!window_ || placed_.empty())
+        return;
+    // The previewed point under the press: its cross reaches 4 screen pixels from it.
+    const double reach = 4.5 * 100.0 / form_.controls().canvas->zoomPercent();
+    const QPointF at(double(xTwips) / kTwipsPerPixel, double(yTwips) / kTwipsPerPixel);
+    std::optional<std::size_t> nearest;
+    double nearestDistance = reach;
+    for (std::size_t i = 0; i < placed_.size(); ++i) {
+        const double d = std::hypot(placed_[i].x() - at.x(), placed_[i].y() - at.y());
+        if (d <= nearestDistance) {
+            nearestDistance = d;
+            nearest = i;
+        }
     }
-    form_.controls().canvas->setPreview(preview, QColor::fromRgba(kPreviewColour));
-    window_->showCount(int(placed_.size()));
+    if (!nearest)
+        return;
+    dropped_[*nearest] = !dropped_[*nearest];
+    showPreview();
+}
+
+// Why the calibration gives no values now: the box whose value is missing, as a press would
+// show it; nothing when both values can be read.
+std::optional<QString> AutomaticExtraction::missingValues()
+{
+    if (placed_.empty())
+        return std::nullopt;
+    const MainWindowControls &c = form_.controls();
+    DigitizerState scratch = form_.state();
+    const QPointF &p = placed_.front();
+    const PointReadout r =
+        readOutPoint(c, scratch, form_.platform().decimalSeparator(), float(p.x() * kTwipsPerPixel),
+                     float(p.y() * kTwipsPerPixel));
+    const bool xRead = r.real.x && std::isfinite(r.real.x->value);
+    const bool yRead = r.real.y && std::isfinite(r.real.y->value);
+    if (xRead && yRead)
+        return std::nullopt;
+    // The empty or unreadable box of the axis without values, else the pair.
+    auto unread = [](const QLineEdit *box) {
+        QString text = box->text().trimmed();
+        bool ok = false;
+        text.replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+        return !ok;
+    };
+    const std::pair<const QLineEdit *, const char *> boxes[] = {
+        {c.x0ValueBox, "x0"}, {c.x1ValueBox, "x1"}, {c.y0ValueBox, "y0"}, {c.y1ValueBox, "y1"}};
+    for (const auto &[box, name] : boxes) {
+        const bool onAxisWithout = name[0] == 'x' ? !xRead : !yRead;
+        if (onAxisWithout && unread(box))
+            return QStringLiteral("Noktalar eklenmedi: \"%1\" kutusunda bir değer yok; "
+                                  "ölçeklendirme bu noktalara değer vermiyor.")
+                .arg(QLatin1String(name));
+    }
+    return QStringLiteral("Noktalar eklenmedi: ölçeklendirme bu noktalara %1 değeri vermiyor; "
+                          "\"%2\" ve \"%3\" kutularını ve işaretlerini denetleyiniz.")
+        .arg(QLatin1String(!xRead ? "x" : "y"), QLatin1String(!xRead ? "x0" : "y0"),
+             QLatin1String(!xRead ? "x1" : "y1"));
 }
 
 void AutomaticExtraction::add()
 {
-    if (placed_.empty()) {
+    std::vector<QPointF> kept;
+    for (std::size_t i = 0; i < placed_.size(); ++i)
+        if (!dropped_[i])
+            kept.push_back(placed_[i]);
+    if (kept.empty()) {
         form_.platform().showMessage(window_, QStringLiteral("Otomatik Çıkarım"),
                                      QStringLiteral("Eklenecek nokta yok: önce bir eğriye ya da "
                                                     "simgeye tıklayınız."),
                                      MessageIcon::Information);
         return;
     }
-    if (addPointBatch(form_, placed_)) {
+    if (const std::optional<QString> missing = missingValues()) {
+        form_.platform().showMessage(window_, QStringLiteral("Dikkat!"), *missing,
+                                     MessageIcon::Exclamation);
+        return;
+    }
+    if (addPointBatch(form_, kept)) {
         placed_.clear();
+        dropped_.clear();
         found_.reset();
         form_.controls().canvas->clearPreview();
         if (window_)
             window_->showNote(QStringLiteral("Noktalar eklendi. Yeni bir eğriye ya da simgeye "
                                              "tıklayabilirsiniz."));
+        keepValuesWindowClear();
     }
 }
 
 void AutomaticExtraction::undo()
 {
-    withdrawLastPointBatch(form_);
+    if (withdrawLastPointBatch(form_) && window_)
+        window_->showPrompt();
 }
 
 void AutomaticExtraction::closed()
@@ -361,6 +494,7 @@ void AutomaticExtraction::closed()
     stopWork();
     found_.reset();
     placed_.clear();
+    dropped_.clear();
     press_.reset();
     form_.controls().canvas->clearPreview();
     form_.controls().canvas->setPicking(false);
@@ -403,6 +537,7 @@ bool addPointBatch(MainWindow &form, const std::vector<QPointF> &pixels)
     for (const QPointF &p : pixels) {
         const CanvasPoint at{float(p.x() * kTwipsPerPixel), float(p.y() * kTwipsPerPixel)};
         const PointReadout r = readOutPoint(c, state, platform.decimalSeparator(), at.x, at.y);
+        state.keepTypedValues(r.typed);
         texts.emplace_back(r.xText, r.yText);
         positions.push_back(at);
     }
@@ -472,6 +607,8 @@ void connectAutomaticExtraction(MainWindow &form)
     QObject::connect(c.automaticExtractionButton, &QPushButton::clicked, extraction,
                      &AutomaticExtraction::open);
     QObject::connect(c.canvas, &GraphCanvas::pickPressed, extraction, &AutomaticExtraction::pick);
+    QObject::connect(c.canvas, &GraphCanvas::pickRightPressed, extraction,
+                     &AutomaticExtraction::toggleDropped);
 }
 
 } // namespace tarlen

@@ -1,3 +1,5 @@
+#include "ui/handlers/calibration_scale.h"
+
 #include "core/calibration/calibration_grid.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/handlers/handlers.h"
@@ -11,10 +13,7 @@
 
 namespace tarlen {
 
-namespace {
-
-// The calibrated grid for the part of the picture in view, with the references, boxes and
-// check boxes as they are now; nothing while "Ölçeği göster" is cleared.
+// The calibrated grid for the part of the picture in view.
 void showCalibrationScale(MainWindow &form)
 {
     const MainWindowControls &c = form.controls();
@@ -37,16 +36,13 @@ void showCalibrationScale(MainWindow &form)
     canvas.setOverlayLines(std::move(lines));
 }
 
-} // namespace
-
 void connectCalibrationScale(MainWindow &form)
 {
     const MainWindowControls &c = form.controls();
     QWidget *window = &form.widget();
     const auto show = [&form] { showCalibrationScale(form); };
     // Whatever the grid depends on: the references, their values, the axis kinds and the view.
-    for (QPushButton *assign :
-         {c.x0AssignButton, c.y0AssignButton, c.x1AssignButton, c.y1AssignButton, c.y2AssignButton})
+    for (QPushButton *assign : c.assignButtons())
         QObject::connect(assign, &QPushButton::clicked, window, show);
     for (QLineEdit *box : {c.x0ValueBox, c.y0ValueBox, c.x1ValueBox, c.y1ValueBox})
         QObject::connect(box, &QLineEdit::textChanged, window, show);

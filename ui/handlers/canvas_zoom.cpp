@@ -12,7 +12,7 @@ namespace tarlen {
 namespace {
 QString zoomText(int percent)
 {
-    return QStringLiteral("Yakınlık: %%1").arg(percent);
+    return QStringLiteral("Yakınlaştırma: %%1").arg(percent);
 }
 } // namespace
 

@@ -2,11 +2,7 @@
 #include "ui/handlers/main_window.h"
 #include "ui/windows/different_axis_window.h"
 
-#include <QCheckBox>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <initializer_list>
 #include <memory>
 
 namespace tarlen {
@@ -19,12 +15,7 @@ void unlockForDifferentAxis(MainWindow &form)
 {
     form.windows().show(SecondaryWindow::DifferentAxisWindow);
 
-    const MainWindowControls &c = form.controls();
-    // The hidden y2 group is left locked: it is not part of the panel a user can see.
-    for (QWidget *control : std::initializer_list<QWidget *>{
-             c.x0AssignButton, c.y0AssignButton, c.x1AssignButton, c.y1AssignButton, c.x0ValueBox,
-             c.y0ValueBox, c.x1ValueBox, c.y1ValueBox, c.x0Label, c.y0Label, c.x1Label, c.y1Label,
-             c.xLogarithmicBox, c.yLogarithmicBox, c.tiltedAxesBox})
+    for (QWidget *control : form.controls().visibleCalibrationPanel())
         control->setEnabled(true);
 }
 

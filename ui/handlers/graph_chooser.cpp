@@ -8,9 +8,11 @@
 #include "ui/handlers/graph_selection.h"
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"
+#include "ui/handlers/picture_reading.h"
 #include "ui/handlers/work_continuity.h"
 #include "ui/platform/file_name_bytes.h"
 #include "ui/platform/platform.h"
+#include "ui/windows/page_choice_window.h"
 #include "ui/windows/values_window.h"
 
 #include <QCheckBox>
@@ -21,8 +23,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopeGuard>
+#include <chrono>
 #include <memory>
+#include <optional>
 
 namespace tarlen {
 
@@ -36,12 +39,14 @@ constexpr int kGraphX1LabelOffset = 12;
 
 GraphSelection::GraphSelection(MainWindow &form) : QObject(&form.widget()) {}
 
-void GraphSelection::keepConfirmed(const QImage &picture, const std::string &graphPath)
+void GraphSelection::keepConfirmed(const QImage &picture, const DigitizerState &state)
 {
     if (awaiting_)
         return;
     confirmedPicture_ = picture;
-    confirmedPath_ = graphPath;
+    confirmedPath_ = state.graphPath;
+    confirmedPage_ = state.graphPage;
+    confirmedDpi_ = state.graphDpi;
     awaiting_ = true;
 }
 
@@ -57,6 +62,8 @@ void GraphSelection::restore(MainWindow &form)
         return;
     form.controls().canvas->setPicture(confirmedPicture_);
     form.state().graphPath = confirmedPath_;
+    form.state().graphPage = confirmedPage_;
+    form.state().graphDpi = confirmedDpi_;
     confirm();
 }
 
@@ -89,25 +96,23 @@ void blankCalibrationEntry(MainWindow &form, bool showChooser)
     c.xLogarithmicBox->setChecked(false);
     c.yLogarithmicBox->setChecked(false);
     c.tiltedAxesBox->setChecked(false);
-    QWidget *const unlocked[] = {
-        c.x0AssignButton, c.y0AssignButton, c.x1AssignButton,  c.y1AssignButton,  c.x0ValueBox,
-        c.y0ValueBox,     c.x1ValueBox,     c.y1ValueBox,      c.x0Label,         c.y0Label,
-        c.x1Label,        c.y1Label,        c.xLogarithmicBox, c.yLogarithmicBox, c.tiltedAxesBox};
-    for (QWidget *control : unlocked)
+    for (QWidget *control : c.visibleCalibrationPanel())
         control->setEnabled(true);
 }
 
 } // namespace
 
-QString graphRefusal(GraphPictureStatus status, const QString &graphPath)
+QString graphRefusal(const GraphPicture &picture, const QString &graphPath)
 {
     const QString shown = shownPath(graphPath);
-    switch (status) {
+    switch (picture.status) {
     case GraphPictureStatus::Loaded:
+    case GraphPictureStatus::PdfPageNotChosen:
+    case GraphPictureStatus::Stopped:
         return {};
     case GraphPictureStatus::NotAPicture:
         return QStringLiteral("\"%1\" açılamadı: dosya bozuk ya da eksik, ya da BMP, JPEG, GIF, "
-                              "PNG veya TIFF biçiminde bir resim değil.")
+                              "PNG, TIFF veya PDF biçiminde bir dosya değil.")
             .arg(shown);
     case GraphPictureStatus::Unsupported:
         return QStringLiteral("\"%1\" açılamadı: resim bozuk değil, ama piksel türü (örneğin 16 "
@@ -131,32 +136,108 @@ QString graphRefusal(GraphPictureStatus status, const QString &graphPath)
         return QStringLiteral("\"%1\" açılamadı: bu bir resim dosyası değil, bir klasör ya da "
                               "aygıt.")
             .arg(shown);
+    case GraphPictureStatus::PdfPasswordProtected:
+        return QStringLiteral("\"%1\" açılamadı: PDF parolayla korunuyor. Parolasız bir "
+                              "kopyasını açınız.")
+            .arg(shown);
+    case GraphPictureStatus::PdfBroken:
+        return QStringLiteral("\"%1\" açılamadı: PDF dosyası bozuk.").arg(shown);
+    case GraphPictureStatus::PdfNoSuchPage:
+        return QStringLiteral("\"%1\" açılamadı: PDF'te %2. sayfa yok; %3 sayfa var.")
+            .arg(shown)
+            .arg(picture.pdfPage)
+            .arg(picture.pdfPageCount);
+    case GraphPictureStatus::PdfPageTooLarge: {
+        const QString fits =
+            picture.largestDpi > 0
+                ? QStringLiteral("Bu sayfa en çok %1 dpi ile açılabilir.").arg(picture.largestDpi)
+                : QStringLiteral("Bu sayfa hiçbir çözünürlükte açılamaz.");
+        return QStringLiteral("\"%1\" açılamadı: %2. sayfa %3 dpi çözünürlükte %4 milyon "
+                              "pikselden büyük olur. %5")
+            .arg(shown)
+            .arg(picture.pdfPage)
+            .arg(picture.pdfDpi)
+            .arg(kMaxGraphPixels / 1'000'000)
+            .arg(fits);
+    }
     }
     return {};
 }
 
 namespace {
 
-// The picture at the path, or why it is refused: first whether its points files could be
-// named in the working folder, then what the reader makes of it.
-GraphPicture loadGraphPicture(const QString &graphPath)
+bool namesFit(const QString &graphPath, int pdfPage)
 {
-    const GraphNames names =
-        deriveGraphNames(pathBytes(graphPath).toStdString(), QDir::separator().toLatin1(), 0);
-    if (!pointsFileNamesFit(names.graphBaseName, longestFileName(".")))
-        return {GraphPictureStatus::NamesTooLong, {}};
-    return readGraphPicture(graphPath);
+    const GraphNames names = deriveGraphNames(pathBytes(graphPath).toStdString(),
+                                              QDir::separator().toLatin1(), 0, pdfPage);
+    return pointsFileNamesFit(names.graphBaseName, longestFileName("."));
 }
 
-// Decoding a large scan takes seconds on this thread: the main window is painted first, so that
-// it never stands unpainted meanwhile, and the pointer shows that the program is busy.
-GraphPicture readShowingBusy(MainWindow &form, const QString &graphPath)
+// "Sayfa Seç" for a PDF of several pages: the page and the resolution, or none for "Vazgeç".
+std::optional<PdfPageRequest> askPdfPage(MainWindow &form, QWidget *parent,
+                                         const QString &graphPath, const GraphPicture &picture,
+                                         int dpi)
 {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
-    if (form.widget().isVisible())
-        form.widget().repaint();
-    return loadGraphPicture(graphPath);
+    const std::shared_ptr<const PdfDocument> pdf = picture.pdf;
+    // A small picture of the page; one that takes long to draw is given up.
+    auto preview = [pdf](int page, QSize room) {
+        constexpr auto kLongest = std::chrono::milliseconds(500);
+        const QSizeF points = pdf->pageSize(page);
+        if (points.isEmpty())
+            return QImage();
+        const double fit =
+            72.0 * std::min(room.width() / points.width(), room.height() / points.height());
+        return pdf->render(page, fit,
+                           PdfRenderStop{nullptr, std::chrono::steady_clock::now() + kLongest});
+    };
+    PageChoiceWindow window(shownPath(QFileInfo(graphPath).fileName()), picture.pdfPageCount, dpi,
+                            preview, parent);
+    if (!form.platform().runDialog(window))
+        return std::nullopt;
+    return PdfPageRequest{window.page(), window.dpi()};
+}
+
+// The picture at the path, or why it is refused: first whether its points files could be
+// named in the working folder, then what the reader makes of it. A PDF of several pages opened
+// without a page asks which one. Reading runs off the event loop; "Durdur" or "Vazgeç" in the
+// page question give Stopped, which is told nothing.
+GraphPicture loadGraphPicture(MainWindow &form, QWidget *parent, const QString &graphPath,
+                              const GraphOpening &opening)
+{
+    if (!namesFit(graphPath, 0))
+        return {GraphPictureStatus::NamesTooLong, {}};
+    if (parent && parent->isVisible())
+        parent->repaint();
+    PdfPageRequest request{opening.page.value_or(0), opening.dpi.value_or(kDefaultPdfDpi)};
+    const QString shown = shownPath(QFileInfo(graphPath).fileName());
+    GraphPicture picture =
+        readOffEventLoop(parent, shown, [graphPath, request](const std::atomic_bool &stop) {
+            return readGraphPicture(graphPath, request, &stop);
+        });
+    if (picture.status == GraphPictureStatus::PdfPageNotChosen) {
+        const std::optional<PdfPageRequest> chosen =
+            askPdfPage(form, parent, graphPath, picture, request.dpi);
+        if (!chosen)
+            return {GraphPictureStatus::Stopped, {}};
+        picture = readOffEventLoop(parent, shown,
+                                   [pdf = picture.pdf, chosen](const std::atomic_bool &stop) {
+                                       return drawPdfPage(pdf, *chosen, &stop);
+                                   });
+    }
+    if (picture.status == GraphPictureStatus::Loaded && picture.pdfPage > 0 &&
+        !namesFit(graphPath, picture.pdfPage))
+        return {GraphPictureStatus::NamesTooLong, {}};
+    return picture;
+}
+
+// The picture read becomes the canvas's, and graphPath with its page names it.
+void showPicture(MainWindow &form, const GraphPicture &picture, const QString &graphPath)
+{
+    form.controls().canvas->setPicture(picture.image);
+    DigitizerState &state = form.state();
+    state.graphPath = pathBytes(graphPath).toStdString();
+    state.graphPage = picture.pdfPage;
+    state.graphDpi = picture.pdfPage > 0 ? picture.pdfDpi : 0;
 }
 
 // A file click: the picture goes on the canvas at once, and graphPath names it. A file that
@@ -165,15 +246,15 @@ GraphPicture readShowingBusy(MainWindow &form, const QString &graphPath)
 void showClickedPicture(MainWindow &form, GraphSelection &selection, GraphChooserWindow *chooser,
                         const QString &graphPath)
 {
-    const GraphPicture picture = readShowingBusy(form, graphPath);
+    const GraphPicture picture = loadGraphPicture(form, chooser, graphPath, {});
     if (picture.status != GraphPictureStatus::Loaded) {
         chooser->highlightFile(pathFromBytes(QByteArray::fromStdString(form.state().graphPath)));
-        warn(form, chooser, graphRefusal(picture.status, graphPath));
+        if (const QString refusal = graphRefusal(picture, graphPath); !refusal.isEmpty())
+            warn(form, chooser, refusal);
         return;
     }
-    selection.keepConfirmed(form.controls().canvas->picture(), form.state().graphPath);
-    form.controls().canvas->setPicture(picture.image);
-    form.state().graphPath = pathBytes(graphPath).toStdString();
+    selection.keepConfirmed(form.controls().canvas->picture(), form.state());
+    showPicture(form, picture, graphPath);
 }
 
 // "Vazgeç" or the frame's close box: the confirmed picture comes back on the canvas with its
@@ -198,15 +279,12 @@ void confirmGraph(MainWindow &form, GraphSelection &selection, QWidget *chooser)
         return;
     }
 
-    QWidget *const unlocked[] = {
-        c.x0AssignButton, c.y0AssignButton, c.x1AssignButton, c.y1AssignButton, c.y2AssignButton,
-        c.x0ValueBox,     c.y0ValueBox,     c.x1ValueBox,     c.y1ValueBox,     c.y2ValueBox};
-    for (QWidget *control : unlocked)
+    for (QWidget *control : c.referenceEntry())
         control->setEnabled(true);
 
     selection.confirm();
-    GraphNames names =
-        deriveGraphNames(state.graphPath, QDir::separator().toLatin1(), state.lineNumber);
+    GraphNames names = deriveGraphNames(state.graphPath, QDir::separator().toLatin1(),
+                                        state.lineNumber, state.graphPage);
     state.graphFileName = std::move(names.graphFileName);
     state.graphBaseName = std::move(names.graphBaseName);
     state.pointsFileName = std::move(names.pointsFileName);
@@ -225,19 +303,39 @@ void confirmGraph(MainWindow &form, GraphSelection &selection, QWidget *chooser)
 
 } // namespace
 
-bool openGraphPicture(MainWindow &form, const QString &path)
+bool openGraphPicture(MainWindow &form, const QString &path, const GraphOpening &opening)
 {
     const QString graphPath = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-    const GraphPicture picture = readShowingBusy(form, graphPath);
+    const GraphPicture picture = loadGraphPicture(form, &form.widget(), graphPath, opening);
     if (picture.status != GraphPictureStatus::Loaded) {
-        warn(form, &form.widget(), graphRefusal(picture.status, graphPath));
+        if (const QString refusal = graphRefusal(picture, graphPath); !refusal.isEmpty())
+            warn(form, &form.widget(), refusal);
         return false;
     }
     blankCalibrationEntry(form, false);
-    form.controls().canvas->setPicture(picture.image);
-    form.state().graphPath = pathBytes(graphPath).toStdString();
+    showPicture(form, picture, graphPath);
     confirmGraph(form, *form.links().graphSelection,
                  form.windows().loaded(SecondaryWindow::GraphChooserWindow));
+    return true;
+}
+
+bool redrawGraphPage(MainWindow &form, int dpi)
+{
+    DigitizerState &state = form.state();
+    const QString graphPath = pathFromBytes(QByteArray::fromStdString(state.graphPath));
+    const GraphPicture picture = readOffEventLoop(
+        &form.widget(), shownPath(QFileInfo(graphPath).fileName()),
+        [graphPath, request = PdfPageRequest{state.graphPage, dpi}](const std::atomic_bool &stop) {
+            return readGraphPicture(graphPath, request, &stop);
+        });
+    if (picture.status != GraphPictureStatus::Loaded) {
+        if (const QString refusal = graphRefusal(picture, graphPath); !refusal.isEmpty())
+            warn(form, &form.widget(), refusal);
+        return false;
+    }
+    form.controls().canvas->setPicture(picture.image);
+    state.graphDpi = picture.pdfDpi;
+    placeCalibrationControls(form.controls(), kGraphX0LabelOffset, kGraphX1LabelOffset);
     return true;
 }
 

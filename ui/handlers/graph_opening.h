@@ -10,8 +10,16 @@ class QImage;
 
 namespace tarlen {
 
-// Why a picture file did not load, in the words the user is told, naming the file.
-QString graphRefusal(GraphPictureStatus status, const QString &graphPath);
+// Why a picture file did not load, in the words the user is told, naming the file; empty when
+// the user stopped it, and nothing is to be told.
+QString graphRefusal(const GraphPicture &picture, const QString &graphPath);
+
+// The page of a PDF to open and the resolution to draw it at, from the command line; a PDF of
+// several pages opened without a page asks which one.
+struct GraphOpening {
+    std::optional<int> page;
+    std::optional<int> dpi;
+};
 
 class MainWindow;
 
@@ -19,7 +27,11 @@ class MainWindow;
 // with "Tamam": a blank calibration panel at line 0, the picture on the canvas, its names and
 // the controls placed around it. A file that does not load is reported, naming it and saying
 // why, and changes nothing. The path may be relative to the working folder.
-bool openGraphPicture(MainWindow &form, const QString &path);
+bool openGraphPicture(MainWindow &form, const QString &path, const GraphOpening &opening = {});
+
+// Draws the PDF page shown again at another resolution, so that positions taken at that
+// resolution mean what they meant; false, told to the user, when it cannot be drawn.
+bool redrawGraphPage(MainWindow &form, int dpi);
 
 // Saves a pasted picture as a PNG in the working folder under a new name that says what it is
 // and when it came, such as pano-2026-12-11-143005.png, never over a file.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/calibration/digitizer_state.h"
+
 #include <QImage>
 #include <QObject>
 #include <string>
@@ -19,8 +21,9 @@ public:
     // A clicked picture waits for "Tamam"; the confirmed one is what the canvas showed before.
     bool awaitsConfirmation() const { return awaiting_; }
 
-    // Called before a clicked picture replaces the canvas's one.
-    void keepConfirmed(const QImage &picture, const std::string &graphPath);
+    // Called before a clicked picture replaces the canvas's one: keeps its picture, path, page
+    // and resolution.
+    void keepConfirmed(const QImage &picture, const DigitizerState &state);
     void confirm();
     // Puts the confirmed picture back on the canvas, with its graphPath.
     void restore(MainWindow &form);
@@ -29,6 +32,8 @@ private:
     bool awaiting_ = false;
     QImage confirmedPicture_;
     std::string confirmedPath_;
+    int confirmedPage_ = 0;
+    int confirmedDpi_ = 0;
 };
 
 // Whether a picture clicked in the chooser is on the canvas, waiting for "Tamam". The names of

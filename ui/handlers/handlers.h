@@ -21,6 +21,7 @@ void connectGraphDropAndPaste(MainWindow &form);
 void connectToolCommands(MainWindow &form);
 void connectWorkContinuity(MainWindow &form);
 void connectAutomaticExtraction(MainWindow &form);
+void connectAxesRecognition(MainWindow &form);
 
 inline void connectSubsystemHandlers(MainWindow &form)
 {
@@ -38,6 +39,7 @@ inline void connectSubsystemHandlers(MainWindow &form)
     connectGraphDropAndPaste(form);
     connectToolCommands(form);
     connectAutomaticExtraction(form);
+    connectAxesRecognition(form);
     connectWorkContinuity(form); // last: it writes what the other handlers changed
 }
 

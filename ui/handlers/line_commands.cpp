@@ -20,18 +20,6 @@ namespace tarlen {
 
 namespace {
 
-// The calibration panel that a started line locks; its contents stay as they are.
-void disableCalibrationPanel(const MainWindowControls &c)
-{
-    QWidget *const panel[] = {
-        c.x0AssignButton,  c.y0AssignButton, c.x1AssignButton, c.y1AssignButton, c.y2AssignButton,
-        c.x0ValueBox,      c.y0ValueBox,     c.x1ValueBox,     c.y1ValueBox,     c.y2ValueBox,
-        c.x0Label,         c.y0Label,        c.x1Label,        c.y1Label,        c.xLogarithmicBox,
-        c.yLogarithmicBox, c.tiltedAxesBox};
-    for (QWidget *control : panel)
-        control->setEnabled(false);
-}
-
 // "İlk / &Başka Çizgi": locks the calibration, takes the typed values and starts the next line.
 void startNextLine(MainWindow &form)
 {
@@ -46,12 +34,14 @@ void startNextLine(MainWindow &form)
         return;
     }
 
-    disableCalibrationPanel(c);
+    // Every point of the line uses the same references; the panel's contents stay as they are.
+    for (QWidget *control : c.calibrationPanel())
+        control->setEnabled(false);
     ++state.lineNumber;
     c.lineNumberLabel->setText(QString::number(state.lineNumber));
     state.pointsFileName = makePointsFileName(state.graphBaseName, state.lineNumber);
     const ReferenceBoxTexts texts = readReferenceBoxes(c);
-    refreshTypedValues(state, texts.view(), form.platform().decimalSeparator());
+    state.keepTypedValues(typedValues(texts.view(), form.platform().decimalSeparator()));
     if (const auto colour = ValuesWindow::lineColor(state.lineNumber))
         setValuesListColor(form, *colour);
     c.pointsFileLabel->setText(shownText(state.pointsFileName));
@@ -73,6 +63,7 @@ void deleteLastPoint(MainWindow &form)
                                     QStringLiteral("Henüz değer girilmedi."),
                                     MessageIcon::Exclamation);
         return;
+    case DeleteLastResult::NotShownLast:
     case DeleteLastResult::Failed:
         form.platform().showMessage(
             &form.widget(), QStringLiteral("Dikkat!"),

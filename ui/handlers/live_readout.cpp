@@ -1,5 +1,5 @@
-#include "core/numbers/general_number_text.h"
 #include "core/calibration/pointer_style.h"
+#include "core/numbers/general_number_text.h"
 #include "ui/canvas/frame_pacer.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/handlers/handlers.h"
@@ -117,6 +117,7 @@ void LiveReadout::mouseMoved(Qt::MouseButtons, Qt::KeyboardModifiers, float x, f
     runStep([&] {
         readPatternOptions(c, state);
         const PointReadout readout = readOutPoint(c, state, separator, x, y);
+        state.keepTypedValues(readout.typed);
         showText(*c.realXBox, latin1(readout.xText));
         showText(*c.realYBox, latin1(readout.yText));
     });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+
 class QCheckBox;
 class QFrame;
 class QGroupBox;
@@ -9,6 +11,7 @@ class QPushButton;
 class QRadioButton;
 class QScrollBar;
 class QTimer;
+class QWidget;
 
 namespace tarlen {
 
@@ -36,6 +39,7 @@ struct MainWindowControls {
     QPushButton *clearMarkersButton = nullptr;
     QPushButton *magnifierButton = nullptr;
     QPushButton *automaticExtractionButton = nullptr; // "&Otomatik Çıkar"
+    QPushButton *axesButton = nullptr;                // "Eksenleri &Tanı"
 
     QLabel *pointsFileCaption = nullptr;
     QLabel *canvasXLabel = nullptr;
@@ -54,7 +58,7 @@ struct MainWindowControls {
     QLabel *pointsFileLabel = nullptr;
     QLabel *markerSizeLabel = nullptr;
     QLabel *markerSizeCaption = nullptr;
-    // The canvas's zoom, "Yakınlık: %400".
+    // The canvas's zoom, "Yakınlaştırma: %400".
     QLabel *zoomLabel = nullptr;
 
     QLineEdit *x0ValueBox = nullptr;
@@ -98,6 +102,22 @@ struct MainWindowControls {
 
     QFrame *separatorLine = nullptr;
     QTimer *idleTimer = nullptr;
+
+    // The groups the program treats as one; each command takes its group from here.
+
+    // The five assign buttons: "xO Ata", "y0 Ata", "x1 Ata", "y1 Ata" and the hidden "y2 Ata".
+    QList<QPushButton *> assignButtons() const;
+    // The reference entry that "Tamam" unlocks for a new graph: the assign buttons and the five
+    // value boxes beside them.
+    QList<QWidget *> referenceEntry() const;
+    // The hidden y2 group: value box, label and assign button; placed with the panel, never shown.
+    QList<QWidget *> y2Group() const;
+    // The calibration panel a started line locks: the reference entry, the four position labels
+    // and the axis boxes ("x Logaritmik", "y Logaritmik", "Eğik eksenler").
+    QList<QWidget *> calibrationPanel() const;
+    // What "&Farklı Eksen" and "&Grafik Değiştir" unlock: the panel without the hidden y2 group,
+    // which stays as it was.
+    QList<QWidget *> visibleCalibrationPanel() const;
 };
 
 } // namespace tarlen

@@ -41,6 +41,7 @@ void pressOnCanvas(MainWindow &form, float x, float y)
     const bool unconfirmed = state.lineNumber > 0 && pictureAwaitsConfirmation(form);
 
     const PointReadout readout = readOutPoint(c, state, separator, x, y);
+    state.keepTypedValues(readout.typed);
     const std::string &xText = readout.xText;
     const std::string &yText = readout.yText;
 

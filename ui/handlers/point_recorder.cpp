@@ -29,6 +29,7 @@ void PointRecorder::startPicture()
     points_.clear();
     rows_.clear();
     batches_.clear();
+    fileLengths_.clear();
     lastNumber_ = 0;
     emit rowsCleared();
     emit pointsRearranged();
@@ -59,8 +60,13 @@ IoStatus PointRecorder::recordPress(std::int16_t line, CanvasPoint at, const Wor
     RecordedPoint point{line, at, style, false, drawn, std::nullopt};
     if (drawn)
         drawMarkerOf(canvas_, point);
-    const IoStatus written = appendPointsRecord(pointsFileName(line), xText, yText);
+    const AppendOutcome appended = appendPointsRecord(pointsFileName(line), xText, yText);
+    const IoStatus &written = appended.status;
     point.inFile = bool(written);
+    if (written)
+        fileLengths_[line] = appended.length;
+    else
+        fileLengths_.erase(line);
     const std::size_t firstRow = rows_.size();
     addRow(point, xText, yText);
     points_.push_back(point);
@@ -75,9 +81,13 @@ IoStatus PointRecorder::recordBatch(std::int16_t line, const std::vector<CanvasP
 {
     Batch added;
     added.batch = makePointBatch(pointsFileName(line), texts);
-    const IoStatus written = appendPointBatch(added.batch);
-    if (!written)
+    const AppendOutcome appended = appendPointBatch(added.batch);
+    const IoStatus &written = appended.status;
+    if (!written) {
+        fileLengths_.erase(line);
         return written;
+    }
+    fileLengths_[line] = appended.length;
     added.firstPoint = points_.size();
     added.marksBefore = canvas_.markCount();
     const std::size_t firstRow = rows_.size();
@@ -133,15 +143,23 @@ DeleteLastOutcome PointRecorder::deleteLast(const std::string &pointsFile)
     });
     if (last == points_.rend())
         return {DeleteLastResult::NoRecord, IoStatus::success()};
-    // The name made again from the picture and the line, never the one passed in.
-    const DeleteLastOutcome outcome = deleteLastRecord(pointsFileName(last->line));
+    // The name made again from the picture and the line, never the one passed in; only the
+    // record this window shows as the file's last goes.
+    ShownLastRecord shown;
+    if (last->row)
+        shown.record = FieldPair{rows_[*last->row].xText, rows_[*last->row].yText};
+    if (const auto known = fileLengths_.find(last->line); known != fileLengths_.end())
+        shown.fileLength = known->second;
+    const DeleteLastOutcome outcome = deleteLastRecord(pointsFileName(last->line), shown);
     switch (outcome.result) {
     case DeleteLastResult::Deleted:
+        fileLengths_[last->line] = outcome.length;
         last->inFile = false;
         strikeOut(*last);
         emit pointsRearranged();
         break;
     case DeleteLastResult::NoRecord:
+    case DeleteLastResult::NotShownLast:
     case DeleteLastResult::Failed:
         break;
     }

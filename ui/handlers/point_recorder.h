@@ -4,11 +4,12 @@
 #include "core/files/delete_last.h"
 #include "core/files/io_status.h"
 #include "core/files/point_batch.h"
-#include "core/work/work_file.h"
+#include "core/work/work_file_format.h"
 
 #include <QObject>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -125,6 +126,9 @@ private:
     std::vector<ValuesRow> rows_;
     std::vector<Batch> batches_;
     long long lastNumber_ = 0;
+    // Each line's points file length after this window's last change to it, when known, so
+    // that delete-last refuses when another writer changed the file since.
+    std::map<std::int16_t, std::uint64_t> fileLengths_;
 };
 
 } // namespace tarlen

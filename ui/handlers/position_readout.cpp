@@ -50,8 +50,8 @@ CalibrationInputs calibrationInputs(const MainWindowControls &c, const Reference
     };
 }
 
-PointReadout readOutPoint(const MainWindowControls &c, DigitizerState &state, char decimalSeparator,
-                          float x, float y)
+PointReadout readOutPoint(const MainWindowControls &c, const DigitizerState &state,
+                          char decimalSeparator, float x, float y)
 {
     const ReferenceBoxTexts texts = readReferenceBoxes(c);
     return readOutPoint(state, calibrationInputs(c, texts, decimalSeparator), x, y);

@@ -38,7 +38,7 @@ void readPatternOptions(const MainWindowControls &controls, DigitizerState &stat
 
 // A position's real values and texts, with the references, axis modes and patterns that the
 // controls and the state hold now: what a press records and a move shows.
-PointReadout readOutPoint(const MainWindowControls &controls, DigitizerState &state,
+PointReadout readOutPoint(const MainWindowControls &controls, const DigitizerState &state,
                           char decimalSeparator, float x, float y);
 
 } // namespace tarlen

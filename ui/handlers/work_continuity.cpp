@@ -4,9 +4,11 @@
 #include "core/files/file_digest.h"
 #include "core/files/text_file.h"
 #include "core/numbers/general_number_text.h"
-#include "core/work/work_file.h"
+#include "core/work/work_file_format.h"
+#include "core/work/work_file_storage.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/graphfile/graph_picture.h"
+#include "ui/handlers/graph_opening.h"
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"
 #include "ui/handlers/point_capture.h"
@@ -33,15 +35,6 @@
 namespace tarlen {
 
 namespace {
-
-// The controls of the calibration panel that a started line locks and "Farklı Eksen" opens.
-QList<QWidget *> calibrationPanel(const MainWindowControls &c)
-{
-    return {c.x0AssignButton,  c.y0AssignButton,  c.x1AssignButton, c.y1AssignButton,
-            c.x0ValueBox,      c.y0ValueBox,      c.x1ValueBox,     c.y1ValueBox,
-            c.x0Label,         c.y0Label,         c.x1Label,        c.y1Label,
-            c.xLogarithmicBox, c.yLogarithmicBox, c.tiltedAxesBox};
-}
 
 Qt::CheckState checkStateOf(int mode)
 {
@@ -115,11 +108,9 @@ WorkLine &WorkContinuity::lineNumbered(std::int16_t number)
         lines.begin(), lines.end(), number,
         [](const WorkLine &line, std::int16_t wanted) { return line.number < wanted; });
     if (at != lines.end() && at->number == number) {
-        cache_.lineChanged(static_cast<std::size_t>(at - lines.begin()));
         return *at;
     }
     const auto made = lines.insert(at, WorkLine{number, recorder_.pointsFileName(number), {}});
-    cache_.allChanged();
     return *made;
 }
 
@@ -141,9 +132,25 @@ void WorkContinuity::pointsAppended(std::size_t first)
     if (!work_)
         return;
     const auto &points = recorder_.points();
+    if (first >= points.size())
+        return;
+    // Points of one line already in the file are appended to it; anything else is written
+    // whole.
+    const std::int16_t line = points[first].line;
+    const bool oneLine =
+        std::all_of(points.begin() + static_cast<std::ptrdiff_t>(first), points.end(),
+                    [line](const RecordedPoint &p) { return p.line == line; });
+    const std::size_t linesBefore = work_->lines.size();
+    WorkLine &target = lineNumbered(line);
+    const std::size_t firstInLine = target.points.size();
+    const auto index = static_cast<std::size_t>(&target - work_->lines.data());
     for (std::size_t i = first; i < points.size(); ++i)
         addPoint(points[i]);
-    begin();
+    if (!begun_ || !oneLine || work_->lines.size() != linesBefore) {
+        begin();
+        return;
+    }
+    write(AddedPoints{index, firstInLine});
 }
 
 // Deleted, taken back, unmarked or restored: the lines are made again from the recorder.
@@ -155,11 +162,10 @@ void WorkContinuity::pointsRearranged()
         line.points.clear();
     for (const RecordedPoint &point : recorder_.points())
         addPoint(point);
-    cache_.allChanged();
     changed();
 }
 
-void WorkContinuity::write()
+void WorkContinuity::write(std::optional<AddedPoints> added)
 {
     if (paused_ || restoring_)
         return;
@@ -192,13 +198,21 @@ void WorkContinuity::write()
         work_->pictureDigest = *digest;
     }
 
-    saveWork();
+    saveWork(added);
 }
 
-// The one place the work file is written.
-void WorkContinuity::saveWork()
+// The one place the work file is written: only the points added when nothing else changed
+// since the last save, else the whole file.
+void WorkContinuity::saveWork(std::optional<AddedPoints> added)
 {
-    const IoStatus saved = saveWorkFile(path_, cache_.text(*work_));
+    std::vector<WorkLine> lines;
+    std::swap(lines, work_->lines);
+    std::string header = workFileText(*work_);
+    std::swap(lines, work_->lines);
+    const bool onlyPoints = added && header == savedHeader_;
+    savedHeader_ = std::move(header);
+    const IoStatus saved = onlyPoints ? store_->savePointsAdded(*work_, added->line, added->first)
+                                      : store_->saveWhole(*work_);
     // Digitizing goes on without it; the user learns it once for the picture.
     if (!saved && !failureShown_) {
         failureShown_ = true;
@@ -217,7 +231,6 @@ void WorkContinuity::startFresh(const std::string &pictureName, const std::strin
     work_->pictureDigest = digest;
     begun_ = false;
     failureShown_ = false;
-    cache_.allChanged();
 }
 
 void WorkContinuity::takeUp()
@@ -227,10 +240,12 @@ void WorkContinuity::takeUp()
     paused_ = false;
     recorder_.startPicture();
     path_ = makeWorkFileName(state.graphBaseName);
+    store_.emplace(path_);
+    savedHeader_.clear();
     picturePath_ = state.graphPath;
     const QString shownPath = QString::fromStdString(path_);
 
-    WorkFileReading reading = readWorkFile(path_);
+    WorkFileReading reading = readWorkFile(path_, state.graphBaseName);
     switch (reading.result) {
     case WorkFileReadResult::Missing:
         movePointsFilesAside();
@@ -268,7 +283,9 @@ void WorkContinuity::takeUp()
         fileDigest(picturePath_, static_cast<std::size_t>(kMaxGraphFileBytes));
     if (!digest)
         return; // a picture whose bytes cannot be read again has no work to keep
-    if (reading.work->pictureDigest != *digest) {
+    // Another page of the same PDF, or the PDF's page where a picture was worked on, is
+    // another picture.
+    if (reading.work->pictureDigest != *digest || reading.work->pdfPage != state.graphPage) {
         const auto aside = moveWorkFileAside(path_);
         warn(aside ? QStringLiteral("\"%1\" aynı adlı başka bir resmin çalışma dosyası (resmin "
                                     "içeriği farklı). Eski dosya \"%2\" adıyla saklandı; yeni bir "
@@ -294,6 +311,17 @@ void WorkContinuity::takeUp()
             .arg(summary.lines)
             .arg(summary.points));
     if (resume) {
+        // The page is drawn again at the resolution the work was done at, so every position
+        // means what it meant.
+        const int dpi = reading.work->pdfDpi;
+        if (state.graphPage > 0 && dpi != state.graphDpi && !redrawGraphPage(form_, dpi)) {
+            warn(QStringLiteral("Sayfa önceki çalışmanın çözünürlüğünde (%1 dpi) yeniden "
+                                "çizilemediği için önceki çalışma geri getirilmedi; \"%2\" "
+                                "olduğu gibi kaldı.")
+                     .arg(dpi)
+                     .arg(shownPath));
+            return;
+        }
         restore(std::move(*reading.work));
         return;
     }
@@ -328,8 +356,14 @@ void WorkContinuity::restore(WorkFile work)
     c.xLogarithmicBox->setCheckState(checkStateOf(work.logX));
     c.yLogarithmicBox->setCheckState(checkStateOf(work.logY));
     c.tiltedAxesBox->setChecked(work.tiltedAxes);
-    for (QWidget *control : calibrationPanel(c))
-        control->setEnabled(!work.panelLocked);
+    // Locked as a started line locks it, open as "Farklı Eksen" leaves it.
+    if (work.panelLocked) {
+        for (QWidget *control : c.calibrationPanel())
+            control->setEnabled(false);
+    } else {
+        for (QWidget *control : c.visibleCalibrationPanel())
+            control->setEnabled(true);
+    }
     QRadioButton *const xOptions[] = {c.xOneDecimalOption, c.xFourDecimalsOption,
                                       c.xScientificOption};
     QRadioButton *const yOptions[] = {c.yOneDecimalOption, c.yFourDecimalsOption,
@@ -344,7 +378,6 @@ void WorkContinuity::restore(WorkFile work)
     work_ = std::move(work);
     begun_ = true;
     failureShown_ = false;
-    cache_.allChanged();
     // The recorder's points replace the work file's lines: nothing is written while they come.
     restoring_ = true;
     const QString differences = restorePoints(*work_);
@@ -377,7 +410,7 @@ QString WorkContinuity::restorePoints(const WorkFile &work)
             if (point.state != WorkPointState::Deleted)
                 ++expected;
         const std::string fileName = recorder_.pointsFileName(line.number);
-        const detail::FileText file = detail::readRegularFile(fileName, 256 << 20);
+        const FileText file = readRegularFile(fileName, 256 << 20);
         const auto records = file.status ? parsePointsRecords(file.text) : std::nullopt;
         const QString name = shownText(fileName);
         RestoredLine restored{line, {}};
@@ -446,8 +479,7 @@ void connectWorkContinuity(MainWindow &form)
     form.links().workContinuity = keeper;
     const MainWindowControls &c = form.controls();
     // Only what the user does: the program's own changes (a blanked panel) write nothing.
-    for (QPushButton *assign :
-         {c.x0AssignButton, c.y0AssignButton, c.x1AssignButton, c.y1AssignButton, c.y2AssignButton})
+    for (QPushButton *assign : c.assignButtons())
         QObject::connect(assign, &QPushButton::clicked, keeper, &WorkContinuity::begin);
     QObject::connect(c.nextLineButton, &QPushButton::clicked, keeper, &WorkContinuity::lineStarted);
     QObject::connect(c.differentAxisButton, &QPushButton::clicked, keeper,
@@ -457,6 +489,12 @@ void connectWorkContinuity(MainWindow &form)
         QObject::connect(box, &QCheckBox::clicked, keeper, &WorkContinuity::changed);
     for (QLineEdit *box : {c.x0ValueBox, c.y0ValueBox, c.x1ValueBox, c.y1ValueBox})
         QObject::connect(box, &QLineEdit::textEdited, keeper, &WorkContinuity::changed);
+}
+
+void noteCalibrationRead(MainWindow &form)
+{
+    if (WorkContinuity *keeper = form.links().workContinuity)
+        keeper->begin();
 }
 
 void takeUpWorkOfGraph(MainWindow &form)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/work/work_file.h"
+#include "core/work/work_file_format.h"
+#include "core/work/work_file_storage.h"
 #include "ui/platform/platform.h"
 
 #include <QObject>
@@ -45,8 +46,13 @@ private:
     void pointsRearranged();
     WorkLine &lineNumbered(std::int16_t number);
     void addPoint(const RecordedPoint &point);
-    void write();
-    void saveWork();
+    // Points appended to one line of the work file: its index and the first new point's.
+    struct AddedPoints {
+        std::size_t line = 0;
+        std::size_t first = 0;
+    };
+    void write(std::optional<AddedPoints> added = std::nullopt);
+    void saveWork(std::optional<AddedPoints> added);
     void startFresh(const std::string &pictureName, const std::string &digest);
     void restore(WorkFile work);
     QString restorePoints(const WorkFile &work);
@@ -62,12 +68,16 @@ private:
     bool failureShown_ = false;
     std::string path_;
     std::string picturePath_; // the picture the digest is taken of
-    WorkFileTextCache cache_;
+    std::optional<WorkFileStore> store_;
+    std::string savedHeader_; // the work file's text without its lines, as last saved
 };
 
 // Connects the commands whose changes the work file follows; after the other subsystems, so
 // that their handlers have run when it writes.
 void connectWorkContinuity(MainWindow &form);
+
+// The references, their values and the axis boxes were read from the picture at once.
+void noteCalibrationRead(MainWindow &form);
 
 // A picture was confirmed: see WorkContinuity::takeUp.
 void takeUpWorkOfGraph(MainWindow &form);

@@ -15,13 +15,19 @@ struct OwnOption {
     QStringList names;
     const char *usage;
     const char *description;
+    const char *valueName = nullptr; // for an option that takes a value
 };
 
-const std::array<OwnOption, 2> &ownOptions()
+const std::array<OwnOption, 4> &ownOptions()
 {
-    static const std::array<OwnOption, 2> options{{
+    static const std::array<OwnOption, 4> options{{
         {{QStringLiteral("h"), QStringLiteral("help")}, "-h, --help", "Bu yardımı gösterir."},
         {{QStringLiteral("v"), QStringLiteral("version")}, "-v, --version", "Sürümü gösterir."},
+        {{QStringLiteral("page")}, "--page N", "PDF dosyasının N. sayfasını açar.", "N"},
+        {{QStringLiteral("dpi")},
+         "--dpi D",
+         "PDF sayfasını D dpi çözünürlükte çizer (varsayılan 200).",
+         "D"},
     }};
     return options;
 }
@@ -45,6 +51,8 @@ constexpr std::array kQtOptions{
 };
 
 constexpr auto kPictureArgument = "resim";
+// The highest resolution the command line takes; the pixel limit refuses most pages sooner.
+constexpr int kMaxCommandLineDpi = 10'000;
 
 QString helpText()
 {
@@ -60,7 +68,7 @@ QString helpText()
                     .arg(QString::fromUtf8(option.description));
     text += QStringLiteral("\nArgümanlar:\n  %1%2\n")
                 .arg(QLatin1String(kPictureArgument), -column)
-                .arg(QStringLiteral("Açılışta yüklenecek grafik resmi."));
+                .arg(QStringLiteral("Açılışta yüklenecek grafik resmi ya da PDF dosyası."));
     text +=
         QStringLiteral("\nTarlen özgür yazılımdır: GNU GPL sürüm 3 ya da (seçiminize göre) daha "
                        "sonraki bir sürümün\n(GPL-3.0-or-later) koşullarıyla dağıtılır.\n");
@@ -81,11 +89,14 @@ QString versionText()
 CommandLine failure(const QString &message)
 {
     return {CommandLineAction::Fail, std::nullopt, QStringLiteral("tarlen: ") + message + u'\n',
-            kCommandLineErrorStatus};
+            kCommandLineErrorStatus, std::nullopt, std::nullopt};
 }
 
 bool takesValue(const QString &name)
 {
+    for (const OwnOption &option : ownOptions())
+        if (option.valueName && option.names.contains(name))
+            return true;
     for (const QtOption &option : kQtOptions)
         if (option.takesValue && name == QLatin1String(option.name))
             return true;
@@ -134,7 +145,9 @@ CommandLine parseCommandLine(const QStringList &arguments)
     // Single-dash long options, as Qt's own -platform and -style are written.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     for (const OwnOption &option : ownOptions())
-        parser.addOption(QCommandLineOption(option.names));
+        parser.addOption(option.valueName ? QCommandLineOption(option.names, QString(),
+                                                               QString::fromUtf8(option.valueName))
+                                          : QCommandLineOption(option.names));
     for (const QtOption &option : kQtOptions) {
         const QString name = QString::fromLatin1(option.name);
         parser.addOption(option.takesValue
@@ -151,13 +164,39 @@ CommandLine parseCommandLine(const QStringList &arguments)
         return failure(
             QStringLiteral("fazla argüman: %1 (yalnız bir resim açılır)").arg(positional.at(1)));
     if (parser.isSet(QStringLiteral("help")))
-        return {CommandLineAction::ShowHelp, std::nullopt, helpText(), 0};
+        return {
+            CommandLineAction::ShowHelp, std::nullopt, helpText(), 0, std::nullopt, std::nullopt};
     if (parser.isSet(QStringLiteral("version")))
-        return {CommandLineAction::ShowVersion, std::nullopt, versionText(), 0};
+        return {CommandLineAction::ShowVersion,
+                std::nullopt,
+                versionText(),
+                0,
+                std::nullopt,
+                std::nullopt};
 
     CommandLine run;
     if (!positional.isEmpty())
         run.picture = positional.first();
+    const std::pair<QString, std::optional<int> *> numbers[] = {{QStringLiteral("page"), &run.page},
+                                                                {QStringLiteral("dpi"), &run.dpi}};
+    for (const auto &[name, value] : numbers) {
+        if (!parser.isSet(name))
+            continue;
+        bool ok = false;
+        const QString text = parser.value(name);
+        const int number = text.toInt(&ok);
+        if (!ok || number < 1 || (name == QLatin1String("dpi") && number > kMaxCommandLineDpi))
+            return failure(
+                name == QLatin1String("dpi")
+                    ? QStringLiteral("--dpi seçeneğinin değeri 1 ile %1 arasında bir tam sayı "
+                                     "olmalı: %2")
+                          .arg(kMaxCommandLineDpi)
+                          .arg(text)
+                    : QStringLiteral("--page seçeneğinin değeri 1 ya da daha büyük bir tam sayı "
+                                     "olmalı: %1")
+                          .arg(text));
+        *value = number;
+    }
     return run;
 }
 

@@ -16,9 +16,11 @@ struct CommandLine {
     std::optional<QString> picture;
     QString text;
     int exitStatus = 0;
+    std::optional<int> page; // --page N: the page of a PDF to open
+    std::optional<int> dpi;  // --dpi D: the resolution to draw it at
 };
 
-// The status of a bad command line: an unknown option, a missing value, a second picture.
+// The status of a bad command line: an unknown option, a missing or bad value, a second picture.
 inline constexpr int kCommandLineErrorStatus = 2;
 
 // Reads the arguments, the program's name first. Qt's own window-system options (-platform,

@@ -89,6 +89,9 @@ struct ControlRow {
     Start start = Start::Shown;
     Picture picture = Picture::None;
     PictureBox::Border border = PictureBox::Border::None;
+    // A one-line hint naming the control's keys; the controls the program grew beyond its first
+    // window carry one, since nothing else on the window tells of them.
+    const char *tip = nullptr;
 };
 
 constexpr QRgb kGreen = 0xFF008000;
@@ -153,7 +156,8 @@ const std::vector<ControlRow> &layoutTable()
         // Status line.
         {.slot = &C::pointsFileCaption, .name = "Label3", .kind = Kind::Label, .caption = "Dosya adı :  ", .at = {2520, 120, 855, 375}, .text = kSystemHighlight, .tab = 30},
         {.slot = &C::pointsFileLabel, .name = "Label19", .kind = Kind::Label, .at = {3420, 120, 1815, kStatusHeight}, .text = kSystemHighlight, .font = FontKind::Bold, .tab = 27},
-        {.slot = &C::zoomLabel, .name = "LabelZoom", .kind = Kind::Label, .caption = "Yakınlık: %100", .at = {9840, 120, 1455, 240}, .text = kSystemHighlight},
+        // The zoom in force, wide enough for "Yakınlaştırma: %1600" up to the automatic finder.
+        {.slot = &C::zoomLabel, .name = "LabelZoom", .kind = Kind::Label, .caption = "Yakınlaştırma: %100", .at = {9720, 120, 1785, 240}, .text = kSystemHighlight, .tip = "Yakınlaştırma (Ctrl+tekerlek, Ctrl++, Ctrl+-, Ctrl+0): grafiği büyütür, küçültür ya da %100'e döndürür"},
         {.slot = &C::canvasXCaption, .name = "Label11", .kind = Kind::Label, .caption = "x =", .at = {3480, 360, 255, kStatusHeight}, .tab = 21},
         {.slot = &C::canvasXLabel, .name = "Label4", .kind = Kind::ReadoutLabel, .caption = "Label4", .at = {3720, 360, 615, kStatusHeight}, .text = kSystemHighlight, .tab = 3, .align = Qt::AlignHCenter},
         {.slot = &C::canvasYCaption, .name = "Label12", .kind = Kind::Label, .caption = "y =", .at = {4680, 360, 255, kStatusHeight}, .tab = 22},
@@ -165,7 +169,9 @@ const std::vector<ControlRow> &layoutTable()
         {.slot = &C::lineNumberCaption, .name = "Label15", .kind = Kind::Label, .caption = "Çizgi : ", .at = {10080, 360, 615, kStatusHeight}, .text = kTeal, .font = FontKind::Bold, .tab = 25},
         // The automatic finder, at the end of the status line: the command column is full down
         // to the bottom of the area a 1024 x 768 screen leaves.
-        {.slot = &C::automaticExtractionButton, .name = "Command19", .kind = Kind::Button, .caption = "&Otomatik Çıkar", .at = {11520, 180, kCommandWidth, kCommandHeight}, .font = FontKind::Bold, .tab = 61},
+        {.slot = &C::automaticExtractionButton, .name = "Command19", .kind = Kind::Button, .caption = "&Otomatik Çıkar", .at = {11520, 180, kCommandWidth, kCommandHeight}, .font = FontKind::Bold, .tab = 61, .tip = "Otomatik Çıkar (Alt+O): bir eğriyi ya da simge dizisini tek tıkla bulur"},
+        // The axes read from the picture, beside the finder.
+        {.slot = &C::axesButton, .name = "CommandAxes", .kind = Kind::Button, .caption = "Eksenleri &Tanı", .at = {13440, 180, kCommandWidth, kCommandHeight}, .font = FontKind::Bold, .tab = 62, .tip = "Eksenleri Tanı (Alt+T): eksenleri, çentiklerini ve etiketlerini resimden okur"},
         {.slot = &C::lineNumberLabel, .name = "Label16", .kind = Kind::Label, .caption = "0", .at = {10680, 360, 615, kStatusHeight}, .text = kGreen, .font = FontKind::Bold, .tab = 26},
 
         // The canvas and its calibration controls.
@@ -187,8 +193,8 @@ const std::vector<ControlRow> &layoutTable()
         // A row under the two log boxes and within their span: the tilted axes starting where
         // x Logaritmik starts, the calibrated grid ending where y Logaritmik ends. Both follow
         // the log boxes in the tab order.
-        {.slot = &C::tiltedAxesBox, .name = "CheckTiltedAxes", .kind = Kind::CheckBox, .caption = "&Eğik eksenler", .at = {6360, 9735, 1455, 255}, .tab = 16},
-        {.slot = &C::showScaleBox, .name = "CheckShowScale", .kind = Kind::CheckBox, .caption = "Ö&lçeği göster", .at = {7740, 9735, 1275, 255}, .tab = 16},
+        {.slot = &C::tiltedAxesBox, .name = "CheckTiltedAxes", .kind = Kind::CheckBox, .caption = "&Eğik eksenler", .at = {6360, 9735, 1455, 255}, .tab = 16, .tip = "Eğik eksenler (Alt+E): eğik taranmış grafikte her ekseni kendi iki noktasından geçen çizgi olarak okur"},
+        {.slot = &C::showScaleBox, .name = "CheckShowScale", .kind = Kind::CheckBox, .caption = "Ö&lçeği göster", .at = {7740, 9735, 1275, 255}, .tab = 16, .tip = "Ölçeği göster (Alt+L): atanan eksenlerin ızgarasını resmin üzerine turuncu çizer"},
         {.slot = &C::y2ValueBox, .name = "Text5", .kind = Kind::TextBox, .caption = "1", .at = {13440, 720, kValueBoxWidth, kValueBoxHeight}, .font = FontKind::ValueBox, .tab = 44, .align = Qt::AlignHCenter, .start = Start::Hidden},
         {.slot = &C::y2Label, .name = "Label10", .kind = Kind::Label, .caption = "y2", .at = {13560, 1200, 615, 255}, .tab = 45, .start = Start::Hidden},
         {.slot = &C::y2AssignButton, .name = "Command12", .kind = Kind::Button, .caption = "y2 Ata", .at = {13440, 1560, kAssignWidth, kAssignHeight}, .tab = 46, .start = Start::Hidden},
@@ -404,6 +410,8 @@ MainWindowControls buildMainWindowControls(QWidget &window)
         widget->setFont(fontFor(row.font));
         applyColours(row, *widget);
         applyStart(row.start, *widget);
+        if (row.tip)
+            widget->setToolTip(QString::fromUtf8(row.tip));
         if (takesFocus(row.kind)) {
             widget->setFocusPolicy(Qt::StrongFocus);
             tabOrder.emplace_back(row.tab, widget);

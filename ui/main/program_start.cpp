@@ -24,8 +24,8 @@ namespace {
 // window the platform never paints gets the picture after a while anyway.
 class OpenOncePainted : public QObject {
 public:
-    OpenOncePainted(DigitizerWindow &form, const QString &picture)
-        : QObject(&form), form_(form), picture_(picture)
+    OpenOncePainted(DigitizerWindow &form, const QString &picture, const GraphOpening &opening)
+        : QObject(&form), form_(form), picture_(picture), opening_(opening)
     {
         form.installEventFilter(this);
         QTimer::singleShot(kLatestMs, this, &OpenOncePainted::open);
@@ -48,19 +48,20 @@ private:
             return;
         opened_ = true;
         form_.removeEventFilter(this);
-        openGraphPicture(form_, picture_);
+        openGraphPicture(form_, picture_, opening_);
         deleteLater();
     }
 
     DigitizerWindow &form_;
     QString picture_;
+    GraphOpening opening_;
     bool opened_ = false;
 };
 } // namespace
 
-void openOnceShown(DigitizerWindow &form, const QString &picture)
+void openOnceShown(DigitizerWindow &form, const QString &picture, const GraphOpening &opening)
 {
-    new OpenOncePainted(form, picture);
+    new OpenOncePainted(form, picture, opening);
 }
 
 } // namespace tarlen

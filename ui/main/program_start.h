@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/handlers/graph_opening.h"
+
 class QString;
 
 namespace tarlen {
@@ -12,6 +14,7 @@ void startAndShowMainWindow(DigitizerWindow &form);
 
 // Opens a picture in the shown main window once the window has been painted, so that it never
 // stands unpainted while a large picture decodes.
-void openOnceShown(DigitizerWindow &form, const QString &picture);
+// A PDF opens at the page and resolution given.
+void openOnceShown(DigitizerWindow &form, const QString &picture, const GraphOpening &opening = {});
 
 } // namespace tarlen

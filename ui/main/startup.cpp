@@ -5,6 +5,7 @@
 #include "ui/canvas/picture_box.h"
 #include "ui/handlers/calibration_placement.h"
 #include "ui/main/digitizer_window.h"
+#include "ui/platform/file_name_bytes.h"
 #include "ui/platform/platform.h"
 #include "ui/windows/pointer_selection_window.h"
 
@@ -13,6 +14,7 @@
 #include <QScrollBar>
 #include <exception>
 #include <string>
+#include <vector>
 
 namespace tarlen {
 
@@ -58,8 +60,17 @@ void DigitizerWindow::startUp()
 
     // A write past a file-size limit then fails and is undone instead of ending the program.
     ignoreFileSizeSignal();
-    // A rewrite that a kill cut off in an earlier run is finished before any file is read.
-    runStep([] { recoverInterruptedRewrites("."); });
+    // A rewrite or batch that a kill cut off in an earlier run is finished before any file is
+    // read; what was cut back, and a journal left alone, are told.
+    runStep([&] {
+        const std::vector<std::string> notices = recoverInterruptedRewrites(".");
+        QStringList texts;
+        for (const std::string &notice : notices)
+            texts << shownText(notice);
+        if (!texts.isEmpty())
+            platform_.showMessage(this, QStringLiteral("Dikkat!"), texts.join(u'\n'),
+                                  MessageIcon::Exclamation);
+    });
     runStep([&] {
         state_.symbolSize = static_cast<std::int16_t>(c.markerSizeScrollBar->value());
         c.markerSizeLabel->setText(QString::number(state_.symbolSize));

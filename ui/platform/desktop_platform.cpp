@@ -1,6 +1,7 @@
 #include "ui/platform/platform.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QMessageBox>
@@ -9,6 +10,11 @@
 #include <QScreen>
 
 namespace tarlen {
+
+bool Platform::runDialog(QDialog &dialog)
+{
+    return dialog.exec() == QDialog::Accepted;
+}
 
 namespace {
 
@@ -98,6 +104,9 @@ bool DesktopPlatform::startProgram(const QString &path, StartWindowState state)
     return QProcess::startDetached(path, {});
 }
 
-void DesktopPlatform::endProgram() { QApplication::exit(0); }
+void DesktopPlatform::endProgram()
+{
+    QApplication::exit(0);
+}
 
 } // namespace tarlen

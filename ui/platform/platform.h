@@ -5,6 +5,7 @@
 #include <QString>
 #include <optional>
 
+class QDialog;
 class QWidget;
 
 namespace tarlen {
@@ -15,7 +16,7 @@ enum class MessageIcon { Exclamation, Information, Critical };
 enum class StartWindowState { MinimizedNoFocus, NormalFocus };
 
 // What the program asks of the desktop that a test must be able to replace: modal message
-// boxes, the screen size, the user's decimal separator and starting other programs.
+// boxes and windows, the screen size, the user's decimal separator and starting other programs.
 class Platform {
 public:
     virtual ~Platform() = default;
@@ -34,6 +35,9 @@ public:
     virtual bool startProgram(const QString &path, StartWindowState state) = 0;
     // Ends the program's event loop (the exit command's last step).
     virtual void endProgram() = 0;
+    // Shows a modal window of questions (the page of a PDF) and returns when it is closed;
+    // true when it was accepted ("Tamam"). The desktop runs it until the user answers.
+    virtual bool runDialog(QDialog &dialog);
 };
 
 // The real desktop: QMessageBox, QScreen, QLocale and QProcess.

@@ -23,10 +23,15 @@ ExtractionWindow::ExtractionWindow(QWidget *parent) : QDialog(parent)
     setModal(false);
 
     auto *kindBox = new QGroupBox(QStringLiteral("Bulunacak"), this);
-    lineKind_ = new QRadioButton(QStringLiteral("Eğri"), kindBox);
+    lineKind_ = new QRadioButton(QStringLiteral("Eğ&ri"), kindBox);
     lineKind_->setObjectName(QStringLiteral("lineKind"));
+    lineKind_->setToolTip(
+        QStringLiteral("Eğri: tıklanan eğriyi iki yöne izler ve üzerine noktalar koyar"));
     markerKind_ = new QRadioButton(QStringLiteral("&Simgeler"), kindBox);
     markerKind_->setObjectName(QStringLiteral("markerKind"));
+    markerKind_->setToolTip(
+        QStringLiteral("Simgeler (Alt+S): tıklanan simgeyle aynı renk, şekil ve "
+                       "boyuttaki bütün simgeleri bulur"));
     lineKind_->setChecked(true);
     auto *kindRow = new QHBoxLayout(kindBox);
     kindRow->addWidget(lineKind_);
@@ -43,12 +48,14 @@ ExtractionWindow::ExtractionWindow(QWidget *parent) : QDialog(parent)
     pixels_->setRange(1, 1000);
     pixels_->setValue(10);
     pixels_->setSuffix(QStringLiteral(" piksel"));
+    pixels_->setToolTip(QStringLiteral("Eğri boyunca iki nokta arasındaki uzaklık"));
     byRealX_ = new QRadioButton(QStringLiteral("Her x adımı"), spacingBox);
     byRealX_->setToolTip(QStringLiteral("Gerçek x bu adımın her katı olduğunda bir nokta"));
     byRealX_->setObjectName(QStringLiteral("byRealX"));
     realXStep_ = new QLineEdit(spacingBox);
     realXStep_->setObjectName(QStringLiteral("realXStep"));
     realXStep_->setPlaceholderText(QStringLiteral("örn. 0.5"));
+    realXStep_->setToolTip(QStringLiteral("Noktaların konacağı gerçek x adımı"));
     auto *spacingGrid = new QFormLayout(spacingBox);
     spacingGrid->addRow(byPixels_, pixels_);
     spacingGrid->addRow(byRealX_, realXStep_);
@@ -62,15 +69,27 @@ ExtractionWindow::ExtractionWindow(QWidget *parent) : QDialog(parent)
     tolerance_->setToolTip(QStringLiteral("Büyük değer: JPEG taramalarda renk sapmalarını da "
                                           "kabul eder"));
 
-    count_ = new QLabel(QStringLiteral("Eğriye ya da simgeye tıklayınız."), this);
+    count_ = new QLabel(this);
     count_->setObjectName(QStringLiteral("foundCount"));
     count_->setWordWrap(true);
+    count_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Room of its own for three lines, whatever it says: a longer note never takes the room of
+    // the controls above and below it.
+    count_->setFixedHeight(3 * count_->fontMetrics().lineSpacing() + 2 * count_->margin() + 2);
+    showPrompt();
+    // Wide enough for the longest note in those three lines, with a word's slack in each.
+    count_->setMinimumWidth(count_->fontMetrics().horizontalAdvance(QStringLiteral(
+                                "Bulunan nokta: 0 — Burada bir çizgi izlenemedi; çizginin üzerine, "
+                                "kesişmelerden uzağa basın")) /
+                                3 +
+                            12 * count_->fontMetrics().averageCharWidth());
 
     progress_ = new QProgressBar(this);
     progress_->setObjectName(QStringLiteral("workProgress"));
     progress_->setRange(0, 100);
     stop_ = new QPushButton(QStringLiteral("Durdur"), this);
     stop_->setObjectName(QStringLiteral("stopWork"));
+    stop_->setToolTip(QStringLiteral("Durdur: süren aramayı keser"));
     stop_->setAutoDefault(false);
     auto *workRow = new QHBoxLayout;
     workRow->addWidget(progress_, 1);
@@ -80,12 +99,16 @@ ExtractionWindow::ExtractionWindow(QWidget *parent) : QDialog(parent)
 
     add_ = new QPushButton(QStringLiteral("&Ekle"), this);
     add_->setObjectName(QStringLiteral("addPoints"));
+    add_->setToolTip(QStringLiteral("Ekle (Enter, Alt+E): bulunan noktaları o anki çizgiye ekler"));
     add_->setDefault(true);
     undo_ = new QPushButton(QStringLiteral("&Geri Al"), this);
     undo_->setObjectName(QStringLiteral("undoPoints"));
+    undo_->setToolTip(
+        QStringLiteral("Geri Al (Alt+G): son eklenen nokta grubunu bütünüyle geri alır"));
     undo_->setAutoDefault(false);
     cancel_ = new QPushButton(QStringLiteral("Vazgeç"), this);
     cancel_->setObjectName(QStringLiteral("closeExtraction"));
+    cancel_->setToolTip(QStringLiteral("Vazgeç (Esc): pencereyi kapatır"));
     cancel_->setAutoDefault(false);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(add_);
@@ -135,9 +158,20 @@ ExtractionSettings ExtractionWindow::settings() const
     return s;
 }
 
-void ExtractionWindow::showCount(int points)
+void ExtractionWindow::showCount(int points, const QString &why)
 {
-    count_->setText(QStringLiteral("Bulunan nokta: %1").arg(points));
+    const QString count = QStringLiteral("Bulunan nokta: %1").arg(points);
+    count_->setText(why.isEmpty() ? count : count + QStringLiteral(" — ") + why);
+}
+
+void ExtractionWindow::showPrompt()
+{
+    count_->setText(QStringLiteral("Eğriye ya da simgeye tıklayınız."));
+}
+
+QString ExtractionWindow::status() const
+{
+    return count_->text();
 }
 
 void ExtractionWindow::showNote(const QString &note)

@@ -35,9 +35,13 @@ public:
     explicit ExtractionWindow(QWidget *parent = nullptr);
 
     ExtractionSettings settings() const;
-    // "Bulunan nokta: N", or a short note (nothing found, picking asked for).
-    void showCount(int points);
+    // "Bulunan nokta: N", with why when it is none or one where more were looked for; a short
+    // note (work going on, points added); the first prompt again.
+    void showCount(int points, const QString &why = {});
     void showNote(const QString &note);
+    void showPrompt();
+    // The status line's text, as shown.
+    QString status() const;
     // Work in progress: the bar from 0 to 100, with "Durdur" to cancel; off when done.
     void showProgress(std::optional<int> percent);
 

@@ -49,19 +49,81 @@ QString userGuideText()
                        "biçimi sayısallaştırma sırasında da değiştirilebilir."),
         QStringLiteral("- \"Kaydet\" düğmesiyle kaydedilen sayı biçimi, programın bir sonraki "
                        "açılışında yeniden kullanılır."),
-        QStringLiteral("- \"Windows Büyüteci\" düğmesi, sistemin ekran büyütecini sabit yolundan "
-                       "(C:\\windows\\system32\\magnify.exe) başlatır; büyütme oranı ve "
-                       "kapatılması o programın kendi penceresinden yapılır. Bu program "
-                       "bulunmuyorsa Tarlen ana pencerenin yanında kendi büyüteç penceresini "
-                       "açar. Bu pencere grafik üzerinde fare işaretçisini izler; büyütme oranı "
-                       "fare tekerleğiyle 2 ile 8 kat arasında değiştirilir ve pencere kapatma "
-                       "kutusuyla kapatılır."),
+        QStringLiteral("- \"Windows Büyüteci\" düğmesi ana pencerenin yanında Tarlen'in kendi "
+                       "\"Büyüteç\" penceresini açar. Bu pencere grafik üzerinde fare "
+                       "işaretçisini izler; büyütme oranı fare tekerleğiyle 2 ile 8 kat arasında "
+                       "değiştirilir ve pencere kapatma kutusuyla kapatılır."),
         QStringLiteral("- Grafikte çok sayıda simge birikip görüntüyü karıştırırsa \"Simgeleri "
                        "Temizle\" düğmesiyle silinebilir; dosyalar bundan etkilenmez."),
         QStringLiteral("- \"Son Noktayı Sil\" düğmesi son değeri yalnızca o anki dosyadan siler; "
                        "Değerler penceresindeki satır yerinde kalır."),
-        QStringLiteral("- Yalnızca döndürülmemiş grafikler işlenebilir: eksenler yatay ve dikey "
-                       "durmalıdır."),
+        QStringLiteral("- Eksenleri yatay ve dikey durmayan, eğik taranmış grafikler için "
+                       "\"Eğik eksenler\" kutusunu işaretleyin (aşağıda \"Eğik eksenler ve "
+                       "ölçek\" bölümüne bakın)."),
+        QStringLiteral(""),
+        QStringLiteral("Otomatik Çıkarım:"),
+        QStringLiteral("- \"Otomatik Çıkar\" düğmesi (Alt+O) \"Otomatik Çıkarım\" penceresini "
+                       "açar. Bu pencere açıkken grafiğe tıklamak nokta kaydetmez, bulunacak "
+                       "şeyi seçer. \"Eğri\" seçiliyse tıklanan eğri iki yöne izlenir ve "
+                       "üzerine her N pikselde ya da her x adımında bir nokta konur. "
+                       "\"Simgeler\" (Alt+S) seçiliyse tıklanan simgeyle aynı renk, şekil ve "
+                       "boyuttaki bütün simgeler bulunur."),
+        QStringLiteral("- Bulunan noktalar macenta renkte gösterilir ve sayılır. \"Ekle\" (Enter) "
+                       "onları o anki çizgiye, tek tek tıklanmış gibi ekler; \"Geri Al\" son "
+                       "eklenen grubu bütünüyle geri alır; \"Vazgeç\" (Esc) pencereyi kapatır. "
+                       "Eklemeden önce eksenleri atayıp \"İlk / Başka Çizgi\" düğmesine basmış "
+                       "olmalısınız."),
+        QStringLiteral(""),
+        QStringLiteral("- \"Eksenleri Tanı\" düğmesi (Alt+T) eksenleri ve üzerlerindeki "
+                       "sayıları resimden okuyarak eksen atamalarını kendisi yapar; sonucu "
+                       "kutulardaki değerlerden denetleyin."),
+        QStringLiteral(""),
+        QStringLiteral("- PDF dosyaları da resimler gibi açılır; birden çok sayfası olan bir "
+                       "dosyada hangi sayfanın açılacağı sorulur."),
+        QStringLiteral(""),
+        QStringLiteral("Yakınlaştırma ve kaydırma:"),
+        QStringLiteral("- Ctrl tuşu basılıyken fare tekerleği, işaretçinin bulunduğu yeri "
+                       "yakınlaştırır ya da uzaklaştırır. Ctrl++ yakınlaştırır, Ctrl+- "
+                       "uzaklaştırır, Ctrl+0 %100'e döner. O anki oran grafiğin üstünde "
+                       "\"Yakınlaştırma: %400\" gibi yazar. Yakınlaştırma değerleri değiştirmez, "
+                       "yalnızca daha ince tıklamanızı sağlar."),
+        QStringLiteral("- Ekrana sığmayan bir resim kaydırma çubuklarıyla ya da fare tekerleğiyle "
+                       "kaydırılır: tekerlek yukarı ve aşağı, Shift ile tekerlek sağa ve sola."),
+        QStringLiteral(""),
+        QStringLiteral("Ok tuşları ve Boşluk:"),
+        QStringLiteral(
+            "- Grafik klavye odağındayken ok tuşları fare işaretçisini bir ekran pikseli "
+            "(Shift ile on piksel) kaydırır; Boşluk tuşu işaretçinin bulunduğu yere "
+            "tıklar. Böylece bir noktaya tam olarak varabilirsiniz."),
+        QStringLiteral(""),
+        QStringLiteral("Eğik eksenler ve ölçek:"),
+        QStringLiteral("- Taranırken eğri durmuş bir grafikte, ilk çizgiye başlamadan önce \"Eğik "
+                       "eksenler\" kutusunu (Alt+E) işaretleyin. Bu durumda x0 ve x1 noktalarını "
+                       "x ekseninin, y0 ve y1 noktalarını y ekseninin üzerinden tıklayın: her "
+                       "eksen kendi iki noktasından geçen çizgi olarak alınır. Kutu işaretli "
+                       "değilken x yalnızca yatay, y yalnızca düşey konumdan okunur."),
+        QStringLiteral("- \"Ölçeği göster\" kutusu (Alt+L) atanan eksenlere göre yuvarlak "
+                       "değerlerde ince turuncu çizgiler çizer. Bu çizgiler grafiğin kendi "
+                       "çizgilerinin üzerine oturmuyorsa bir değer yanlış yazılmış ya da bir "
+                       "nokta yanlış tıklanmıştır. Çizgiler yalnızca ekranda görünür, dosyalara "
+                       "yazılmaz."),
+        QStringLiteral(""),
+        QStringLiteral("Çalışma dosyası:"),
+        QStringLiteral("- Tarlen, dosyadan açılan bir resim için ilk atamadan başlayarak çalışma "
+                       "klasörüne resmin adıyla bir çalışma dosyası yazar (grafik.png için "
+                       "grafik.tarlen): eksen atamaları, yazılan değerler, kutular, çizgiler ve "
+                       "noktalar. Program kapansa da iş kaybolmaz."),
+        QStringLiteral("- Aynı resmi yeniden açtığınızda \"Bu grafik için önceki çalışma bulundu "
+                       "(... çizgi, ... nokta). Kaldığınız yerden devam edilsin mi?\" diye "
+                       "sorulur. \"Evet\" işi kaldığı yerden sürdürür; \"Hayır\" yeniden "
+                       "başlar ve eski dosyayı grafik.tarlen.1 adıyla saklar."),
+        QStringLiteral(""),
+        QStringLiteral("Değerleri tabloya kopyalama:"),
+        QStringLiteral(
+            "- \"Değerler\" penceresinde satırları seçip Ctrl+C tuşlarına basın (ya "
+            "da sağ tıklayıp \"Kopyala\" komutunu seçin). Her satır x değeri, sekme ve y "
+            "değeri olarak kopyalanır; bir hesap tablosuna yapıştırınca iki sütuna "
+            "yerleşir. Ctrl+A (\"Tümünü Seç\") bütün satırları seçer."),
     };
     return lines.join(QStringLiteral("\r\n"));
 }

@@ -1,5 +1,6 @@
 #include "ui/windows/user_guide_window.h"
 
+#include "ui/look/scroll_bar_face.h"
 #include "ui/look/secondary_window_layout.h"
 #include "ui/windows/user_guide_text.h"
 
@@ -8,6 +9,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 
 namespace tarlen {
 
@@ -63,7 +65,10 @@ UserGuideWindow::UserGuideWindow(QWidget *parent) : QWidget(parent)
     applyWindowSpec(this, kWindow);
     createControls(this, kControls);
 
-    findChild<QPlainTextEdit *>(QStringLiteral("Text5"))->setPlainText(userGuideText());
+    auto *text = findChild<QPlainTextEdit *>(QStringLiteral("Text5"));
+    text->setPlainText(userGuideText());
+    // The text outgrows its box: its bar shows how far down the reader is.
+    giveClearThumb(*text->verticalScrollBar());
 
     if (QFile::exists(kGuidePicture.toString())) {
         const QPixmap picture(kGuidePicture.toString());

@@ -14,6 +14,8 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 using namespace tarlen;
@@ -41,6 +43,61 @@ void turnWheel(QWidget *widget, int delta, Qt::KeyboardModifiers modifiers)
     QCoreApplication::sendEvent(widget, &event);
 }
 
+// Where a scroll bar shows its thumb, as the user sees it: the longest run of pixels along the
+// bar's middle line that are clearly darker than its lightest part (the arrows' marks are short).
+struct Run {
+    int start = 0;
+    int length = 0;
+    int end() const { return start + length; }
+};
+
+Run shownThumb(QScrollBar &bar)
+{
+    const QImage image = bar.grab().toImage();
+    const bool across = bar.orientation() == Qt::Horizontal;
+    const int length = across ? image.width() : image.height();
+    const auto grey = [&](int along) {
+        return qGray(across ? image.pixel(along, image.height() / 2)
+                            : image.pixel(image.width() / 2, along));
+    };
+    int lightest = 0;
+    for (int along = 0; along < length; ++along)
+        lightest = std::max(lightest, grey(along));
+    // Clearly darker than the lightest part, the track.
+    const int threshold = lightest - 24;
+    Run longest;
+    Run current;
+    for (int along = 0; along <= length; ++along) {
+        if (along < length && grey(along) < threshold) {
+            if (current.length == 0)
+                current.start = along;
+            ++current.length;
+        } else {
+            if (current.length > longest.length)
+                longest = current;
+            current = {};
+        }
+    }
+    return longest;
+}
+
+// Drags the thumb from its middle by the given distance along the bar.
+void dragThumb(QScrollBar &bar, int distance)
+{
+    const Run thumb = shownThumb(bar);
+    const bool across = bar.orientation() == Qt::Horizontal;
+    const int middle = thumb.start + thumb.length / 2;
+    const QPoint from = across ? QPoint(middle, bar.height() / 2) : QPoint(bar.width() / 2, middle);
+    const QPoint to = from + (across ? QPoint(distance, 0) : QPoint(0, distance));
+    QTest::mousePress(&bar, Qt::LeftButton, {}, from);
+    for (const QPoint at : {(from + to) / 2, to}) {
+        QMouseEvent move(QEvent::MouseMove, at, bar.mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(&bar, &move);
+    }
+    QTest::mouseRelease(&bar, Qt::LeftButton, {}, to);
+}
+
 } // namespace
 
 class TestCanvasViewport : public testing::MainWindowTest {
@@ -55,6 +112,8 @@ private slots:
     void everyControlInsideTheAvailableArea_data();
     void everyControlInsideTheAvailableArea();
     void wheelScrollsDownAndShiftWheelAcross();
+    void thumbShowsWhereTheViewIsAndHowMuch_data();
+    void thumbShowsWhereTheViewIsAndHowMuch();
     void fittingPictureHasNoScrollBars();
 
 private:
@@ -175,6 +234,67 @@ void TestCanvasViewport::wheelScrollsDownAndShiftWheelAcross()
 
     turnWheel(canvas, 10 * 120, Qt::NoModifier);
     QCOMPARE(canvas->scrollOffset().y(), 0);
+}
+
+void TestCanvasViewport::thumbShowsWhereTheViewIsAndHowMuch_data()
+{
+    QTest::addColumn<bool>("across");
+    QTest::newRow("across") << true;
+    QTest::newRow("down") << false;
+}
+
+void TestCanvasViewport::thumbShowsWhereTheViewIsAndHowMuch()
+{
+    QFETCH(bool, across);
+
+    const QSize picture(3000, 2000);
+    openBig(QSize(1024, 768), picture);
+    GraphCanvas *canvas = form().controls().canvas;
+    QScrollBar &bar =
+        *canvas->findChild<QScrollBar *>(across ? "Picture1HScroll" : "Picture1VScroll");
+    QVERIFY(bar.isVisible());
+    const auto along = [across](QPoint point) { return across ? point.x() : point.y(); };
+    const int whole = across ? picture.width() : picture.height();
+    const int shown = across ? canvas->contentsRect().width() : canvas->contentsRect().height();
+    const int farthest = whole - shown;
+    // The track lies between the arrows, each as long as the bar is thick.
+    const int thickness = across ? bar.height() : bar.width();
+    const int barLength = across ? bar.width() : bar.height();
+
+    // At the picture's start the thumb stands at the track's start; at its end, at the end.
+    const Run atStart = shownThumb(bar);
+    QVERIFY2(atStart.start <= thickness + 2, qPrintable(QString::number(atStart.start)));
+    canvas->scrollTo(QPoint(whole, whole));
+    const Run atEnd = shownThumb(bar);
+    QVERIFY2(atEnd.end() >= barLength - thickness - 2, qPrintable(QString::number(atEnd.end())));
+    const int track = atEnd.end() - atStart.start;
+
+    // Its length is the part of the picture in view.
+    QVERIFY2(std::abs(atStart.length - track * shown / whole) <= 2,
+             qPrintable(QStringLiteral("%1 of %2").arg(atStart.length).arg(track)));
+
+    // The wheel moves the view and the thumb the same way, the thumb in proportion.
+    canvas->scrollTo(QPoint(0, 0));
+    for (int notch = 0; notch < 5; ++notch)
+        turnWheel(canvas, -120, across ? Qt::ShiftModifier : Qt::NoModifier);
+    const int wheeled = along(canvas->scrollOffset());
+    QVERIFY(wheeled > 0 && wheeled < farthest);
+    const Run afterWheel = shownThumb(bar);
+    const int expected = atStart.start + (track - atStart.length) * wheeled / farthest;
+    QVERIFY2(std::abs(afterWheel.start - expected) <= 2,
+             qPrintable(QStringLiteral("%1, not %2").arg(afterWheel.start).arg(expected)));
+
+    // Dragging the thumb forward moves the view forward, in proportion; back, back again.
+    canvas->scrollTo(QPoint(0, 0));
+    const int distance = 60;
+    dragThumb(bar, distance);
+    const int dragged = along(canvas->scrollOffset());
+    const int draggedTo = distance * farthest / (track - atStart.length);
+    QVERIFY2(std::abs(dragged - draggedTo) <= farthest / (track - atStart.length) + 1,
+             qPrintable(QStringLiteral("%1, not %2").arg(dragged).arg(draggedTo)));
+    QVERIFY(std::abs(shownThumb(bar).start - (atStart.start + distance)) <= 1);
+    dragThumb(bar, -distance);
+    QCOMPARE(canvas->scrollOffset(), QPoint(0, 0));
 }
 
 void TestCanvasViewport::fittingPictureHasNoScrollBars()

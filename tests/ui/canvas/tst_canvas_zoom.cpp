@@ -1,3 +1,4 @@
+#include "tests/support/control_captions.h"
 #include "tests/support/frame_watch.h"
 #include "tests/support/main_window_test.h"
 #include "ui/canvas/graph_canvas.h"
@@ -15,6 +16,7 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <cmath>
+#include <optional>
 
 using namespace tarlen;
 using namespace tarlen::testing;
@@ -233,13 +235,13 @@ void TestCanvasZoom::ctrlWheelKeepsThePointUnderThePointer()
 void TestCanvasZoom::keysZoomAtTheCentreAndTheLabelFollows()
 {
     showGrid();
-    QCOMPARE(controls().zoomLabel->text(), QStringLiteral("Yakınlık: %100"));
+    QCOMPARE(controls().zoomLabel->text(), QStringLiteral("Yakınlaştırma: %100"));
 
     // The keys work wherever the focus is in the window, a text box included.
     controls().x0ValueBox->setFocus();
     QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_Plus, Qt::ControlModifier);
     QCOMPARE(canvas().zoomPercent(), 200);
-    QCOMPARE(controls().zoomLabel->text(), QStringLiteral("Yakınlık: %200"));
+    QCOMPARE(controls().zoomLabel->text(), QStringLiteral("Yakınlaştırma: %200"));
 
     // The position at the centre stays there, within a screen pixel.
     const QPointF centre = QRectF(canvas().contentsRect()).center();
@@ -254,11 +256,16 @@ void TestCanvasZoom::keysZoomAtTheCentreAndTheLabelFollows()
     QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_0, Qt::ControlModifier);
     QCOMPARE(canvas().zoomPercent(), 100);
     QCOMPARE(canvas().scrollOffset(), QPoint(0, 0));
-    QCOMPARE(controls().zoomLabel->text(), QStringLiteral("Yakınlık: %100"));
+    QCOMPARE(controls().zoomLabel->text(), QStringLiteral("Yakınlaştırma: %100"));
+    // The widest zoom shows whole.
+    canvas().setZoomPercent(1600);
+    QCOMPARE(controls().zoomLabel->text(), QStringLiteral("Yakınlaştırma: %1600"));
+    const std::optional<CaptionFit> fit = captionFit(controls().zoomLabel);
+    QVERIFY(fit && fit->needed <= fit->room);
     // A new picture starts at 100 %.
     canvas().setZoomPercent(800);
     showGrid();
-    QCOMPARE(controls().zoomLabel->text(), QStringLiteral("Yakınlık: %100"));
+    QCOMPARE(controls().zoomLabel->text(), QStringLiteral("Yakınlaştırma: %100"));
 }
 
 void TestCanvasZoom::positionReadoutsShowTheirFractionWhole()

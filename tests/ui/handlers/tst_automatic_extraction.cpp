@@ -7,6 +7,7 @@
 #include "ui/handlers/main_window_controls.h"
 #include "ui/main/digitizer_window.h"
 #include "ui/windows/extraction_window.h"
+#include "ui/windows/secondary_windows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -51,6 +52,11 @@ QImage pictureWithALineAndMarkers()
     painter.setBrush(QColor(214, 39, 40));
     for (int k = 0; k < 5; ++k)
         painter.drawEllipse(QPointF(60.3 + 90 * k, 240.6 - 5 * k), 4.5, 4.5);
+    // A lone green square, and a black full stop.
+    painter.setBrush(QColor(44, 160, 44));
+    painter.drawRect(QRectF(246, 276, 8, 8));
+    painter.setBrush(Qt::black);
+    painter.drawEllipse(QPointF(400.3, 280.2), 1.1, 1.1);
     return picture;
 }
 
@@ -68,11 +74,22 @@ private slots:
     void lineZeroAddsNothingAndSaysWhy();
     void failedBatchLeavesNoRecordOfIt();
     void undoTakesTheLastBatchBackWhole();
+    void noPointOrOneSaysWhy_data();
+    void noPointOrOneSaysWhy();
+    void addRefusesWhereTheCalibrationGivesNoValues();
+    void enterAddsRightAfterThePick();
+    void statusLineKeepsToItsOwnRoom_data();
+    void statusLineKeepsToItsOwnRoom();
+    void statusClearedByUndoANewPickAndReopening();
+    void valuesWindowKeepsClearOfIt();
+    void rightPressDropsAPreviewedPointAndTakesItBack();
 
 private:
     ExtractionWindow *openWindow();
     // Picks at a picture pixel and waits for the preview.
     bool pickAt(QPointF pixel);
+    // Picks at a picture pixel and waits for the finder's answer in the status line.
+    QString statusAfterPickAt(ExtractionWindow &window, QPointF pixel);
     void setUp();
 };
 
@@ -100,6 +117,15 @@ bool TestAutomaticExtraction::pickAt(QPointF pixel)
 {
     pressAt(form(), int(std::lround(pixel.x())) * 15, int(std::lround(pixel.y())) * 15);
     return QTest::qWaitFor([&] { return !controls().canvas->preview().isEmpty(); }, 5000);
+}
+
+QString TestAutomaticExtraction::statusAfterPickAt(ExtractionWindow &window, QPointF pixel)
+{
+    pressAt(form(), int(std::lround(pixel.x())) * 15, int(std::lround(pixel.y())) * 15);
+    if (!QTest::qWaitFor([&] { return window.status().startsWith(QStringLiteral("Bulunan")); },
+                         5000))
+        return QStringLiteral("<no answer>");
+    return window.status();
 }
 
 void TestAutomaticExtraction::altOOpensBesidePicksPreviewsAndEnterAdds()
@@ -174,6 +200,10 @@ void TestAutomaticExtraction::markersOfASeriesFromOnePress()
     QVERIFY(window);
     auto *markers = window->findChild<QRadioButton *>(QStringLiteral("markerKind"));
     QCOMPARE(QKeySequence::mnemonic(markers->text()), QKeySequence(Qt::ALT | Qt::Key_S));
+    // And a key back to the line.
+    QCOMPARE(QKeySequence::mnemonic(
+                 window->findChild<QRadioButton *>(QStringLiteral("lineKind"))->text()),
+             QKeySequence(Qt::ALT | Qt::Key_R));
     markers->click();
     QVERIFY(pickAt(QPointF(150, 236)));
     const QVector<QPointF> preview = controls().canvas->preview();
@@ -256,6 +286,181 @@ void TestAutomaticExtraction::undoTakesTheLastBatchBackWhole()
     undo->click();
     QCOMPARE(platform().messages.size(), 1);
     QCOMPARE(fileBytes(QStringLiteral("_1.txt")), before);
+}
+
+void TestAutomaticExtraction::noPointOrOneSaysWhy_data()
+{
+    QTest::addColumn<bool>("markers");
+    QTest::addColumn<QPointF>("press");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("line, on the background")
+        << false << QPointF(150, 30)
+        << QStringLiteral("Bulunan nokta: 0 — tıklanan yerin yakınında bir çizgi ya da simge yok.");
+    QTest::newRow("line, on a full stop")
+        << false << QPointF(400, 280)
+        << QStringLiteral("Bulunan nokta: 0 — Burada bir çizgi izlenemedi; çizginin üzerine, "
+                          "kesişmelerden uzağa basın");
+    QTest::newRow("markers, on a line")
+        << true << QPointF(250, 110.5)
+        << QStringLiteral("Bulunan nokta: 0 — tıklanan yerde simge biçiminde bir iz yok.");
+    QTest::newRow("markers, on a lone one")
+        << true << QPointF(250, 280)
+        << QStringLiteral("Bulunan nokta: 1 — bu biçimde ve renkte ikinci bir simge yok.");
+}
+
+void TestAutomaticExtraction::noPointOrOneSaysWhy()
+{
+    QFETCH(bool, markers);
+    QFETCH(QPointF, press);
+    QFETCH(QString, status);
+    setUp();
+    form().state().lineNumber = 1;
+    ExtractionWindow *window = openWindow();
+    QVERIFY(window);
+    if (markers)
+        window->findChild<QRadioButton *>(QStringLiteral("markerKind"))->click();
+    QCOMPARE(statusAfterPickAt(*window, press), status);
+    // None of them is added as a line of points.
+    QCOMPARE(controls().canvas->preview().size(), markers && status.contains("1 —") ? 1 : 0);
+}
+
+void TestAutomaticExtraction::addRefusesWhereTheCalibrationGivesNoValues()
+{
+    setUp();
+    form().state().lineNumber = 1;
+    controls().y0ValueBox->clear();
+    ExtractionWindow *window = openWindow();
+    QVERIFY(window);
+    QVERIFY(pickAt(QPointF(250, 110.5)));
+    QTest::keyClick(window, Qt::Key_Return);
+    QVERIFY(QDir().entryList(QDir::Files).isEmpty());
+    QCOMPARE(platform().messages.size(), 1);
+    QVERIFY2(platform().messages.front().text.contains(QStringLiteral("\"y0\" kutusunda")),
+             qPrintable(platform().messages.front().text));
+    // The preview stays, to be added once the value is typed.
+    QVERIFY(!controls().canvas->preview().isEmpty());
+}
+
+void TestAutomaticExtraction::enterAddsRightAfterThePick()
+{
+    setUp();
+    form().state().lineNumber = 1;
+    ExtractionWindow *window = openWindow();
+    QVERIFY(window);
+    // The press lands on the canvas: the main window has the keyboard then.
+    controls().canvas->setFocus();
+    form().widget().activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &form().widget());
+    QVERIFY(pickAt(QPointF(250, 110.5)));
+    const qsizetype found = controls().canvas->preview().size();
+    QTRY_COMPARE(QApplication::activeWindow(), window);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(fileBytes(QStringLiteral("_1.txt")).count('\n'), found);
+}
+
+void TestAutomaticExtraction::statusLineKeepsToItsOwnRoom_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::newRow("1280 x 1024") << QSize(1280, 1024);
+    QTest::newRow("1024 x 768") << QSize(1024, 768);
+}
+
+void TestAutomaticExtraction::statusLineKeepsToItsOwnRoom()
+{
+    QFETCH(QSize, screen);
+    platform().screen = screen;
+    setUp();
+    ExtractionWindow *window = openWindow();
+    QVERIFY(window);
+    const QList<QWidget *> controlsOfIt = window->findChildren<QWidget *>();
+    auto *status = window->findChild<QLabel *>(QStringLiteral("foundCount"));
+    // The longest note it gives.
+    QCOMPARE(statusAfterPickAt(*window, QPointF(400, 280)).size() > 60, true);
+    QApplication::processEvents();
+    for (QWidget *control : controlsOfIt) {
+        if (!control->isVisible() || control == status || control->isAncestorOf(status) ||
+            control->parentWidget() != status->parentWidget())
+            continue;
+        QVERIFY2(control->height() >= control->minimumSizeHint().height(),
+                 qPrintable(control->objectName()));
+        QVERIFY2(!control->geometry().intersects(status->geometry()),
+                 qPrintable(control->objectName()));
+    }
+    // Its whole text shows within its room.
+    QVERIFY(status->heightForWidth(status->width()) <= status->height());
+    auto *spacing = window->findChild<QSpinBox *>(QStringLiteral("pixelSpacing"));
+    QVERIFY(spacing->width() >= spacing->minimumSizeHint().width());
+    QVERIFY(spacing->height() >= spacing->minimumSizeHint().height());
+    // On the screen, beside the canvas.
+    QVERIFY(QRect(QPoint(0, 0), screen).contains(window->frameGeometry()));
+}
+
+void TestAutomaticExtraction::statusClearedByUndoANewPickAndReopening()
+{
+    setUp();
+    form().state().lineNumber = 1;
+    ExtractionWindow *window = openWindow();
+    QVERIFY(window);
+    const QString prompt = window->status();
+    QVERIFY(pickAt(QPointF(250, 110.5)));
+    QTest::keyClick(window, Qt::Key_Return);
+    QVERIFY(window->status().startsWith(QStringLiteral("Noktalar eklendi")));
+    window->findChild<QPushButton *>(QStringLiteral("undoPoints"))->click();
+    QCOMPARE(window->status(), prompt);
+
+    QTest::keyClick(window, Qt::Key_Return);
+    QVERIFY(pickAt(QPointF(250, 110.5)));
+    QTest::keyClick(window, Qt::Key_Return);
+    QVERIFY(window->status().startsWith(QStringLiteral("Noktalar eklendi")));
+    QVERIFY(pickAt(QPointF(250, 110.5)));
+    QVERIFY(window->status().startsWith(QStringLiteral("Bulunan nokta: ")));
+
+    QTest::keyClick(window, Qt::Key_Escape);
+    QCOMPARE(openWindow(), window);
+    QCOMPARE(window->status(), prompt);
+}
+
+void TestAutomaticExtraction::valuesWindowKeepsClearOfIt()
+{
+    setUp();
+    form().state().lineNumber = 1;
+    ExtractionWindow *window = openWindow();
+    QVERIFY(window);
+    QVERIFY(pickAt(QPointF(250, 110.5)));
+    QTest::keyClick(window, Qt::Key_Return);
+    QWidget *values = form().windows().loaded(SecondaryWindow::ValuesWindow);
+    QVERIFY(values && values->isVisible());
+    QVERIFY(!values->frameGeometry().intersects(window->frameGeometry()));
+}
+
+void TestAutomaticExtraction::rightPressDropsAPreviewedPointAndTakesItBack()
+{
+    setUp();
+    form().state().lineNumber = 2;
+    ExtractionWindow *window = openWindow();
+    QVERIFY(window);
+    window->findChild<QRadioButton *>(QStringLiteral("markerKind"))->click();
+    QVERIFY(pickAt(QPointF(150, 236)));
+    const GraphCanvas &canvas = *controls().canvas;
+    QCOMPARE(canvas.preview().size(), 5);
+    // The third marker, at (240.3, 230.6).
+    pressAt(form(), 240 * 15, 231 * 15, Qt::RightButton);
+    QCOMPARE(canvas.preview().size(), 4);
+    QCOMPARE(canvas.droppedPreview().size(), 1);
+    QCOMPARE(window->status(), QStringLiteral("Bulunan nokta: 4"));
+    pressAt(form(), 240 * 15, 231 * 15, Qt::RightButton);
+    QCOMPARE(canvas.preview().size(), 5);
+    QCOMPARE(window->status(), QStringLiteral("Bulunan nokta: 5"));
+    // A right press away from every point changes nothing.
+    pressAt(form(), 200 * 15, 30 * 15, Qt::RightButton);
+    QCOMPARE(canvas.preview().size(), 5);
+
+    // Dropped, it is left out of the batch.
+    pressAt(form(), 240 * 15, 231 * 15, Qt::RightButton);
+    QTest::keyClick(window, Qt::Key_Return);
+    const QList<QByteArray> records = fileBytes(QStringLiteral("_2.txt")).trimmed().split('\n');
+    QCOMPARE(records.size(), 4);
+    QCOMPARE(valuesEntries(form()).size(), 4);
 }
 
 QTEST_MAIN(TestAutomaticExtraction)

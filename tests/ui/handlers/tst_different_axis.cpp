@@ -37,15 +37,6 @@ void calibrate(DigitizerWindow &form)
     c.y1ValueBox->setText(QStringLiteral("1e5"));
 }
 
-// The controls "&Farklı Eksen" unlocks.
-QList<QWidget *> unlockedPanel(const MainWindowControls &c)
-{
-    return {c.x0AssignButton,  c.y0AssignButton,  c.x1AssignButton, c.y1AssignButton,
-            c.x0ValueBox,      c.y0ValueBox,      c.x1ValueBox,     c.y1ValueBox,
-            c.x0Label,         c.y0Label,         c.x1Label,        c.y1Label,
-            c.xLogarithmicBox, c.yLogarithmicBox, c.tiltedAxesBox};
-}
-
 // Everything "&Farklı Eksen" must leave as it is, one line each, so a change shows by name.
 QStringList untouched(DigitizerWindow &form)
 {
@@ -126,8 +117,7 @@ void TestDifferentAxis::unlocksThePanelAndChangesNothingElse()
     calibrate(form());
     if (lineStarted) {
         QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
-        for (QWidget *control : unlockedPanel(c))
-            QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
+        QCOMPARE(disabledControls(form()), lockedCalibrationPanel());
     }
     const QStringList before = untouched(form());
     QVERIFY(topLevelsNamed(QStringLiteral("Form2")).isEmpty());
@@ -145,8 +135,9 @@ void TestDifferentAxis::unlocksThePanelAndChangesNothingElse()
     QCOMPARE(notice->findChild<QLabel *>(QStringLiteral("Label2"))->text(),
              QStringLiteral("Değiştirilmeyen değerler aynen atanır."));
 
-    for (QWidget *control : unlockedPanel(c))
-        QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
+    // The hidden y2 box and button stay locked: they are no part of the panel a user sees.
+    QCOMPARE(disabledControls(form()),
+             (lineStarted ? QStringList{"Command12", "Text5"} : QStringList{}));
     QCOMPARE(untouched(form()), before);
     // The main window stays usable beside the notice.
     QVERIFY(form().isVisible());

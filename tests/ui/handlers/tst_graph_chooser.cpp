@@ -243,11 +243,12 @@ void TestGraphChooser::filePattern_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("listed");
 
-    for (const char *name : {"A.BMP", "b.jpg", "c.Gif", "e.bMp", "eğri.JPG", "x y.gif", ".bmp",
-                             "d.png", "f.jpeg", "k.TIF", "l.Tiff", "m.PNG", "n.JPEG"})
-        QTest::newRow(name) << QString::fromUtf8(name) << true;
     for (const char *name :
-         {"g.bmp.txt", "hbmp", "i.gi", "j.bmpx", "o.pngx", "p.tif.bak", "q.webp", "r.tiffx"})
+         {"A.BMP", "b.jpg", "c.Gif", "e.bMp", "eğri.JPG", "x y.gif", ".bmp", "d.png", "f.jpeg",
+          "k.TIF", "l.Tiff", "m.PNG", "n.JPEG", "rapor.pdf", "Veri.PDF", "s.Pdf"})
+        QTest::newRow(name) << QString::fromUtf8(name) << true;
+    for (const char *name : {"g.bmp.txt", "hbmp", "i.gi", "j.bmpx", "o.pngx", "p.tif.bak", "q.webp",
+                             "r.tiffx", "t.pdfx", "u.pdf.bak"})
         QTest::newRow(name) << QString::fromUtf8(name) << false;
 }
 
@@ -437,7 +438,9 @@ void TestGraphChooser::changeGraph()
     const MainWindowControls &c = form().controls();
     DigitizerState &state = form().state();
 
-    // The state a digitized line leaves behind.
+    // The state a digitized line leaves behind, its panel locked by the line's start.
+    QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
+    QCOMPARE(testing::disabledControls(form()), testing::lockedCalibrationPanel());
     state.lineNumber = 4;
     state.pointCount = 9;
     state.refX0Pos = 1320;
@@ -452,12 +455,6 @@ void TestGraphChooser::changeGraph()
     c.xLogarithmicBox->setChecked(true);
     c.yLogarithmicBox->setChecked(true);
     c.tiltedAxesBox->setChecked(true);
-    QWidget *const locked[] = {
-        c.x0AssignButton, c.y0AssignButton, c.x1AssignButton,  c.y1AssignButton,  c.x0ValueBox,
-        c.y0ValueBox,     c.x1ValueBox,     c.y1ValueBox,      c.x0Label,         c.y0Label,
-        c.x1Label,        c.y1Label,        c.xLogarithmicBox, c.yLogarithmicBox, c.tiltedAxesBox};
-    for (QWidget *control : locked)
-        control->setEnabled(false);
     QPointer<ValuesWindow> values;
     if (valuesWindowFirst) {
         values = qobject_cast<ValuesWindow *>(form().windows().show(SecondaryWindow::ValuesWindow));
@@ -489,8 +486,8 @@ void TestGraphChooser::changeGraph()
     QVERIFY(!c.xLogarithmicBox->isChecked());
     QVERIFY(!c.yLogarithmicBox->isChecked());
     QVERIFY(!c.tiltedAxesBox->isChecked());
-    for (QWidget *control : locked)
-        QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
+    // The panel opens again; the hidden y2 box and button stay locked until "Tamam".
+    QCOMPARE(testing::disabledControls(form()), (QStringList{"Command12", "Text5"}));
     // What the command leaves alone.
     QCOMPARE(c.pointsFileLabel->text(), QStringLiteral("eski_4.txt"));
     QCOMPARE(state.pointsFileName, std::string("eski_4.txt"));

@@ -22,7 +22,8 @@ using namespace tarlen::testing;
 namespace {
 
 // What stands where the current line's file should be.
-enum class InPlace { Nothing, Records, Folder, Fifo };
+// Replaced: the window's press, then other records written over its file.
+enum class InPlace { Nothing, Records, Replaced, Folder, Fifo };
 
 } // namespace
 
@@ -60,16 +61,6 @@ void clickTimes(QPushButton *button, int times)
         QTest::mouseClick(button, Qt::LeftButton);
 }
 
-// The controls a started line locks.
-QList<QWidget *> calibrationPanel(const MainWindowControls &c)
-{
-    return {c.x0AssignButton, c.y0AssignButton, c.x1AssignButton,  c.y1AssignButton,
-            c.y2AssignButton, c.x0ValueBox,     c.y0ValueBox,      c.x1ValueBox,
-            c.y1ValueBox,     c.y2ValueBox,     c.x0Label,         c.y0Label,
-            c.x1Label,        c.y1Label,        c.xLogarithmicBox, c.yLogarithmicBox,
-            c.tiltedAxesBox};
-}
-
 } // namespace
 
 class TestLineCommands : public testing::MainWindowTest {
@@ -105,8 +96,7 @@ void TestLineCommands::threeLinesOnGraf()
     QCOMPARE(c.pointsFileLabel->text(), QStringLiteral("graf_3.txt"));
     // No file comes into being before the first point.
     QVERIFY(QDir().entryList(QDir::Files).isEmpty());
-    for (QWidget *control : calibrationPanel(c))
-        QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
+    QCOMPARE(disabledControls(form()), lockedCalibrationPanel());
     QCOMPARE(c.x0ValueBox->text(), QStringLiteral("10"));
     QCOMPARE(c.yLogarithmicBox->isChecked(), logarithmicY);
     QVERIFY(c.nextLineButton->isEnabled());
@@ -209,9 +199,7 @@ void TestLineCommands::lineNumberStopsAt32767()
     QCOMPARE(form().state().pointsFileName, std::string("graf_32767.txt"));
     QCOMPARE(c.pointsFileLabel->text(), QStringLiteral("graf_32767.txt"));
     QCOMPARE(form().state().typedX0, 0.0f);
-    for (QWidget *control : calibrationPanel(c))
-        if (control != c.y2AssignButton && control != c.y2ValueBox)
-            QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
+    QCOMPARE(disabledControls(form()), QStringList{});
 }
 
 // Each delete takes the last record this window took, its values-list line struck out; once none
@@ -258,9 +246,13 @@ void TestLineCommands::deleteLastFailures_data()
                                      << QStringLiteral("Henüz değer girilmedi.");
     QTest::newRow("line started, no point") << 1 << InPlace::Nothing << QByteArray() << qint64(0)
                                             << false << QStringLiteral("Henüz değer girilmedi.");
-    QTest::newRow("last record with one field")
-        << 1 << InPlace::Records << QByteArray("1,0  2,0\r\n3,0\r\n") << qint64(0) << false
-        << failed + QStringLiteral("okunamadı: son kaydın yalnızca bir alanı var");
+
+    // Another program rewrote the file after the window's press: nothing of it is deleted.
+    QTest::newRow("file replaced since the press")
+        << 1 << InPlace::Replaced << QByteArray("1,0  2,0\r\n3,0  4,0\r\n") << qint64(0) << false
+        << failed +
+               QStringLiteral("bu pencerenin son gösterdiği kayıtla bitmiyor: başka bir pencere "
+                              "ya da program kayıt eklemiş ya da silmiş. Hiçbir kayıt silinmedi.");
     QTest::newRow("folder in place of the file")
         << 1 << InPlace::Folder << QByteArray() << qint64(0) << false
         << failed + QStringLiteral("açılamadı: bu bir klasör, dosya değil");
@@ -288,8 +280,9 @@ void TestLineCommands::deleteLastFailures()
     const MainWindowControls &c = form().controls();
     clickTimes(c.nextLineButton, lines);
     const QString fileName = QString::fromStdString(form().state().pointsFileName);
-    // A press first, so the window holds a record to delete; then the file is replaced.
-    if (inPlace != InPlace::Nothing) {
+    // The window deletes only a record it took: records written, then its press after them;
+    // a folder or FIFO takes the place of the file it pressed into.
+    if (inPlace == InPlace::Folder || inPlace == InPlace::Fifo || inPlace == InPlace::Replaced) {
         pressAt(form(), 1875, 4005);
         QVERIFY(QFile::remove(fileName));
     }
@@ -297,6 +290,11 @@ void TestLineCommands::deleteLastFailures()
     case InPlace::Nothing:
         break;
     case InPlace::Records:
+        writeFile(fileName, contents);
+        pressAt(form(), 1875, 4005);
+        contents = fileBytes(fileName);
+        break;
+    case InPlace::Replaced:
         writeFile(fileName, contents);
         break;
     case InPlace::Folder:
@@ -326,7 +324,7 @@ void TestLineCommands::deleteLastFailures()
         return;
     if (inPlace == InPlace::Nothing)
         QVERIFY(QDir().entryList(QDir::Files).isEmpty());
-    if (inPlace == InPlace::Records)
+    if (inPlace == InPlace::Records || inPlace == InPlace::Replaced)
         QCOMPARE(fileBytes(fileName), contents);
     QCOMPARE(QDir().entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size(),
              inPlace == InPlace::Nothing ? 0 : 1);

@@ -1,3 +1,4 @@
+#include "core/work/work_file_format.h"
 #include "tests/support/main_window_test.h"
 #include "tests/support/real_failures.h"
 #include "ui/canvas/graph_canvas.h"
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <memory>
+#include <optional>
 
 using namespace tarlen;
 
@@ -104,6 +106,30 @@ QStringList listedValues(DigitizerWindow &form)
     return values;
 }
 
+// The work file's points as "x y" and "x y deleted", line by line; "<unreadable>" when it does
+// not parse.
+QStringList workPoints(const QByteArray &bytes)
+{
+    const WorkFileReading reading = parseWorkFile(bytes.toStdString());
+    if (!reading.work)
+        return {QStringLiteral("<unreadable>")};
+    QStringList points;
+    for (const WorkLine &line : reading.work->lines)
+        for (const WorkPoint &point : line.points)
+            points << QStringLiteral("%1: %2 %3%4")
+                          .arg(line.number)
+                          .arg(double(point.x), 0, 'g', 10)
+                          .arg(double(point.y), 0, 'g', 10)
+                          .arg(point.state == WorkPointState::Deleted ? " deleted" : "");
+    return points;
+}
+
+// The work file as read back, for comparing two files that may differ in what was appended.
+std::optional<WorkFile> workOf(const QByteArray &bytes)
+{
+    return parseWorkFile(bytes.toStdString()).work;
+}
+
 int messagesContaining(const testing::FakePlatform &platform, const QString &part)
 {
     int count = 0;
@@ -137,7 +163,7 @@ void TestWorkContinuity::evetBringsTheWorkBackAndTheNextPressWritesTheSame()
 
     const QByteArray workBefore = testing::fileBytes(kWork);
     const QByteArray line2Before = testing::fileBytes(QStringLiteral("grafik_2.txt"));
-    QVERIFY(workBefore.startsWith("tarlen-work 1\npicture \"grafik.png\"\n"));
+    QVERIFY(workBefore.startsWith("tarlen-work 2\npicture \"grafik.png\"\n"));
     const QStringList shownBefore = shown(form());
     // The press of the next day, taken today for comparison, then taken back from the files.
     testing::pressAt(form(), 5400, 600);
@@ -162,7 +188,8 @@ void TestWorkContinuity::evetBringsTheWorkBackAndTheNextPressWritesTheSame()
 
     testing::pressAt(again, 5400, 600);
     QCOMPARE(testing::fileBytes(QStringLiteral("grafik_2.txt")), line2After);
-    QCOMPARE(testing::fileBytes(kWork), workAfter);
+    QVERIFY(workOf(workAfter));
+    QVERIFY(workOf(testing::fileBytes(kWork)) == workOf(workAfter));
     QVERIFY(testing::anythingDrawn(*again.controls().canvas));
     QCOMPARE(again.controls().canvas->drawingLayer(), marksAfter);
 }
@@ -212,6 +239,8 @@ void TestWorkContinuity::unusableWorkFileIsKeptAsideWithAMessage_data()
                                                       << "başka bir resmin";
     QTest::newRow("a FIFO") << "fifo"
                             << "normal bir dosya değil";
+    QTest::newRow("a points file outside the working folder") << "foreign points file"
+                                                              << "başka bir nokta dosyasını";
 }
 
 // No question, a message naming the reason, a fresh start, and the file's bytes under a new
@@ -228,11 +257,13 @@ void TestWorkContinuity::unusableWorkFileIsKeptAsideWithAMessage()
     if (kind == "corrupt")
         work.replace("log-y 1", "log-y 7");
     else if (kind == "cut")
-        work.chop(5);
+        work.truncate(work.indexOf("\nend\n") + 2); // into the last whole line
     else if (kind == "newer")
-        work.replace("tarlen-work 1", "tarlen-work 2");
+        work.replace("tarlen-work 2", "tarlen-work 3");
     else if (kind == "other picture")
         writePicture(Qt::red);
+    else if (kind == "foreign points file")
+        work.replace("\"grafik_1.txt\"", "\"../up.txt\"");
     if (kind == "fifo") {
         QVERIFY(QFile::remove(kWork));
         QVERIFY(testing::makeFifo(kWork.toStdString()));
@@ -286,7 +317,7 @@ void TestWorkContinuity::writeFailureIsShownOnceAndDigitizingGoesOn()
     QCOMPARE(testing::valuesEntries(form()).size(), 5);
     // The file that could not be replaced is the last whole one.
     const QByteArray kept = testing::fileBytes(kWork);
-    QVERIFY(kept.endsWith("end\n"));
+    QVERIFY(workOf(kept));
     QVERIFY(kept.size() <= work.size() + 30);
 }
 
@@ -305,15 +336,15 @@ void TestWorkContinuity::batchOfPointsIsWrittenOnceAndDeleteLastKeepsItsMarker()
     QTest::mouseClick(c.deleteLastPointButton, Qt::LeftButton); // its record goes, its marker stays
 
     QVERIFY(addPointBatch(form(), {{133.375, 200}, {140, 193.25}, {146.625, 186.625}}));
-    const QByteArray points = "point 1500 3990 deleted\npoint 2000.625 3000\n"
-                              "point 2100 2898.75\npoint 2199.375 2799.375\nend\n";
-    QVERIFY2(testing::fileBytes(kWork).endsWith(points), testing::fileBytes(kWork).constData());
+    const QStringList points = {"1: 1500 3990 deleted", "1: 2000.625 3000", "1: 2100 2898.75",
+                                "1: 2199.375 2799.375"};
+    QCOMPARE(workPoints(testing::fileBytes(kWork)), points);
 
     QTest::mouseClick(c.deleteLastPointButton, Qt::LeftButton);
     QVERIFY(!withdrawLastPointBatch(form()));
-    const QByteArray left = "point 1500 3990 deleted\npoint 2000.625 3000\n"
-                            "point 2100 2898.75\npoint 2199.375 2799.375 deleted\nend\n";
-    QVERIFY2(testing::fileBytes(kWork).endsWith(left), testing::fileBytes(kWork).constData());
+    const QStringList left = {"1: 1500 3990 deleted", "1: 2000.625 3000", "1: 2100 2898.75",
+                              "1: 2199.375 2799.375 deleted"};
+    QCOMPARE(workPoints(testing::fileBytes(kWork)), left);
     QCOMPARE(testing::fileBytes(QStringLiteral("grafik_1.txt")).count('\n'), 2);
 }
 
@@ -330,12 +361,11 @@ void TestWorkContinuity::extractionAddAndUndoAreKept()
     testing::pressAt(form(), 1500, 3990);
 
     QVERIFY(addPointBatch(form(), {{133.5, 200}, {140, 193.25}}));
-    const QByteArray added = "point 1500 3990\npoint 2002.5 3000\npoint 2100 2898.75\nend\n";
-    QVERIFY2(testing::fileBytes(kWork).endsWith(added), testing::fileBytes(kWork).constData());
+    const QStringList added = {"1: 1500 3990", "1: 2002.5 3000", "1: 2100 2898.75"};
+    QCOMPARE(workPoints(testing::fileBytes(kWork)), added);
 
     QVERIFY(withdrawLastPointBatch(form()));
-    const QByteArray withdrawn = "point 1500 3990\nend\n";
-    QVERIFY2(testing::fileBytes(kWork).endsWith(withdrawn), testing::fileBytes(kWork).constData());
+    QCOMPARE(workPoints(testing::fileBytes(kWork)), QStringList{"1: 1500 3990"});
 }
 
 QTEST_MAIN(TestWorkContinuity)

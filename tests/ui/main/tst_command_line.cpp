@@ -21,6 +21,8 @@ class TestCommandLine : public QObject {
 private slots:
     void parse_data();
     void parse();
+    void pdfPageAndResolution_data();
+    void pdfPageAndResolution();
     void helpListsEveryOptionOnItsOwnLine();
 };
 
@@ -115,12 +117,64 @@ void TestCommandLine::parse()
     }
 }
 
+void TestCommandLine::pdfPageAndResolution_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("page");      // 0: none given
+    QTest::addColumn<int>("dpi");       // 0: none given
+    QTest::addColumn<QString>("error"); // empty: the line is good
+
+    QTest::newRow("page and resolution")
+        << QStringList{"--page", "2", "--dpi", "150", "veri.pdf"} << 2 << 150 << QString();
+    QTest::newRow("written with =")
+        << QStringList{"veri.pdf", "--page=12", "--dpi=600"} << 12 << 600 << QString();
+    QTest::newRow("page alone") << QStringList{"--page", "1", "veri.pdf"} << 1 << 0 << QString();
+    QTest::newRow("resolution alone")
+        << QStringList{"--dpi", "72", "veri.pdf"} << 0 << 72 << QString();
+    QTest::newRow("page zero") << QStringList{"--page", "0", "veri.pdf"} << 0 << 0
+                               << "tarlen: --page seçeneğinin değeri 1 ya da daha büyük bir tam "
+                                  "sayı olmalı: 0\n";
+    QTest::newRow("page not a number")
+        << QStringList{"--page", "iki", "veri.pdf"} << 0 << 0
+        << "tarlen: --page seçeneğinin değeri 1 ya da daha büyük bir tam sayı olmalı: iki\n";
+    QTest::newRow("resolution beyond the highest")
+        << QStringList{"--dpi", "10001", "veri.pdf"} << 0 << 0
+        << "tarlen: --dpi seçeneğinin değeri 1 ile 10000 arasında bir tam sayı olmalı: 10001\n";
+    QTest::newRow("resolution with a fraction")
+        << QStringList{"--dpi", "150.5", "veri.pdf"} << 0 << 0
+        << "tarlen: --dpi seçeneğinin değeri 1 ile 10000 arasında bir tam sayı olmalı: 150.5\n";
+    QTest::newRow("page without its value") << QStringList{"veri.pdf", "--page"} << 0 << 0
+                                            << "tarlen: --page seçeneğinin değeri eksik\n";
+}
+
+void TestCommandLine::pdfPageAndResolution()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, page);
+    QFETCH(int, dpi);
+    QFETCH(QString, error);
+
+    const CommandLine commandLine = parseCommandLine(tarlenWith(arguments));
+
+    if (!error.isEmpty()) {
+        QCOMPARE(commandLine.action, CommandLineAction::Fail);
+        QCOMPARE(commandLine.text, error);
+        QCOMPARE(commandLine.exitStatus, kCommandLineErrorStatus);
+        return;
+    }
+    QCOMPARE(commandLine.action, CommandLineAction::Run);
+    QCOMPARE(commandLine.picture, std::optional<QString>(QStringLiteral("veri.pdf")));
+    QCOMPARE(commandLine.page.value_or(0), page);
+    QCOMPARE(commandLine.dpi.value_or(0), dpi);
+}
+
 void TestCommandLine::helpListsEveryOptionOnItsOwnLine()
 {
     const QStringList lines = parseCommandLine(tarlenWith({"--help"})).text.split(u'\n');
 
     QCOMPARE(lines.first(), QStringLiteral("Kullanım: tarlen [seçenekler] [resim]"));
     const QStringList expected{QStringLiteral("-h, --help"), QStringLiteral("-v, --version"),
+                               QStringLiteral("--page N"), QStringLiteral("--dpi D"),
                                QStringLiteral("resim")};
     for (const QString &start : expected) {
         const QStringList matching = lines.filter(QRegularExpression(

@@ -4,17 +4,22 @@
 #include "ui/canvas/graph_canvas.h"
 #include "ui/canvas/picture_box.h"
 #include "ui/main/digitizer_window.h"
+#include "ui/windows/extraction_window.h"
 #include "ui/windows/pointer_selection_window.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <memory>
+#include <set>
 
 using namespace tarlen;
 
@@ -23,6 +28,20 @@ namespace {
 QImage pictureOf(const QWidget *widget)
 {
     return qobject_cast<const PictureBox *>(widget)->picture().toImage();
+}
+
+// The keys a control answers to by itself: its access key, and Enter for a default button.
+QStringList keysOf(const QWidget *control)
+{
+    QStringList keys;
+    if (const auto *button = qobject_cast<const QAbstractButton *>(control)) {
+        const QKeySequence access = QKeySequence::mnemonic(button->text());
+        if (!access.isEmpty())
+            keys.append(access.toString(QKeySequence::PortableText));
+    }
+    if (const auto *push = qobject_cast<const QPushButton *>(control); push && push->isDefault())
+        keys.append(QStringLiteral("Enter"));
+    return keys;
 }
 
 } // namespace
@@ -49,6 +68,8 @@ private slots:
     void tabOrderSkipsTheHiddenGroup();
     void accessKeysClickTheirButtons_data();
     void accessKeysClickTheirButtons();
+    void addedControlsHaveTipsNamingTheirKeys_data();
+    void addedControlsHaveTipsNamingTheirKeys();
 };
 
 void TestMainWindowLayout::storedControls_data()
@@ -272,7 +293,7 @@ void TestMainWindowLayout::tabOrderSkipsTheHiddenGroup()
         "Command10", "Command11",       "Option1",        "Option2",  "Option3",   "Picture2",
         "VScroll1",  "Picture3",        "Picture4",       "Picture5", "Option4",   "Option5",
         "Option6",   "Option7",         "Option8",        "Option9",  "Command13", "Command14",
-        "Command15", "Command18",       "Text6",          "Text7",    "Command19"};
+        "Command15", "Command18",       "Text6",          "Text7",    "Command19", "CommandAxes"};
     QWidget *canvas = form().findChild<QWidget *>(QStringLiteral("Picture1"));
     QStringList chain;
     for (QWidget *w = canvas; chain.isEmpty() || w != canvas; w = w->nextInFocusChain()) {
@@ -332,6 +353,65 @@ void TestMainWindowLayout::accessKeysClickTheirButtons()
     // An access key presses the button visibly first and clicks it a moment later.
     QTRY_COMPARE(clicked.count(), 1);
     QCOMPARE(platform().endProgramCalls, name == u"Command2" ? 1 : 0);
+}
+
+void TestMainWindowLayout::addedControlsHaveTipsNamingTheirKeys_data()
+{
+    QTest::addColumn<bool>("mainWindow");
+    QTest::newRow("main window") << true;
+    QTest::newRow("Otomatik Çıkarım") << false;
+}
+
+// The controls of the first window carry no tips; every control added since does, in one line,
+// naming the keys it answers to, so that a user finds it from the window itself.
+void TestMainWindowLayout::addedControlsHaveTipsNamingTheirKeys()
+{
+    QFETCH(bool, mainWindow);
+
+    std::unique_ptr<ExtractionWindow> extraction;
+    QList<QWidget *> added;
+    if (mainWindow) {
+        startWindow();
+        const std::set<QString> stored = {
+            "Command1",  "Command2",  "Command3",  "Command4",  "Command5",  "Command6",
+            "Command7",  "Command8",  "Command9",  "Command10", "Command11", "Command12",
+            "Command13", "Command14", "Command15", "Command18", "Frame1",    "Frame2",
+            "Frame3",    "Frame4",    "Picture1",  "Picture2",  "Picture3",  "Picture4",
+            "Picture5",  "Label3",    "Label4",    "Label5",    "Label6",    "Label7",
+            "Label8",    "Label9",    "Label10",   "Label11",   "Label12",   "Label13",
+            "Label14",   "Label15",   "Label16",   "Label19",   "Label20",   "Label21",
+            "Option1",   "Option2",   "Option3",   "Option4",   "Option5",   "Option6",
+            "Option7",   "Option8",   "Option9",   "Check1",    "Check2",    "Text1",
+            "Text2",     "Text3",     "Text4",     "Text5",     "Text6",     "Text7",
+            "VScroll1",  "Line1"};
+        for (QWidget *control : form().findChildren<QWidget *>()) {
+            // The window's own controls and those in its frames, not the parts of a control.
+            QWidget *parent = control->parentWidget();
+            const bool onTheWindow = parent == &form() || qobject_cast<QGroupBox *>(parent);
+            if (onTheWindow && !control->isWindow() && !stored.contains(control->objectName()))
+                added.append(control);
+        }
+        for (const char *name : {"LabelZoom", "Command19", "CheckTiltedAxes", "CheckShowScale"})
+            QVERIFY2(added.contains(form().findChild<QWidget *>(name)), name);
+    } else {
+        extraction = std::make_unique<ExtractionWindow>();
+        for (QWidget *control : extraction->findChildren<QWidget *>())
+            if (qobject_cast<QAbstractButton *>(control) ||
+                qobject_cast<QAbstractSpinBox *>(control) || qobject_cast<QLineEdit *>(control))
+                if (!control->parentWidget()->inherits("QAbstractSpinBox"))
+                    added.append(control);
+        QVERIFY(!added.isEmpty());
+    }
+
+    for (const QWidget *control : added) {
+        const QString name = control->objectName().isEmpty() ? control->metaObject()->className()
+                                                             : control->objectName();
+        const QString tip = control->toolTip();
+        QVERIFY2(!tip.trimmed().isEmpty(), qPrintable(name + " has no tip"));
+        QVERIFY2(!tip.contains(u'\n'), qPrintable(name + "'s tip is more than a line"));
+        for (const QString &key : keysOf(control))
+            QVERIFY2(tip.contains(key), qPrintable(name + "'s tip does not name " + key));
+    }
 }
 
 QTEST_MAIN(TestMainWindowLayout)

@@ -214,22 +214,35 @@ void TestStartUp::finishesRewritesAKillCutOff()
         static_cast<std::size_t>(old.size()));
     const std::string journal =
         header + old.toStdString() + journalTrailer(header, old.toStdString());
-    writeFile(QString::fromStdString(detail::journalNameOf("graf_1.txt")),
+    writeFile(QString::fromStdString(journalNameOf("graf_1.txt")),
               QByteArray::fromStdString(journal));
     static const char garbled[] = "1.0           2.0\r\n3.0   \0\0\0";
     writeFile(QStringLiteral("graf_1.txt"), QByteArray(garbled, sizeof garbled - 1));
     writeFile(QStringLiteral("graf_2.txt"), old);
-    writeFile(QString::fromStdString(detail::temporaryNameOf("graf_2.txt")), "1.0    ");
+    writeFile(QString::fromStdString(temporaryNameOf("graf_2.txt")), "1.0    ");
+    // A batch a kill cut off after its first piece: its note gives the length before it.
+    writeFile(QStringLiteral("graf_3.txt"), old + "5.0  6.0\r\n7.");
+    QVERIFY(::stat("graf_3.txt", &info) == 0);
+    writeFile(QString::fromStdString(appendNoteNameOf("graf_3.txt")),
+              QByteArray::fromStdString(appendNoteText({{static_cast<std::uint64_t>(info.st_dev),
+                                                         static_cast<std::uint64_t>(info.st_ino)},
+                                                        static_cast<std::uint64_t>(old.size())})));
 
     startWindow();
 
-    for (const char *name : {"graf_1.txt", "graf_1_copy.txt", "graf_2.txt"}) {
+    for (const char *name : {"graf_1.txt", "graf_1_copy.txt", "graf_2.txt", "graf_3.txt"}) {
         QFile file(QString::fromLatin1(name));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), old);
     }
     QCOMPARE(QDir().entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name),
-             (QStringList{"graf_1.txt", "graf_1_copy.txt", "graf_1_link.txt", "graf_2.txt"}));
+             (QStringList{"graf_1.txt", "graf_1_copy.txt", "graf_1_link.txt", "graf_2.txt",
+                          "graf_3.txt"}));
+    // The batch cut back is told; the rewrites put back are not, as nothing of them is lost.
+    QCOMPARE(platform().messages.size(), 1);
+    QVERIFY2(platform().messages.first().text.contains(QStringLiteral("\"graf_3.txt\"")) &&
+                 platform().messages.first().text.contains(QStringLiteral("geri alındı")),
+             qPrintable(platform().messages.first().text));
 }
 
 void TestStartUp::startValues()

@@ -103,6 +103,7 @@ private slots:
     void guideTextLines();
     void guideTextMentions_data();
     void guideTextMentions();
+    void guideTextScrollsToItsLastLine();
     void guideTextCannotBeEditedButSelected();
     void colouredButtonFacesAreFlat_data();
     void colouredButtonFacesAreFlat();
@@ -468,6 +469,9 @@ void TestSecondaryWindows::guideTextLines()
     for (const QString &line : lines)
         QVERIFY2(!line.contains(u'\r') && !line.contains(u'\n'), qPrintable(line));
     QVERIFY(lines.size() > 20);
+    // Tilted graphs are read through "Eğik eksenler", and the magnifier is the program's own.
+    QVERIFY(!text.contains(QStringLiteral("döndürülmemiş")));
+    QVERIFY(!text.contains(QStringLiteral("magnify.exe")));
 
     UserGuideWindow form;
     auto *box = form.findChild<QPlainTextEdit *>(QStringLiteral("Text5"));
@@ -482,10 +486,16 @@ void TestSecondaryWindows::guideTextLines()
 void TestSecondaryWindows::guideTextMentions_data()
 {
     QTest::addColumn<QString>("phrase");
-    for (const char *phrase :
-         {"_1.txt", "_2.txt", "xO Ata", "y0 Ata", "x1 Ata", "y1 Ata", "İlk / Başka Çizgi", "ÇIKIŞ",
-          "Farklı Eksen", "x Logaritmik", "Kaydet", "Windows Büyüteci", "magnify.exe",
-          "fare tekerleğiyle 2 ile 8 kat", "Simgeleri Temizle", "Son Noktayı Sil", "döndürülmemiş"})
+    // The working steps and notes, and the features added since, with their keys.
+    // clang-format off
+    const char *const phrases[] = {
+        "_1.txt", "_2.txt", "xO Ata", "y0 Ata", "x1 Ata", "y1 Ata", "İlk / Başka Çizgi", "ÇIKIŞ",
+        "Farklı Eksen", "x Logaritmik", "Kaydet", "Windows Büyüteci", "Büyüteç",
+        "fare tekerleğiyle 2 ile 8 kat", "Simgeleri Temizle", "Son Noktayı Sil",
+        "Eğik eksenler", "Ölçeği göster", "Otomatik Çıkar", "Alt+O", "Ctrl++", "Ctrl+-", "Ctrl+0",
+        "Boşluk", "grafik.tarlen", "Kaldığınız yerden devam edilsin mi?", "Ctrl+C", "Kopyala"};
+    // clang-format on
+    for (const char *phrase : phrases)
         QTest::addRow("%s", phrase) << QString::fromUtf8(phrase);
 }
 
@@ -496,6 +506,23 @@ void TestSecondaryWindows::guideTextMentions()
     auto *box = form.findChild<QPlainTextEdit *>(QStringLiteral("Text5"));
     QVERIFY(box);
     QVERIFY(box->toPlainText().contains(phrase));
+}
+
+void TestSecondaryWindows::guideTextScrollsToItsLastLine()
+{
+    UserGuideWindow form;
+    auto *box = form.findChild<QPlainTextEdit *>(QStringLiteral("Text5"));
+    QVERIFY(box);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    // The text outgrows its box; scrolled to the end, the box shows its last line.
+    QScrollBar *bar = box->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    bar->setValue(bar->maximum());
+    const QTextBlock lastShown =
+        box->cursorForPosition(QPoint(4, box->viewport()->height() - 4)).block();
+    QCOMPARE(lastShown.blockNumber(), box->blockCount() - 1);
 }
 
 void TestSecondaryWindows::guideTextCannotBeEditedButSelected()

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/calibration/digitizer_state.h"
-#include "core/files/io_status.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,12 +13,13 @@ namespace tarlen {
 
 // The work file keeps the calibration, the lines and the marked points of one picture, so
 // that work on it can go on after the program was closed. It is plain text, one field a line,
-// described in the README.
-inline constexpr int kWorkFileVersion = 1;
+// described in the README. Version 2 adds the points appended after "end", one a line, so that
+// a press adds a line instead of writing the whole file; version 1 files are read as before.
+inline constexpr int kWorkFileVersion = 2;
 inline constexpr std::string_view kWorkFileExtension = ".tarlen";
-// A work file larger than this is refused, and no more than this is read of it: about two
-// million points.
-inline constexpr std::size_t kWorkFileReadLimit = 64 * 1024 * 1024;
+// The largest page number and resolution a work file may name.
+inline constexpr int kMaxWorkPdfPage = 1'000'000;
+inline constexpr int kMaxWorkPdfDpi = 100'000;
 
 // graphBaseName + ".tarlen", in the working folder beside the points files.
 std::string makeWorkFileName(std::string_view graphBaseName);
@@ -67,6 +67,8 @@ struct WorkLine {
 struct WorkFile {
     std::string pictureName;   // the picture's file name, without its folder
     std::string pictureDigest; // SHA-256 of the picture's bytes, 64 lower-case hex digits
+    int pdfPage = 0;           // for a page of a PDF: its number (1 the first), else 0
+    int pdfDpi = 0;            // and the resolution it is drawn at, in dots per inch
     WorkReference x0, x1, y0, y1;
     int logX = 0; // the check boxes: 0 unticked, 1 ticked, 2 the third state
     int logY = 0;
@@ -83,14 +85,20 @@ struct WorkFile {
 
 // The fields of the state that the work file keeps: the reference positions (along the axis
 // and whole), the number
-// patterns, the line number and the current points file name. The typed values are not
-// copied: they come from the value boxes, which the work file keeps as texts.
+// patterns, the line number, the current points file name and the page of a PDF with its
+// resolution. The typed values are not copied: they come from the value boxes, which the work
+// file keeps as texts; nor is the page copied back, since the page shown is drawn for it.
 void copyStateToWork(const DigitizerState &state, WorkFile &work);
 void copyWorkToState(const WorkFile &work, DigitizerState &state);
 
 // The file's text, and the part of it that one line takes.
 std::string workFileText(const WorkFile &work);
 std::string workLineText(const WorkLine &line);
+
+// The lines that append the line's points from `first` on to a file that holds the line:
+// "add <line> <x> <y> <kind> <size> <red> <green> <blue>" each. Appended points are marked
+// (a point cleared or deleted changes the file whole).
+std::string workPointsAddedText(const WorkLine &line, std::size_t first);
 
 // Keeps the text of each line between writes, so that a press formats only its own point.
 // Tell it of every change other than points appended to a line.
@@ -109,16 +117,12 @@ private:
     std::vector<Entry> entries_;
 };
 
-// Writes the text as the whole work file, all or nothing: a new file renamed over the old,
-// under the file's lock, as every file of the program is rewritten, but not flushed to the disk.
-IoStatus saveWorkFile(const std::string &path, std::string_view text);
-
 enum class WorkFileReadResult {
     Read,
     Missing,      // no file of that name
     NotAFile,     // a folder, FIFO, device...
     Unreadable,   // the system refused to open or read it
-    TooLarge,     // longer than kWorkFileReadLimit
+    TooLarge,     // longer than the reader takes (see kWorkFileReadLimit)
     NewerVersion, // written by a later version of the program
     Corrupt,      // cut off or changed: not what this program writes
 };
@@ -129,15 +133,15 @@ struct WorkFileReading {
     std::string reason;           // otherwise, in Turkish, naming the file or the bad line
 };
 
-// Parses the text of a work file: the whole of it, or nothing.
+// Parses the text of a work file: the whole of it, or nothing; only a last appended line
+// without its line end (cut by a kill) is left out.
 WorkFileReading parseWorkFile(std::string_view text);
 
-// Reads the work file at the path, no further than kWorkFileReadLimit.
-WorkFileReading readWorkFile(const std::string &path);
-
-// Gives a work file that is not taken up a new name beside it (path + ".1", ".2"...), never
-// over another file, so nothing of it is lost; the new name, or absent when it could not move.
-std::optional<std::string> moveWorkFileAside(const std::string &path);
+// Why the points files a work file names are not the ones the program makes for the picture of
+// base name `graphBaseName` (see makePointsFileName: each line's, and the current one for the
+// current line number, all in the working folder), in Turkish; absent when they all are. A
+// work file naming any other file is not taken up, so that no file elsewhere is ever written.
+std::optional<std::string> foreignPointsFile(const WorkFile &work, std::string_view graphBaseName);
 
 // The number of lines and of points a work file holds, for the question asked before it is
 // restored (deleted points are not counted).

@@ -1,13 +1,12 @@
-#include "core/work/work_file.h"
+#include "core/work/work_file_format.h"
 
-#include "core/files/text_file.h"
+#include "core/files/points_file.h"
+#include "core/files/shown_name.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace tarlen {
 
@@ -136,6 +135,14 @@ std::string headText(const WorkFile &work)
     text += "\nsha256 ";
     text += work.pictureDigest;
     text += '\n';
+    // A PDF page: which page, drawn at which resolution, so that it is drawn again the same.
+    if (work.pdfPage > 0) {
+        text += "page ";
+        appendNumber(text, long{work.pdfPage});
+        text += ' ';
+        appendNumber(text, long{work.pdfDpi});
+        text += '\n';
+    }
     appendReference(text, "x0", work.x0);
     appendReference(text, "x1", work.x1);
     appendReference(text, "y0", work.y0);
@@ -345,6 +352,7 @@ public:
     std::string_view current() const { return current_; }
     int number() const { return number_; }
     bool exhausted() const { return rest_.empty(); }
+    std::string_view rest() const { return rest_; }
 
 private:
     std::string_view rest_;
@@ -421,6 +429,30 @@ std::optional<WorkPointState> readPointState(LineFields &fields)
     return std::nullopt;
 }
 
+// "add <line> <x> <y> <kind> <size> <red> <green> <blue>": a point appended to a line the file
+// holds, with its marker's style.
+bool readAddedPoint(LineFields &fields, WorkFile &work)
+{
+    if (!fields.keyword("add")) {
+        return false;
+    }
+    const auto number = fields.int16();
+    const auto x = number ? fields.number() : std::nullopt;
+    const auto y = x ? fields.number() : std::nullopt;
+    const auto style = y ? readStyle(fields) : std::nullopt;
+    if (!style) {
+        return false;
+    }
+    const auto line = std::lower_bound(
+        work.lines.begin(), work.lines.end(), *number,
+        [](const WorkLine &candidate, std::int16_t wanted) { return candidate.number < wanted; });
+    if (line == work.lines.end() || line->number != *number) {
+        return false;
+    }
+    line->points.push_back(WorkPoint{*x, *y, *style, WorkPointState::Marked});
+    return true;
+}
+
 } // namespace
 
 std::string makeWorkFileName(std::string_view graphBaseName)
@@ -444,6 +476,8 @@ void copyStateToWork(const DigitizerState &state, WorkFile &work)
     work.yFormatIndex = state.yFormatIndex;
     work.lineNumber = state.lineNumber;
     work.pointsFileName = state.pointsFileName;
+    work.pdfPage = state.graphPage;
+    work.pdfDpi = state.graphDpi;
 }
 
 void copyWorkToState(const WorkFile &work, DigitizerState &state)
@@ -483,6 +517,29 @@ std::string workFileText(const WorkFile &work)
     return text;
 }
 
+std::string workPointsAddedText(const WorkLine &line, std::size_t first)
+{
+    std::string text;
+    for (std::size_t i = first; i < line.points.size(); ++i) {
+        const WorkPoint &point = line.points[i];
+        text += "add ";
+        appendNumber(text, long{line.number});
+        text += ' ';
+        appendNumber(text, point.x);
+        text += ' ';
+        appendNumber(text, point.y);
+        text += ' ';
+        const WorkMarkerStyle &style = point.style;
+        for (const std::int16_t value :
+             {style.kind, style.size, style.colour.red, style.colour.green, style.colour.blue}) {
+            appendNumber(text, long{value});
+            text += ' ';
+        }
+        text.back() = '\n';
+    }
+    return text;
+}
+
 std::string WorkFileTextCache::text(const WorkFile &work)
 {
     entries_.resize(work.lines.size());
@@ -518,13 +575,6 @@ void WorkFileTextCache::lineChanged(std::size_t index)
 void WorkFileTextCache::allChanged()
 {
     entries_.clear();
-}
-
-IoStatus saveWorkFile(const std::string &path, std::string_view text)
-{
-    // Rewritten at every press: a flush would make each press wait for the disk, and a kill
-    // leaves the old or the new file whole without one.
-    return detail::replaceFileBytes(path, text, detail::FlushToDisk::No);
 }
 
 WorkFileReading parseWorkFile(std::string_view text)
@@ -566,10 +616,27 @@ WorkFileReading parseWorkFile(std::string_view text)
     }
     work.pictureDigest = std::string(*digest);
 
+    if (!(fields = lines.next())) {
+        return cut();
+    }
+    // The page line comes only for a page of a PDF.
+    if (LineFields probe = *fields; probe.keyword("page")) {
+        const auto page = probe.integer(1, kMaxWorkPdfPage);
+        const auto dpi = probe.integer(1, kMaxWorkPdfDpi);
+        if (!page || !dpi || !probe.atEnd()) {
+            return corrupt(lines);
+        }
+        work.pdfPage = static_cast<int>(*page);
+        work.pdfDpi = static_cast<int>(*dpi);
+        if (!(fields = lines.next())) {
+            return cut();
+        }
+    }
+
     WorkReference *const references[] = {&work.x0, &work.x1, &work.y0, &work.y1};
     constexpr std::string_view kReferenceNames[] = {"x0", "x1", "y0", "y1"};
     for (std::size_t i = 0; i < 4; ++i) {
-        if (!(fields = lines.next())) {
+        if (i > 0 && !(fields = lines.next())) {
             return cut();
         }
         auto reference = readReference(*fields, kReferenceNames[i]);
@@ -655,7 +722,7 @@ WorkFileReading parseWorkFile(std::string_view text)
             return corrupt(lines);
         }
         if (*key == "end") {
-            if (!fields->atEnd() || !lines.exhausted()) {
+            if (!fields->atEnd() || (*version == 1 && !lines.exhausted())) {
                 return corrupt(lines);
             }
             break;
@@ -687,67 +754,37 @@ WorkFileReading parseWorkFile(std::string_view text)
             return corrupt(lines);
         }
     }
+    // The points appended since, one a line; a last line without its line end was cut by a
+    // kill while it was appended, and is left out.
+    while ((fields = lines.next())) {
+        if (!readAddedPoint(*fields, work)) {
+            return corrupt(lines);
+        }
+    }
+    constexpr std::string_view kAdd = "add ";
+    const std::string_view rest = lines.rest();
+    if (!rest.empty() && !rest.starts_with(kAdd) && !kAdd.starts_with(rest)) {
+        return {WorkFileReadResult::Corrupt, std::nullopt,
+                "bozuk: " + std::to_string(lines.number() + 1) + ". satır okunamadı"};
+    }
     return {WorkFileReadResult::Read, std::move(work), {}};
 }
 
-WorkFileReading readWorkFile(const std::string &path)
+std::optional<std::string> foreignPointsFile(const WorkFile &work, std::string_view graphBaseName)
 {
-    const std::string shown = "\"" + path + "\" ";
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
-        if (errno == ENOENT) {
-            return {WorkFileReadResult::Missing, std::nullopt, {}};
-        }
-        return {WorkFileReadResult::Unreadable, std::nullopt,
-                detail::fileFailure(path, "okunamadı", errno).reason()};
-    }
-    if (!S_ISREG(info.st_mode)) {
-        return {WorkFileReadResult::NotAFile, std::nullopt, shown + "normal bir dosya değil"};
-    }
-    const std::string tooLarge = shown + "çok büyük (" +
-                                 std::to_string(kWorkFileReadLimit / (1024 * 1024)) +
-                                 " MB'tan büyük)";
-    if (static_cast<std::uintmax_t>(info.st_size) > kWorkFileReadLimit) {
-        return {WorkFileReadResult::TooLarge, std::nullopt, tooLarge};
-    }
-    // One byte past the limit tells a file that grew since the look above.
-    detail::FileText file = detail::readRegularFile(path, kWorkFileReadLimit + 1);
-    if (!file.status) {
-        const bool notAFile = file.status.error() == 0 || file.status.error() == EISDIR;
-        return {notAFile ? WorkFileReadResult::NotAFile : WorkFileReadResult::Unreadable,
-                std::nullopt, file.status.reason()};
-    }
-    if (file.text.size() > kWorkFileReadLimit) {
-        return {WorkFileReadResult::TooLarge, std::nullopt, tooLarge};
-    }
-    WorkFileReading reading = parseWorkFile(file.text);
-    if (reading.result != WorkFileReadResult::Read) {
-        reading.reason = shown + reading.reason;
-    }
-    return reading;
-}
-
-std::optional<std::string> moveWorkFileAside(const std::string &path)
-{
-    constexpr int kNames = 1000;
-    for (int n = 1; n <= kNames; ++n) {
-        const std::string aside = path + "." + std::to_string(n);
-        // A second name first: a name already taken is never replaced.
-        if (::link(path.c_str(), aside.c_str()) == 0) {
-            ::unlink(path.c_str());
-            return aside;
-        }
-        if (errno == EEXIST) {
-            continue;
-        }
-        // A folder or file system without hard links: rename, once no file has the name.
-        struct stat info {};
-        if (errno != ENOENT && ::lstat(aside.c_str(), &info) != 0 && errno == ENOENT &&
-            ::rename(path.c_str(), aside.c_str()) == 0) {
-            return aside;
-        }
-        return std::nullopt;
-    }
+    const auto differs = [&](std::int16_t line,
+                             const std::string &named) -> std::optional<std::string> {
+        const std::string made = makePointsFileName(graphBaseName, line);
+        if (named == made)
+            return std::nullopt;
+        return "başka bir nokta dosyasını gösteriyor: " + std::to_string(line) +
+               ". çizginin dosyası \"" + made + "\" olmalıyken \"" + shownName(named) + "\"";
+    };
+    if (auto reason = differs(work.lineNumber, work.pointsFileName))
+        return reason;
+    for (const WorkLine &line : work.lines)
+        if (auto reason = differs(line.number, line.pointsFileName))
+            return reason;
     return std::nullopt;
 }
 

@@ -1,0 +1,486 @@
+#include "core/axes/axes_reading.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <utility>
+
+namespace tarlen {
+
+namespace {
+
+constexpr float kInk = 0.4f;        // coverage from which a pixel belongs to a label
+constexpr double kLabelDepth = 100; // how far from an axis its labels are looked for
+
+struct Component {
+    PixelBox box;
+    std::vector<std::pair<int, int>> pixels;
+};
+
+// The connected pieces of ink wholly inside a zone: a piece that runs out of the zone (into the
+// axis, a tick or the zone's far edge) belongs to something else and is left out.
+std::vector<Component> componentsIn(const CoverageField &field, PixelBox rect,
+                                    const std::function<bool(int, int)> &inZone)
+{
+    const PictureView &view = field.view();
+    rect.left = std::max(rect.left, 0);
+    rect.top = std::max(rect.top, 0);
+    rect.right = std::min(rect.right, view.width);
+    rect.bottom = std::min(rect.bottom, view.height);
+    std::vector<Component> components;
+    if (rect.width() <= 0 || rect.height() <= 0)
+        return components;
+    const int w = rect.width();
+    std::vector<signed char> state(std::size_t(w) * std::size_t(rect.height()), 0);
+    auto index = [&](int x, int y) {
+        return std::size_t(y - rect.top) * std::size_t(w) + std::size_t(x - rect.left);
+    };
+    for (int y = rect.top; y < rect.bottom; ++y)
+        for (int x = rect.left; x < rect.right; ++x)
+            state[index(x, y)] = (field.at(x, y) >= kInk) ? 1 : 0;
+    std::vector<std::pair<int, int>> stack;
+    for (int y = rect.top; y < rect.bottom; ++y)
+        for (int x = rect.left; x < rect.right; ++x) {
+            if (state[index(x, y)] != 1 || !inZone(x, y))
+                continue;
+            Component c;
+            c.box = {x, y, x + 1, y + 1};
+            bool cut = false;
+            stack.assign(1, {x, y});
+            state[index(x, y)] = 2;
+            while (!stack.empty()) {
+                const auto [px, py] = stack.back();
+                stack.pop_back();
+                c.pixels.push_back({px, py});
+                c.box.left = std::min(c.box.left, px);
+                c.box.right = std::max(c.box.right, px + 1);
+                c.box.top = std::min(c.box.top, py);
+                c.box.bottom = std::max(c.box.bottom, py + 1);
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = px + dx, ny = py + dy;
+                        if (!view.contains(nx, ny) || field.at(nx, ny) < kInk)
+                            continue;
+                        if (nx < rect.left || ny < rect.top || nx >= rect.right ||
+                            ny >= rect.bottom || !inZone(nx, ny)) {
+                            cut = true;
+                            continue;
+                        }
+                        signed char &s = state[index(nx, ny)];
+                        if (s == 1) {
+                            s = 2;
+                            stack.push_back({nx, ny});
+                        }
+                    }
+            }
+            if (!cut)
+                components.push_back(std::move(c));
+        }
+    return components;
+}
+
+// A label: pieces on one line of text close together, a raised exponent apart.
+struct LabelGroup {
+    PixelBox box;
+    PixelBox mainBox;
+    std::vector<std::size_t> main;
+    std::vector<std::size_t> raised;
+    PixelBox raisedBox;
+
+    double centreX() const { return (box.left + box.right - 1) / 2.0; }
+    double centreY() const { return (box.top + box.bottom - 1) / 2.0; }
+    int mainHeight() const { return mainBox.height(); }
+};
+
+PixelBox united(PixelBox a, PixelBox b)
+{
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
+std::vector<LabelGroup> groupLabels(const std::vector<Component> &components)
+{
+    std::vector<std::size_t> order(components.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return components[a].box.left < components[b].box.left;
+    });
+    struct Open {
+        PixelBox box;
+        std::vector<std::size_t> parts;
+    };
+    std::vector<Open> open;
+    for (std::size_t i : order) {
+        const PixelBox &c = components[i].box;
+        Open *joined = nullptr;
+        for (Open &g : open) {
+            const int gap = c.left - g.box.right;
+            const int height = std::max(g.box.height(), c.height());
+            const bool overlaps = c.top < g.box.bottom && c.bottom > g.box.top;
+            if (overlaps && gap <= std::max(2.0, 0.6 * height)) {
+                joined = &g;
+                break;
+            }
+        }
+        if (joined) {
+            joined->box = united(joined->box, c);
+            joined->parts.push_back(i);
+        } else {
+            open.push_back({c, {i}});
+        }
+    }
+    std::vector<LabelGroup> groups;
+    for (const Open &g : open) {
+        // The tallest piece sets the line of text; a piece right of it whose foot stands above
+        // the middle of that line is a raised exponent.
+        std::size_t tallest = g.parts.front();
+        for (std::size_t p : g.parts)
+            if (components[p].box.height() > components[tallest].box.height())
+                tallest = p;
+        const PixelBox &t = components[tallest].box;
+        LabelGroup label;
+        label.box = g.box;
+        // Only the pieces that end the label can be raised: a minus before digits is not.
+        std::vector<std::size_t> parts = g.parts;
+        std::sort(parts.begin(), parts.end(), [&](std::size_t a, std::size_t b) {
+            return components[a].box.left < components[b].box.left;
+        });
+        std::size_t firstRaised = parts.size();
+        while (firstRaised > 0) {
+            const PixelBox &b = components[parts[firstRaised - 1]].box;
+            const bool raised = b.left > t.left && b.bottom <= t.top + t.height() / 2 + 1 &&
+                                b.height() < t.height();
+            if (!raised)
+                break;
+            --firstRaised;
+        }
+        bool anyMain = false, anyRaised = false;
+        for (std::size_t k = 0; k < parts.size(); ++k) {
+            const std::size_t p = parts[k];
+            const PixelBox &b = components[p].box;
+            if (k >= firstRaised) {
+                label.raised.push_back(p);
+                label.raisedBox = anyRaised ? united(label.raisedBox, b) : b;
+                anyRaised = true;
+            } else {
+                label.main.push_back(p);
+                label.mainBox = anyMain ? united(label.mainBox, b) : b;
+                anyMain = true;
+            }
+        }
+        if (label.mainHeight() >= 4)
+            groups.push_back(std::move(label));
+    }
+    return groups;
+}
+
+// The pieces' own ink on white paper, two pixels round.
+LabelPatch patchOf(const CoverageField &field, const std::vector<Component> &components,
+                   const std::vector<std::size_t> &parts)
+{
+    PixelBox box = components[parts.front()].box;
+    for (std::size_t p : parts)
+        box = united(box, components[p].box);
+    box = {box.left - 2, box.top - 2, box.right + 2, box.bottom + 2};
+    LabelPatch patch;
+    patch.box = box;
+    patch.width = box.width();
+    patch.height = box.height();
+    patch.grey.assign(std::size_t(patch.width) * std::size_t(patch.height), 255);
+    for (std::size_t p : parts)
+        for (const auto &[x, y] : components[p].pixels)
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int px = x + dx, py = y + dy;
+                    const std::size_t i = std::size_t(py - box.top) * std::size_t(patch.width) +
+                                          std::size_t(px - box.left);
+                    const float cover = std::clamp(field.at(px, py), 0.0f, 1.0f);
+                    patch.grey[i] =
+                        std::min(patch.grey[i], std::uint8_t(std::lround(255 * (1 - cover))));
+                }
+    return patch;
+}
+
+// The line of a label read through the reader. The small marks low between its digits (a
+// decimal point or comma, a thousands separator) are too small for an OCR engine to be sure of:
+// the digits between them are read apart and each mark put back by its shape, a comma reaching
+// below the digits' foot.
+std::optional<std::string> readMain(const CoverageField &field,
+                                    const std::vector<Component> &components,
+                                    const LabelGroup &group, LabelReader &reader)
+{
+    const int height = group.mainHeight();
+    int foot = group.mainBox.top;
+    for (std::size_t p : group.main)
+        if (components[p].box.height() >= 0.6 * height)
+            foot = std::max(foot, components[p].box.bottom);
+    std::vector<std::vector<std::size_t>> runs(1);
+    std::string marks;
+    for (std::size_t k = 0; k < group.main.size(); ++k) {
+        const PixelBox &b = components[group.main[k]].box;
+        const bool between = k > 0 && k + 1 < group.main.size();
+        const bool small =
+            b.height() <= std::max(2.0, 0.45 * height) && b.width() <= std::max(2.0, 0.35 * height);
+        const bool low = b.top >= group.mainBox.top + 0.55 * height;
+        if (between && small && low) {
+            marks += b.bottom > foot ? ',' : '.';
+            runs.emplace_back();
+        } else {
+            runs.back().push_back(group.main[k]);
+        }
+    }
+    if (marks.empty())
+        return reader.read(patchOf(field, components, group.main));
+    std::string text;
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        if (runs[r].empty())
+            return std::nullopt;
+        const std::optional<std::string> digits = reader.read(patchOf(field, components, runs[r]));
+        if (!digits)
+            return std::nullopt;
+        text += *digits;
+        if (r < marks.size())
+            text += marks[r];
+    }
+    return text;
+}
+
+LabelText readGroup(const CoverageField &field, const std::vector<Component> &components,
+                    const LabelGroup &group, LabelReader &reader)
+{
+    LabelText text;
+    if (std::optional<std::string> main = readMain(field, components, group, reader))
+        text.main = *main;
+    if (!group.raised.empty())
+        if (std::optional<std::string> raised =
+                reader.read(patchOf(field, components, group.raised)))
+            text.raised = *raised;
+    return text;
+}
+
+// Whether a text by an axis's end may change its labels: one with a digit and no letter but
+// those of 1e6 and ×10³. An axis title there ("y (log)", "Hız") is no factor.
+bool looksLikeModifier(const CoverageField &field, const std::vector<Component> &components,
+                       const LabelGroup &group, LabelReader &reader)
+{
+    std::vector<std::size_t> all = group.main;
+    all.insert(all.end(), group.raised.begin(), group.raised.end());
+    const std::optional<std::string> words = reader.readWords(patchOf(field, components, all));
+    if (!words)
+        return true; // nothing read: it may be a factor all the same
+    bool digit = false;
+    for (const char c : *words) {
+        if (c >= '0' && c <= '9')
+            digit = true;
+        else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
+            if (c != 'e' && c != 'E' && c != 'x')
+                return false;
+    }
+    return digit;
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+// The labels of one axis: found beside it, matched to the ticks they are centred on, kept to
+// the one line (or column) the labels stand in, then read and decided.
+void readAxis(const CoverageField &field, const FoundLine &line, AxisReadout &out,
+              LabelReader &reader, const WorkHooks &hooks, double progressFrom, double progressTo)
+{
+    const PictureView &view = field.view();
+    out.ticks = findTicks(field, line);
+    const double near = line.thickness / 2 + 1;
+    const double margin = 40;
+    const PicturePoint a = line.at(line.start - margin);
+    const PicturePoint b = line.at(line.end + margin);
+    PixelBox rect;
+    if (line.level)
+        rect = {int(a.x), int(std::min(a.y, b.y)), int(b.x) + 1,
+                int(std::max(a.y, b.y) + kLabelDepth) + 2};
+    else
+        rect = {int(std::min(a.x, b.x) - kLabelDepth) - 2, int(a.y), int(std::max(a.x, b.x)) + 2,
+                int(b.y) + 1};
+    const std::vector<Component> components = componentsIn(field, rect, [&](int x, int y) {
+        const double o = line.outsideOf(x, y);
+        const double s = line.alongOf(x, y);
+        return o > near && o <= near + kLabelDepth && s >= line.start - margin &&
+               s <= line.end + margin;
+    });
+    const std::vector<LabelGroup> groups = groupLabels(components);
+
+    // Each group on the tick it is centred on, if one is near enough and no other tick rivals it.
+    struct Match {
+        std::size_t group;
+        std::size_t tick;
+        double distance;
+        double standoff; // the label's near edge from the axis
+    };
+    std::vector<Match> matches;
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        const LabelGroup &label = groups[g];
+        // A label is centred on its tick across the axis: for the y axis the line of text
+        // without its raised exponent is.
+        const double along =
+            line.level ? line.alongOf(label.centreX(), label.centreY())
+                       : line.alongOf(label.box.right - 1.0,
+                                      (label.mainBox.top + label.mainBox.bottom - 1) / 2.0);
+        const double size = line.level ? label.box.width() : label.box.height();
+        const double tolerance = std::max(2.5, (line.level ? 0.2 : 0.3) * size);
+        double best = std::numeric_limits<double>::infinity(), second = best;
+        std::size_t bestTick = 0;
+        for (std::size_t t = 0; t < out.ticks.size(); ++t) {
+            if (!out.ticks[t].major)
+                continue;
+            const double d = std::abs(out.ticks[t].along - along);
+            if (d < best) {
+                second = best;
+                best = d;
+                bestTick = t;
+            } else if (d < second) {
+                second = d;
+            }
+        }
+        if (best > tolerance || second < best + 2)
+            continue;
+        const double standoff = line.level ? line.outsideOf(label.centreX(), label.box.top)
+                                           : line.outsideOf(label.box.right - 1, label.centreY());
+        matches.push_back({g, bestTick, best, standoff});
+    }
+    // One label a tick: the nearer one.
+    std::sort(matches.begin(), matches.end(),
+              [](const Match &p, const Match &q) { return p.distance < q.distance; });
+    std::vector<Match> unique;
+    for (const Match &m : matches)
+        if (std::none_of(unique.begin(), unique.end(),
+                         [&](const Match &u) { return u.tick == m.tick; }))
+            unique.push_back(m);
+    // The labels stand in one row below the x axis, one column left of the y axis: an axis
+    // title further out is no label even where it is centred on a tick.
+    std::vector<double> standoffs, heights;
+    for (const Match &m : unique) {
+        standoffs.push_back(m.standoff);
+        heights.push_back(groups[m.group].mainHeight());
+    }
+    const double rowStandoff = median(standoffs);
+    const double textHeight = median(heights);
+    std::vector<Match> kept;
+    for (const Match &m : unique)
+        if (std::abs(m.standoff - rowStandoff) <= std::max(3.0, 0.6 * textHeight))
+            kept.push_back(m);
+    std::sort(kept.begin(), kept.end(), [&](const Match &p, const Match &q) {
+        return out.ticks[p.tick].along < out.ticks[q.tick].along;
+    });
+
+    // A text by the axis's far end that is no label on a tick: a factor or an offset.
+    std::vector<std::size_t> modifierParts;
+    std::vector<Component> modifierComponents;
+    std::optional<LabelGroup> modifierGroup;
+    if (!kept.empty()) {
+        if (line.level) {
+            double rowFar = rowStandoff;
+            double lastRight = -std::numeric_limits<double>::infinity();
+            for (const Match &m : kept) {
+                const LabelGroup &g = groups[m.group];
+                rowFar = std::max(rowFar, line.outsideOf(g.centreX(), g.box.bottom - 1));
+                lastRight = std::max(lastRight, line.alongOf(g.box.right - 1, g.centreY()));
+            }
+            for (std::size_t g = 0; g < groups.size(); ++g) {
+                if (std::any_of(kept.begin(), kept.end(),
+                                [g](const Match &m) { return m.group == g; }))
+                    continue;
+                const LabelGroup &label = groups[g];
+                const double along = line.alongOf(label.centreX(), label.centreY());
+                const double top = line.outsideOf(label.centreX(), label.box.top);
+                const bool farEnd = along >= line.start + 0.7 * (line.end - line.start);
+                const bool besideRow = label.box.left > lastRight && top < rowFar;
+                const bool belowRow = top >= rowFar && top <= rowFar + 2.5 * textHeight;
+                if (farEnd && (besideRow || belowRow)) {
+                    modifierGroup = label;
+                    break;
+                }
+            }
+            modifierComponents = components;
+        } else {
+            // Above the top of the left axis, about where the axis ends.
+            const PicturePoint top = line.at(line.start);
+            const int h = int(std::max(8.0, textHeight));
+            const PixelBox above{int(top.x) - 6 * h, int(top.y) - 4 * h, int(top.x) + 6 * h,
+                                 int(top.y - line.thickness) - 2};
+            modifierComponents = componentsIn(field, above, [&](int x, int y) {
+                return x >= above.left && x < above.right && y >= above.top && y < above.bottom;
+            });
+            const std::vector<LabelGroup> aboveGroups = groupLabels(modifierComponents);
+            if (!aboveGroups.empty())
+                modifierGroup = aboveGroups.front();
+        }
+    }
+    (void)view;
+
+    hooks.report(progressFrom + 0.1 * (progressTo - progressFrom));
+    const std::size_t reads = kept.size() + (modifierGroup ? 1 : 0);
+    std::size_t done = 0;
+    for (const Match &m : kept) {
+        if (hooks.stopRequested())
+            return;
+        out.labels.push_back(
+            {out.ticks[m.tick].along, readGroup(field, components, groups[m.group], reader)});
+        ++done;
+        hooks.report(progressFrom +
+                     (0.1 + 0.9 * double(done) / double(reads)) * (progressTo - progressFrom));
+    }
+    std::optional<AxisModifier> modifier;
+    if (modifierGroup && looksLikeModifier(field, modifierComponents, *modifierGroup, reader)) {
+        out.modifier = readGroup(field, modifierComponents, *modifierGroup, reader);
+        modifier = axisModifier(*out.modifier);
+        if (!modifier) {
+            out.decline = AxisDecline::ModifierUnreadable;
+            return;
+        }
+    }
+    const ScaleDecision decision = decideScale(out.labels, modifier);
+    out.labelsRead = decision.labelsRead;
+    out.decline = decision.decline;
+    if (!decision.choice)
+        return;
+    const ScaleChoice &choice = *decision.choice;
+    out.values = choice.agreeing;
+    out.calibration =
+        AxisCalibration{line.at(out.labels[choice.first].along), choice.firstValue,
+                        line.at(out.labels[choice.second].along), choice.secondValue, choice.rule};
+}
+
+} // namespace
+
+AxesReadout readAxes(const PictureView &view, LabelReader &reader, const WorkHooks &hooks)
+{
+    AxesReadout readout;
+    const FoundAxes axes = findAxisLines(view);
+    hooks.report(0.2);
+    if (hooks.stopRequested()) {
+        readout.cancelled = true;
+        return readout;
+    }
+    const CoverageField field(view, axes.ink);
+    readout.x.line = axes.bottom;
+    readout.y.line = axes.left;
+    if (axes.bottom)
+        readAxis(field, *axes.bottom, readout.x, reader, hooks, 0.2, 0.6);
+    if (axes.left && !hooks.stopRequested())
+        readAxis(field, *axes.left, readout.y, reader, hooks, 0.6, 1.0);
+    if (hooks.stopRequested()) {
+        readout.cancelled = true;
+        readout.x.calibration.reset();
+        readout.y.calibration.reset();
+        readout.x.decline = readout.y.decline = AxisDecline::Cancelled;
+    }
+    return readout;
+}
+
+} // namespace tarlen

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/axes/axis_lines_found.h"
+#include "core/axes/label_reader.h"
+#include "core/axes/scale_fit.h"
+#include "core/extraction/work_hooks.h"
+
+#include <optional>
+#include <vector>
+
+namespace tarlen {
+
+// One axis calibrated from its own labels: two ticks on the axis line and their values.
+struct AxisCalibration {
+    PicturePoint first;
+    double firstValue = 0;
+    PicturePoint second;
+    double secondValue = 0;
+    AxisRule rule = AxisRule::Linear;
+};
+
+// What was found and read along one axis, and the calibration or why there is none.
+struct AxisReadout {
+    std::optional<FoundLine> line;
+    std::vector<FoundTick> ticks;
+    std::vector<LabelOnTick> labels;           // labels centred on ticks, along the axis
+    std::vector<std::optional<double>> values; // each label's value where it agrees
+    std::optional<LabelText> modifier;         // the text by the axis's end, when there is one
+    std::optional<AxisCalibration> calibration;
+    AxisDecline decline = AxisDecline::NoAxisLine;
+    int labelsRead = 0;
+};
+
+struct AxesReadout {
+    AxisReadout x; // the bottom axis, labels below it
+    AxisReadout y; // the left axis, labels left of it
+    bool cancelled = false;
+};
+
+// Finds the bottom and left axes, their ticks and labels, reads the labels through `reader` and
+// decides each axis's scale; an axis that cannot be read with confidence has no calibration.
+AxesReadout readAxes(const PictureView &view, LabelReader &reader, const WorkHooks &hooks = {});
+
+} // namespace tarlen

@@ -1,0 +1,406 @@
+#include "core/axes/axis_lines_found.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <numbers>
+
+namespace tarlen {
+
+namespace {
+
+constexpr double kMaxTurnDegrees = 5.0;
+constexpr double kTurnStepDegrees = 0.05;
+
+double luminance(Rgb c)
+{
+    return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b;
+}
+
+double chroma(Rgb c)
+{
+    return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b});
+}
+
+// The commonest colour of the picture, from every second pixel of every second row.
+Rgb commonestColour(const PictureView &view)
+{
+    std::vector<std::uint32_t> counts(1 << 15, 0);
+    for (int y = 0; y < view.height; y += 2)
+        for (int x = 0; x < view.width; x += 2) {
+            const Rgb c = view.at(x, y);
+            ++counts[(int(c.r) >> 3) << 10 | (int(c.g) >> 3) << 5 | (int(c.b) >> 3)];
+        }
+    const auto best = int(std::max_element(counts.begin(), counts.end()) - counts.begin());
+    return {float((best >> 10) * 8 + 4), float(((best >> 5) & 31) * 8 + 4),
+            float((best & 31) * 8 + 4)};
+}
+
+struct DarkPixel {
+    int x;
+    int y;
+};
+
+// The strongest straight run among the dark pixels at one turn: for a level search the offset
+// is y - slope · x, for an upright one x - slope · y.
+struct Projection {
+    double slope = 0;
+    int shift = 0;
+    std::vector<int> counts;
+};
+
+Projection project(const std::vector<DarkPixel> &dark, bool level, double slope, int across,
+                   int along)
+{
+    Projection p;
+    p.slope = slope;
+    p.shift = int(std::ceil(std::abs(slope) * along)) + 2;
+    p.counts.assign(std::size_t(across + 2 * p.shift + 2), 0);
+    for (const DarkPixel &d : dark) {
+        const double offset = level ? d.y - slope * d.x : d.x - slope * d.y;
+        const long bin = std::lround(offset) + p.shift;
+        if (bin >= 0 && bin < long(p.counts.size()))
+            ++p.counts[std::size_t(bin)];
+    }
+    return p;
+}
+
+// The rough line: the best turn for lines of this direction, and among its runs at least half
+// as long as the longest (and a fifth of the picture), the lowest or the leftmost.
+std::optional<std::pair<double, double>> roughLine(const std::vector<DarkPixel> &dark, bool level,
+                                                   int across, int along)
+{
+    Projection best;
+    int bestCount = 0;
+    const int steps = int(std::lround(kMaxTurnDegrees / kTurnStepDegrees));
+    for (int k = -steps; k <= steps; ++k) {
+        const double slope = std::tan(k * kTurnStepDegrees * std::numbers::pi / 180.0);
+        Projection p = project(dark, level, slope, across, along);
+        const int top = *std::max_element(p.counts.begin(), p.counts.end());
+        if (top > bestCount) {
+            bestCount = top;
+            best = std::move(p);
+        }
+    }
+    const int needed = std::max({bestCount / 2, along / 5, 30});
+    if (bestCount < needed)
+        return std::nullopt;
+    // Level: the lowest such run is the bottom axis; upright: the leftmost is the left axis.
+    long chosen = -1;
+    for (long bin = 0; bin < long(best.counts.size()); ++bin) {
+        if (best.counts[std::size_t(bin)] < needed)
+            continue;
+        if (!level && chosen < 0) {
+            chosen = bin;
+            break;
+        }
+        if (level)
+            chosen = bin;
+    }
+    // Within a thick line, the bin of most ink nearby.
+    long peak = chosen;
+    for (long b = chosen - 3; b <= chosen + 3; ++b)
+        if (b >= 0 && b < long(best.counts.size()) &&
+            best.counts[std::size_t(b)] > best.counts[std::size_t(peak)])
+            peak = b;
+    return std::pair{double(peak - best.shift), best.slope};
+}
+
+// The centre line to a fraction of a pixel: the ink's centre across the line in every column
+// (row) where nothing crosses it, fitted with least squares, and the run it covers.
+std::optional<FoundLine> fitLine(const CoverageField &field, bool level, double roughOffset,
+                                 double slope)
+{
+    const PictureView &view = field.view();
+    const int alongSize = level ? view.width : view.height;
+    constexpr int kHalfWindow = 4;
+    struct Sample {
+        double along;
+        double centre;
+        double ink;
+    };
+    std::vector<Sample> clean;
+    std::vector<bool> present(std::size_t(alongSize), false);
+    for (int s = 0; s < alongSize; ++s) {
+        const double predicted = roughOffset + slope * s;
+        const int first = int(std::floor(predicted)) - kHalfWindow;
+        double ink = 0;
+        double moment = 0;
+        for (int c = first; c <= first + 2 * kHalfWindow + 1; ++c) {
+            const float v = level ? field.at(s, c) : field.at(c, s);
+            ink += v;
+            moment += double(v) * c;
+        }
+        if (ink < 0.4)
+            continue;
+        present[std::size_t(s)] = true;
+        const float edgeA = level ? field.at(s, first) : field.at(first, s);
+        const int last = first + 2 * kHalfWindow + 1;
+        const float edgeB = level ? field.at(s, last) : field.at(last, s);
+        if (edgeA < 0.25f && edgeB < 0.25f)
+            clean.push_back({double(s), moment / ink, ink});
+    }
+    if (clean.size() < 20)
+        return std::nullopt;
+    double a = roughOffset;
+    double b = slope;
+    // Rows with more or less ink than the line alone carry something beside it (the foot of a
+    // short tick, a crossing curve): they would pull the centre off.
+    std::vector<double> allInks;
+    for (const Sample &sample : clean)
+        allInks.push_back(sample.ink);
+    std::nth_element(allInks.begin(), allInks.begin() + long(allInks.size() / 2), allInks.end());
+    const double typicalInk = allInks[allInks.size() / 2];
+    std::vector<bool> keep(clean.size(), true);
+    for (std::size_t i = 0; i < clean.size(); ++i)
+        keep[i] = clean[i].ink >= 0.7 * typicalInk && clean[i].ink <= 1.3 * typicalInk;
+    for (int round = 0; round < 4; ++round) {
+        double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+        for (std::size_t i = 0; i < clean.size(); ++i) {
+            if (!keep[i])
+                continue;
+            n += 1;
+            sx += clean[i].along;
+            sy += clean[i].centre;
+            sxx += clean[i].along * clean[i].along;
+            sxy += clean[i].along * clean[i].centre;
+        }
+        const double det = n * sxx - sx * sx;
+        if (n < 20 || det <= 0)
+            return std::nullopt;
+        b = (n * sxy - sx * sy) / det;
+        a = (sy - b * sx) / n;
+        // Far outliers first, then anything beyond three deviations of the rest.
+        double limit = round == 0 ? 1.0 : 0.35;
+        if (round >= 2) {
+            std::vector<double> residuals;
+            for (std::size_t i = 0; i < clean.size(); ++i)
+                if (keep[i])
+                    residuals.push_back(std::abs(clean[i].centre - (a + b * clean[i].along)));
+            std::nth_element(residuals.begin(), residuals.begin() + long(residuals.size() / 2),
+                             residuals.end());
+            limit = std::max(0.05, 3 * 1.4826 * residuals[residuals.size() / 2]);
+        }
+        for (std::size_t i = 0; i < clean.size(); ++i)
+            keep[i] = clean[i].ink >= 0.7 * typicalInk && clean[i].ink <= 1.3 * typicalInk &&
+                      std::abs(clean[i].centre - (a + b * clean[i].along)) <= limit;
+    }
+    std::vector<double> inks;
+    for (std::size_t i = 0; i < clean.size(); ++i)
+        if (keep[i])
+            inks.push_back(clean[i].ink);
+    std::nth_element(inks.begin(), inks.begin() + long(inks.size() / 2), inks.end());
+    // The longest run of columns with ink, across gaps of a few pixels.
+    int bestStart = 0, bestEnd = -1, runStart = -1, lastInk = -100;
+    for (int s = 0; s < alongSize; ++s) {
+        if (!present[std::size_t(s)])
+            continue;
+        if (s - lastInk > 5)
+            runStart = s;
+        lastInk = s;
+        if (s - runStart > bestEnd - bestStart) {
+            bestStart = runStart;
+            bestEnd = s;
+        }
+    }
+    FoundLine line;
+    line.level = level;
+    line.offset = a;
+    line.slope = b;
+    line.start = bestStart;
+    line.end = bestEnd;
+    line.thickness = inks[inks.size() / 2];
+    if (line.end - line.start < std::max(30.0, alongSize / 5.0))
+        return std::nullopt;
+    return line;
+}
+
+} // namespace
+
+double FoundLine::turnDegrees() const
+{
+    const double degrees = std::atan(slope) * 180.0 / std::numbers::pi;
+    return level ? degrees : -degrees;
+}
+
+double FoundLine::alongOf(double x, double y) const
+{
+    const double r2 = 1 + slope * slope;
+    return level ? (x + slope * (y - offset)) / r2 : (y + slope * (x - offset)) / r2;
+}
+
+double FoundLine::outsideOf(double x, double y) const
+{
+    const double r = std::sqrt(1 + slope * slope);
+    return level ? (y - offset - slope * x) / r : (offset + slope * y - x) / r;
+}
+
+FoundAxes findAxisLines(const PictureView &view)
+{
+    FoundAxes found;
+    const Rgb background = commonestColour(view);
+    const double backgroundLight = luminance(background);
+    std::vector<DarkPixel> dark;
+    for (int y = 0; y < view.height; ++y)
+        for (int x = 0; x < view.width; ++x) {
+            const Rgb c = view.at(x, y);
+            const double l = luminance(c);
+            if (l <= 0.55 * backgroundLight && backgroundLight - l >= 60 && chroma(c) <= 80)
+                dark.push_back({x, y});
+        }
+    if (dark.empty())
+        return found;
+    const auto level = roughLine(dark, true, view.height, view.width);
+    const auto upright = roughLine(dark, false, view.width, view.height);
+    // The ink colour: the darker half of the dark pixels on the rough lines.
+    std::vector<std::pair<double, Rgb>> onLines;
+    for (const DarkPixel &d : dark) {
+        const bool onLevel = level && std::abs(d.y - level->second * d.x - level->first) <= 1.0;
+        const bool onUpright =
+            upright && std::abs(d.x - upright->second * d.y - upright->first) <= 1.0;
+        if (onLevel || onUpright) {
+            const Rgb c = view.at(d.x, d.y);
+            onLines.push_back({luminance(c), c});
+        }
+    }
+    if (onLines.empty())
+        return found;
+    std::sort(onLines.begin(), onLines.end(),
+              [](const auto &p, const auto &q) { return p.first < q.first; });
+    Rgb sum;
+    const std::size_t half = std::max<std::size_t>(1, onLines.size() / 2);
+    for (std::size_t i = 0; i < half; ++i) {
+        sum.r += onLines[i].second.r;
+        sum.g += onLines[i].second.g;
+        sum.b += onLines[i].second.b;
+    }
+    found.ink = {sum.r / float(half), sum.g / float(half), sum.b / float(half)};
+    const CoverageField field(view, found.ink);
+    if (level)
+        found.bottom = fitLine(field, true, level->first, level->second);
+    if (upright)
+        found.left = fitLine(field, false, upright->first, upright->second);
+    return found;
+}
+
+std::vector<FoundTick> findTicks(const CoverageField &field, const FoundLine &line)
+{
+    constexpr double kStep = 0.25;
+    const double r = std::sqrt(1 + line.slope * line.slope);
+    // Across the line, towards its outside.
+    const PicturePoint normal =
+        line.level ? PicturePoint{-line.slope / r, 1 / r} : PicturePoint{-1 / r, line.slope / r};
+    const double first = line.start - 4;
+    const int count = int((line.end + 4 - first) / kStep) + 1;
+    auto across = [&](double along, double side, double beyond) {
+        const PicturePoint on = line.at(along);
+        const double off = side * (line.thickness / 2 + beyond);
+        return field.sample(on.x + off * normal.x, on.y + off * normal.y);
+    };
+    // The ink a little beyond the line's edge at every place along it.
+    auto profile = [&](double side, const std::array<double, 3> &beyond) {
+        std::vector<double> p(std::size_t(count), 0);
+        for (int i = 0; i < count; ++i) {
+            double sum = 0;
+            for (double d : beyond)
+                sum += across(first + i * kStep, side, d);
+            p[std::size_t(i)] = sum;
+        }
+        // What every place along the line shows (the line's own edge) is no tick.
+        std::vector<double> sorted = p;
+        std::nth_element(sorted.begin(), sorted.begin() + long(sorted.size() / 2), sorted.end());
+        const double base = sorted[sorted.size() / 2];
+        for (double &v : p)
+            v = std::max(0.0, v - base);
+        return p;
+    };
+    auto ticksOn = [&](const std::vector<double> &p) {
+        std::vector<double> centres;
+        int i = 0;
+        while (i < count) {
+            if (p[std::size_t(i)] < 1.2) {
+                ++i;
+                continue;
+            }
+            int j = i;
+            while (j + 1 < count && p[std::size_t(j + 1)] >= 1.2)
+                ++j;
+            const int margin = int(1.5 / kStep);
+            double mass = 0, moment = 0;
+            for (int k = std::max(0, i - margin); k <= std::min(count - 1, j + margin); ++k) {
+                mass += p[std::size_t(k)];
+                moment += p[std::size_t(k)] * (first + k * kStep);
+            }
+            if ((j - i) * kStep <= 6 && mass > 0)
+                centres.push_back(moment / mass);
+            i = j + 1;
+        }
+        return centres;
+    };
+    // How far a tick reaches from the line's edge.
+    constexpr double kLongest = 20;
+    auto lengthAt = [&](double along, double side) {
+        double reach = 0;
+        for (double d = 0.5; d <= kLongest; d += 0.5) {
+            const double ink = std::max({across(along - 0.5, side, d), across(along, side, d),
+                                         across(along + 0.5, side, d)});
+            if (ink < 0.35)
+                break;
+            reach = d;
+        }
+        return reach;
+    };
+    // The ticks on one side: every tick near the line, then the longest ones again farther out,
+    // past the short ticks that crowd round them on a logarithmic axis.
+    auto ticksOnSide = [&](double side, bool outward) {
+        std::vector<FoundTick> found;
+        const std::vector<double> near = ticksOn(profile(side, {1.5, 2.5, 3.5}));
+        if (near.empty())
+            return found;
+        // The long ticks' length: the greatest that at least three ticks nearly reach, so that
+        // the two ends of a frame do not count as ticks.
+        std::vector<double> lengths;
+        for (double s : near)
+            lengths.push_back(lengthAt(s, side));
+        std::sort(lengths.begin(), lengths.end(), std::greater<>());
+        double longest = lengths.back();
+        for (double candidate : lengths) {
+            const auto reaching = std::count_if(lengths.begin(), lengths.end(),
+                                                [&](double l) { return l >= 0.75 * candidate; });
+            if (reaching >= 3) {
+                longest = candidate;
+                break;
+            }
+        }
+        const double from = std::max(1.5, 0.7 * longest);
+        const double to = std::max(3.5, 0.95 * longest);
+        for (double s : ticksOn(profile(side, {from, (from + to) / 2, to})))
+            found.push_back({s, outward, !outward, true});
+        for (double s : near)
+            if (std::none_of(found.begin(), found.end(), [s](const FoundTick &t) {
+                    return t.major && std::abs(t.along - s) <= 1.5;
+                }))
+                found.push_back({s, outward, !outward, false});
+        return found;
+    };
+    std::vector<FoundTick> ticks = ticksOnSide(1, true);
+    for (const FoundTick &in : ticksOnSide(-1, false)) {
+        auto same = std::find_if(ticks.begin(), ticks.end(), [&](const FoundTick &t) {
+            return t.outside && std::abs(t.along - in.along) <= 1.0;
+        });
+        if (same != ticks.end()) {
+            // The outside place is kept: inside, the plot's own lines may cross the tick.
+            same->inside = true;
+            same->major = same->major || in.major;
+        } else {
+            ticks.push_back(in);
+        }
+    }
+    std::sort(ticks.begin(), ticks.end(),
+              [](const FoundTick &a, const FoundTick &b) { return a.along < b.along; });
+    return ticks;
+}
+
+} // namespace tarlen

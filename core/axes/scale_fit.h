@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/axes/label_text.h"
+#include "core/calibration/axis_scale.h"
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+namespace tarlen {
+
+// Why an axis is left as it was.
+enum class AxisDecline {
+    NoAxisLine,         // no long straight line where the axis would be
+    TooFewLabels,       // fewer than three labels read on ticks
+    LabelsDisagree,     // the labels fit no one linear or logarithmic scale
+    RuleUnclear,        // they fit a linear and a logarithmic scale alike
+    SeparatorUnclear,   // 1,000: a decimal comma and a thousands comma fit alike
+    ModifierUnreadable, // a text by the axis's end that changes the labels, not read
+    Cancelled,          // stopped by the user
+};
+
+// A label read on a tick: where the tick lies along the axis (picture x for the bottom axis,
+// picture y for the left one) and what it says.
+struct LabelOnTick {
+    double along = 0;
+    LabelText text;
+};
+
+// The scale an axis's labels agree on: its rule and the two labelled ticks farthest apart that
+// agree with the rest, with their values.
+struct ScaleChoice {
+    AxisRule rule = AxisRule::Linear;
+    std::size_t first = 0;
+    std::size_t second = 0;
+    double firstValue = 0;
+    double secondValue = 0;
+    // The value each label was read as, where it agrees with the scale.
+    std::vector<std::optional<double>> agreeing;
+};
+
+struct ScaleDecision {
+    std::optional<ScaleChoice> choice;
+    AxisDecline decline = AxisDecline::TooFewLabels;
+    int labelsRead = 0; // labels whose text is a number
+};
+
+// Decides an axis's scale from its labels. At least three labels must agree with one linear or
+// one logarithmic scale (positions within a pixel and a fifth of a percent of the span), and at
+// most one in four may disagree or be unreadable; a modifier multiplies and shifts every label.
+ScaleDecision decideScale(const std::vector<LabelOnTick> &labels,
+                          const std::optional<AxisModifier> &modifier);
+
+} // namespace tarlen

@@ -1,0 +1,307 @@
+#include "core/axes/axes_reading.h"
+#include "tests/core/drawn_plot.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace tarlen {
+namespace {
+
+using testing::drawPlot;
+using testing::PlotStyle;
+using testing::PlotTick;
+
+// Ticks evenly spaced from `first` by `step` pixels, one for each text ("10|3" draws 10 with a
+// raised 3).
+std::vector<PlotTick> ticksAt(double first, double step, const std::vector<std::string> &texts)
+{
+    std::vector<PlotTick> ticks;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::size_t bar = texts[i].find('|');
+        ticks.push_back({first + step * double(i), texts[i].substr(0, bar),
+                         bar == std::string::npos ? std::string() : texts[i].substr(bar + 1)});
+    }
+    return ticks;
+}
+
+// x ticks left to right along the bottom axis; y ticks listed bottom to top along the left one.
+struct AxesCase {
+    std::string name;
+    std::vector<std::string> xTexts;
+    std::vector<std::string> yTexts;
+    // The values expected at the first and last labelled ticks (x left to right, y bottom to top),
+    // or nothing where the axis must be declined.
+    std::optional<std::pair<double, double>> xValues;
+    std::optional<std::pair<double, double>> yValues;
+    AxisRule xRule = AxisRule::Linear;
+    AxisRule yRule = AxisRule::Linear;
+    bool fourSides = true;
+    bool ticksOutside = true;
+    bool ticksInside = false;
+    bool gridLines = false;
+    bool minorTicks = false; // logarithmic ones, 2 to 9 in every step between labels
+    double turnDegrees = 0;
+    std::optional<int> jpegQuality;
+    std::string xModifier;
+    std::string yModifier;
+    std::string xTitle;
+    AxisDecline xDecline = AxisDecline::TooFewLabels;
+    AxisDecline yDecline = AxisDecline::TooFewLabels;
+};
+
+void PrintTo(const AxesCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+PlotStyle styleOf(const AxesCase &c)
+{
+    PlotStyle s;
+    s.fourSides = c.fourSides;
+    s.ticksOutside = c.ticksOutside;
+    s.ticksInside = c.ticksInside;
+    s.gridLines = c.gridLines;
+    s.turnDegrees = c.turnDegrees;
+    s.jpegQuality = c.jpegQuality;
+    s.xModifier = c.xModifier;
+    s.yModifier = c.yModifier;
+    s.xTitle = c.xTitle;
+    if (c.xTexts.size() > 1)
+        s.xTicks = ticksAt(s.left + 20.37, 470.0 / double(c.xTexts.size() - 1), c.xTexts);
+    else
+        s.xTicks = ticksAt(s.left + 250.37, 0, c.xTexts);
+    if (c.minorTicks) {
+        auto minors = [](const std::vector<PlotTick> &ticks) {
+            std::vector<double> at;
+            for (std::size_t i = 0; i + 1 < ticks.size(); ++i)
+                for (int k = 2; k <= 9; ++k)
+                    at.push_back(ticks[i].at +
+                                 std::log10(double(k)) * (ticks[i + 1].at - ticks[i].at));
+            return at;
+        };
+        s.xMinorTicks = minors(s.xTicks);
+    }
+    // y ticks from near the bottom upwards.
+    if (c.yTexts.size() > 1)
+        s.yTicks = ticksAt(s.bottom - 15.62, -330.0 / double(c.yTexts.size() - 1), c.yTexts);
+    else
+        s.yTicks = ticksAt(s.bottom - 150.62, 0, c.yTexts);
+    if (c.minorTicks) {
+        for (std::size_t i = 0; i + 1 < s.yTicks.size(); ++i)
+            for (int k = 2; k <= 9; ++k)
+                s.yMinorTicks.push_back(s.yTicks[i].at + std::log10(double(k)) *
+                                                             (s.yTicks[i + 1].at - s.yTicks[i].at));
+    }
+    return s;
+}
+
+double distance(PicturePoint a, PicturePoint b)
+{
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+class AxesReadingTest : public ::testing::TestWithParam<AxesCase> {};
+
+TEST_P(AxesReadingTest, ReadsBothAxesOrDeclines)
+{
+    const AxesCase &c = GetParam();
+    testing::DrawnPlot plot = drawPlot(styleOf(c));
+    const AxesReadout r = readAxes(plot.picture.view(), plot.labels);
+    ASSERT_FALSE(r.cancelled);
+
+    if (c.xValues) {
+        ASSERT_TRUE(r.x.calibration) << "x declined: " << int(r.x.decline);
+        const AxisCalibration &x = *r.x.calibration;
+        EXPECT_LE(distance(x.first, plot.xTickPoints.front()), 0.1);
+        EXPECT_LE(distance(x.second, plot.xTickPoints.back()), 0.1);
+        EXPECT_EQ(x.firstValue, c.xValues->first);
+        EXPECT_EQ(x.secondValue, c.xValues->second);
+        EXPECT_EQ(x.rule, c.xRule);
+    } else {
+        EXPECT_FALSE(r.x.calibration);
+        EXPECT_EQ(r.x.decline, c.xDecline);
+    }
+    if (c.yValues) {
+        ASSERT_TRUE(r.y.calibration) << "y declined: " << int(r.y.decline);
+        const AxisCalibration &y = *r.y.calibration;
+        // The first reference is the upper one: the last tick listed.
+        EXPECT_LE(distance(y.first, plot.yTickPoints.back()), 0.1);
+        EXPECT_LE(distance(y.second, plot.yTickPoints.front()), 0.1);
+        EXPECT_EQ(y.firstValue, c.yValues->second);
+        EXPECT_EQ(y.secondValue, c.yValues->first);
+        EXPECT_EQ(y.rule, c.yRule);
+    } else {
+        EXPECT_FALSE(r.y.calibration);
+        EXPECT_EQ(r.y.decline, c.yDecline);
+    }
+}
+
+// Every tick drawn is found to a tenth of a pixel, wherever the axes are turned.
+TEST_P(AxesReadingTest, FindsEveryTickToATenthOfAPixel)
+{
+    const AxesCase &c = GetParam();
+    testing::DrawnPlot plot = drawPlot(styleOf(c));
+    const AxesReadout r = readAxes(plot.picture.view(), plot.labels);
+    auto check = [](const AxisReadout &axis, const std::vector<PicturePoint> &truth) {
+        ASSERT_TRUE(axis.line);
+        for (const PicturePoint &t : truth) {
+            double best = 1e9;
+            for (const FoundTick &tick : axis.ticks)
+                best = std::min(best, distance(axis.line->at(tick.along), t));
+            EXPECT_LE(best, 0.1) << "tick at " << t.x << ", " << t.y;
+        }
+    };
+    check(r.x, plot.xTickPoints);
+    check(r.y, plot.yTickPoints);
+}
+
+const std::vector<std::string> kLinear = {"0", "0.5", "1.0", "1.5", "2.0"};
+const std::vector<std::string> kHundreds = {"0", "100", "200", "300", "400"};
+
+std::vector<AxesCase> cases()
+{
+    std::vector<AxesCase> rows;
+    auto row = [&](std::string name, std::vector<std::string> x, std::vector<std::string> y,
+                   std::optional<std::pair<double, double>> xv,
+                   std::optional<std::pair<double, double>> yv) {
+        AxesCase c;
+        c.name = std::move(name);
+        c.xTexts = std::move(x);
+        c.yTexts = std::move(y);
+        c.xValues = xv;
+        c.yValues = yv;
+        rows.push_back(c);
+        return &rows.back();
+    };
+    row("DecimalPoint", kLinear, kHundreds, std::pair{0.0, 2.0}, std::pair{0.0, 400.0});
+    row("DecimalComma", {"0", "0,5", "1,0", "1,5", "2,0"}, {"-1,5", "-1,0", "-0,5", "0,0"},
+        std::pair{0.0, 2.0}, std::pair{-1.5, 0.0});
+    row("MinusSign",
+        {"\xE2\x88\x92"
+         "2",
+         "\xE2\x88\x92"
+         "1",
+         "0", "1", "2"},
+        kHundreds, std::pair{-2.0, 2.0}, std::pair{0.0, 400.0});
+    row("ThousandsGrouped", {"0", "5,000", "10,000", "15,000", "20,000"},
+        {"0", "2.500", "5.000", "7.500"}, std::pair{0.0, 20000.0}, std::pair{0.0, 7500.0});
+    row("ThousandsBlank", {"0", "5 000", "10 000", "15 000"}, {"1000", "2000", "3000", "4000"},
+        std::pair{0.0, 15000.0}, std::pair{1000.0, 4000.0});
+    AxesCase *log =
+        row("LogarithmicE", {"1e-2", "1e-1", "1e0", "1e1", "1e2"}, {"1e2", "1e3", "1e4", "1e5"},
+            std::pair{0.01, 100.0}, std::pair{100.0, 1e5});
+    log->xRule = log->yRule = AxisRule::Logarithmic;
+    AxesCase *raised =
+        row("LogarithmicRaised", {"10|-1", "10|0", "10|1", "10|2"},
+            {"10|0", "10|1", "10|2", "10|3"}, std::pair{0.1, 100.0}, std::pair{1.0, 1000.0});
+    raised->xRule = raised->yRule = AxisRule::Logarithmic;
+    // The short ticks of 9 × 10ⁿ crowd within two pixels of the long one of 10ⁿ⁺¹.
+    AxesCase *minor =
+        row("LogarithmicMinorTicks",
+            {"10|0", "10|1", "10|2", "10|3", "10|4", "10|5", "10|6", "10|7", "10|8"},
+            {"10|-3", "10|-2", "10|-1", "10|0", "10|1", "10|2", "10|3", "10|4", "10|5"},
+            std::pair{1.0, 1e8}, std::pair{0.001, 1e5});
+    minor->xRule = minor->yRule = AxisRule::Logarithmic;
+    minor->minorTicks = true;
+    row("TimesTenRaised",
+        {"0",
+         "1\xC3\x97"
+         "10|3",
+         "2\xC3\x97"
+         "10|3",
+         "3\xC3\x97"
+         "10|3"},
+        kHundreds, std::pair{0.0, 3000.0}, std::pair{0.0, 400.0});
+    row("TwoSpines", kLinear, kHundreds, std::pair{0.0, 2.0}, std::pair{0.0, 400.0})->fourSides =
+        false;
+    AxesCase *inside =
+        row("TicksInside", kLinear, kHundreds, std::pair{0.0, 2.0}, std::pair{0.0, 400.0});
+    inside->ticksOutside = false;
+    inside->ticksInside = true;
+    AxesCase *both =
+        row("TicksBothSides", kLinear, kHundreds, std::pair{0.0, 2.0}, std::pair{0.0, 400.0});
+    both->ticksInside = true;
+    row("GridLines", kLinear, kHundreds, std::pair{0.0, 2.0}, std::pair{0.0, 400.0})->gridLines =
+        true;
+    for (double turn : {-3.0, -1.0, 0.4, 3.0}) {
+        const std::string sign = turn < 0 ? "Minus" : "Plus";
+        row("Turned" + sign + std::to_string(int(std::abs(turn) * 10)) + "Tenths", kLinear,
+            kHundreds, std::pair{0.0, 2.0}, std::pair{0.0, 400.0})
+            ->turnDegrees = turn;
+    }
+    row("Jpeg", kLinear, kHundreds, std::pair{0.0, 2.0}, std::pair{0.0, 400.0})->jpegQuality = 75;
+    AxesCase *jpegTurned =
+        row("JpegTurned", kLinear, kHundreds, std::pair{0.0, 2.0}, std::pair{0.0, 400.0});
+    jpegTurned->jpegQuality = 80;
+    jpegTurned->turnDegrees = 1.5;
+    row("TitleCentredOnATick", {"0", "1", "2", "3", "4"}, kHundreds, std::pair{0.0, 4.0},
+        std::pair{0.0, 400.0})
+        ->xTitle = "Zaman";
+    row("FactorAtTheEnds", kLinear, {"0", "1", "2", "3"}, std::pair{0.0, 2e6},
+        std::pair{0.0, 3000.0});
+    rows.back().xModifier = "1e6";
+    rows.back().yModifier = "x10^3";
+    // An axis title where a factor would stand is no factor.
+    row("WordsAboveTheLeftAxis", kLinear, kHundreds, std::pair{0.0, 2.0}, std::pair{0.0, 400.0})
+        ->yModifier = "y (log)";
+    row("OffsetAtTheEnd", {"0", "1", "2", "3"}, kHundreds, std::pair{2500.0, 2503.0},
+        std::pair{0.0, 400.0})
+        ->xModifier = "+2.5e3";
+    // One misread label in five is outvoted by the four that agree.
+    row("OneMisreadOfFive", {"0", "1", "2", "8", "4"}, kHundreds, std::pair{0.0, 4.0},
+        std::pair{0.0, 400.0});
+
+    // Declined axes: left as they were, with the reason.
+    AxesCase *disagree = row("LabelsDisagree", {"0", "1", "5", "3"}, {"0", "10", "20", "50"},
+                             std::nullopt, std::nullopt);
+    disagree->xDecline = disagree->yDecline = AxisDecline::LabelsDisagree;
+    row("LoneLabel", {"5"}, kHundreds, std::nullopt, std::pair{0.0, 400.0})->xDecline =
+        AxisDecline::TooFewLabels;
+    AxesCase *factor =
+        row("FactorUnreadable", kLinear, kHundreds, std::nullopt, std::pair{0.0, 400.0});
+    factor->xModifier = "1e?";
+    factor->xDecline = AxisDecline::ModifierUnreadable;
+    row("SeparatorUnclear", {"1,125", "2,250", "3,375", "4,500"}, kHundreds, std::nullopt,
+        std::pair{0.0, 400.0})
+        ->xDecline = AxisDecline::SeparatorUnclear;
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Plots, AxesReadingTest, ::testing::ValuesIn(cases()),
+                         [](const ::testing::TestParamInfo<AxesCase> &row) {
+                             return row.param.name;
+                         });
+
+// No axes at all: a picture of a curve alone is declined on both axes.
+TEST(AxesReading, PictureWithoutAxesDeclinesBoth)
+{
+    testing::DrawnPicture picture(300, 200, Rgb{255, 255, 255});
+    picture.strokePolyline({{10, 150}, {150, 40}, {290, 120}}, 1.5, Rgb{31, 119, 180});
+    testing::DrawnLabels none;
+    const AxesReadout r = readAxes(picture.view(), none);
+    EXPECT_FALSE(r.x.calibration);
+    EXPECT_FALSE(r.y.calibration);
+    EXPECT_EQ(r.x.decline, AxisDecline::NoAxisLine);
+    EXPECT_EQ(r.y.decline, AxisDecline::NoAxisLine);
+}
+
+// A stop asked for while labels are read ends the reading without a calibration.
+TEST(AxesReading, StopEndsWithoutCalibration)
+{
+    PlotStyle style;
+    style.xTicks = ticksAt(100.37, 100, kLinear);
+    style.yTicks = ticksAt(385.0, -80, kHundreds);
+    testing::DrawnPlot plot = drawPlot(style);
+    WorkHooks hooks;
+    hooks.cancelled = [] { return true; };
+    const AxesReadout r = readAxes(plot.picture.view(), plot.labels, hooks);
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_FALSE(r.x.calibration);
+    EXPECT_FALSE(r.y.calibration);
+}
+
+} // namespace
+} // namespace tarlen

@@ -1,0 +1,160 @@
+#include "core/numbers/general_number_text.h"
+#include "tests/support/fake_platform.h"
+#include "tests/support/main_window_test.h"
+#include "ui/canvas/graph_canvas.h"
+#include "ui/handlers/main_window_controls.h"
+#include "ui/main/digitizer_window.h"
+
+#include <QCheckBox>
+#include <QFont>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QTest>
+#include <cmath>
+
+using namespace tarlen;
+using namespace tarlen::testing;
+
+namespace {
+
+// The plot the tests read: a frame, ticks outside it and labels in a real font, as a plotting
+// program draws them. Positions are the program's (pixel i centred on i).
+constexpr double kLeft = 80.3;
+constexpr double kRight = 600.3;
+constexpr double kTop = 40.4;
+constexpr double kBottom = 400.4;
+constexpr double kFirstX = 110.37;
+constexpr double kXStep = 90.0;
+constexpr double kFirstY = 385.62;
+constexpr double kYStep = -80.0;
+
+QImage plotPicture(const QStringList &xLabels, const QStringList &yLabels)
+{
+    QImage picture(680, 480, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    // A painter's pixel i spans i to i + 1, the program's is centred on i: half a pixel on.
+    painter.translate(0.5, 0.5);
+    painter.setPen(QPen(Qt::black, 1.0, Qt::SolidLine, Qt::FlatCap));
+    painter.drawRect(QRectF(QPointF(kLeft, kTop), QPointF(kRight, kBottom)));
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(13);
+    painter.setFont(font);
+    for (int i = 0; i < xLabels.size(); ++i) {
+        const double x = kFirstX + kXStep * i;
+        painter.drawLine(QPointF(x, kBottom), QPointF(x, kBottom + 5));
+        painter.drawText(QRectF(x - 40, kBottom + 8, 80, 20), Qt::AlignHCenter | Qt::AlignTop,
+                         xLabels[i]);
+    }
+    for (int i = 0; i < yLabels.size(); ++i) {
+        const double y = kFirstY + kYStep * i;
+        painter.drawLine(QPointF(kLeft - 5, y), QPointF(kLeft, y));
+        painter.drawText(QRectF(kLeft - 88, y - 10, 80, 20), Qt::AlignRight | Qt::AlignVCenter,
+                         yLabels[i]);
+    }
+    return picture;
+}
+
+} // namespace
+
+class TestAxesRecognition : public testing::MainWindowTest {
+    Q_OBJECT
+
+public:
+    TestAxesRecognition() : MainWindowTest(Start::ShownAndActive) {}
+
+private slots:
+    void altTFillsReferencesValuesAndGrid();
+    void declinedAxisIsLeftAsItWasAndNamed();
+    void lockedPanelReadsNothing();
+
+private:
+    // Presses "Eksenleri &Tanı" and waits until its reading is applied or declined.
+    bool readAxesOf(const QImage &picture);
+};
+
+bool TestAxesRecognition::readAxesOf(const QImage &picture)
+{
+    controls().canvas->setPicture(picture);
+    // The access key is Alt+T (the offscreen platform delivers no access keys, so the button is
+    // pressed as that key would press it).
+    if (QKeySequence::mnemonic(controls().axesButton->text()) != QKeySequence(Qt::ALT | Qt::Key_T))
+        return false;
+    const qsizetype messagesBefore = platform().messages.size();
+    controls().axesButton->click();
+    return QTest::qWaitFor(
+        [&] {
+            return !controls().x0ValueBox->text().isEmpty() ||
+                   platform().messages.size() > messagesBefore;
+        },
+        20000);
+}
+
+void TestAxesRecognition::altTFillsReferencesValuesAndGrid()
+{
+    platform().separator = ',';
+    controls().showScaleBox->setChecked(false);
+    QVERIFY(readAxesOf(
+        plotPicture({"0", "0.5", "1.0", "1.5", "2.0", "2.5"}, {"0", "20", "40", "60", "80"})));
+    QVERIFY2(platform().messages.isEmpty(),
+             qPrintable(platform().messages.isEmpty() ? QString() : platform().messages[0].text));
+
+    // The values as typed texts, with the user's decimal comma.
+    QCOMPARE(controls().x0ValueBox->text(), QStringLiteral("0"));
+    QCOMPARE(controls().x1ValueBox->text(), QStringLiteral("2,5"));
+    QCOMPARE(controls().y0ValueBox->text(), QStringLiteral("0"));
+    QCOMPARE(controls().y1ValueBox->text(), QStringLiteral("80"));
+    QVERIFY(!controls().xLogarithmicBox->isChecked());
+    QVERIFY(!controls().yLogarithmicBox->isChecked());
+    QVERIFY(!controls().tiltedAxesBox->isChecked());
+
+    // The references at the ticks, to a tenth of a pixel (1.5 twips).
+    const DigitizerState &state = form().state();
+    QVERIFY(std::abs(state.refX0Pos - kFirstX * 15) <= 1.5);
+    QVERIFY(std::abs(state.refX1Pos - (kFirstX + 5 * kXStep) * 15) <= 1.5);
+    QVERIFY(std::abs(state.refY0Pos - kFirstY * 15) <= 1.5);
+    QVERIFY(std::abs(state.refY1Pos - (kFirstY + 4 * kYStep) * 15) <= 1.5);
+    QVERIFY(std::abs(state.refX0Point.y - kBottom * 15) <= 1.5);
+    QVERIFY(std::abs(state.refY0Point.x - kLeft * 15) <= 1.5);
+    QCOMPARE(controls().x0Label->text(),
+             QString::fromStdString(generalNumberText(state.refX0Pos, ',')));
+
+    // The grid is drawn over the picture, so the user sees at once whether it lies on the ticks.
+    QVERIFY(controls().showScaleBox->isChecked());
+    QVERIFY(!controls().canvas->overlayLines().isEmpty());
+}
+
+void TestAxesRecognition::declinedAxisIsLeftAsItWasAndNamed()
+{
+    controls().x0ValueBox->clear();
+    controls().x1ValueBox->clear();
+    const float x0Before = form().state().refX0Pos;
+    // The x labels fit no one scale: 0, 1, 5, 3.
+    QVERIFY(readAxesOf(plotPicture({"0", "1", "5", "3"}, {"0", "20", "40", "60", "80"})));
+    QTRY_COMPARE_WITH_TIMEOUT(platform().messages.size(), 1, 20000);
+    const QString text = platform().messages[0].text;
+    QVERIFY2(text.contains(QStringLiteral("x ekseni okunmadı")), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("y ekseni")), qPrintable(text));
+    QVERIFY(controls().x0ValueBox->text().isEmpty());
+    QVERIFY(controls().x1ValueBox->text().isEmpty());
+    QCOMPARE(form().state().refX0Pos, x0Before);
+    // The other axis is read all the same.
+    QCOMPARE(controls().y1ValueBox->text(), QStringLiteral("80"));
+}
+
+void TestAxesRecognition::lockedPanelReadsNothing()
+{
+    controls().x0AssignButton->setEnabled(false);
+    QVERIFY(readAxesOf(plotPicture({"0", "1", "2", "3"}, {"0", "20", "40"})));
+    QCOMPARE(platform().messages.size(), 1);
+    QVERIFY(platform().messages[0].text.contains(QStringLiteral("Farklı Eksen")));
+    QVERIFY(controls().x0ValueBox->text().isEmpty());
+}
+
+QTEST_MAIN(TestAxesRecognition)
+#include "tst_axes_recognition.moc"

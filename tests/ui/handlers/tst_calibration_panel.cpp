@@ -1,0 +1,119 @@
+#include "tests/support/fake_platform.h"
+#include "tests/support/main_window_test.h"
+#include "ui/handlers/graph_opening.h"
+#include "ui/handlers/main_window_controls.h"
+#include "ui/main/digitizer_window.h"
+
+#include <QImage>
+#include <QPushButton>
+#include <QTest>
+
+using namespace tarlen;
+using namespace tarlen::testing;
+
+namespace {
+
+// What the user does to the calibration panel, one command each.
+enum class Command { AssignX0, StartLine, DifferentAxis, ChangeGraph, OpenAnotherPicture };
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<Command>)
+
+namespace {
+
+const QString kPicture = QStringLiteral("grafik.png");
+
+void run(DigitizerWindow &form, Command command)
+{
+    const MainWindowControls &c = form.controls();
+    switch (command) {
+    case Command::AssignX0:
+        pressAt(form, 1320, 1320);
+        QTest::mouseClick(c.x0AssignButton, Qt::LeftButton);
+        return;
+    case Command::StartLine:
+        QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
+        return;
+    case Command::DifferentAxis:
+        QTest::mouseClick(c.differentAxisButton, Qt::LeftButton);
+        return;
+    case Command::ChangeGraph:
+        QTest::mouseClick(c.changeGraphButton, Qt::LeftButton);
+        return;
+    case Command::OpenAnotherPicture:
+        QVERIFY(openGraphPicture(form, QStringLiteral("baska.png")));
+        return;
+    }
+}
+
+QStringList sorted(QStringList names)
+{
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+class TestCalibrationPanel : public MainWindowTest {
+    Q_OBJECT
+
+private slots:
+    void lockedAndOpenedAsTheCommandsSay_data();
+    void lockedAndOpenedAsTheCommandsSay();
+};
+
+void TestCalibrationPanel::lockedAndOpenedAsTheCommandsSay_data()
+{
+    QTest::addColumn<QList<Command>>("commands");
+    QTest::addColumn<QStringList>("disabled");
+    // Whether the next day's window, answered "Evet", shows the panel the same.
+    QTest::addColumn<bool>("restoredAlike");
+
+    const QStringList y2BoxAndButton{"Command12", "Text5"};
+    QTest::newRow("references assigned, no line")
+        << QList<Command>{Command::AssignX0} << QStringList{} << true;
+    QTest::newRow("İlk / Başka Çizgi") << QList<Command>{Command::AssignX0, Command::StartLine}
+                                       << lockedCalibrationPanel() << true;
+    QTest::newRow("Farklı Eksen during a line")
+        << QList<Command>{Command::StartLine, Command::DifferentAxis} << y2BoxAndButton << false;
+    QTest::newRow("Farklı Eksen before any line")
+        << QList<Command>{Command::DifferentAxis} << QStringList{} << false;
+    QTest::newRow("next line after Farklı Eksen")
+        << QList<Command>{Command::StartLine, Command::DifferentAxis, Command::StartLine}
+        << lockedCalibrationPanel() << true;
+    QTest::newRow("Grafik Değiştir during a line")
+        << QList<Command>{Command::StartLine, Command::ChangeGraph} << y2BoxAndButton << false;
+    QTest::newRow("another picture confirmed during a line")
+        << QList<Command>{Command::StartLine, Command::OpenAnotherPicture} << QStringList{}
+        << false;
+}
+
+void TestCalibrationPanel::lockedAndOpenedAsTheCommandsSay()
+{
+    QFETCH(QList<Command>, commands);
+    QFETCH(QStringList, disabled);
+    QFETCH(bool, restoredAlike);
+
+    QImage picture(200, 150, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QVERIFY(picture.save(kPicture, "PNG"));
+    QVERIFY(picture.save(QStringLiteral("baska.png"), "PNG"));
+    QVERIFY(openGraphPicture(form(), kPicture));
+    QCOMPARE(disabledControls(form()), QStringList{});
+
+    for (Command command : commands)
+        run(form(), command);
+    QCOMPARE(disabledControls(form()), sorted(disabled));
+
+    if (!restoredAlike)
+        return;
+    DigitizerWindow again(platform());
+    again.startUp();
+    QVERIFY(openGraphPicture(again, kPicture));
+    QCOMPARE(platform().questions.size(), 1);
+    QCOMPARE(disabledControls(again), sorted(disabled));
+}
+
+QTEST_MAIN(TestCalibrationPanel)
+#include "tst_calibration_panel.moc"

@@ -1,0 +1,319 @@
+#include "tests/support/hand_pdf.h"
+#include "tests/support/main_window_test.h"
+#include "ui/canvas/graph_canvas.h"
+#include "ui/graphfile/graph_chooser_window.h"
+#include "ui/handlers/graph_opening.h"
+#include "ui/handlers/main_window_controls.h"
+#include "ui/handlers/picture_reading.h"
+#include "ui/main/digitizer_window.h"
+#include "ui/windows/loading_window.h"
+#include "ui/windows/page_choice_window.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+#include <thread>
+
+using namespace tarlen;
+using testing::HandPdfPage;
+
+namespace {
+
+// Pages told apart by their size: page k is k inches wide and two high, with a black
+// diagonal, so at 200 dpi it is 200k by 400 pixels.
+std::vector<HandPdfPage> pagesOfWidths(int count)
+{
+    std::vector<HandPdfPage> pages;
+    for (int k = 1; k <= count; ++k)
+        pages.push_back(testing::handPdfPage(
+            72.0 * k, 144, "0 G 2 w 0 0 m " + std::to_string(72 * k) + " 144 l S"));
+    return pages;
+}
+
+void writePdf(const QString &name, const std::vector<HandPdfPage> &pages, bool locked = false)
+{
+    QFile file(name);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    const std::string bytes = testing::handWrittenPdf(pages, locked);
+    QCOMPARE(file.write(bytes.data(), qint64(bytes.size())), qint64(bytes.size()));
+}
+
+// Answers "Sayfa Seç" with a page and a resolution, pressing "Tamam" as the user would.
+std::function<bool(QDialog &)> choosePage(int page, int dpi)
+{
+    return [page, dpi](QDialog &dialog) {
+        dialog.findChild<QSpinBox *>(QStringLiteral("pageBox"))->setValue(page);
+        dialog.findChild<QSpinBox *>(QStringLiteral("dpiBox"))->setValue(dpi);
+        dialog.findChild<QPushButton *>(QStringLiteral("okButton"))->click();
+        return dialog.result() == QDialog::Accepted;
+    };
+}
+
+} // namespace
+
+class TestPdfOpening : public testing::MainWindowTest {
+    Q_OBJECT
+
+private slots:
+    void opensTheAskedPage_data();
+    void opensTheAskedPage();
+    void refusedPdfsSaySo_data();
+    void refusedPdfsSaySo();
+    void pageQuestionVazgecChangesNothing();
+    void pageQuestionDefaultsAndPreview();
+    void chooserClickOnAPdfAsksForThePage();
+    void evetDrawsThePageAtTheResolutionOfTheWork();
+    void durdurEndsALongReading();
+};
+
+void TestPdfOpening::opensTheAskedPage_data()
+{
+    QTest::addColumn<int>("pageCount");
+    QTest::addColumn<int>("page");     // --page, 0 for none
+    QTest::addColumn<int>("dpi");      // --dpi, 0 for none
+    QTest::addColumn<int>("answered"); // the page chosen in "Sayfa Seç" at 100 dpi, 0: not asked
+    QTest::addColumn<int>("shownPage");
+    QTest::addColumn<int>("shownDpi");
+
+    QTest::newRow("one page without --page, not asked") << 1 << 0 << 0 << 0 << 1 << 200;
+    QTest::newRow("one page with --dpi") << 1 << 0 << 150 << 0 << 1 << 150;
+    QTest::newRow("--page 2 of three, not asked") << 3 << 2 << 0 << 0 << 2 << 200;
+    QTest::newRow("--page 3 --dpi 72") << 3 << 3 << 72 << 0 << 3 << 72;
+    QTest::newRow("three pages without --page: asked") << 3 << 0 << 0 << 3 << 3 << 100;
+}
+
+void TestPdfOpening::opensTheAskedPage()
+{
+    QFETCH(int, pageCount);
+    QFETCH(int, page);
+    QFETCH(int, dpi);
+    QFETCH(int, answered);
+    QFETCH(int, shownPage);
+    QFETCH(int, shownDpi);
+
+    writePdf(QStringLiteral("rapor.pdf"), pagesOfWidths(pageCount));
+    if (answered > 0)
+        platform().answerDialog = choosePage(answered, 100);
+    GraphOpening opening;
+    if (page > 0)
+        opening.page = page;
+    if (dpi > 0)
+        opening.dpi = dpi;
+
+    QVERIFY(openGraphPicture(form(), QStringLiteral("rapor.pdf"), opening));
+
+    QCOMPARE(platform().messages.size(), 0);
+    QCOMPARE(platform().dialogs,
+             answered > 0 ? QList<QString>{QStringLiteral("Sayfa Seç")} : QList<QString>{});
+    const QImage &picture = form().controls().canvas->picture();
+    QCOMPARE(picture.size(), QSize(shownPage * shownDpi, 2 * shownDpi));
+    // Drawn on white, the diagonal (from the bottom left) dark through the middle.
+    QCOMPARE(picture.pixelColor(2, 1), QColor(Qt::white));
+    QVERIFY(qGray(picture.pixel(picture.width() / 2, picture.height() / 2)) < 128);
+    QCOMPARE(form().state().graphPage, shownPage);
+    QCOMPARE(form().state().graphDpi, shownDpi);
+    const QString base = QStringLiteral("rapor-s%1").arg(shownPage);
+    QCOMPARE(QString::fromStdString(form().state().graphBaseName), base);
+    QCOMPARE(form().controls().pointsFileLabel->text(), base + QStringLiteral("_0.txt"));
+}
+
+void TestPdfOpening::refusedPdfsSaySo_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<QString>("reason");
+
+    const auto pdf = [](const std::vector<HandPdfPage> &pages, bool locked = false) {
+        return QByteArray::fromStdString(testing::handWrittenPdf(pages, locked));
+    };
+    QTest::newRow("password") << pdf(pagesOfWidths(1), true) << 0 << 0
+                              << QStringLiteral("açılamadı: PDF parolayla korunuyor.");
+    QTest::newRow("broken") << QByteArray("%PDF-1.4\n1 0 obj << /Type /Cat") << 0 << 0
+                            << QStringLiteral("açılamadı: PDF dosyası bozuk.");
+    QTest::newRow("a page past the last") << pdf(pagesOfWidths(3)) << 5 << 0
+                                          << QStringLiteral("açılamadı: PDF'te 5. sayfa yok; 3 "
+                                                            "sayfa var.");
+    // 1000 pt square: 12236 pixels a side at 881 dpi (149.7 million), 12250 at 882 (150.06).
+    QTest::newRow("page too large at the resolution")
+        << pdf({testing::handPdfPage(1000, 1000)}) << 1 << 2400
+        << QStringLiteral("açılamadı: 1. sayfa 2400 dpi çözünürlükte 150 milyon pikselden büyük "
+                          "olur. Bu sayfa en çok 881 dpi ile açılabilir.");
+}
+
+void TestPdfOpening::refusedPdfsSaySo()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, page);
+    QFETCH(int, dpi);
+    QFETCH(QString, reason);
+
+    // The name does not say PDF: the bytes do.
+    QFile file(QStringLiteral("belge.dat"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    GraphOpening opening;
+    if (page > 0)
+        opening.page = page;
+    if (dpi > 0)
+        opening.dpi = dpi;
+    const QImage before = form().controls().canvas->picture();
+
+    QVERIFY(!openGraphPicture(form(), QStringLiteral("belge.dat"), opening));
+
+    QCOMPARE(platform().messages.size(), 1);
+    QVERIFY2(platform().messages.first().text.contains(reason),
+             qPrintable(platform().messages.first().text));
+    QVERIFY(platform().messages.first().text.contains(QStringLiteral("belge.dat")));
+    QCOMPARE(form().controls().canvas->picture(), before);
+    QCOMPARE(form().state().graphPage, 0);
+}
+
+void TestPdfOpening::pageQuestionVazgecChangesNothing()
+{
+    writePdf(QStringLiteral("rapor.pdf"), pagesOfWidths(2));
+    platform().answerDialog = [](QDialog &dialog) {
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        return dialog.result() == QDialog::Accepted;
+    };
+    const QImage before = form().controls().canvas->picture();
+    const std::string graphBefore = form().state().graphBaseName;
+
+    QVERIFY(!openGraphPicture(form(), QStringLiteral("rapor.pdf")));
+
+    QCOMPARE(platform().dialogs.size(), 1);
+    QCOMPARE(platform().messages.size(), 0);
+    QCOMPARE(form().controls().canvas->picture(), before);
+    QCOMPARE(form().state().graphBaseName, graphBefore);
+}
+
+void TestPdfOpening::pageQuestionDefaultsAndPreview()
+{
+    writePdf(QStringLiteral("rapor.pdf"), pagesOfWidths(3));
+    QString previewsSeen;
+    platform().answerDialog = [&](QDialog &dialog) {
+        auto *pageBox = dialog.findChild<QSpinBox *>(QStringLiteral("pageBox"));
+        auto *dpiBox = dialog.findChild<QSpinBox *>(QStringLiteral("dpiBox"));
+        auto *preview = dialog.findChild<QLabel *>(QStringLiteral("pagePreview"));
+        auto *ok = dialog.findChild<QPushButton *>(QStringLiteral("okButton"));
+        // Page 1 of 3 at 200 dpi, "Tamam" the default.
+        previewsSeen += QStringLiteral("%1/%2 %3 %4;")
+                            .arg(pageBox->value())
+                            .arg(pageBox->maximum())
+                            .arg(dpiBox->value())
+                            .arg(ok->isDefault());
+        // The preview follows the page: page 1 one inch wide, page 3 three.
+        for (int page : {1, 3}) {
+            pageBox->setValue(page);
+            const QPixmap shown = preview->pixmap();
+            previewsSeen += QStringLiteral("%1:%2;").arg(page).arg(
+                shown.isNull() ? 0.0 : double(shown.width()) / shown.height(), 0, 'f', 1);
+        }
+        // Enter is "Tamam".
+        dialog.show();
+        QTest::keyClick(&dialog, Qt::Key_Return);
+        return dialog.result() == QDialog::Accepted;
+    };
+
+    QVERIFY(openGraphPicture(form(), QStringLiteral("rapor.pdf")));
+
+    QCOMPARE(previewsSeen, QStringLiteral("1/3 200 1;1:0.5;3:1.5;"));
+    QCOMPARE(form().state().graphPage, 3);
+    QCOMPARE(form().controls().canvas->picture().size(), QSize(600, 400));
+}
+
+void TestPdfOpening::chooserClickOnAPdfAsksForThePage()
+{
+    writePdf(QStringLiteral("Veri.PDF"), pagesOfWidths(2));
+    platform().answerDialog = choosePage(2, 150);
+    form().controls().changeGraphButton->click();
+    auto *chooser = qobject_cast<GraphChooserWindow *>(
+        form().windows().loaded(SecondaryWindow::GraphChooserWindow));
+    QVERIFY(chooser);
+    QListWidget *list = chooser->findChild<QListWidget *>(QStringLiteral("File1"));
+    const QList<QListWidgetItem *> found =
+        list->findItems(QStringLiteral("Veri.PDF"), Qt::MatchExactly);
+    QCOMPARE(found.size(), 1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(found.first()).center());
+    QCOMPARE(platform().dialogs, QList<QString>{QStringLiteral("Sayfa Seç")});
+    QCOMPARE(form().controls().canvas->picture().size(), QSize(300, 300));
+
+    chooser->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
+
+    QCOMPARE(form().controls().pointsFileLabel->text(), QStringLiteral("Veri-s2_0.txt"));
+    QCOMPARE(platform().messages.size(), 0);
+}
+
+void TestPdfOpening::evetDrawsThePageAtTheResolutionOfTheWork()
+{
+    writePdf(QStringLiteral("rapor.pdf"), pagesOfWidths(3));
+    QVERIFY(openGraphPicture(form(), QStringLiteral("rapor.pdf"), {2, 150}));
+    const MainWindowControls &c = form().controls();
+    testing::pressAt(form(), 1500, 3000);
+    QTest::mouseClick(c.x0AssignButton, Qt::LeftButton);
+    QVERIFY(testing::fileBytes(QStringLiteral("rapor-s2.tarlen")).contains("\npage 2 150\n"));
+
+    // The next day the same page is asked for without a resolution: "Evet" draws it at 150.
+    DigitizerWindow again(platform());
+    again.startUp();
+    platform().answer = true;
+    QVERIFY(openGraphPicture(again, QStringLiteral("rapor.pdf"), {2, std::nullopt}));
+    QCOMPARE(platform().questions.size(), 1);
+    QCOMPARE(platform().messages.size(), 0);
+    QCOMPARE(again.controls().canvas->picture().size(), QSize(300, 300));
+    QCOMPARE(again.state().graphDpi, 150);
+    QCOMPARE(again.state().refX0Pos, form().state().refX0Pos);
+    QCOMPARE(again.controls().x0Label->text(), c.x0Label->text());
+
+    // "Hayır" keeps the resolution asked for.
+    DigitizerWindow third(platform());
+    third.startUp();
+    platform().answer = false;
+    QVERIFY(openGraphPicture(third, QStringLiteral("rapor.pdf"), {2, std::nullopt}));
+    QCOMPARE(third.controls().canvas->picture().size(), QSize(400, 400));
+    QCOMPARE(third.state().graphDpi, 200);
+}
+
+void TestPdfOpening::durdurEndsALongReading()
+{
+    // A reading that ends only when told to stop: the window with "Durdur" comes, and its
+    // press gives Stopped at once.
+    std::atomic_bool readingSawStop{false};
+    QTimer pressDurdur;
+    QObject::connect(&pressDurdur, &QTimer::timeout, [&] {
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (auto *loading = qobject_cast<LoadingWindow *>(window);
+                loading && loading->isVisible())
+                loading->findChild<QPushButton *>(QStringLiteral("stopButton"))->click();
+    });
+    pressDurdur.start(20);
+
+    const GraphPicture picture =
+        readOffEventLoop(&form(), QStringLiteral("tarama.png"), [&](const std::atomic_bool &stop) {
+            while (!stop.load())
+                std::this_thread::yield();
+            readingSawStop = true;
+            return GraphPicture(GraphPictureStatus::Loaded, QImage(1, 1, QImage::Format_RGB32));
+        });
+
+    QCOMPARE(picture.status, GraphPictureStatus::Stopped);
+    QTRY_VERIFY(readingSawStop.load());
+
+    // A quick reading gives its result and shows no window.
+    pressDurdur.stop();
+    const GraphPicture quick = readOffEventLoop(&form(), QStringLiteral("a.png"), [](const auto &) {
+        return GraphPicture(GraphPictureStatus::Loaded, QImage(3, 2, QImage::Format_RGB32));
+    });
+    QCOMPARE(quick.status, GraphPictureStatus::Loaded);
+    QCOMPARE(quick.image.size(), QSize(3, 2));
+}
+
+QTEST_MAIN(TestPdfOpening)
+#include "tst_pdf_opening.moc"

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QSizeF>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <optional>
+
+namespace Poppler {
+class Document;
+}
+
+namespace tarlen {
+
+// The resolution a page is drawn at when none is asked for, in dots per inch.
+inline constexpr int kDefaultPdfDpi = 200;
+// The resolutions a page may be asked for.
+inline constexpr int kMinPdfDpi = 1;
+inline constexpr int kMaxPdfDpi = 10'000;
+
+enum class PdfOpenStatus { Opened, PasswordProtected, Broken };
+
+// The size in pixels of a page of the given size in points (1/72 inch) drawn at the
+// resolution, as the page is drawn: each side rounded up to whole pixels.
+QSize pdfPagePixels(QSizeF points, double dpi);
+
+// The largest resolution at which a page of this size stays within the pixel limit; 0 when
+// not even one dot per inch does.
+int largestPdfDpiWithin(QSizeF points, qint64 maxPixels);
+
+// When drawing a page gives up: once the flag is set, or past the deadline.
+struct PdfRenderStop {
+    const std::atomic_bool *flag = nullptr;
+    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+    bool reached() const;
+};
+
+// A PDF read from its bytes, whose pages can be measured and drawn. The bytes are kept as they
+// were read, so a file changed afterwards does not change the pages drawn.
+class PdfDocument {
+public:
+    PdfDocument(PdfDocument &&) noexcept;
+    PdfDocument &operator=(PdfDocument &&) noexcept;
+    ~PdfDocument();
+
+    struct Opening;
+    static Opening open(const QByteArray &bytes);
+
+    int pageCount() const;
+    // The size of the page (1 the first) in points as it is shown, its rotation applied.
+    QSizeF pageSize(int page) const;
+    // Draws the page on white with smoothed lines and text. Drawing that is stopped gives an
+    // empty picture, as does a page whose memory cannot be had.
+    QImage render(int page, double dpi, const PdfRenderStop &stop = {}) const;
+
+private:
+    explicit PdfDocument(std::unique_ptr<Poppler::Document> document);
+    std::unique_ptr<Poppler::Document> document_;
+};
+
+struct PdfDocument::Opening {
+    PdfOpenStatus status = PdfOpenStatus::Broken;
+    std::optional<PdfDocument> document; // when Opened
+};
+
+} // namespace tarlen

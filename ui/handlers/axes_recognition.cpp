@@ -1,0 +1,315 @@
+#include "ui/handlers/axes_recognition.h"
+
+#include "adapters/ocr/tesseract_label_reader.h"
+#include "core/axes/axes_reading.h"
+#include "core/numbers/general_number_text.h"
+#include "ui/canvas/graph_canvas.h"
+#include "ui/handlers/calibration_scale.h"
+#include "ui/handlers/handlers.h"
+#include "ui/handlers/main_window.h"
+#include "ui/handlers/work_continuity.h"
+#include "ui/look/twips.h"
+#include "ui/platform/platform.h"
+#include "ui/windows/work_progress_window.h"
+
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStringList>
+#include <QThread>
+#include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <memory>
+#include <optional>
+
+namespace tarlen {
+
+namespace {
+
+constexpr auto kTitle = "Eksenleri Tanı";
+// Work shorter than this shows no progress window.
+constexpr int kProgressDelayMs = 330;
+// Axes turned by more than this are read as tilted.
+constexpr double kTiltedDegrees = 0.05;
+
+QString reasonText(const AxisReadout &axis)
+{
+    switch (axis.decline) {
+    case AxisDecline::NoAxisLine:
+        return QStringLiteral("eksen çizgisi bulunamadı");
+    case AxisDecline::TooFewLabels:
+        return axis.labelsRead == 0
+                   ? QStringLiteral("çentiklerinde okunabilen etiket yok")
+                   : QStringLiteral("çentiklerinde yalnızca %1 etiket okundu, en az üç gerekir")
+                         .arg(axis.labelsRead);
+    case AxisDecline::LabelsDisagree:
+        return QStringLiteral("etiketleri tek bir doğrusal ya da logaritmik ölçeğe uymuyor");
+    case AxisDecline::RuleUnclear:
+        return QStringLiteral("etiketlerinden doğrusal mı logaritmik mi olduğu anlaşılmıyor");
+    case AxisDecline::SeparatorUnclear:
+        return QStringLiteral("etiketlerindeki virgül ya da noktanın ondalık mı binlik mi "
+                              "olduğu anlaşılmıyor");
+    case AxisDecline::ModifierUnreadable:
+        return QStringLiteral("ucundaki çarpan ya da ekleme yazısı okunamadı");
+    case AxisDecline::Cancelled:
+        return QStringLiteral("okuma durduruldu");
+    }
+    return {};
+}
+
+// The picture as the core reads it in place: 32-bit, 24-bit and grey layouts as they are, any
+// other converted to 32-bit first.
+QImage readableCopy(const QImage &picture)
+{
+    const QImage::Format f = picture.format();
+    if (f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 ||
+        f == QImage::Format_ARGB32_Premultiplied || f == QImage::Format_RGB888 ||
+        f == QImage::Format_Grayscale8)
+        return picture;
+    return picture.convertToFormat(QImage::Format_RGB32);
+}
+
+PictureView viewOf(const QImage &image)
+{
+    PixelFormat format = PixelFormat::Bgra32;
+    if (image.format() == QImage::Format_RGB888)
+        format = PixelFormat::Rgb24;
+    else if (image.format() == QImage::Format_Grayscale8)
+        format = PixelFormat::Gray8;
+    return {image.constBits(), image.width(), image.height(), image.bytesPerLine(), format};
+}
+
+// A position with its fraction is wider than a whole one: its label grows to show it whole,
+// leftwards where the window's edge would cut it.
+void showWhole(QLabel &label)
+{
+    const int needed = label.sizeHint().width();
+    if (needed <= label.width())
+        return;
+    label.resize(needed, label.height());
+    if (const QWidget *parent = label.parentWidget();
+        parent && label.geometry().right() >= parent->width())
+        label.move(std::max(0, parent->width() - needed), label.y());
+}
+
+class AxesRecognition : public QObject {
+    Q_OBJECT
+
+public:
+    explicit AxesRecognition(MainWindow &form) : QObject(&form.widget()), form_(form)
+    {
+        setObjectName(QStringLiteral("axesRecognition"));
+        progressTimer_.setInterval(100);
+        connect(&progressTimer_, &QTimer::timeout, this, &AxesRecognition::showProgress);
+    }
+    ~AxesRecognition() override { stopWork(); }
+
+    void start();
+    void setReader(std::shared_ptr<LabelReader> reader) { reader_ = std::move(reader); }
+
+private:
+    void finished(int run, const AxesReadout &readout);
+    void apply(const AxesReadout &readout);
+    void stopWork();
+    void showProgress();
+    void hideProgress();
+
+    MainWindow &form_;
+    std::shared_ptr<LabelReader> reader_;
+    int run_ = 0;
+    QThread *worker_ = nullptr;
+    std::shared_ptr<std::atomic<bool>> cancel_;
+    std::shared_ptr<std::atomic<int>> percent_;
+    QElapsedTimer started_;
+    QTimer progressTimer_;
+    QPointer<WorkProgressWindow> progress_;
+};
+
+void AxesRecognition::start()
+{
+    const MainWindowControls &c = form_.controls();
+    Platform &platform = form_.platform();
+    if (!c.x0AssignButton->isEnabled()) {
+        platform.showMessage(&form_.widget(), QString::fromUtf8(kTitle),
+                             QStringLiteral("Eksenler okunmadı: kalibrasyon kilitli. Yeniden "
+                                            "kalibre etmek için önce \"Farklı Eksen\"e basınız."),
+                             MessageIcon::Exclamation);
+        return;
+    }
+    const QImage picture = c.canvas->picture();
+    if (picture.isNull()) {
+        platform.showMessage(&form_.widget(), QString::fromUtf8(kTitle),
+                             QStringLiteral("Eksenler okunmadı: önce bir grafik açınız."),
+                             MessageIcon::Exclamation);
+        return;
+    }
+    stopWork();
+    if (!reader_)
+        reader_ = std::make_shared<TesseractLabelReader>();
+    const int run = ++run_;
+    cancel_ = std::make_shared<std::atomic<bool>>(false);
+    percent_ = std::make_shared<std::atomic<int>>(0);
+    auto cancel = cancel_;
+    auto percent = percent_;
+    auto reader = reader_;
+    QPointer<AxesRecognition> self(this);
+    // The worker keeps its own copy of the picture: one opened meanwhile never changes it.
+    const QImage readable = readableCopy(picture);
+    worker_ = QThread::create([=] {
+        WorkHooks hooks;
+        hooks.cancelled = [cancel] { return cancel->load(); };
+        hooks.progress = [percent](double f) { percent->store(int(std::lround(100 * f))); };
+        const AxesReadout readout = readAxes(viewOf(readable), *reader, hooks);
+        QMetaObject::invokeMethod(
+            self,
+            [self, run, readout] {
+                if (self)
+                    self->finished(run, readout);
+            },
+            Qt::QueuedConnection);
+    });
+    connect(worker_, &QThread::finished, worker_, &QObject::deleteLater);
+    started_.start();
+    progressTimer_.start();
+    worker_->start();
+}
+
+void AxesRecognition::showProgress()
+{
+    if (!percent_ || started_.elapsed() < kProgressDelayMs)
+        return;
+    if (!progress_) {
+        progress_ = new WorkProgressWindow(QString::fromUtf8(kTitle),
+                                           QStringLiteral("Eksenler okunuyor..."), &form_.widget());
+        connect(progress_, &WorkProgressWindow::stopRequested, this, [this] {
+            if (cancel_)
+                cancel_->store(true);
+        });
+        progress_->adjustSize();
+        const QWidget *canvas = form_.controls().canvas;
+        progress_->move(canvas->mapToGlobal(QPoint(16, 16)));
+    }
+    progress_->showProgress(percent_->load());
+    progress_->show();
+}
+
+void AxesRecognition::hideProgress()
+{
+    progressTimer_.stop();
+    if (progress_)
+        progress_->hide();
+}
+
+void AxesRecognition::stopWork()
+{
+    if (cancel_)
+        cancel_->store(true);
+    if (worker_) {
+        worker_->wait();
+        worker_ = nullptr;
+    }
+    ++run_;
+    hideProgress();
+}
+
+void AxesRecognition::finished(int run, const AxesReadout &readout)
+{
+    if (run != run_)
+        return; // a run stopped or overtaken
+    worker_ = nullptr;
+    hideProgress();
+    if (readout.cancelled) {
+        form_.platform().showMessage(&form_.widget(), QString::fromUtf8(kTitle),
+                                     QStringLiteral("Eksenlerin okunması durduruldu; hiçbir "
+                                                    "şey değiştirilmedi."),
+                                     MessageIcon::Information);
+        return;
+    }
+    apply(readout);
+}
+
+void AxesRecognition::apply(const AxesReadout &readout)
+{
+    DigitizerState &state = form_.state();
+    const MainWindowControls &c = form_.controls();
+    const char separator = form_.platform().decimalSeparator();
+    // A reference as its assign button sets it, at the tick's position with its fraction.
+    auto assign = [&](QLabel *label, float DigitizerState::*position,
+                      CanvasPoint DigitizerState::*point, bool isX, PicturePoint at) {
+        const CanvasPoint twips{float(at.x * kTwipsPerPixel), float(at.y * kTwipsPerPixel)};
+        state.*position = isX ? twips.x : twips.y;
+        state.*point = twips;
+        label->setText(QString::fromStdString(generalNumberText(state.*position, separator)));
+        showWhole(*label);
+    };
+    auto valueText = [&](double value) {
+        return QString::fromStdString(generalNumberText(float(value), separator));
+    };
+    QStringList unread;
+    bool tilted = false;
+    if (const std::optional<AxisCalibration> &x = readout.x.calibration) {
+        assign(c.x0Label, &DigitizerState::refX0Pos, &DigitizerState::refX0Point, true, x->first);
+        assign(c.x1Label, &DigitizerState::refX1Pos, &DigitizerState::refX1Point, true, x->second);
+        c.x0ValueBox->setText(valueText(x->firstValue));
+        c.x1ValueBox->setText(valueText(x->secondValue));
+        c.xLogarithmicBox->setChecked(x->rule == AxisRule::Logarithmic);
+        tilted = tilted || std::abs(readout.x.line->turnDegrees()) > kTiltedDegrees;
+    } else {
+        unread << QStringLiteral("x ekseni okunmadı: %1.").arg(reasonText(readout.x));
+    }
+    if (const std::optional<AxisCalibration> &y = readout.y.calibration) {
+        // y0 is the lower reference, y1 the upper one.
+        assign(c.y0Label, &DigitizerState::refY0Pos, &DigitizerState::refY0Point, false, y->second);
+        assign(c.y1Label, &DigitizerState::refY1Pos, &DigitizerState::refY1Point, false, y->first);
+        c.y0ValueBox->setText(valueText(y->secondValue));
+        c.y1ValueBox->setText(valueText(y->firstValue));
+        c.yLogarithmicBox->setChecked(y->rule == AxisRule::Logarithmic);
+        tilted = tilted || std::abs(readout.y.line->turnDegrees()) > kTiltedDegrees;
+    } else {
+        unread << QStringLiteral("y ekseni okunmadı: %1.").arg(reasonText(readout.y));
+    }
+    if (readout.x.calibration || readout.y.calibration) {
+        c.tiltedAxesBox->setChecked(tilted);
+        c.showScaleBox->setChecked(true);
+        showCalibrationScale(form_);
+        noteCalibrationRead(form_);
+    }
+    if (!unread.isEmpty()) {
+        unread << QStringLiteral("Okunmayan eksen olduğu gibi bırakıldı.");
+        form_.platform().showMessage(&form_.widget(), QString::fromUtf8(kTitle), unread.join(u'\n'),
+                                     MessageIcon::Exclamation);
+    }
+}
+
+AxesRecognition &recognitionOf(MainWindow &form)
+{
+    auto *recognition = form.widget().findChild<AxesRecognition *>(
+        QStringLiteral("axesRecognition"), Qt::FindDirectChildrenOnly);
+    if (!recognition)
+        recognition = new AxesRecognition(form);
+    return *recognition;
+}
+
+} // namespace
+
+void setAxisLabelReader(MainWindow &form, std::shared_ptr<LabelReader> reader)
+{
+    recognitionOf(form).setReader(std::move(reader));
+}
+
+void connectAxesRecognition(MainWindow &form)
+{
+    AxesRecognition &recognition = recognitionOf(form);
+    QObject::connect(form.controls().axesButton, &QPushButton::clicked, &recognition,
+                     &AxesRecognition::start);
+}
+
+} // namespace tarlen
+
+#include "axes_recognition.moc"
