@@ -26,7 +26,7 @@ ExtractionWindow::ExtractionWindow(QWidget *parent) : QDialog(parent)
     lineKind_ = new QRadioButton(QStringLiteral("Eğ&ri"), kindBox);
     lineKind_->setObjectName(QStringLiteral("lineKind"));
     lineKind_->setToolTip(
-        QStringLiteral("Eğri: tıklanan eğriyi iki yöne izler ve üzerine noktalar koyar"));
+        QStringLiteral("Eğri (Alt+R): tıklanan eğriyi iki yöne izler ve üzerine noktalar koyar"));
     markerKind_ = new QRadioButton(QStringLiteral("&Simgeler"), kindBox);
     markerKind_->setObjectName(QStringLiteral("markerKind"));
     markerKind_->setToolTip(
