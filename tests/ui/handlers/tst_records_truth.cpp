@@ -6,9 +6,11 @@
 #include "ui/handlers/graph_opening.h"
 #include "ui/handlers/main_window_controls.h"
 #include "ui/main/digitizer_window.h"
+#include "ui/platform/file_name_bytes.h"
 #include "ui/windows/secondary_windows.h"
 
 #include <QAbstractItemView>
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -16,6 +18,9 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace tarlen;
@@ -106,6 +111,7 @@ private slots:
     void copyEqualsTheFilesAndARestartBringsTheSame();
     void anotherPictureStartsAnEmptyList();
     void hayirMovesThePointsFilesAside();
+    void batchShowsANameThatIsNoUtf8Escaped();
     void keysOverTheCanvasNeverActivateAButton_data();
     void keysOverTheCanvasNeverActivateAButton();
 };
@@ -204,6 +210,34 @@ void TestRecordsTruth::hayirMovesThePointsFilesAside()
     runStep(form(), QStringLiteral("press"), 0);
     QCOMPARE(fileBytes(QStringLiteral("grafik_1.txt")).count('\n'), 1);
     QCOMPARE(copiedValues(form()), recordsOfFiles(pointsFiles()));
+}
+
+// A Latin-5 "grafık.png": "Ekle" shows the points file's name as a press does, its byte that is
+// no UTF-8 as \xFD, never replaced.
+void TestRecordsTruth::batchShowsANameThatIsNoUtf8Escaped()
+{
+    const QByteArray name = QFile::encodeName(workingFolder()) + "/graf\xFDk.png";
+    QImage picture(QStringLiteral(":/sample_graph.bmp"));
+    QByteArray png;
+    QBuffer buffer(&png);
+    QVERIFY(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG"));
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, png.constData(), size_t(png.size())), ssize_t(png.size()));
+    ::close(fd);
+    QVERIFY2(
+        openGraphPicture(form(), pathFromBytes(name)),
+        qPrintable(platform().messages.isEmpty() ? QString() : platform().messages.last().text));
+    runStep(form(), QStringLiteral("next"), 0);
+    runStep(form(), QStringLiteral("batch"), 0);
+    QCOMPARE(form().controls().pointsFileLabel->text(), QStringLiteral("graf\\xFDk_1.txt"));
+    // The records are in the file of the same bytes.
+    char bytes[256] = {};
+    const int records = ::open("graf\xFDk_1.txt", O_RDONLY);
+    QVERIFY(records >= 0);
+    const ssize_t read = ::read(records, bytes, sizeof bytes - 1);
+    ::close(records);
+    QCOMPARE(QByteArray(bytes, int(std::max<ssize_t>(read, 0))).count('\n'), 3);
 }
 
 void TestRecordsTruth::keysOverTheCanvasNeverActivateAButton_data()
