@@ -372,6 +372,12 @@ void printAccuracy()
         const Errors ours = errorsOf(markerDistances(found, truth));
         const std::vector<PicturePoint> blobs = maskBlobs(picture, kBlue);
         const Errors mask = errorsOf(markerDistances(blobs, truth));
+        if (found.empty()) {
+            // No distance to measure: only the mask's.
+            std::printf("%-34s %17s %8.3f / %6.3f %8s   found 0, mask %zu, of %zu\n", kind.name,
+                        "none found", mask.rms, mask.largest, "-", blobs.size(), truth.size());
+            continue;
+        }
         std::printf("%-34s %8.3f / %6.3f %8.3f / %6.3f %8.2f   found %zu, mask %zu, of %zu\n",
                     kind.name, ours.rms, ours.largest, mask.rms, mask.largest, ours.rms / mask.rms,
                     found.size(), blobs.size(), truth.size());

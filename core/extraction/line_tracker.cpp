@@ -8,6 +8,7 @@
 #include <numbers>
 #include <optional>
 #include <queue>
+#include <unordered_map>
 
 namespace tarlen {
 namespace {
@@ -403,6 +404,12 @@ std::optional<Arm> Tracker::bridge(PicturePoint from, Vec forward, double width)
 Tracker::Walk Tracker::walk(PicturePoint start, Vec direction, double width, bool watchForLoop)
 {
     Walk result;
+    // Where the walk has been, by whole pixel, with how far it had come there: a walk that comes
+    // back onto its own way (round a small closed mark, the outline of a hollow marker) stops.
+    std::unordered_map<long long, double> visited;
+    auto cellOf = [](int x, int y) {
+        return (static_cast<long long>(y) << 32) ^ (x & 0xffffffffLL);
+    };
     PicturePoint pos = start;
     Vec dir = unit(direction);
     std::deque<PicturePoint> recent{start};
@@ -521,6 +528,21 @@ Tracker::Walk Tracker::walk(PicturePoint start, Vec direction, double width, boo
             if (!straight) {
                 dir = arm->direction;
             }
+        }
+        const int cx = int(std::lround(pos.x));
+        const int cy = int(std::lround(pos.y));
+        bool backOnItsWay = false;
+        for (int dy = -1; dy <= 1 && !backOnItsWay; ++dy) {
+            for (int dx = -1; dx <= 1 && !backOnItsWay; ++dx) {
+                const auto seen = visited.find(cellOf(cx + dx, cy + dy));
+                backOnItsWay = seen != visited.end() &&
+                               seen->second < travelled - (4 * width + 16) &&
+                               std::hypot(dx, dy) <= 1.0;
+            }
+        }
+        visited.emplace(cellOf(cx, cy), travelled);
+        if (backOnItsWay && !(watchForLoop && length(between(pos, start)) < 2 * width + 3)) {
+            return result;
         }
         if (watchForLoop && travelled > 6 * width + 12 &&
             length(between(pos, start)) < std::max(1.2, 0.75 * width) &&

@@ -475,6 +475,16 @@ bool besideText(const CoverageField &field, PicturePoint centre, double halfSize
                    (halfSize + 1.5) * (halfSize + 1.5);
         });
     };
+    // Nor is ink on the way to one of them: the dashes of a line the markers are strung on.
+    auto towardsAnother = [&](int x, int y) {
+        return std::any_of(others.begin(), others.end(), [&](const PicturePoint &o) {
+            const double dx = o.x - centre.x, dy = o.y - centre.y;
+            const double ll = dx * dx + dy * dy;
+            const double t = ll > 0 ? ((x - centre.x) * dx + (y - centre.y) * dy) / ll : 0;
+            return t > 0 && t < 1 &&
+                   std::abs((x - centre.x) * dy - (y - centre.y) * dx) / std::sqrt(ll) <= 2.0;
+        });
+    };
     // A line longer than any glyph (an axis, the frame, a grid line of a darker shade of the
     // marker's colour) is no text either.
     const int longestGlyph = 2 * band + 6;
@@ -495,7 +505,7 @@ bool besideText(const CoverageField &field, PicturePoint centre, double halfSize
             const int offset = std::abs(x - cx);
             if (offset >= band + 2 && field.at(x, y) >= kInk &&
                 !joined[std::size_t((y - cy + reach) * side + (x - cx + reach))] &&
-                !onAnother(x, y) && !onALongLine(x, y)) {
+                !onAnother(x, y) && !towardsAnother(x, y) && !onALongLine(x, y)) {
                 ++apart;
             }
         }

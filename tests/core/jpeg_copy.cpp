@@ -23,4 +23,17 @@ void compressAsJpeg(DrawnPicture &picture, int quality)
     picture.replaceBytes(std::move(bytes));
 }
 
+DrawnPicture readPictureFile(const char *path)
+{
+    const QImage read = QImage(QString::fromUtf8(path)).convertToFormat(QImage::Format_RGB32);
+    DrawnPicture picture(read.width(), read.height(), Rgb{255, 255, 255});
+    std::vector<std::uint8_t> bytes(picture.bytes().size());
+    for (int y = 0; y < read.height(); ++y) {
+        std::memcpy(&bytes[std::size_t(y) * std::size_t(read.width()) * 4], read.constScanLine(y),
+                    std::size_t(read.width()) * 4);
+    }
+    picture.replaceBytes(std::move(bytes));
+    return picture;
+}
+
 } // namespace tarlen::testing

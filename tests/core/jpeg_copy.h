@@ -8,4 +8,7 @@ namespace tarlen::testing {
 // cameras and scanners save), decoded back into the same picture.
 void compressAsJpeg(DrawnPicture &picture, int quality);
 
+// A picture file read whole into a picture of its size; an empty one when it cannot be read.
+DrawnPicture readPictureFile(const char *path);
+
 } // namespace tarlen::testing

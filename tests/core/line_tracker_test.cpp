@@ -3,6 +3,7 @@
 #include "tests/core/drawn_picture.h"
 #include "tests/core/jpeg_copy.h"
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -360,6 +361,22 @@ TEST(TraceLineTest, AMarkTooSmallToFollowIsNoLine)
     const LineTrace trace = traceLine(field, {100, 60});
     EXPECT_EQ(trace.outcome, TraceOutcome::TooShort);
     EXPECT_TRUE(trace.centre.empty());
+}
+
+TEST(TraceLineTest, TheOutlineOfASmallHollowMarkerIsNotFollowedRoundAndRound)
+{
+    // The program's own sample graph: curve 1's marker at x = 30, a crisp black ring 7 pixels
+    // across with the blue curve drawn through it, pressed on its inside edge.
+    const DrawnPicture picture =
+        testing::readPictureFile(TARLEN_SOURCE_DIR "/resources/sample_graph.bmp");
+    ASSERT_GT(picture.width(), 300);
+    const CoverageField field(picture.view(), kBlack);
+    const LineTrace trace = traceLine(field, {236, 211});
+    // Round it once at most: about a point a pixel of its 20-pixel outline, each near it.
+    EXPECT_LE(trace.centre.size(), 30u);
+    for (const PicturePoint &p : trace.centre) {
+        EXPECT_LT(std::hypot(p.x - 236, p.y - 211), 6.0);
+    }
 }
 
 TEST(TraceLineTest, CancelledWorkSaysSo)

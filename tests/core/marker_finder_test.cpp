@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
                    gridTextAndLegend,
                    0.12},
         MarkerCase{"JpegCopy", {Shape::Circle, Fill::Filled, 4, kBlue}, true, {}, 0.1, 85},
-        // Strung on a dashed line of their colour, a marker in its middle pressed.
+        // Strung on a dashed line of their colour, whichever marker is pressed.
         MarkerCase{"FilledCirclesOnTheirDashedLine",
                    {Shape::Circle, Fill::Filled, 4, kBlue},
                    true,
@@ -216,6 +216,16 @@ INSTANTIATE_TEST_SUITE_P(
                    0,
                    true,
                    4},
+        // The first marker has its line on one side only, a stub too short to tell it strung:
+        // every marker is found, its line's stub pulling the centres by up to a quarter pixel.
+        MarkerCase{"FilledCirclesOnTheirDashedLineFirstPressed",
+                   {Shape::Circle, Fill::Filled, 4, kBlue},
+                   true,
+                   {},
+                   0.25,
+                   0,
+                   true,
+                   0},
         MarkerCase{"HollowSquaresOnTheirDashedLine",
                    {Shape::Square, Fill::Hollow, 4.5, kRed},
                    true,

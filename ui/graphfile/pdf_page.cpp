@@ -23,6 +23,21 @@ qint64 pixelsAlong(double points, double dpi)
     return static_cast<qint64>(std::floor(points * dpi / 72.0 + 0.5));
 }
 
+// Poppler's settings for the process live while a document of poppler-qt6 does, and the
+// reader of a page's paths uses them from the finder's thread: one small document is kept for
+// the whole run, so they are never made anew under it.
+void keepPopplerSettings()
+{
+    static const Poppler::Document *const kept =
+        Poppler::Document::loadFromData(
+            QByteArrayLiteral("%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
+                              "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
+                              "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 1 1]>>"
+                              "endobj\ntrailer<</Root 1 0 R>>\n%%EOF\n"))
+            .release();
+    (void)kept;
+}
+
 } // namespace
 
 QSize pdfPagePixels(QSizeF points, double dpi)
@@ -64,6 +79,7 @@ PdfDocument::~PdfDocument() = default;
 PdfDocument::Opening PdfDocument::open(const QByteArray &bytes)
 {
     Poppler::setDebugErrorFunction(ignorePopplerMessage, QVariant());
+    keepPopplerSettings();
     std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(bytes);
     if (!document)
         return {PdfOpenStatus::Broken, std::nullopt};

@@ -1,11 +1,16 @@
 #include "ui/handlers/automatic_extraction.h"
 
+#include "adapters/pdf/pdf_page_drawing.h"
 #include "core/extraction/line_tracker.h"
 #include "core/extraction/mark_coverage.h"
 #include "core/extraction/marker_finder.h"
 #include "core/extraction/point_placement.h"
 #include "core/files/points_file.h"
+#include "core/vector/vector_curves.h"
+#include "core/vector/vector_markers.h"
 #include "ui/canvas/graph_canvas.h"
+#include "ui/canvas/marker_drawing.h"
+#include "ui/graphfile/graph_picture.h"
 #include "ui/handlers/graph_selection.h"
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"
@@ -21,6 +26,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -58,7 +64,71 @@ struct Found {
     Outcome outcome = Outcome::NoMark;
     std::vector<PicturePoint> points;
     bool closed = false;
+    // Taken from the paths the PDF page draws, not from its pixels: then the curve's vertices.
+    bool drawn = false;
+    std::vector<PicturePoint> vertices;
 };
+
+// The PDF page shown, when the picture is one: its file, its page and the resolution drawn at.
+struct PdfPageSource {
+    QString path;
+    int page = 0;
+    int dpi = 0;
+};
+
+// A press finds a drawn curve or marker within this many picture pixels.
+constexpr double kDrawnPressReach = 4;
+
+// The curve or the markers under the press, read from the paths the page draws; none where the
+// page draws none there (a scan, an embedded picture), or cannot be read again.
+std::optional<Found> findOnPageDrawing(const PdfPageSource &pdf, PicturePoint press,
+                                       const ExtractionSettings &settings,
+                                       const std::atomic_bool *stop)
+{
+    QFile file(pdf.path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxGraphFileBytes)
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    const PageDrawingReading reading = readPageDrawing(
+        std::string_view(bytes.constData(), std::size_t(bytes.size())), pdf.page, stop);
+    if (reading.status != PageDrawingStatus::Read)
+        return std::nullopt;
+    // Picture pixel k is centred on position k: page point p lies at p * dpi / 72 - 0.5.
+    const double pixelsPerPoint = pdf.dpi / 72.0;
+    const PagePoint at{(press.x + 0.5) / pixelsPerPoint, (press.y + 0.5) / pixelsPerPoint};
+    const auto onPicture = [&](PagePoint p) {
+        return PicturePoint{p.x * pixelsPerPoint - 0.5, p.y * pixelsPerPoint - 0.5};
+    };
+    const double reach = kDrawnPressReach / pixelsPerPoint;
+    Found found;
+    found.drawn = true;
+    switch (settings.kind) {
+    case ExtractionSettings::Kind::Line: {
+        const std::optional<VectorCurve> curve = curveNear(pageCurves(reading.drawing), at, reach);
+        if (!curve)
+            return std::nullopt;
+        for (const PagePoint &vertex : curveVertices(*curve))
+            found.vertices.push_back(onPicture(vertex));
+        // The exact path a quarter of a pixel apart: the other spacings place along it.
+        for (const PagePoint &p : pointsAlongCurve(*curve, 0.25 / pixelsPerPoint))
+            found.points.push_back(onPicture(p));
+        found.closed = found.vertices.size() > 2 &&
+                       found.vertices.front().x == found.vertices.back().x &&
+                       found.vertices.front().y == found.vertices.back().y;
+        break;
+    }
+    case ExtractionSettings::Kind::Markers: {
+        const auto centres = markerSeries(reading.drawing, at, reach);
+        if (!centres || centres->empty())
+            return std::nullopt;
+        for (const PagePoint &centre : *centres)
+            found.points.push_back(onPicture(centre));
+        break;
+    }
+    }
+    found.outcome = Found::Outcome::Found;
+    return found;
+}
 
 std::optional<PictureView> viewOf(const QImage &image)
 {
@@ -81,8 +151,15 @@ std::optional<PictureView> viewOf(const QImage &image)
 }
 
 Found runFinder(QImage picture, PicturePoint press, ExtractionSettings settings,
+                const std::optional<PdfPageSource> &pdf, const std::atomic_bool *stop,
                 const WorkHooks &hooks)
 {
+    if (pdf) {
+        if (std::optional<Found> drawn = findOnPageDrawing(*pdf, press, settings, stop))
+            return *drawn;
+        if (stop && stop->load())
+            return {Found::Outcome::Cancelled, {}, false, false, {}};
+    }
     if (!viewOf(picture))
         picture = picture.convertToFormat(QImage::Format_RGB32);
     const PictureView view = *viewOf(picture);
@@ -267,6 +344,11 @@ void AutomaticExtraction::find()
     // the canvas's, never the one searched.
     const QImage picture = form_.controls().canvas->picture();
     const PicturePoint press = *press_;
+    const DigitizerState &state = form_.state();
+    std::optional<PdfPageSource> pdf;
+    if (state.graphPage > 0)
+        pdf = PdfPageSource{pathFromBytes(QByteArray::fromStdString(state.graphPath)),
+                            state.graphPage, state.graphDpi};
     auto cancel = cancel_;
     auto percent = percent_;
     QPointer<AutomaticExtraction> self(this);
@@ -274,7 +356,7 @@ void AutomaticExtraction::find()
         WorkHooks hooks;
         hooks.cancelled = [cancel] { return cancel->load(); };
         hooks.progress = [percent](double f) { percent->store(int(std::lround(100 * f))); };
-        const Found found = runFinder(picture, press, settings, hooks);
+        const Found found = runFinder(picture, press, settings, pdf, cancel.get(), hooks);
         QMetaObject::invokeMethod(
             self,
             [self, run, found] {
@@ -352,6 +434,16 @@ void AutomaticExtraction::place()
     std::vector<PicturePoint> points;
     if (settings.kind == ExtractionSettings::Kind::Markers) {
         points = found_->points;
+    } else if (settings.spacing == ExtractionSettings::Spacing::Vertices) {
+        if (!found_->drawn) {
+            window_->showNote(QStringLiteral("Her köşe yalnız PDF sayfasında çizili eğrilerde "
+                                             "olur; bu eğri resimden izlendi."));
+            form_.controls().canvas->clearPreview();
+            placed_.clear();
+            dropped_.clear();
+            return;
+        }
+        points = found_->vertices;
     } else if (settings.spacing == ExtractionSettings::Spacing::RealXStep) {
         if (!settings.realXStep) {
             window_->showNote(QStringLiteral("Gerçek x adımını yazınız (0'dan büyük bir sayı)."));

@@ -56,9 +56,15 @@ ExtractionWindow::ExtractionWindow(QWidget *parent) : QDialog(parent)
     realXStep_->setObjectName(QStringLiteral("realXStep"));
     realXStep_->setPlaceholderText(QStringLiteral("örn. 0.5"));
     realXStep_->setToolTip(QStringLiteral("Noktaların konacağı gerçek x adımı"));
+    byVertices_ = new QRadioButton(QStringLiteral("Her &köşe"), spacingBox);
+    byVertices_->setObjectName(QStringLiteral("byVertices"));
+    byVertices_->setToolTip(QStringLiteral("Her köşe (Alt+K): PDF sayfasında çizili eğrinin her "
+                                           "köşesine bir nokta, çizim programının çizdiği "
+                                           "veri noktaları"));
     auto *spacingGrid = new QFormLayout(spacingBox);
     spacingGrid->addRow(byPixels_, pixels_);
     spacingGrid->addRow(byRealX_, realXStep_);
+    spacingGrid->addRow(byVertices_);
 
     tolerance_ = new QSpinBox(this);
     tolerance_->setObjectName(QStringLiteral("colourTolerance"));
@@ -123,7 +129,7 @@ ExtractionWindow::ExtractionWindow(QWidget *parent) : QDialog(parent)
     column->addLayout(workRow);
     column->addLayout(buttons);
 
-    for (QRadioButton *option : {lineKind_, markerKind_, byPixels_, byRealX_})
+    for (QRadioButton *option : {lineKind_, markerKind_, byPixels_, byRealX_, byVertices_})
         connect(option, &QRadioButton::toggled, this, [this](bool on) {
             if (on)
                 emit settingsChanged();
@@ -143,8 +149,9 @@ ExtractionSettings ExtractionWindow::settings() const
     ExtractionSettings s;
     s.kind = markerKind_->isChecked() ? ExtractionSettings::Kind::Markers
                                       : ExtractionSettings::Kind::Line;
-    s.spacing = byRealX_->isChecked() ? ExtractionSettings::Spacing::RealXStep
-                                      : ExtractionSettings::Spacing::Pixels;
+    s.spacing = byRealX_->isChecked()      ? ExtractionSettings::Spacing::RealXStep
+                : byVertices_->isChecked() ? ExtractionSettings::Spacing::Vertices
+                                           : ExtractionSettings::Spacing::Pixels;
     s.pixels = pixels_->value();
     s.tolerance = tolerance_->value();
     // The step is read with the full stop or the user's own decimal separator.

@@ -16,7 +16,8 @@ namespace tarlen {
 // What the window asks the finder for.
 struct ExtractionSettings {
     enum class Kind { Line, Markers };
-    enum class Spacing { Pixels, RealXStep };
+    // Vertices: a point at every vertex of a curve the PDF page draws.
+    enum class Spacing { Pixels, RealXStep, Vertices };
 
     Kind kind = Kind::Line;
     Spacing spacing = Spacing::Pixels;
@@ -62,6 +63,7 @@ private:
     QRadioButton *markerKind_ = nullptr;
     QRadioButton *byPixels_ = nullptr;
     QRadioButton *byRealX_ = nullptr;
+    QRadioButton *byVertices_ = nullptr;
     QSpinBox *pixels_ = nullptr;
     QLineEdit *realXStep_ = nullptr;
     QSpinBox *tolerance_ = nullptr;

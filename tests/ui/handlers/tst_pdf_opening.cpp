@@ -1,19 +1,23 @@
 #include "tests/support/hand_pdf.h"
 #include "tests/support/main_window_test.h"
+#include "tests/support/sample_calibration.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/graphfile/graph_chooser_window.h"
 #include "ui/handlers/graph_opening.h"
 #include "ui/handlers/main_window_controls.h"
 #include "ui/handlers/picture_reading.h"
 #include "ui/main/digitizer_window.h"
+#include "ui/windows/extraction_window.h"
 #include "ui/windows/loading_window.h"
 #include "ui/windows/page_choice_window.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -69,7 +73,47 @@ private slots:
     void chooserClickOnAPdfAsksForThePage();
     void evetDrawsThePageAtTheResolutionOfTheWork();
     void durdurEndsALongReading();
+    void herKoseGivesOneRecordPerVertex();
+    void scannedPartFallsBackToThePixelFinder();
+    void simgelerGivesTheDrawnSeriesWithoutItsLegendSample();
+
+private:
+    ExtractionWindow *openExtraction();
+    void openDatasheet();
 };
+
+// A datasheet page at 72 dpi (a point a pixel): a red curve of twelve vertices whose canvas x
+// positions are the sample calibration's 10, 11, ... 21, and a scanned picture holding a dark
+// line of its own.
+void TestPdfOpening::openDatasheet()
+{
+    std::string curve = "1 0 0 RG 1.2 w\n";
+    for (int k = 0; k < 12; ++k)
+        curve += QStringLiteral("%1 %2 %3\n")
+                     .arg(88.5 + 7.4 * k, 0, 'f', 1)
+                     .arg(200 + 9 * (k % 4))
+                     .arg(k == 0 ? QStringLiteral("m") : QStringLiteral("l"))
+                     .toStdString();
+    HandPdfPage page =
+        testing::handPdfPage(400, 300, curve + "S\nq 200 0 0 40 150 20 cm /Scan Do Q");
+    page.scanWidth = 100;
+    page.scanHeight = 20;
+    page.scanSamples = std::string(100 * 20, '\xff');
+    page.scanSamples.replace(100 * 10, 100, std::string(100, '\0'));
+    writePdf(QStringLiteral("veri.pdf"), {page});
+    QVERIFY(openGraphPicture(form(), QStringLiteral("veri.pdf"), {1, 72}));
+    testing::calibrateSampleGraph(form());
+    form().state().lineNumber = 1;
+}
+
+ExtractionWindow *TestPdfOpening::openExtraction()
+{
+    controls().automaticExtractionButton->click();
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *window = qobject_cast<ExtractionWindow *>(top); window && window->isVisible())
+            return window;
+    return nullptr;
+}
 
 void TestPdfOpening::opensTheAskedPage_data()
 {
@@ -313,6 +357,81 @@ void TestPdfOpening::durdurEndsALongReading()
     });
     QCOMPARE(quick.status, GraphPictureStatus::Loaded);
     QCOMPARE(quick.image.size(), QSize(3, 2));
+}
+
+void TestPdfOpening::herKoseGivesOneRecordPerVertex()
+{
+    openDatasheet();
+    ExtractionWindow *window = openExtraction();
+    QVERIFY(window);
+    auto *byVertices = window->findChild<QRadioButton *>(QStringLiteral("byVertices"));
+    QVERIFY(byVertices);
+    QCOMPARE(byVertices->text(), QStringLiteral("Her &köşe"));
+    QCOMPARE(QKeySequence::mnemonic(byVertices->text()), QKeySequence(Qt::ALT | Qt::Key_K));
+    byVertices->setChecked(true);
+
+    // A press beside the fifth vertex (page 118.1, 100 from the top) picks the drawn curve.
+    testing::pressAt(form(), int(std::lround((118.1 - 0.5 + 1.5) * 15)), int((100 - 0.5) * 15));
+    QTRY_COMPARE(controls().canvas->preview().size(), 12);
+    QTest::keyClick(window, Qt::Key_Return);
+
+    const QList<QByteArray> records =
+        testing::fileBytes(QStringLiteral("veri-s1_1.txt")).trimmed().split('\n');
+    QCOMPARE(records.size(), 12);
+    for (int k = 0; k < 12; ++k)
+        QCOMPARE(records[k].split(' ').front(), QByteArray::number(10 + k) + ",0000");
+    QVERIFY(platform().messages.isEmpty());
+}
+
+void TestPdfOpening::scannedPartFallsBackToThePixelFinder()
+{
+    openDatasheet();
+    ExtractionWindow *window = openExtraction();
+    QVERIFY(window);
+    // The scanned line (row 10 of 20 over the page's 20 to 60 from its foot) lies 38 to 40
+    // points up: pixels 260 and 261 from the top, centred on 260.
+    testing::pressAt(form(), 250 * 15, 260 * 15);
+    QTRY_VERIFY(controls().canvas->preview().size() >= 15);
+    for (const QPointF &p : controls().canvas->preview())
+        QVERIFY2(std::abs(p.y() - 260) < 1, qPrintable(QString::number(p.y())));
+
+    // "Her köşe" has no vertices to give on a scan, and says so.
+    window->findChild<QRadioButton *>(QStringLiteral("byVertices"))->setChecked(true);
+    QTRY_VERIFY(controls().canvas->preview().isEmpty());
+    QVERIFY(window->status().contains(QStringLiteral("Her köşe yalnız PDF")));
+}
+
+void TestPdfOpening::simgelerGivesTheDrawnSeriesWithoutItsLegendSample()
+{
+    // Eight circles drawn as a form along the page at 72 dpi, and one more beside "olcum" in a
+    // framed legend box.
+    HandPdfPage page = testing::handPdfPage(400, 300, "");
+    page.forms.push_back({"C",
+                          "0 0 1 RG 0.8 w -3 0 m -3 1.66 -1.66 3 0 3 c 1.66 3 3 1.66 3 0 c "
+                          "3 -1.66 1.66 -3 0 -3 c -1.66 -3 -3 -1.66 -3 0 c S",
+                          10});
+    for (int k = 0; k < 8; ++k)
+        page.content += QStringLiteral("q 1 0 0 1 %1 %2 cm /C Do Q\n")
+                            .arg(40.25 + 40 * k)
+                            .arg(100 + 5 * k)
+                            .toStdString();
+    page.content += "0 G 0.5 w 250 230 120 40 re S q 1 0 0 1 270 250 cm /C Do Q "
+                    "BT /F1 10 Tf 1 0 0 1 290 246 Tm (olcum) Tj ET";
+    writePdf(QStringLiteral("veri.pdf"), {page});
+    QVERIFY(openGraphPicture(form(), QStringLiteral("veri.pdf"), {1, 72}));
+    ExtractionWindow *window = openExtraction();
+    QVERIFY(window);
+    window->findChild<QRadioButton *>(QStringLiteral("markerKind"))->setChecked(true);
+
+    // A press on the third circle: page (120.25, 110), 190 from the top.
+    testing::pressAt(form(), int(std::lround((120.25 - 0.5) * 15)), int((190 - 0.5) * 15));
+    QTRY_COMPARE(controls().canvas->preview().size(), 8);
+    // Each at the centre of its drawn circle, with its fraction.
+    const QVector<QPointF> preview = controls().canvas->preview();
+    for (int k = 0; k < 8; ++k) {
+        QVERIFY(std::abs(preview[k].x() - (40.25 + 40 * k - 0.5)) < 1e-3);
+        QVERIFY(std::abs(preview[k].y() - (300 - 100 - 5 * k - 0.5)) < 1e-3);
+    }
 }
 
 QTEST_MAIN(TestPdfOpening)

@@ -1,0 +1,157 @@
+// The one place that uses Poppler's core (libpoppler-private-dev), whose interface changes
+// between Poppler versions: an output device that keeps what a page draws instead of drawing it.
+#include "adapters/pdf/pdf_page_drawing.h"
+
+#include <Error.h>
+#include <GfxState.h>
+#include <GlobalParams.h>
+#include <OutputDev.h>
+#include <PDFDoc.h>
+#include <Stream.h>
+#include <memory>
+#include <mutex>
+
+namespace tarlen {
+
+namespace {
+
+std::uint8_t toByte(GfxColorComp component)
+{
+    return static_cast<std::uint8_t>(colToByte(component));
+}
+
+class DrawingKeeper final : public OutputDev {
+public:
+    explicit DrawingKeeper(PageDrawing &drawing) : drawing_(drawing) {}
+
+    bool upsideDown() override { return true; }
+    bool useDrawChar() override { return true; }
+    bool interpretType3Chars() override { return false; }
+
+    void stroke(GfxState *state) override { keep(state, true); }
+    void fill(GfxState *state) override { keep(state, false); }
+    void eoFill(GfxState *state) override { keep(state, false); }
+
+    void beginForm(Ref) override { formStack_.push_back(nextForm_++); }
+    void endForm(Ref) override
+    {
+        if (!formStack_.empty())
+            formStack_.pop_back();
+    }
+
+    void drawChar(GfxState *state, double x, double y, double dx, double dy, double, double,
+                  CharCode, int, const Unicode *, int) override
+    {
+        if (full())
+            return;
+        double px = 0, py = 0;
+        state->transform(x, y, &px, &py);
+        drawing_.text.push_back({px, py});
+        state->transform(x + dx, y + dy, &px, &py);
+        drawing_.text.push_back({px, py});
+        points_ += 2;
+    }
+
+    bool full()
+    {
+        if (points_ < kMaxDrawingPoints)
+            return false;
+        drawing_.cut = true;
+        return true;
+    }
+
+private:
+    void keep(GfxState *state, bool stroked)
+    {
+        const GfxPath *path = state->getPath();
+        if (!path || full())
+            return;
+        DrawnPath drawn;
+        drawn.stroked = stroked;
+        GfxRGB rgb;
+        if (stroked)
+            state->getStrokeRGB(&rgb);
+        else
+            state->getFillRGB(&rgb);
+        drawn.colour = {toByte(rgb.r), toByte(rgb.g), toByte(rgb.b)};
+        drawn.lineWidth = state->getTransformedLineWidth();
+        double phase = 0;
+        drawn.dash = state->getLineDash(&phase);
+        state->getClipBBox(&drawn.clip.left, &drawn.clip.top, &drawn.clip.right,
+                           &drawn.clip.bottom);
+        drawn.formInstance = formStack_.empty() ? -1 : formStack_.back();
+        for (int s = 0; s < path->getNumSubpaths(); ++s) {
+            const GfxSubpath *subpath = path->getSubpath(s);
+            DrawnSubpath kept;
+            kept.closed = subpath->isClosed();
+            for (int i = 0; i < subpath->getNumPoints(); ++i) {
+                PathPoint point;
+                state->transform(subpath->getX(i), subpath->getY(i), &point.at.x, &point.at.y);
+                point.control = subpath->getCurve(i);
+                kept.points.push_back(point);
+            }
+            points_ += kept.points.size();
+            drawn.subpaths.push_back(std::move(kept));
+        }
+        drawing_.paths.push_back(std::move(drawn));
+    }
+
+    PageDrawing &drawing_;
+    std::size_t points_ = 0;
+    std::vector<int> formStack_;
+    int nextForm_ = 0;
+};
+
+struct AbortCheck {
+    const std::atomic_bool *stop;
+    DrawingKeeper *keeper;
+};
+
+bool abortDrawing(void *data)
+{
+    const auto *check = static_cast<AbortCheck *>(data);
+    return (check->stop && check->stop->load(std::memory_order_relaxed)) || check->keeper->full();
+}
+
+// Poppler's settings, made once for the process when nothing has made them yet.
+void ensureGlobalParams()
+{
+    static std::mutex made;
+    const std::lock_guard lock(made);
+    if (!globalParams)
+        globalParams = std::make_unique<GlobalParams>();
+}
+
+void ignoreError(ErrorCategory, Goffset, const char *) {}
+
+} // namespace
+
+PageDrawingReading readPageDrawing(std::string_view bytes, int page, const std::atomic_bool *stop)
+{
+    ensureGlobalParams();
+    setErrorCallback(ignoreError);
+    // The stream reads the caller's bytes in place; the document owns the stream.
+    auto *stream = new MemStream(bytes.data(), 0, Goffset(bytes.size()), Object(objNull));
+    PDFDoc document(stream);
+    if (!document.isOk())
+        return {document.getErrorCode() == errEncrypted ? PageDrawingStatus::PasswordProtected
+                                                        : PageDrawingStatus::Broken,
+                {}};
+    if (page < 1 || page > document.getNumPages())
+        return {PageDrawingStatus::NoSuchPage, {}};
+
+    PageDrawingReading reading{PageDrawingStatus::Read, {}};
+    reading.drawing.width = document.getPageCropWidth(page);
+    reading.drawing.height = document.getPageCropHeight(page);
+    if (document.getPageRotate(page) % 180 != 0)
+        std::swap(reading.drawing.width, reading.drawing.height);
+    DrawingKeeper keeper(reading.drawing);
+    AbortCheck check{stop, &keeper};
+    // At 72 dpi a device unit is a point; the page as shown: its crop box, its rotation.
+    document.displayPage(&keeper, page, 72, 72, 0, false, true, false, abortDrawing, &check);
+    if (stop && stop->load())
+        return {PageDrawingStatus::Stopped, {}};
+    return reading;
+}
+
+} // namespace tarlen
