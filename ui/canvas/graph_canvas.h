@@ -129,6 +129,10 @@ public:
     const QVector<QPointF> &droppedPreview() const { return preview_.dropped(); }
     QColor previewColour() const { return preview_.colour(); }
 
+    // While held, marks drawn are kept but not painted one by one; releasing paints them all
+    // at once (many markers brought back together).
+    void holdMarkUpdates(bool hold);
+
     // The marks drawn so far, and taking away those drawn after the first `count`.
     std::size_t markCount() const { return marks_.shapeCount(); }
     void removeMarksFrom(std::size_t count);
@@ -202,6 +206,7 @@ private:
     // Ctrl+wheel turns smaller than one notch add up until they make one.
     int zoomWheel_ = 0;
     PressMode pressMode_ = PressMode::Record;
+    bool marksHeld_ = false;
 };
 
 } // namespace tarlen
