@@ -496,11 +496,10 @@ std::optional<QString> AutomaticExtraction::missingValues()
     if (placed_.empty())
         return std::nullopt;
     const MainWindowControls &c = form_.controls();
-    DigitizerState scratch = form_.state();
     const QPointF &p = placed_.front();
     const PointReadout r =
-        readOutPoint(c, scratch, form_.platform().decimalSeparator(), float(p.x() * kTwipsPerPixel),
-                     float(p.y() * kTwipsPerPixel));
+        readOutPoint(c, form_.state(), form_.platform().decimalSeparator(),
+                     float(p.x() * kTwipsPerPixel), float(p.y() * kTwipsPerPixel));
     const bool xRead = r.real.x && std::isfinite(r.real.x->value);
     const bool yRead = r.real.y && std::isfinite(r.real.y->value);
     if (xRead && yRead)
