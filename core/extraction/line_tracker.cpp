@@ -429,16 +429,38 @@ std::vector<PicturePoint> Tracker::withCorners(const std::vector<PicturePoint> &
                length(between(centre[bStart], centre[bTo + 1])) <= kFitLength) {
             ++bTo;
         }
-        const std::optional<FittedLine> in = fitLine(centre, aFrom, aEnd);
-        const std::optional<FittedLine> onward = fitLine(centre, bStart, bTo);
+        // The last cuts before a junction already see what it turns into: left out of the fit.
+        std::size_t aFitEnd = aEnd;
+        while (aFitEnd > aFrom + kLeast - 1 &&
+               length(between(centre[aFitEnd], centre[aEnd])) < width) {
+            --aFitEnd;
+        }
+        std::size_t bFitStart = bStart;
+        while (bFitStart + kLeast - 1 < bTo &&
+               length(between(centre[bFitStart], centre[bStart])) < width) {
+            ++bFitStart;
+        }
+        const std::optional<FittedLine> in = fitLine(centre, aFrom, aFitEnd);
+        const std::optional<FittedLine> onward = fitLine(centre, bFitStart, bTo);
         if (!in || !onward) {
             continue;
         }
         const PicturePoint a = centre[aEnd];
         const PicturePoint b = centre[bStart];
         const double gap = length(between(a, b));
-        const Vec u = in->direction;
-        const Vec v = onward->direction;
+        Vec u = in->direction;
+        Vec v = onward->direction;
+        // A short stretch (the riser of a small step) gives no sure direction: where it turns
+        // nearly square from the other, it is taken as square, as plotted steps are.
+        const double squareness = std::abs(u.x * v.x + u.y * v.y);
+        if (squareness < std::sin(15 * std::numbers::pi / 180)) {
+            const double sideB = u.x * v.y - u.y * v.x >= 0 ? 1 : -1;
+            if (length(between(centre[bStart], centre[bTo])) < kFitLength - 1) {
+                v = {-u.y * sideB, u.x * sideB};
+            } else if (length(between(centre[aFrom], centre[aEnd])) < kFitLength - 1) {
+                u = {v.y * sideB, -v.x * sideB};
+            }
+        }
         const double sine = u.x * v.y - u.y * v.x;
         const double cosine = u.x * v.x + u.y * v.y;
         std::vector<PicturePoint> corners;
@@ -469,7 +491,7 @@ std::vector<PicturePoint> Tracker::withCorners(const std::vector<PicturePoint> &
                 for (double s = from; s <= to; s += 0.25) {
                     const double c = field_.sample(in->through.x + s * u.x + offset / 2 * normal.x,
                                                    in->through.y + s * u.y + offset / 2 * normal.y);
-                    if (c >= kFaint) {
+                    if (c >= kStrong) {
                         mass += c;
                         moment += c * s;
                     }
@@ -493,9 +515,21 @@ std::vector<PicturePoint> Tracker::withCorners(const std::vector<PicturePoint> &
         if (corners.empty()) {
             continue;
         }
-        out.insert(out.end(), centre.begin() + long(copied), centre.begin() + long(aEnd) + 1);
+        // Cuts this near a corner see both of its arms: the corner stands for them.
+        const double nearCorner = width + 1;
+        std::size_t keptEnd = aEnd + 1;
+        while (keptEnd > copied + 1 && keptEnd > stretches[k].first + 1 &&
+               length(between(centre[keptEnd - 1], corners.front())) < nearCorner) {
+            --keptEnd;
+        }
+        std::size_t keptStart = bStart;
+        while (keptStart + 1 < stretches[k + 1].second &&
+               length(between(centre[keptStart], corners.back())) < nearCorner) {
+            ++keptStart;
+        }
+        out.insert(out.end(), centre.begin() + long(copied), centre.begin() + long(keptEnd));
         out.insert(out.end(), corners.begin(), corners.end());
-        copied = bStart;
+        copied = keptStart;
     }
     out.insert(out.end(), centre.begin() + long(copied), centre.end());
     return out;

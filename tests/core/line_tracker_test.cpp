@@ -414,14 +414,15 @@ TEST_P(StepCurveTest, FollowsEveryStepAndPlacesAPointAtEachCorner)
         ASSERT_GE(along[i], along[i - 1] - 0.5) << "point " << i << " goes back";
     }
 
-    // Placed at a spacing wider than the levels, the points still hold every corner.
+    // Placed at a spacing wider than the levels, the points still hold every corner, well within
+    // the pixel a reader can tell.
     const std::vector<PicturePoint> placed = placeAlongLine(trace.centre, 40, false);
     for (std::size_t i = 1; i + 1 < corners.size(); ++i) {
         double nearest = 1e9;
         for (const PicturePoint &p : placed) {
             nearest = std::min(nearest, std::hypot(p.x - corners[i].x, p.y - corners[i].y));
         }
-        EXPECT_LE(nearest, 1.0) << "corner " << i << " at " << corners[i].x << ", " << corners[i].y;
+        EXPECT_LE(nearest, 0.5) << "corner " << i << " at " << corners[i].x << ", " << corners[i].y;
     }
 }
 
