@@ -55,6 +55,7 @@ struct LineCase {
     double largest; // largest distance of any point
     bool closed = false;
     int jpegQuality = 0; // 0: no JPEG round trip
+    int corners = 0;     // the line's corners, each a placed point of its own
 };
 
 void PrintTo(const LineCase &c, std::ostream *out)
@@ -156,6 +157,19 @@ TEST_P(TraceLineTest, FollowsTheCentreInDrawingOrder)
         sum += n.distance * n.distance;
         largest = std::max(largest, n.distance);
     }
+    // Placed every 20 px, a point at each multiple of 20 px of its length, its end and each of
+    // its corners: a curve's noise or bend makes no corner.
+    double traced = 0;
+    for (std::size_t i = 1; i < trace.centre.size(); ++i) {
+        traced += std::hypot(trace.centre[i].x - trace.centre[i - 1].x,
+                             trace.centre[i].y - trace.centre[i - 1].y);
+    }
+    if (c.closed) {
+        traced += std::hypot(trace.centre.back().x - trace.centre.front().x,
+                             trace.centre.back().y - trace.centre.front().y);
+    }
+    EXPECT_EQ(placeAlongLine(trace.centre, 20, c.closed).size(),
+              std::size_t(std::ceil(traced / 20)) + (c.closed ? 0 : 1) + std::size_t(c.corners));
     const double rms = std::sqrt(sum / double(trace.centre.size()));
     EXPECT_LE(rms, c.rms);
     EXPECT_LE(largest, c.largest);
@@ -262,7 +276,10 @@ INSTANTIATE_TEST_SUITE_P(
                                },
                                {60, 200},
                                0.1,
-                               0.5},
+                               0.5,
+                               false,
+                               0,
+                               2},
                       LineCase{"SteepCurve",
                                [](DrawnPicture &p) {
                                    auto centre = sampledCurve(10, 390, 0.05, steepStep);
@@ -346,10 +363,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct StepCase {
     std::string name;
-    double rise;   // pixels from one level to the next
-    double run;    // pixels along each level
-    double width;  // of the stroke
-    bool overGrid; // a light grey grid under the curve
+    double rise;        // pixels from one level to the next
+    double run;         // pixels along each level
+    double width;       // of the stroke
+    bool overGrid;      // a light grey grid under the curve
+    double degrees = 0; // turned this far, as a print fed in askew
 };
 
 void PrintTo(const StepCase &c, std::ostream *out)
@@ -384,7 +402,8 @@ TEST_P(StepCurveTest, FollowsEveryStepAndPlacesAPointAtEachCorner)
     if (c.overGrid) {
         greyGrid(picture, kGrey);
     }
-    const std::vector<PicturePoint> corners = staircase(c);
+    const std::vector<PicturePoint> corners =
+        c.degrees == 0 ? staircase(c) : turned(staircase(c), c.degrees);
     picture.strokePolyline(corners, c.width, kBlue);
     const CoverageField field(picture.view(), kBlue);
     // Pressed on the middle of the fifth level.
@@ -435,7 +454,8 @@ INSTANTIATE_TEST_SUITE_P(Steps, StepCurveTest,
                                            StepCase{"Rise30Thick", 30, 24, 3.0, false},
                                            StepCase{"ShortLevels", 10, 8, 1.5, false},
                                            StepCase{"Rise6OverAGrid", 6, 24, 1.5, true},
-                                           StepCase{"Rise20OverAGrid", 20, 30, 1.5, true}),
+                                           StepCase{"Rise20OverAGrid", 20, 30, 1.5, true},
+                                           StepCase{"Rise20TurnedRight", 20, 24, 1.5, false, 1}),
                          [](const ::testing::TestParamInfo<StepCase> &row) {
                              return row.param.name;
                          });
