@@ -292,7 +292,10 @@ const FontStyle kFontStyles[] = {
 
 void tesseractTable(TesseractLabelReader &reader)
 {
-    printHeader("Labels in real fonts, read by Tesseract");
+    // The engine started first, as the program's first press starts it: its start is timed
+    // apart below.
+    reader.ready();
+    printHeader("Labels in real fonts, read by Tesseract (engine started)");
     for (const FontStyle &style : kFontStyles) {
         const Rendered plot = renderPlot(style);
         Tally tally;

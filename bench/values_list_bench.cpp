@@ -2,10 +2,14 @@
 // through the real press handler (marker, record, list entry, the last line selected and
 // scrolled into view), each painted into the offscreen windows before the next. The list is
 // first filled to just below the count with untimed presses, then the last presses are timed;
-// the memory is what the resident set grew by over all the presses of the run.
+// the memory is what the resident set grew by over all the presses of the run. Then resuming a
+// work file of 10,000 to 1,000,000 points: the time from opening the picture with "Evet" to the
+// painted window, and the first press after it.
 //
 //   ./build/bench/tarlen_values_list_bench
 #include "bench/window_bench.h"
+#include "core/files/file_digest.h"
+#include "core/work/work_file_format.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/sample_calibration.h"
 #include "ui/canvas/graph_canvas.h"
@@ -15,12 +19,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <ctime>
 #include <unistd.h>
 
 namespace {
@@ -104,6 +110,96 @@ void storePoints(benchmark::State &run, int count, bool workFile)
     run.counters["bytes a point"] = grown * 1024 * 1024 / stored;
 }
 
+double processCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// A picture with a work file of `count` points on line 1 and its points file, written as the
+// program writes them, in the current folder.
+void writeWork(int count)
+{
+    QImage(QStringLiteral(":/sample_graph.bmp")).save(QStringLiteral("bench.png"));
+    tarlen::WorkFile work;
+    work.pictureName = "bench.png";
+    work.pictureDigest = *tarlen::fileDigest("bench.png", std::size_t{1} << 30);
+    work.x0 = {1320, {1320, 4170}, "10"};
+    work.y0 = {4170, {1320, 4170}, "0"};
+    work.x1 = {6870, {6870, 4170}, "60"};
+    work.y1 = {450, {1320, 450}, "100"};
+    work.panelLocked = true;
+    work.lineNumber = 1;
+    work.pointsFileName = "bench_1.txt";
+    tarlen::WorkLine line{1, "bench_1.txt", {}};
+    line.points.reserve(std::size_t(count));
+    std::string records;
+    for (int n = 0; n < count; ++n) {
+        line.points.push_back(tarlen::WorkPoint{float(150 + (n * 7) % 6000),
+                                                float(150 + (n * 13) % 4000),
+                                                {1, 3, {255, 0, 0}},
+                                                tarlen::WorkPointState::Marked});
+        records += "15,0000  0,1846\r\n";
+    }
+    work.lines.push_back(std::move(line));
+    QFile points(QStringLiteral("bench_1.txt"));
+    if (points.open(QIODevice::WriteOnly))
+        points.write(records.data(), qint64(records.size()));
+    QFile file(QStringLiteral("bench.tarlen"));
+    const std::string text = tarlen::workFileText(work);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(text.data(), qint64(text.size()));
+}
+
+// Opening a picture whose work file holds `count` points and answering "Evet", until the
+// window is painted with every marker and list line; then the first press after it.
+void resumeWork(benchmark::State &run, int count)
+{
+    QTemporaryDir folder;
+    if (folder.isValid())
+        QDir::setCurrent(folder.path());
+    writeWork(count);
+    double pressSeconds = 0;
+    double pressCpu = 0;
+    double resumeCpu = 0;
+    for (auto _ : run) {
+        tarlen::testing::FakePlatform platform;
+        platform.answer = true;
+        tarlen::DigitizerWindow form(platform);
+        form.startUp();
+        form.resize(1024, 768);
+        form.show();
+        QCoreApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        const double cpuBefore = processCpuSeconds();
+        tarlen::openGraphPicture(form, QStringLiteral("bench.png"));
+        QCoreApplication::processEvents();
+        run.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        resumeCpu = processCpuSeconds() - cpuBefore;
+        if (!platform.messages.isEmpty())
+            run.SkipWithError(platform.messages.first().text.toStdString().c_str());
+
+        tarlen::GraphCanvas &canvas = *form.controls().canvas;
+        const QPointF at(canvas.contentsRect().center());
+        timer.restart();
+        QMouseEvent down(QEvent::MouseButtonPress, at, canvas.mapToGlobal(at), Qt::LeftButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        const double pressCpuBefore = processCpuSeconds();
+        QCoreApplication::sendEvent(&canvas, &down);
+        QCoreApplication::processEvents();
+        pressSeconds = double(timer.nsecsElapsed()) / 1e9;
+        pressCpu = processCpuSeconds() - pressCpuBefore;
+        // Back to the file of `count` points for the next run.
+        writeWork(count);
+    }
+    // On a shared machine the processor time says more than the wall time.
+    run.counters["resume cpu ms"] = resumeCpu * 1000;
+    run.counters["first press ms"] = pressSeconds * 1000;
+    run.counters["first press cpu ms"] = pressCpu * 1000;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -123,6 +219,14 @@ int main(int argc, char **argv)
             [count](benchmark::State &run) { storePoints(run, count, true); })
             ->Iterations(kTimed)
             ->Unit(benchmark::kMicrosecond);
+
+    // Resuming a work file: the window usable again, and the first press after it.
+    for (const int count : {10000, 100000, 1000000})
+        benchmark::RegisterBenchmark(("resume/" + std::to_string(count) + " points").c_str(),
+                                     [count](benchmark::State &run) { resumeWork(run, count); })
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
 
     return start.runBenchmarks();
 }

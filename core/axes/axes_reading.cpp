@@ -10,8 +10,10 @@ namespace tarlen {
 
 namespace {
 
-constexpr float kInk = 0.4f;        // coverage from which a pixel belongs to a label
-constexpr double kLabelDepth = 100; // how far from an axis its labels are looked for
+constexpr float kInk = 0.4f; // coverage from which a pixel belongs to a label
+// How far from an axis of one pixel its labels are looked for; farther beside a thicker one, as
+// on a scan of a higher resolution.
+constexpr double kLabelDepth = 100;
 
 struct Component {
     PixelBox box;
@@ -297,21 +299,21 @@ void readAxis(const CoverageField &field, const FoundLine &line, AxisReadout &ou
     const PictureView &view = field.view();
     out.ticks = findTicks(field, line);
     const double near = line.thickness / 2 + 1;
+    const double depth = kLabelDepth * std::max(1.0, line.thickness);
     const double margin = 40;
     const PicturePoint a = line.at(line.start - margin);
     const PicturePoint b = line.at(line.end + margin);
     PixelBox rect;
     if (line.level)
         rect = {int(a.x), int(std::min(a.y, b.y)), int(b.x) + 1,
-                int(std::max(a.y, b.y) + kLabelDepth) + 2};
+                int(std::max(a.y, b.y) + depth) + 2};
     else
-        rect = {int(std::min(a.x, b.x) - kLabelDepth) - 2, int(a.y), int(std::max(a.x, b.x)) + 2,
+        rect = {int(std::min(a.x, b.x) - depth) - 2, int(a.y), int(std::max(a.x, b.x)) + 2,
                 int(b.y) + 1};
     const std::vector<Component> components = componentsIn(field, rect, [&](int x, int y) {
         const double o = line.outsideOf(x, y);
         const double s = line.alongOf(x, y);
-        return o > near && o <= near + kLabelDepth && s >= line.start - margin &&
-               s <= line.end + margin;
+        return o > near && o <= near + depth && s >= line.start - margin && s <= line.end + margin;
     });
     const std::vector<LabelGroup> groups = groupLabels(components);
 

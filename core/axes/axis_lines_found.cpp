@@ -69,8 +69,14 @@ Projection project(const std::vector<DarkPixel> &dark, bool level, double slope,
 
 // The rough line: the best turn for lines of this direction, and among its runs at least half
 // as long as the longest (and a fifth of the picture), the lowest or the leftmost.
-std::optional<std::pair<double, double>> roughLine(const std::vector<DarkPixel> &dark, bool level,
-                                                   int across, int along)
+struct RoughLine {
+    double offset = 0;
+    double slope = 0;
+    double thickness = 1; // bins across the run
+};
+
+std::optional<RoughLine> roughLine(const std::vector<DarkPixel> &dark, bool level, int across,
+                                   int along)
 {
     Projection best;
     int bestCount = 0;
@@ -99,23 +105,29 @@ std::optional<std::pair<double, double>> roughLine(const std::vector<DarkPixel> 
         if (level)
             chosen = bin;
     }
-    // Within a thick line, the bin of most ink nearby.
-    long peak = chosen;
-    for (long b = chosen - 3; b <= chosen + 3; ++b)
-        if (b >= 0 && b < long(best.counts.size()) &&
-            best.counts[std::size_t(b)] > best.counts[std::size_t(peak)])
-            peak = b;
-    return std::pair{double(peak - best.shift), best.slope};
+    // A thick line fills several bins side by side: its middle, and how many.
+    auto strong = [&](long b) {
+        return b >= 0 && b < long(best.counts.size()) &&
+               best.counts[std::size_t(b)] >= best.counts[std::size_t(chosen)] / 2;
+    };
+    long first = chosen, last = chosen;
+    while (strong(first - 1))
+        --first;
+    while (strong(last + 1))
+        ++last;
+    return RoughLine{double(first + last) / 2.0 - best.shift, best.slope, double(last - first + 1)};
 }
 
 // The centre line to a fraction of a pixel: the ink's centre across the line in every column
 // (row) where nothing crosses it, fitted with least squares, and the run it covers.
-std::optional<FoundLine> fitLine(const CoverageField &field, bool level, double roughOffset,
-                                 double slope)
+std::optional<FoundLine> fitLine(const CoverageField &field, bool level, const RoughLine &rough)
 {
     const PictureView &view = field.view();
     const int alongSize = level ? view.width : view.height;
-    constexpr int kHalfWindow = 4;
+    const double roughOffset = rough.offset;
+    const double slope = rough.slope;
+    // Room round the line for its anti-aliased edges, however thick it is.
+    const int kHalfWindow = std::max(4, int(std::ceil(rough.thickness / 2)) + 3);
     struct Sample {
         double along;
         double centre;
@@ -257,9 +269,10 @@ FoundAxes findAxisLines(const PictureView &view)
     // The ink colour: the darker half of the dark pixels on the rough lines.
     std::vector<std::pair<double, Rgb>> onLines;
     for (const DarkPixel &d : dark) {
-        const bool onLevel = level && std::abs(d.y - level->second * d.x - level->first) <= 1.0;
-        const bool onUpright =
-            upright && std::abs(d.x - upright->second * d.y - upright->first) <= 1.0;
+        const bool onLevel = level && std::abs(d.y - level->slope * d.x - level->offset) <=
+                                          level->thickness / 2 + 0.5;
+        const bool onUpright = upright && std::abs(d.x - upright->slope * d.y - upright->offset) <=
+                                              upright->thickness / 2 + 0.5;
         if (onLevel || onUpright) {
             const Rgb c = view.at(d.x, d.y);
             onLines.push_back({luminance(c), c});
@@ -279,9 +292,9 @@ FoundAxes findAxisLines(const PictureView &view)
     found.ink = {sum.r / float(half), sum.g / float(half), sum.b / float(half)};
     const CoverageField field(view, found.ink);
     if (level)
-        found.bottom = fitLine(field, true, level->first, level->second);
+        found.bottom = fitLine(field, true, *level);
     if (upright)
-        found.left = fitLine(field, false, upright->first, upright->second);
+        found.left = fitLine(field, false, *upright);
     return found;
 }
 
@@ -333,14 +346,14 @@ std::vector<FoundTick> findTicks(const CoverageField &field, const FoundLine &li
                 mass += p[std::size_t(k)];
                 moment += p[std::size_t(k)] * (first + k * kStep);
             }
-            if ((j - i) * kStep <= 6 && mass > 0)
+            if ((j - i) * kStep <= std::max(6.0, 3 * line.thickness) && mass > 0)
                 centres.push_back(moment / mass);
             i = j + 1;
         }
         return centres;
     };
     // How far a tick reaches from the line's edge.
-    constexpr double kLongest = 20;
+    const double kLongest = 20 * std::max(1.0, line.thickness);
     auto lengthAt = [&](double along, double side) {
         double reach = 0;
         for (double d = 0.5; d <= kLongest; d += 0.5) {

@@ -43,6 +43,7 @@ struct AxesCase {
     bool ticksInside = false;
     bool gridLines = false;
     bool minorTicks = false; // logarithmic ones, 2 to 9 in every step between labels
+    double axisWidth = 1.0;
     double turnDegrees = 0;
     std::optional<int> jpegQuality;
     std::string xModifier;
@@ -65,6 +66,7 @@ PlotStyle styleOf(const AxesCase &c)
     s.ticksInside = c.ticksInside;
     s.gridLines = c.gridLines;
     s.turnDegrees = c.turnDegrees;
+    s.axisWidth = c.axisWidth;
     s.jpegQuality = c.jpegQuality;
     s.xModifier = c.xModifier;
     s.yModifier = c.yModifier;
@@ -215,6 +217,8 @@ std::vector<AxesCase> cases()
          "3\xC3\x97"
          "10|3"},
         kHundreds, std::pair{0.0, 3000.0}, std::pair{0.0, 400.0});
+    row("ThickAxes", kLinear, kHundreds, std::pair{0.0, 2.0}, std::pair{0.0, 400.0})->axisWidth =
+        7.5;
     row("TwoSpines", kLinear, kHundreds, std::pair{0.0, 2.0}, std::pair{0.0, 400.0})->fourSides =
         false;
     AxesCase *inside =

@@ -5,7 +5,9 @@
 #include "ui/main/digitizer_window.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QTest>
 
@@ -96,6 +98,41 @@ QStringList valuesEntries(DigitizerWindow &form)
         for (int i = 0; i < list->model()->rowCount(); ++i)
             entries.append(list->model()->index(i, 0).data().toString());
     return entries;
+}
+
+QString copiedValues(DigitizerWindow &form)
+{
+    QAbstractItemView *list = valuesList(form);
+    if (!list)
+        return {};
+    QGuiApplication::clipboard()->clear();
+    auto *selectAll = list->findChild<QAction *>(QStringLiteral("selectAllValues"));
+    auto *copy = list->findChild<QAction *>(QStringLiteral("copyValues"));
+    if (!selectAll || !copy)
+        return {};
+    selectAll->trigger();
+    copy->trigger();
+    return QGuiApplication::clipboard()->text();
+}
+
+QString recordsOfFiles(const QStringList &names)
+{
+    QStringList blocks;
+    for (const QString &name : names) {
+        QString block;
+        const QByteArray bytes = fileBytes(name);
+        if (bytes == "<missing>")
+            continue;
+        for (const QByteArray &record : bytes.split('\n')) {
+            const QList<QByteArray> fields = record.simplified().split(' ');
+            if (fields.size() == 2)
+                block +=
+                    QString::fromUtf8(fields[0]) + u'\t' + QString::fromUtf8(fields[1]) + u'\n';
+        }
+        if (!block.isEmpty())
+            blocks << block;
+    }
+    return blocks.join(u'\n');
 }
 
 bool anythingDrawn(const GraphCanvas &canvas)

@@ -78,6 +78,13 @@ QAbstractItemView *valuesList(DigitizerWindow &form);
 // The entries of the values window's list; none when the window is not loaded.
 QStringList valuesEntries(DigitizerWindow &form);
 
+// What Ctrl+A then Ctrl+C on the values list put on the clipboard, through the list's own
+// actions; empty when the values window is not loaded or nothing was copied.
+QString copiedValues(DigitizerWindow &form);
+// The records of the points files, as the copy gives them: x TAB y a line, the files in the
+// order named, an empty line between two files that hold records.
+QString recordsOfFiles(const QStringList &names);
+
 // Whether any marker pixel stands on the canvas's drawing layer.
 bool anythingDrawn(const GraphCanvas &canvas);
 

@@ -290,8 +290,17 @@ void GraphCanvas::setPenWidth(int pixels)
     marks_.setPenWidth(pixels);
 }
 
+void GraphCanvas::holdMarkUpdates(bool hold)
+{
+    marksHeld_ = hold;
+    if (!hold)
+        repaintInside();
+}
+
 void GraphCanvas::updateMark(const MarkLayer::Footprint &footprint)
 {
+    if (marksHeld_)
+        return;
     update(MarkLayer::contentArea(footprint, zoom())
                .translated(pictureOrigin())
                .intersected(contentsRect()));

@@ -133,6 +133,10 @@ public:
     const QVector<QPointF> &droppedPreview() const { return droppedPreview_; }
     QColor previewColour() const { return previewColour_; }
 
+    // While held, marks drawn are kept but not painted one by one; releasing paints them all
+    // at once (many markers brought back together).
+    void holdMarkUpdates(bool hold);
+
     // The marks drawn so far, and taking away those drawn after the first `count`.
     std::size_t markCount() const { return marks_.shapeCount(); }
     void removeMarksFrom(std::size_t count);
@@ -200,6 +204,7 @@ private:
     int zoomWheel_ = 0;
     std::vector<CanvasOverlay *> overlays_;
     bool picking_ = false;
+    bool marksHeld_ = false;
     QVector<QPointF> preview_;
     QVector<QPointF> droppedPreview_;
     QColor previewColour_;

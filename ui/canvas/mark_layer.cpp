@@ -151,6 +151,17 @@ MarkLayer::Footprint MarkLayer::drawRectangle(float x1, float y1, float x2, floa
                QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())), 0, colour);
 }
 
+void MarkLayer::truncate(std::size_t count)
+{
+    if (count >= shapes_.size())
+        return;
+    shapes_.resize(count);
+    // Each tile lists its shapes in the order drawn: the ones taken away are at its end.
+    for (auto &tile : tiles_)
+        while (!tile.empty() && tile.back() >= count)
+            tile.pop_back();
+}
+
 std::vector<std::uint32_t> MarkLayer::shapesNear(const QRect &area, double zoom) const
 {
     std::vector<std::uint32_t> near;

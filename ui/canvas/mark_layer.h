@@ -58,11 +58,7 @@ public:
 
     // The shapes drawn so far, and taking away those drawn after the first `count`.
     std::size_t shapeCount() const { return shapes_.size(); }
-    void truncate(std::size_t count)
-    {
-        if (count < shapes_.size())
-            shapes_.resize(count);
-    }
+    void truncate(std::size_t count);
 
 private:
     enum class Kind : std::uint8_t { Dot, Line, Circle, Rectangle };

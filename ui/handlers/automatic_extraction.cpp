@@ -14,6 +14,7 @@
 #include "ui/handlers/graph_selection.h"
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"
+#include "ui/handlers/point_recorder.h"
 #include "ui/handlers/position_readout.h"
 #include "ui/look/twips.h"
 #include "ui/platform/file_name_bytes.h"
@@ -50,29 +51,6 @@ constexpr QRgb kPreviewColour = 0xFFFF00C8;
 
 // Work shorter than this shows no progress bar.
 constexpr int kProgressDelayMs = 330;
-
-// The added batches of the run, the last one on top: what "&Geri Al" takes back.
-class PointBatches : public QObject {
-    Q_OBJECT
-
-public:
-    explicit PointBatches(QObject *parent) : QObject(parent)
-    {
-        setObjectName(QStringLiteral("pointBatches"));
-    }
-
-    std::vector<AddedPoints> added;
-    PointBatchListener listener;
-};
-
-PointBatches &batchesOf(MainWindow &form)
-{
-    auto *batches = form.widget().findChild<PointBatches *>(QStringLiteral("pointBatches"),
-                                                            Qt::FindDirectChildrenOnly);
-    if (!batches)
-        batches = new PointBatches(&form.widget());
-    return *batches;
-}
 
 // What a finder run hands back: the centre line or the marker centres, in picture pixels.
 struct Found {
@@ -616,11 +594,6 @@ void AutomaticExtraction::closed()
 
 } // namespace
 
-void setPointBatchListener(MainWindow &form, PointBatchListener listener)
-{
-    batchesOf(form).listener = std::move(listener);
-}
-
 bool addPointBatch(MainWindow &form, const std::vector<QPointF> &pixels)
 {
     DigitizerState &state = form.state();
@@ -645,100 +618,82 @@ bool addPointBatch(MainWindow &form, const std::vector<QPointF> &pixels)
     }
     readPatternOptions(c, state);
     state.pointsFileName = makePointsFileName(state.graphBaseName, state.lineNumber);
-    c.pointsFileLabel->setText(QString::fromStdString(state.pointsFileName));
+    c.pointsFileLabel->setText(shownText(state.pointsFileName));
 
     // Every point as a press there would record it: the same transform, positions kept to
     // their fraction of a pixel (no rounding to whole twips).
-    AddedPoints added;
+    std::vector<CanvasPoint> positions;
     std::vector<std::pair<std::string, std::string>> texts;
+    positions.reserve(pixels.size());
     texts.reserve(pixels.size());
     for (const QPointF &p : pixels) {
         const CanvasPoint at{float(p.x() * kTwipsPerPixel), float(p.y() * kTwipsPerPixel)};
         const PointReadout r = readOutPoint(c, state, platform.decimalSeparator(), at.x, at.y);
         state.keepTypedValues(r.typed);
         texts.emplace_back(r.xText, r.yText);
-        added.positions.push_back(at);
+        positions.push_back(at);
     }
-    added.batch = makePointBatch(state.pointsFileName, texts);
-    const IoStatus written = appendPointBatch(added.batch).status;
+    const bool drawn = state.lineNumber >= 1 && state.lineNumber <= 6;
+    if (drawn && state.symbolSize == 0)
+        state.symbolSize = 1; // a marker of size 0 is drawn as 1, and the size kept as 1
+    const WorkMarkerStyle style{state.symbolKind, state.symbolSize, state.markerColor};
+    const IoStatus written =
+        form.links().recorder->recordBatch(state.lineNumber, positions, style, drawn, texts);
     if (!written) {
         platform.showMessage(parent, QStringLiteral("Dikkat!"),
                              QStringLiteral("Noktalar dosyaya yazılamadı, hiçbiri eklenmedi: "
                                             "%1\n%2")
-                                 .arg(QString::fromStdString(state.pointsFileName),
-                                      QString::fromStdString(written.reason())),
+                                 .arg(shownText(state.pointsFileName), shownText(written.reason())),
                              MessageIcon::Exclamation);
         return false;
     }
     c.realXBox->setText(QString::fromStdString(texts.back().first));
     c.realYBox->setText(QString::fromStdString(texts.back().second));
-
-    GraphCanvas &canvas = *c.canvas;
-    // The marks before the batch's markers, so "&Geri Al" can take just those away.
-    added.marksBefore = canvas.markCount();
-    if (state.lineNumber >= 1 && state.lineNumber <= 6) {
-        for (const QPointF &p : pixels)
-            drawMarker(canvas, state.markerColor, float(p.x() * kTwipsPerPixel),
-                       float(p.y() * kTwipsPerPixel), state.symbolKind, state.symbolSize);
-    }
-
-    added.pointCountBefore = state.pointCount;
-    ValuesWindow *values = form.windows().window<ValuesWindow>(SecondaryWindow::ValuesWindow);
-    if (values) {
-        values->show();
-        values->raise();
-    }
-    for (const auto &[x, y] : texts) {
-        if (state.pointCount < std::numeric_limits<std::int16_t>::max())
-            ++state.pointCount;
-        if (values) {
-            values->appendPoint(state.pointCount, QString::fromStdString(x),
-                                QString::fromStdString(y));
-            ++added.listLines;
-        }
-    }
-    PointBatches &batches = batchesOf(form);
-    batches.added.push_back(std::move(added));
-    if (batches.listener.added)
-        batches.listener.added(batches.added.back());
+    state.pointCount = static_cast<std::int16_t>(std::min<std::size_t>(
+        std::size_t(state.pointCount) + texts.size(), std::numeric_limits<std::int16_t>::max()));
     return true;
 }
 
 bool withdrawLastPointBatch(MainWindow &form)
 {
-    PointBatches &batches = batchesOf(form);
     Platform &platform = form.platform();
     QWidget *parent = QApplication::activeWindow() ? QApplication::activeWindow() : &form.widget();
-    if (batches.added.empty()) {
+    PointRecorder &recorder = *form.links().recorder;
+    const std::size_t before = recorder.points().size();
+    const BatchWithdrawalOutcome outcome = recorder.withdrawLastBatch();
+    switch (outcome.result) {
+    case BatchWithdrawal::Withdrawn: {
+        const std::size_t taken = before - recorder.points().size();
+        form.state().pointCount = static_cast<std::int16_t>(
+            std::max<long long>(0, (long long)form.state().pointCount - (long long)taken));
+        return true;
+    }
+    case BatchWithdrawal::NoBatch:
         platform.showMessage(parent, QStringLiteral("Otomatik Çıkarım"),
                              QStringLiteral("Geri alınacak eklenmiş nokta yok."),
                              MessageIcon::Information);
         return false;
-    }
-    const AddedPoints &last = batches.added.back();
-    const IoStatus taken = withdrawPointBatch(last.batch);
-    if (!taken) {
-        platform.showMessage(parent, QStringLiteral("Dikkat!"),
-                             QStringLiteral("Eklenen noktalar geri alınamadı: %1")
-                                 .arg(QString::fromStdString(taken.reason())),
-                             MessageIcon::Exclamation);
+    case BatchWithdrawal::NotLast:
+        platform.showMessage(parent, QStringLiteral("Otomatik Çıkarım"),
+                             QStringLiteral("Son eklenen noktalar geri alınamaz: ardından başka "
+                                            "bir nokta kaydedildi ya da silindi, ya da yeni bir "
+                                            "çizgi başlatıldı. Noktalar dosyada kalıyor; "
+                                            "gerekirse \"Son Noktayı Sil\" ile tek tek "
+                                            "silebilirsiniz."),
+                             MessageIcon::Information);
+        return false;
+    case BatchWithdrawal::Failed:
+        platform.showMessage(
+            parent, QStringLiteral("Dikkat!"),
+            QStringLiteral("Eklenen noktalar geri alınamadı: %1").arg(shownText(outcome.reason)),
+            MessageIcon::Exclamation);
         return false;
     }
-    form.controls().canvas->removeMarksFrom(last.marksBefore);
-    if (auto *values =
-            qobject_cast<ValuesWindow *>(form.windows().loaded(SecondaryWindow::ValuesWindow)))
-        values->removeLastEntries(last.listLines);
-    form.state().pointCount = last.pointCountBefore;
-    const AddedPoints withdrawn = last;
-    batches.added.pop_back();
-    if (batches.listener.withdrawn)
-        batches.listener.withdrawn(withdrawn);
-    return true;
+    return false;
 }
 
 void connectAutomaticExtraction(MainWindow &form)
 {
-    batchesOf(form);
     auto *extraction = new AutomaticExtraction(form);
     const MainWindowControls &c = form.controls();
     QObject::connect(c.automaticExtractionButton, &QPushButton::clicked, extraction,

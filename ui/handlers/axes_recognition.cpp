@@ -7,6 +7,7 @@
 #include "ui/handlers/calibration_scale.h"
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"
+#include "ui/handlers/reference_assignment.h"
 #include "ui/handlers/work_continuity.h"
 #include "ui/look/twips.h"
 #include "ui/platform/platform.h"
@@ -83,19 +84,6 @@ PictureView viewOf(const QImage &image)
     else if (image.format() == QImage::Format_Grayscale8)
         format = PixelFormat::Gray8;
     return {image.constBits(), image.width(), image.height(), image.bytesPerLine(), format};
-}
-
-// A position with its fraction is wider than a whole one: its label grows to show it whole,
-// leftwards where the window's edge would cut it.
-void showWhole(QLabel &label)
-{
-    const int needed = label.sizeHint().width();
-    if (needed <= label.width())
-        return;
-    label.resize(needed, label.height());
-    if (const QWidget *parent = label.parentWidget();
-        parent && label.geometry().right() >= parent->width())
-        label.move(std::max(0, parent->width() - needed), label.y());
 }
 
 class AxesRecognition : public QObject {
@@ -246,7 +234,7 @@ void AxesRecognition::apply(const AxesReadout &readout)
         state.*position = isX ? twips.x : twips.y;
         state.*point = twips;
         label->setText(QString::fromStdString(generalNumberText(state.*position, separator)));
-        showWhole(*label);
+        showPositionWhole(*label);
     };
     auto valueText = [&](double value) {
         return QString::fromStdString(generalNumberText(float(value), separator));

@@ -1,5 +1,5 @@
-#include "core/files/format_settings.h"
 #include "core/calibration/number_format.h"
+#include "core/files/format_settings.h"
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"
 #include "ui/platform/platform.h"

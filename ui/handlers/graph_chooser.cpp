@@ -35,61 +35,39 @@ namespace {
 constexpr int kGraphX0LabelOffset = 8;
 constexpr int kGraphX1LabelOffset = 12;
 
-// The graph whose names the run uses, kept while the chooser shows other pictures on the
-// canvas, so that abandoning the choice can put it back.
-class GraphSelection : public QObject {
-    Q_OBJECT
+} // namespace
 
-public:
-    explicit GraphSelection(MainWindow &form) : QObject(&form.widget())
-    {
-        setObjectName(QStringLiteral("graphSelection"));
-    }
+GraphSelection::GraphSelection(MainWindow &form) : QObject(&form.widget()) {}
 
-    // A clicked picture waits for "Tamam"; the confirmed one is what the canvas showed before.
-    bool awaitsConfirmation() const { return awaiting_; }
-
-    // Called before a clicked picture replaces the canvas's one.
-    void keepConfirmed(const QImage &picture, const DigitizerState &state)
-    {
-        if (awaiting_)
-            return;
-        confirmedPicture_ = picture;
-        confirmedPath_ = state.graphPath;
-        confirmedPage_ = state.graphPage;
-        confirmedDpi_ = state.graphDpi;
-        awaiting_ = true;
-    }
-    void confirm()
-    {
-        awaiting_ = false;
-        confirmedPicture_ = QImage();
-    }
-    // Puts the confirmed picture back on the canvas, with its graphPath.
-    void restore(MainWindow &form)
-    {
-        if (!awaiting_)
-            return;
-        form.controls().canvas->setPicture(confirmedPicture_);
-        form.state().graphPath = confirmedPath_;
-        form.state().graphPage = confirmedPage_;
-        form.state().graphDpi = confirmedDpi_;
-        confirm();
-    }
-
-private:
-    bool awaiting_ = false;
-    QImage confirmedPicture_;
-    std::string confirmedPath_;
-    int confirmedPage_ = 0;
-    int confirmedDpi_ = 0;
-};
-
-GraphSelection *selectionOf(const MainWindow &form)
+void GraphSelection::keepConfirmed(const QImage &picture, const DigitizerState &state)
 {
-    return form.widget().findChild<GraphSelection *>(QStringLiteral("graphSelection"),
-                                                     Qt::FindDirectChildrenOnly);
+    if (awaiting_)
+        return;
+    confirmedPicture_ = picture;
+    confirmedPath_ = state.graphPath;
+    confirmedPage_ = state.graphPage;
+    confirmedDpi_ = state.graphDpi;
+    awaiting_ = true;
 }
+
+void GraphSelection::confirm()
+{
+    awaiting_ = false;
+    confirmedPicture_ = QImage();
+}
+
+void GraphSelection::restore(MainWindow &form)
+{
+    if (!awaiting_)
+        return;
+    form.controls().canvas->setPicture(confirmedPicture_);
+    form.state().graphPath = confirmedPath_;
+    form.state().graphPage = confirmedPage_;
+    form.state().graphDpi = confirmedDpi_;
+    confirm();
+}
+
+namespace {
 
 void warn(MainWindow &form, QWidget *parent, const QString &text)
 {
@@ -285,6 +263,9 @@ void abandonChoice(MainWindow &form, GraphSelection &selection, GraphChooserWind
 {
     selection.restore(form);
     chooser->highlightFile(pathFromBytes(QByteArray::fromStdString(form.state().graphPath)));
+    // The work file of the confirmed picture goes on recording.
+    if (WorkContinuity *work = form.links().workContinuity)
+        work->resume();
 }
 
 // "Tamam": the clicked picture becomes the graph of the run.
@@ -333,8 +314,8 @@ bool openGraphPicture(MainWindow &form, const QString &path, const GraphOpening 
     }
     blankCalibrationEntry(form, false);
     showPicture(form, picture, graphPath);
-    GraphSelection *selection = selectionOf(form);
-    confirmGraph(form, *selection, form.windows().loaded(SecondaryWindow::GraphChooserWindow));
+    confirmGraph(form, *form.links().graphSelection,
+                 form.windows().loaded(SecondaryWindow::GraphChooserWindow));
     return true;
 }
 
@@ -360,13 +341,14 @@ bool redrawGraphPage(MainWindow &form, int dpi)
 
 bool pictureAwaitsConfirmation(const MainWindow &form)
 {
-    const GraphSelection *selection = selectionOf(form);
+    const GraphSelection *selection = form.links().graphSelection;
     return selection && selection->awaitsConfirmation();
 }
 
 void connectGraphChooser(MainWindow &form)
 {
     GraphSelection *const selection = new GraphSelection(form);
+    form.links().graphSelection = selection;
     form.windows().registerFactory(SecondaryWindow::GraphChooserWindow, [&form, selection] {
         auto chooser = std::make_unique<GraphChooserWindow>(form.platform());
         GraphChooserWindow *const raw = chooser.get();
@@ -387,5 +369,3 @@ void connectGraphChooser(MainWindow &form)
 }
 
 } // namespace tarlen
-
-#include "graph_chooser.moc"

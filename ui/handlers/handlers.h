@@ -9,6 +9,7 @@ class MainWindow;
 void connectPointCapture(MainWindow &form);
 void connectLiveReadout(MainWindow &form);
 void connectCanvasZoom(MainWindow &form);
+void connectCanvasKeys(MainWindow &form);
 void connectMarkerStylePickers(MainWindow &form);
 void connectReferenceAssignment(MainWindow &form);
 void connectCalibrationScale(MainWindow &form);
@@ -27,6 +28,7 @@ inline void connectSubsystemHandlers(MainWindow &form)
     connectPointCapture(form);
     connectLiveReadout(form);
     connectCanvasZoom(form);
+    connectCanvasKeys(form);
     connectMarkerStylePickers(form);
     connectReferenceAssignment(form);
     connectCalibrationScale(form);

@@ -1,12 +1,11 @@
 #include "core/calibration/calibration.h"
-#include "core/files/delete_last.h"
 #include "core/files/points_file.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"
 #include "ui/handlers/point_capture.h"
+#include "ui/handlers/point_recorder.h"
 #include "ui/handlers/position_readout.h"
-#include "ui/handlers/work_continuity.h"
 #include "ui/platform/file_name_bytes.h"
 #include "ui/platform/platform.h"
 #include "ui/windows/values_window.h"
@@ -46,23 +45,25 @@ void startNextLine(MainWindow &form)
     if (const auto colour = ValuesWindow::lineColor(state.lineNumber))
         setValuesListColor(form, *colour);
     c.pointsFileLabel->setText(shownText(state.pointsFileName));
+    form.links().recorder->startLine();
 }
 
-// "Son &Noktayı Sil": the current file is written again, without its last record, under its
-// own name. Label19, the values list and the markers stay.
+// "Son &Noktayı Sil": the current line's file is written again without the last record this
+// window took on it. The points-file label and the markers stay; the values list strikes the
+// record's line out.
 void deleteLastPoint(MainWindow &form)
 {
-    const DeleteLastOutcome outcome = deleteLastRecord(form.state().pointsFileName);
+    const DeleteLastOutcome outcome =
+        form.links().recorder->deleteLast(form.state().pointsFileName);
     switch (outcome.result) {
     case DeleteLastResult::Deleted:
-        noteLastPointDeleted(form);
         return;
     case DeleteLastResult::NoRecord:
         form.platform().showMessage(&form.widget(), QStringLiteral("Dikkat!"),
                                     QStringLiteral("Henüz değer girilmedi."),
                                     MessageIcon::Exclamation);
         return;
-    case DeleteLastResult::NotShownLast: // only when the shown record is given
+    case DeleteLastResult::NotShownLast:
     case DeleteLastResult::Failed:
         form.platform().showMessage(
             &form.widget(), QStringLiteral("Dikkat!"),
@@ -81,8 +82,10 @@ void connectLineCommands(MainWindow &form)
                      [&form] { startNextLine(form); });
     QObject::connect(c.deleteLastPointButton, &QPushButton::clicked, &form.widget(),
                      [&form] { deleteLastPoint(form); });
-    QObject::connect(c.clearMarkersButton, &QPushButton::clicked, c.canvas,
-                     &GraphCanvas::clearDrawing);
+    QObject::connect(c.clearMarkersButton, &QPushButton::clicked, &form.widget(), [&form] {
+        form.controls().canvas->clearDrawing();
+        form.links().recorder->markersCleared();
+    });
 }
 
 } // namespace tarlen

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/calibration/digitizer_state.h"
+#include "ui/handlers/handler_links.h"
 #include "ui/handlers/main_window_controls.h"
 #include "ui/windows/secondary_windows.h"
 
@@ -11,7 +12,8 @@ namespace tarlen {
 class Platform;
 
 // What the handlers of every subsystem see of the main window: its widget, the one state of
-// the run, the platform, the controls by name and the registry of the secondary windows.
+// the run, the platform, the controls by name, the registry of the secondary windows and the
+// handlers that other handlers call.
 class MainWindow {
 public:
     virtual QWidget &widget() = 0;
@@ -22,6 +24,8 @@ public:
     virtual const MainWindowControls &controls() const = 0;
     virtual SecondaryWindows &windows() = 0;
     virtual const SecondaryWindows &windows() const = 0;
+    virtual HandlerLinks &links() = 0;
+    virtual const HandlerLinks &links() const = 0;
     // Shows the main window and brings it to the front.
     virtual void bringToFront() = 0;
 

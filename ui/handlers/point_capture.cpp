@@ -2,108 +2,32 @@
 
 #include "core/files/points_file.h"
 #include "ui/canvas/graph_canvas.h"
-#include "ui/canvas/marker_drawing.h"
 #include "ui/handlers/graph_selection.h"
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"
+#include "ui/handlers/point_recorder.h"
 #include "ui/handlers/position_readout.h"
-#include "ui/handlers/work_continuity.h"
+#include "ui/handlers/values_list.h"
 #include "ui/platform/file_name_bytes.h"
 #include "ui/platform/platform.h"
 #include "ui/windows/secondary_windows.h"
 #include "ui/windows/values_window.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <limits>
-#include <memory>
-#include <optional>
 
 namespace tarlen {
 
 namespace {
 
-// A press on the canvas: the pending click, the real values and, on a started line, the marker
-// (drawn on the canvas directly), the record and the values list entry. It also keeps the list
-// colour of the current line.
-class PointCapture : public QObject {
-    Q_OBJECT
-
-public:
-    explicit PointCapture(MainWindow &form) : QObject(&form.widget()), form_(form)
-    {
-        setObjectName(QStringLiteral("pointCapture"));
-    }
-
-    void press(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, float x, float y);
-
-    std::unique_ptr<QWidget> createValuesWindow();
-    void setListColour(const QColor &colour);
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    ValuesWindow *showValuesWindow();
-
-    MainWindow &form_;
-    std::optional<QColor> listColour_;
-    // The values window just shown from hidden while the main window was active.
-    QPointer<QWidget> handBackFrom_;
-};
-
-std::unique_ptr<QWidget> PointCapture::createValuesWindow()
+// A press on the canvas: the pending click, the real values and, on a started line, the marker,
+// the record and the values-list line, all through the point recorder.
+void pressOnCanvas(MainWindow &form, float x, float y)
 {
-    auto window = std::make_unique<ValuesWindow>();
-    if (listColour_)
-        window->setListTextColor(*listColour_);
-    window->installEventFilter(this);
-    return window;
-}
-
-bool PointCapture::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == handBackFrom_ && event->type() == QEvent::WindowActivate) {
-        // Some platforms activate every window they map, whatever it asks for; the keyboard
-        // goes back to the main window.
-        handBackFrom_ = nullptr;
-        form_.widget().activateWindow();
-    } else if (watched == handBackFrom_ && event->type() == QEvent::Paint) {
-        // Once the window is on screen, an activation is the user's own.
-        handBackFrom_ = nullptr;
-    }
-    return QObject::eventFilter(watched, event);
-}
-
-void PointCapture::setListColour(const QColor &colour)
-{
-    listColour_ = colour;
-    if (auto *values =
-            qobject_cast<ValuesWindow *>(form_.windows().loaded(SecondaryWindow::ValuesWindow)))
-        values->setListTextColor(colour);
-}
-
-ValuesWindow *PointCapture::showValuesWindow()
-{
-    // Shown without activation (ValuesWindow asks for it): the main window keeps the keyboard, and
-    // the canvas goes on receiving presses and moves.
-    ValuesWindow *values = form_.windows().window<ValuesWindow>(SecondaryWindow::ValuesWindow);
-    if (values) {
-        if (!values->isVisible() && form_.widget().isActiveWindow())
-            handBackFrom_ = values;
-        values->show();
-        values->raise();
-    }
-    return values;
-}
-
-void PointCapture::press(Qt::MouseButton, Qt::KeyboardModifiers, float x, float y)
-{
-    DigitizerState &state = form_.state();
-    const MainWindowControls &c = form_.controls();
-    const char separator = form_.platform().decimalSeparator();
+    DigitizerState &state = form.state();
+    const MainWindowControls &c = form.controls();
+    const char separator = form.platform().decimalSeparator();
 
     state.pendingX0 = x;
     state.pendingX1 = x;
@@ -114,10 +38,7 @@ void PointCapture::press(Qt::MouseButton, Qt::KeyboardModifiers, float x, float 
 
     // While a clicked picture waits for "Tamam", the file names are still the confirmed
     // graph's: a point taken on the other picture must not go into them.
-    const bool unconfirmed = state.lineNumber > 0 && pictureAwaitsConfirmation(form_);
-
-    if (state.lineNumber >= 1 && state.lineNumber <= 6 && !unconfirmed)
-        drawMarker(*c.canvas, state.markerColor, x, y, state.symbolKind, state.symbolSize);
+    const bool unconfirmed = state.lineNumber > 0 && pictureAwaitsConfirmation(form);
 
     const PointReadout readout = readOutPoint(c, state, separator, x, y);
     state.keepTypedValues(readout.typed);
@@ -133,8 +54,8 @@ void PointCapture::press(Qt::MouseButton, Qt::KeyboardModifiers, float x, float 
     if (state.lineNumber <= 0)
         return;
     if (unconfirmed) {
-        form_.platform().showMessage(
-            &form_.widget(), QStringLiteral("Dikkat!"),
+        form.platform().showMessage(
+            &form.widget(), QStringLiteral("Dikkat!"),
             QStringLiteral("Nokta kaydedilmedi: gösterilen resim henüz \"Tamam\" ile "
                            "seçilmedi, dosya adları önceki grafiğe ait (%1). Önce \"Tamam\" ya "
                            "da \"Vazgeç\" düğmesine basınız.")
@@ -143,52 +64,45 @@ void PointCapture::press(Qt::MouseButton, Qt::KeyboardModifiers, float x, float 
         return;
     }
 
-    ValuesWindow *values = showValuesWindow();
-
-    const IoStatus written = appendPointsRecord(state.pointsFileName, xText, yText).status;
-    if (written) {
-        noteRecordedPoint(form_, x, y);
-    } else {
-        // The point is still counted and listed, but the user learns at once that the file
-        // lacks it.
-        form_.platform().showMessage(
-            &form_.widget(), QStringLiteral("Dikkat!"),
+    const bool drawn = state.lineNumber >= 1 && state.lineNumber <= 6;
+    if (drawn && state.symbolSize == 0)
+        state.symbolSize = 1; // a marker of size 0 is drawn as 1, and the size kept as 1
+    const WorkMarkerStyle style{state.symbolKind, state.symbolSize, state.markerColor};
+    const IoStatus written =
+        form.links().recorder->recordPress(state.lineNumber, {x, y}, style, drawn, xText, yText);
+    // The state's 16-bit counter stops at its top; the list's numbering goes on in the recorder.
+    if (state.pointCount < std::numeric_limits<std::int16_t>::max())
+        ++state.pointCount;
+    if (!written) {
+        // The point is listed struck out, and the user learns at once that the file lacks it.
+        form.platform().showMessage(
+            &form.widget(), QStringLiteral("Dikkat!"),
             QStringLiteral("Nokta dosyaya yazılamadı: %1\n%2")
                 .arg(shownText(state.pointsFileName), shownText(written.reason())),
             MessageIcon::Exclamation);
     }
-
-    if (state.pointCount < std::numeric_limits<std::int16_t>::max())
-        ++state.pointCount;
-
-    if (values)
-        values->appendPoint(state.pointCount, QString::fromStdString(xText),
-                            QString::fromStdString(yText));
-}
-
-PointCapture *pointCaptureOf(MainWindow &form)
-{
-    return form.widget().findChild<PointCapture *>(QStringLiteral("pointCapture"),
-                                                   Qt::FindDirectChildrenOnly);
 }
 
 } // namespace
 
 void setValuesListColor(MainWindow &form, const QColor &colour)
 {
-    if (PointCapture *capture = pointCaptureOf(form))
-        capture->setListColour(colour);
+    if (ValuesList *values = form.links().valuesList)
+        values->setColour(colour);
 }
 
 void connectPointCapture(MainWindow &form)
 {
-    auto *capture = new PointCapture(form);
+    auto *recorder = new PointRecorder(*form.controls().canvas, form.state(), &form.widget());
+    auto *values = new ValuesList(form, *recorder);
+    form.links().recorder = recorder;
+    form.links().valuesList = values;
     form.windows().registerFactory(SecondaryWindow::ValuesWindow,
-                                   [capture] { return capture->createValuesWindow(); });
-    QObject::connect(form.controls().canvas, &GraphCanvas::mousePressed, capture,
-                     &PointCapture::press);
+                                   [values] { return values->createWindow(); });
+    QObject::connect(form.controls().canvas, &GraphCanvas::mousePressed, &form.widget(),
+                     [&form](Qt::MouseButton, Qt::KeyboardModifiers, float x, float y) {
+                         pressOnCanvas(form, x, y);
+                     });
 }
 
 } // namespace tarlen
-
-#include "point_capture.moc"

@@ -1,3 +1,5 @@
+#include "ui/handlers/reference_assignment.h"
+
 #include "core/numbers/general_number_text.h"
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"
@@ -5,6 +7,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 namespace tarlen {
 
@@ -40,12 +43,24 @@ void assign(MainWindow &form, const AssignButton &row)
     const float pending = state.*row.pending;
     const std::string caption = generalNumberText(pending, form.platform().decimalSeparator());
     (form.controls().*row.label)->setText(QString::fromStdString(caption));
+    showPositionWhole(*(form.controls().*row.label));
     state.*row.position = pending;
     // Every pending x field holds the press's x and every pending y field its y.
     state.*row.point = {state.pendingX0, state.pendingY0};
 }
 
 } // namespace
+
+void showPositionWhole(QLabel &label)
+{
+    const int needed = label.sizeHint().width();
+    if (needed <= label.width())
+        return;
+    label.resize(needed, label.height());
+    if (const QWidget *parent = label.parentWidget();
+        parent && label.geometry().right() >= parent->width())
+        label.move(std::max(0, parent->width() - needed), label.y());
+}
 
 void connectReferenceAssignment(MainWindow &form)
 {

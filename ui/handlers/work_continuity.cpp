@@ -4,16 +4,17 @@
 #include "core/files/file_digest.h"
 #include "core/files/text_file.h"
 #include "core/numbers/general_number_text.h"
+#include "core/work/work_file_format.h"
 #include "core/work/work_file_storage.h"
 #include "ui/canvas/graph_canvas.h"
-#include "ui/canvas/marker_drawing.h"
 #include "ui/graphfile/graph_picture.h"
-#include "ui/handlers/automatic_extraction.h"
 #include "ui/handlers/graph_opening.h"
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"
 #include "ui/handlers/point_capture.h"
+#include "ui/handlers/point_recorder.h"
 #include "ui/handlers/position_readout.h"
+#include "ui/handlers/values_list.h"
 #include "ui/platform/file_name_bytes.h"
 #include "ui/platform/platform.h"
 #include "ui/windows/secondary_windows.h"
@@ -24,9 +25,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
+#include <filesystem>
 #include <optional>
-#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace tarlen {
 
@@ -44,133 +48,134 @@ Qt::CheckState checkStateOf(int mode)
     }
 }
 
-class WorkContinuity : public QObject {
-    Q_OBJECT
+} // namespace
 
-public:
-    explicit WorkContinuity(MainWindow &form) : QObject(&form.widget()), form_(form)
-    {
-        setObjectName(QStringLiteral("workContinuity"));
-    }
-
-    // A change that begins the work file of a picture: an assignment or a new line.
-    void begin()
-    {
-        if (!work_)
-            return;
-        begun_ = true;
-        write();
-    }
-    // Any other change is written once the file has begun.
-    void changed()
-    {
-        if (work_ && begun_)
-            write();
-    }
-
-    void lineStarted()
-    {
-        if (!work_)
-            return;
-        currentLine();
-        begin();
-    }
-
-    void pointsRecorded(std::span<const CanvasPoint> points)
-    {
-        if (!work_ || points.empty())
-            return;
-        const DigitizerState &state = form_.state();
-        const WorkMarkerStyle style{state.symbolKind, state.symbolSize, state.markerColor};
-        WorkLine &line = currentLine();
-        for (const CanvasPoint &point : points)
-            line.points.push_back(WorkPoint{point.x, point.y, style, WorkPointState::Marked});
-        begin();
-    }
-
-    // The last records of the current line were taken away; their markers stay or went too.
-    void lastPointsRemoved(int count, MarkersStay markers)
-    {
-        if (!work_)
-            return;
-        for (std::size_t i = work_->lines.size(); i-- > 0;) {
-            WorkLine &line = work_->lines[i];
-            if (line.number != form_.state().lineNumber)
-                continue;
-            int left = count;
-            for (std::size_t j = line.points.size(); j-- > 0 && left > 0;) {
-                if (line.points[j].state == WorkPointState::Deleted)
-                    continue; // only its marker was left: it has no record to take
-                --left;
-                switch (markers) {
-                case MarkersStay::Yes:
-                    line.points[j].state = WorkPointState::Deleted;
-                    break;
-                case MarkersStay::No:
-                    line.points.erase(line.points.begin() + static_cast<std::ptrdiff_t>(j));
-                    break;
-                }
-            }
-            cache_.lineChanged(i);
-            break;
-        }
-        changed();
-    }
-
-    void markersCleared()
-    {
-        if (!work_)
-            return;
-        // A deleted point was kept only for its marker.
-        for (WorkLine &line : work_->lines) {
-            std::erase_if(line.points, [](const WorkPoint &point) {
-                return point.state == WorkPointState::Deleted;
-            });
-            for (WorkPoint &point : line.points)
-                point.state = WorkPointState::Cleared;
-        }
-        cache_.allChanged();
-        changed();
-    }
-
-    // "&Grafik Değiştir" blanks the calibration of the graph shown: its work file is left as
-    // it was until a picture is confirmed.
-    void stop() { work_.reset(); }
-
-    void takeUp();
-
-private:
-    WorkLine &currentLine()
-    {
-        const DigitizerState &state = form_.state();
-        if (work_->lines.empty() || work_->lines.back().number < state.lineNumber)
-            work_->lines.push_back(WorkLine{state.lineNumber, state.pointsFileName, {}});
-        return work_->lines.back();
-    }
-
-    void write();
-    void startFresh(const std::string &pictureName, const std::string &digest);
-    void restore(WorkFile work);
-    QString restoreValuesList(const WorkFile &work);
-    void warn(const QString &text, MessageIcon icon = MessageIcon::Exclamation)
-    {
-        form_.platform().showMessage(&form_.widget(), QStringLiteral("Dikkat!"), text, icon);
-    }
-
-    MainWindow &form_;
-    std::optional<WorkFile> work_; // none: no confirmed picture file to keep work for
-    bool begun_ = false;
-    bool failureShown_ = false;
-    std::string path_;
-    std::string picturePath_; // the picture the digest is taken of
-    WorkFileTextCache cache_;
-};
-
-void WorkContinuity::write()
+WorkContinuity::WorkContinuity(MainWindow &form, PointRecorder &recorder)
+    : QObject(&form.widget()), form_(form), recorder_(recorder)
 {
+    connect(&recorder, &PointRecorder::pointsAppended, this, &WorkContinuity::pointsAppended);
+    connect(&recorder, &PointRecorder::pointsRearranged, this, &WorkContinuity::pointsRearranged);
+}
+
+void WorkContinuity::warn(const QString &text, MessageIcon icon)
+{
+    form_.platform().showMessage(&form_.widget(), QStringLiteral("Dikkat!"), text, icon);
+}
+
+void WorkContinuity::begin()
+{
+    if (!work_)
+        return;
+    begun_ = true;
+    write();
+}
+
+void WorkContinuity::changed()
+{
+    if (work_ && begun_)
+        write();
+}
+
+void WorkContinuity::lineStarted()
+{
+    if (!work_)
+        return;
+    lineNumbered(form_.state().lineNumber);
+    begin();
+}
+
+void WorkContinuity::pause()
+{
+    paused_ = true;
+}
+
+void WorkContinuity::resume()
+{
+    paused_ = false;
+    changed();
+}
+
+// The work file's line of that number, made in its place (lines are kept in ascending number:
+// after "Grafik Değiştir" and "Vazgeç" the numbering starts again at 1).
+WorkLine &WorkContinuity::lineNumbered(std::int16_t number)
+{
+    std::vector<WorkLine> &lines = work_->lines;
+    if (lines.empty() || lines.back().number < number) {
+        lines.push_back(WorkLine{number, recorder_.pointsFileName(number), {}});
+        return lines.back();
+    }
+    const auto at = std::lower_bound(
+        lines.begin(), lines.end(), number,
+        [](const WorkLine &line, std::int16_t wanted) { return line.number < wanted; });
+    if (at != lines.end() && at->number == number) {
+        return *at;
+    }
+    const auto made = lines.insert(at, WorkLine{number, recorder_.pointsFileName(number), {}});
+    return *made;
+}
+
+void WorkContinuity::addPoint(const RecordedPoint &point)
+{
+    WorkPointState state = WorkPointState::Marked;
+    if (point.inFile && !point.marked)
+        state = WorkPointState::Cleared;
+    else if (!point.inFile && point.marked)
+        state = WorkPointState::Deleted;
+    else if (!point.inFile)
+        return; // neither a record nor a marker: nothing to bring back
+    lineNumbered(point.line)
+        .points.push_back(WorkPoint{point.position.x, point.position.y, point.style, state});
+}
+
+void WorkContinuity::pointsAppended(std::size_t first)
+{
+    if (!work_)
+        return;
+    const auto &points = recorder_.points();
+    if (first >= points.size())
+        return;
+    // Points of one line already in the file are appended to it; anything else is written
+    // whole.
+    const std::int16_t line = points[first].line;
+    const bool oneLine =
+        std::all_of(points.begin() + static_cast<std::ptrdiff_t>(first), points.end(),
+                    [line](const RecordedPoint &p) { return p.line == line; });
+    const std::size_t linesBefore = work_->lines.size();
+    WorkLine &target = lineNumbered(line);
+    const std::size_t firstInLine = target.points.size();
+    const auto index = static_cast<std::size_t>(&target - work_->lines.data());
+    for (std::size_t i = first; i < points.size(); ++i)
+        addPoint(points[i]);
+    if (!begun_ || !oneLine || work_->lines.size() != linesBefore) {
+        begin();
+        return;
+    }
+    write(AddedPoints{index, firstInLine});
+}
+
+// Deleted, taken back, unmarked or restored: the lines are made again from the recorder.
+void WorkContinuity::pointsRearranged()
+{
+    if (!work_)
+        return;
+    for (WorkLine &line : work_->lines)
+        line.points.clear();
+    for (const RecordedPoint &point : recorder_.points())
+        addPoint(point);
+    changed();
+}
+
+void WorkContinuity::write(std::optional<AddedPoints> added)
+{
+    if (paused_ || restoring_)
+        return;
     const DigitizerState &state = form_.state();
     const MainWindowControls &c = form_.controls();
     copyStateToWork(state, *work_);
+    // After "Grafik Değiştir" and "Vazgeç" the panel is back at line 0 while the lines taken
+    // before it are kept: the file names the highest line it holds.
+    if (!work_->lines.empty())
+        work_->lineNumber = std::max(work_->lineNumber, work_->lines.back().number);
     work_->x0.typedText = c.x0ValueBox->text().toStdString();
     work_->x1.typedText = c.x1ValueBox->text().toStdString();
     work_->y0.typedText = c.y0ValueBox->text().toStdString();
@@ -193,7 +198,21 @@ void WorkContinuity::write()
         work_->pictureDigest = *digest;
     }
 
-    const IoStatus saved = saveWorkFile(path_, cache_.text(*work_));
+    saveWork(added);
+}
+
+// The one place the work file is written: only the points added when nothing else changed
+// since the last save, else the whole file.
+void WorkContinuity::saveWork(std::optional<AddedPoints> added)
+{
+    std::vector<WorkLine> lines;
+    std::swap(lines, work_->lines);
+    std::string header = workFileText(*work_);
+    std::swap(lines, work_->lines);
+    const bool onlyPoints = added && header == savedHeader_;
+    savedHeader_ = std::move(header);
+    const IoStatus saved = onlyPoints ? store_->savePointsAdded(*work_, added->line, added->first)
+                                      : store_->saveWhole(*work_);
     // Digitizing goes on without it; the user learns it once for the picture.
     if (!saved && !failureShown_) {
         failureShown_ = true;
@@ -212,20 +231,24 @@ void WorkContinuity::startFresh(const std::string &pictureName, const std::strin
     work_->pictureDigest = digest;
     begun_ = false;
     failureShown_ = false;
-    cache_.allChanged();
 }
 
 void WorkContinuity::takeUp()
 {
     const DigitizerState &state = form_.state();
     work_.reset();
+    paused_ = false;
+    recorder_.startPicture();
     path_ = makeWorkFileName(state.graphBaseName);
+    store_.emplace(path_);
+    savedHeader_.clear();
     picturePath_ = state.graphPath;
     const QString shownPath = QString::fromStdString(path_);
 
     WorkFileReading reading = readWorkFile(path_, state.graphBaseName);
     switch (reading.result) {
     case WorkFileReadResult::Missing:
+        movePointsFilesAside();
         startFresh(state.graphFileName, {});
         return;
     case WorkFileReadResult::NotAFile:
@@ -248,6 +271,7 @@ void WorkContinuity::takeUp()
         warn(QStringLiteral("Çalışma dosyası kullanılamıyor: %1\nEski dosya \"%2\" adıyla "
                             "saklandı; yeni bir çalışma başlıyor.")
                  .arg(QString::fromStdString(reading.reason), QString::fromStdString(*aside)));
+        movePointsFilesAside();
         startFresh(state.graphFileName, {});
         return;
     }
@@ -272,8 +296,10 @@ void WorkContinuity::takeUp()
                                     "çalışma kaydedilmeyecek.")
                          .arg(shownPath),
              MessageIcon::Information);
-        if (aside)
+        if (aside) {
+            movePointsFilesAside();
             startFresh(state.graphFileName, *digest);
+        }
         return;
     }
 
@@ -305,6 +331,7 @@ void WorkContinuity::takeUp()
                  .arg(shownPath));
         return;
     }
+    movePointsFilesAside();
     startFresh(state.graphFileName, *digest);
 }
 
@@ -348,24 +375,21 @@ void WorkContinuity::restore(WorkFile work)
     c.lineNumberLabel->setText(QString::number(state.lineNumber));
     c.pointsFileLabel->setText(shownText(state.pointsFileName));
 
-    // Markers as point capture draws them: on lines 1 to 6, each in its own style.
-    for (const WorkLine &line : work.lines) {
-        if (line.number < 1 || line.number > 6)
-            continue;
-        for (const WorkPoint &point : line.points) {
-            if (point.state == WorkPointState::Cleared)
-                continue;
-            std::int16_t size = point.style.size;
-            drawMarker(*c.canvas, point.style.colour, point.x, point.y, point.style.kind, size);
-        }
-    }
-
-    const QString differences = restoreValuesList(work);
-
     work_ = std::move(work);
     begun_ = true;
     failureShown_ = false;
-    cache_.allChanged();
+    // The recorder's points replace the work file's lines: nothing is written while they come.
+    restoring_ = true;
+    const QString differences = restorePoints(*work_);
+    restoring_ = false;
+    for (std::int16_t line = std::min<std::int16_t>(state.lineNumber, 8); line >= 1; --line) {
+        if (const auto colour = ValuesWindow::lineColor(line)) {
+            setValuesListColor(form_, *colour);
+            break;
+        }
+    }
+    if (form_.links().valuesList)
+        form_.links().valuesList->showWhenFilled();
     if (!differences.isEmpty())
         warn(QStringLiteral("Önceki çalışma geri getirildi, ancak şu nokta dosyaları çalışma "
                             "dosyasındakinden farklı (elle değiştirilmiş olabilir):\n%1")
@@ -373,66 +397,86 @@ void WorkContinuity::restore(WorkFile work)
              MessageIcon::Information);
 }
 
-// Lists the records of every line's points file in the values window, in the colour of the
-// current line, and names the files whose records differ from the work file's points.
-QString WorkContinuity::restoreValuesList(const WorkFile &work)
+// Brings back every line's points through the recorder, paired with the records of its points
+// file, and names the files whose records differ from the work file's points.
+QString WorkContinuity::restorePoints(const WorkFile &work)
 {
-    DigitizerState &state = form_.state();
     QStringList differences;
-    ValuesWindow *values = nullptr;
+    std::vector<RestoredLine> lines;
+    lines.reserve(work.lines.size());
     for (const WorkLine &line : work.lines) {
         std::size_t expected = 0;
         for (const WorkPoint &point : line.points)
             if (point.state != WorkPointState::Deleted)
                 ++expected;
-        const FileText file = readRegularFile(line.pointsFileName, 256 << 20);
+        const std::string fileName = recorder_.pointsFileName(line.number);
+        const FileText file = readRegularFile(fileName, 256 << 20);
         const auto records = file.status ? parsePointsRecords(file.text) : std::nullopt;
-        const QString name = QString::fromStdString(line.pointsFileName);
+        const QString name = shownText(fileName);
+        RestoredLine restored{line, {}};
         if (!records) {
             if (expected > 0 || file.status)
                 differences << QStringLiteral("%1 (okunamadı)").arg(name);
-            continue;
+        } else {
+            if (records->size() != expected)
+                differences << QStringLiteral(
+                                   "%1 (çalışma dosyasında %2, nokta dosyasında %3 kayıt)")
+                                   .arg(name)
+                                   .arg(expected)
+                                   .arg(records->size());
+            restored.records = std::move(*records);
         }
-        if (records->size() != expected)
-            differences << QStringLiteral("%1 (çalışma dosyasında %2, nokta dosyasında %3 kayıt)")
-                               .arg(name)
-                               .arg(expected)
-                               .arg(records->size());
-        if (records->empty())
-            continue;
-        if (!values)
-            values = form_.windows().window<ValuesWindow>(SecondaryWindow::ValuesWindow);
-        if (!values)
-            break;
-        for (const FieldPair &record : *records) {
-            if (state.pointCount < std::numeric_limits<std::int16_t>::max())
-                ++state.pointCount;
-            values->appendPoint(state.pointCount, QString::fromStdString(record.xText),
-                                QString::fromStdString(record.yText));
-        }
+        lines.push_back(std::move(restored));
     }
-    for (std::int16_t line = std::min<std::int16_t>(state.lineNumber, 8); line >= 1; --line) {
-        if (const auto colour = ValuesWindow::lineColor(line)) {
-            setValuesListColor(form_, *colour);
-            break;
-        }
-    }
-    if (values)
-        values->show();
+    recorder_.restore(lines);
+    // The lines as the recorder now holds them.
+    pointsRearranged();
     return differences.join(u'\n');
 }
 
-WorkContinuity *continuityOf(MainWindow &form)
+// The points files of the picture (its name, "_", a line number, ".txt") go aside under free
+// names, so that a fresh start begins with empty files and every old record stays in the folder.
+void WorkContinuity::movePointsFilesAside()
 {
-    return form.widget().findChild<WorkContinuity *>(QStringLiteral("workContinuity"),
-                                                     Qt::FindDirectChildrenOnly);
+    const std::string prefix = form_.state().graphBaseName + "_";
+    std::vector<std::string> found;
+    std::error_code error;
+    for (const auto &entry : std::filesystem::directory_iterator(".", error)) {
+        const std::string name = entry.path().filename().native();
+        if (name.size() <= prefix.size() + 4 || !name.starts_with(prefix) ||
+            !name.ends_with(".txt"))
+            continue;
+        const std::string_view digits =
+            std::string_view(name).substr(prefix.size(), name.size() - prefix.size() - 4);
+        if (digits.size() > 5 || digits.front() == '0' ||
+            !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        found.push_back(name);
+    }
+    std::sort(found.begin(), found.end());
+    QStringList moved;
+    QStringList stuck;
+    for (const std::string &name : found) {
+        if (const auto aside = moveWorkFileAside(name))
+            moved << QStringLiteral("%1 → %2").arg(shownText(name), shownText(*aside));
+        else
+            stuck << shownText(name);
+    }
+    if (!moved.isEmpty())
+        warn(QStringLiteral("Yeni çalışma boş nokta dosyalarıyla başlıyor. Bu resmin önceki nokta "
+                            "dosyaları yeni adlarıyla saklandı:\n%1")
+                 .arg(moved.join(u'\n')),
+             MessageIcon::Information);
+    if (!stuck.isEmpty())
+        warn(QStringLiteral("Bu resmin şu nokta dosyaları başka bir ada taşınamadı; yeni noktalar "
+                            "onların sonuna eklenecek:\n%1")
+                 .arg(stuck.join(u'\n')));
 }
-
-} // namespace
 
 void connectWorkContinuity(MainWindow &form)
 {
-    auto *keeper = new WorkContinuity(form);
+    auto *keeper = new WorkContinuity(form, *form.links().recorder);
+    form.links().workContinuity = keeper;
     const MainWindowControls &c = form.controls();
     // Only what the user does: the program's own changes (a blanked panel) write nothing.
     for (QPushButton *assign : c.assignButtons())
@@ -440,57 +484,23 @@ void connectWorkContinuity(MainWindow &form)
     QObject::connect(c.nextLineButton, &QPushButton::clicked, keeper, &WorkContinuity::lineStarted);
     QObject::connect(c.differentAxisButton, &QPushButton::clicked, keeper,
                      &WorkContinuity::changed);
-    QObject::connect(c.clearMarkersButton, &QPushButton::clicked, keeper,
-                     &WorkContinuity::markersCleared);
-    QObject::connect(c.changeGraphButton, &QPushButton::clicked, keeper, &WorkContinuity::stop);
+    QObject::connect(c.changeGraphButton, &QPushButton::clicked, keeper, &WorkContinuity::pause);
     for (QCheckBox *box : {c.xLogarithmicBox, c.yLogarithmicBox, c.tiltedAxesBox})
         QObject::connect(box, &QCheckBox::clicked, keeper, &WorkContinuity::changed);
     for (QLineEdit *box : {c.x0ValueBox, c.y0ValueBox, c.x1ValueBox, c.y1ValueBox})
         QObject::connect(box, &QLineEdit::textEdited, keeper, &WorkContinuity::changed);
-    // The automatic extraction's "&Ekle" records a batch as presses would; its "&Geri Al" takes
-    // the batch away with its markers.
-    setPointBatchListener(
-        form, {[&form](const AddedPoints &batch) { noteRecordedPoints(form, batch.positions); },
-               [&form](const AddedPoints &batch) {
-                   noteLastPointsRemoved(form, int(batch.positions.size()), MarkersStay::No);
-               }});
 }
 
 void noteCalibrationRead(MainWindow &form)
 {
-    if (WorkContinuity *keeper = continuityOf(form))
+    if (WorkContinuity *keeper = form.links().workContinuity)
         keeper->begin();
-}
-
-void noteRecordedPoint(MainWindow &form, float x, float y)
-{
-    const CanvasPoint point{x, y};
-    noteRecordedPoints(form, std::span(&point, 1));
-}
-
-void noteRecordedPoints(MainWindow &form, std::span<const CanvasPoint> points)
-{
-    if (WorkContinuity *keeper = continuityOf(form))
-        keeper->pointsRecorded(points);
-}
-
-void noteLastPointDeleted(MainWindow &form)
-{
-    noteLastPointsRemoved(form, 1, MarkersStay::Yes);
-}
-
-void noteLastPointsRemoved(MainWindow &form, int count, MarkersStay markers)
-{
-    if (WorkContinuity *keeper = continuityOf(form))
-        keeper->lastPointsRemoved(count, markers);
 }
 
 void takeUpWorkOfGraph(MainWindow &form)
 {
-    if (WorkContinuity *keeper = continuityOf(form))
+    if (WorkContinuity *keeper = form.links().workContinuity)
         keeper->takeUp();
 }
 
 } // namespace tarlen
-
-#include "work_continuity.moc"

@@ -1,38 +1,85 @@
 #pragma once
 
-#include "core/calibration/digitizer_state.h"
+#include "core/work/work_file_format.h"
+#include "core/work/work_file_storage.h"
+#include "ui/platform/platform.h"
 
-#include <span>
+#include <QObject>
+#include <cstddef>
+#include <optional>
+#include <string>
 
 namespace tarlen {
 
 class MainWindow;
+class PointRecorder;
+struct RecordedPoint;
 
 // The work file of the confirmed picture: written at every change of the calibration, the
-// lines and the points, and offered back when the picture is opened again.
+// lines and the points (the points as the point recorder holds them), and offered back when the
+// picture is opened again.
+class WorkContinuity : public QObject {
+    Q_OBJECT
+
+public:
+    WorkContinuity(MainWindow &form, PointRecorder &recorder);
+
+    // A change that begins the work file of a picture: an assignment or a new line.
+    void begin();
+    // Any other change is written once the file has begun.
+    void changed();
+    void lineStarted();
+    // "&Grafik Değiştir": the chooser may show other pictures, so nothing is written until one
+    // is confirmed (takeUp) or the choice is abandoned (resume).
+    void pause();
+    // "Vazgeç" in the chooser: the confirmed picture is back, and the work file goes on
+    // recording what the program now holds.
+    void resume();
+    // A picture was confirmed: a work file of the same picture is offered back (a question
+    // through the platform), any other is kept aside under a new name, and a new one begins.
+    // A fresh start moves the picture's points files aside first, so no old record mixes with
+    // the new ones.
+    void takeUp();
+
+private:
+    void pointsAppended(std::size_t first);
+    void pointsRearranged();
+    WorkLine &lineNumbered(std::int16_t number);
+    void addPoint(const RecordedPoint &point);
+    // Points appended to one line of the work file: its index and the first new point's.
+    struct AddedPoints {
+        std::size_t line = 0;
+        std::size_t first = 0;
+    };
+    void write(std::optional<AddedPoints> added = std::nullopt);
+    void saveWork(std::optional<AddedPoints> added);
+    void startFresh(const std::string &pictureName, const std::string &digest);
+    void restore(WorkFile work);
+    QString restorePoints(const WorkFile &work);
+    void movePointsFilesAside();
+    void warn(const QString &text, MessageIcon icon = MessageIcon::Exclamation);
+
+    MainWindow &form_;
+    PointRecorder &recorder_;
+    std::optional<WorkFile> work_; // none: no confirmed picture file to keep work for
+    bool begun_ = false;
+    bool paused_ = false;
+    bool restoring_ = false;
+    bool failureShown_ = false;
+    std::string path_;
+    std::string picturePath_; // the picture the digest is taken of
+    std::optional<WorkFileStore> store_;
+    std::string savedHeader_; // the work file's text without its lines, as last saved
+};
 
 // Connects the commands whose changes the work file follows; after the other subsystems, so
 // that their handlers have run when it writes.
 void connectWorkContinuity(MainWindow &form);
 
-// A press recorded a point of the current line at the canvas position, in the current style.
-void noteRecordedPoint(MainWindow &form, float x, float y);
-// Points recorded together on the current line, in the current style (a batch found by the
-// automatic extraction, say): the work file is written once for them all.
-void noteRecordedPoints(MainWindow &form, std::span<const CanvasPoint> points);
-
 // The references, their values and the axis boxes were read from the picture at once.
 void noteCalibrationRead(MainWindow &form);
 
-// "Son Noktayı Sil" took the last record of the current line away; its marker stays.
-void noteLastPointDeleted(MainWindow &form);
-// The last `count` records of the current line were taken away at once (a batch undone), with
-// their markers or without them.
-enum class MarkersStay { Yes, No };
-void noteLastPointsRemoved(MainWindow &form, int count, MarkersStay markers);
-
-// A picture was confirmed: a work file of the same picture is offered back (a question through
-// the platform), any other is kept aside under a new name, and a new one begins.
+// A picture was confirmed: see WorkContinuity::takeUp.
 void takeUpWorkOfGraph(MainWindow &form);
 
 } // namespace tarlen

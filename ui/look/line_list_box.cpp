@@ -1,6 +1,8 @@
 #include "ui/look/line_list_box.h"
 
+#include <QColor>
 #include <QEvent>
+#include <QFont>
 #include <QHoverEvent>
 #include <QKeyEvent>
 #include <QPaintEvent>
@@ -28,9 +30,26 @@ int LineListModel::rowCount(const QModelIndex &parent) const
 
 QVariant LineListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid) || role != Qt::DisplayRole)
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
-    return lines_.at(index.row());
+    const auto row = static_cast<std::size_t>(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+        return lines_.at(index.row());
+    case Qt::FontRole:
+        if (struck_[row]) {
+            QFont font;
+            font.setStrikeOut(true);
+            return font;
+        }
+        return {};
+    case Qt::ForegroundRole:
+        if (struck_[row])
+            return QColor(Qt::gray);
+        return {};
+    default:
+        return {};
+    }
 }
 
 Qt::ItemFlags LineListModel::flags(const QModelIndex &index) const
@@ -45,7 +64,41 @@ void LineListModel::append(const QString &line)
     const int row = static_cast<int>(lines_.size());
     beginInsertRows({}, row, row);
     lines_.append(line);
+    struck_.push_back(false);
     endInsertRows();
+}
+
+void LineListModel::append(const QStringList &lines)
+{
+    if (lines.isEmpty())
+        return;
+    const int row = static_cast<int>(lines_.size());
+    beginInsertRows({}, row, row + static_cast<int>(lines.size()) - 1);
+    lines_.append(lines);
+    struck_.resize(struck_.size() + static_cast<std::size_t>(lines.size()), false);
+    endInsertRows();
+}
+
+void LineListModel::clear()
+{
+    beginResetModel();
+    lines_.clear();
+    struck_.clear();
+    endResetModel();
+}
+
+void LineListModel::setStruckOut(int row, bool struck)
+{
+    if (row < 0 || row >= rowCount() || struck_[static_cast<std::size_t>(row)] == struck)
+        return;
+    struck_[static_cast<std::size_t>(row)] = struck;
+    const QModelIndex line = index(row);
+    emit dataChanged(line, line, {Qt::FontRole, Qt::ForegroundRole});
+}
+
+bool LineListModel::isStruckOut(int row) const
+{
+    return row >= 0 && row < rowCount() && struck_[static_cast<std::size_t>(row)];
 }
 
 LineListBox::LineListBox(QWidget *parent) : QAbstractItemView(parent)
@@ -73,6 +126,7 @@ void LineListModel::removeLast(int count)
         return;
     beginRemoveRows({}, rows - count, rows - 1);
     lines_.remove(rows - count, count);
+    struck_.resize(struck_.size() - static_cast<std::size_t>(count));
     endRemoveRows();
 }
 
@@ -81,11 +135,33 @@ void LineListBox::appendLine(const QString &line)
     lines_->append(line);
 }
 
+void LineListBox::appendLines(const QStringList &lines)
+{
+    lines_->append(lines);
+}
+
 void LineListBox::removeLastLines(int count)
 {
     lines_->removeLast(count);
     updateGeometries();
     viewport()->update();
+}
+
+void LineListBox::clearLines()
+{
+    lines_->clear();
+    updateGeometries();
+    viewport()->update();
+}
+
+void LineListBox::setLineStruckOut(int row, bool struck)
+{
+    lines_->setStruckOut(row, struck);
+}
+
+bool LineListBox::isLineStruckOut(int row) const
+{
+    return lines_->isStruckOut(row);
 }
 
 void LineListBox::selectLine(int row)
@@ -278,7 +354,23 @@ void LineListBox::rowsInserted(const QModelIndex &parent, int start, int end)
     if (parent.isValid())
         return;
     const int widthBefore = lineWidth_;
-    measure(start, end);
+    constexpr int kMeasuredAtMost = 64;
+    if (end - start < kMeasuredAtMost) {
+        measure(start, end);
+    } else {
+        // Many lines at once: the first sets the height, and the width is the widest of the
+        // lines with the most characters.
+        measure(start, start);
+        qsizetype most = 0;
+        for (int row = start; row <= end; ++row)
+            most = std::max(most, lines_->index(row).data().toString().size());
+        int measured = 0;
+        for (int row = start; row <= end && measured < kMeasuredAtMost; ++row)
+            if (lines_->index(row).data().toString().size() == most) {
+                measure(row, row);
+                ++measured;
+            }
+    }
     updateGeometries();
     if (lineWidth_ != widthBefore)
         viewport()->update();

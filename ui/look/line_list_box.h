@@ -5,11 +5,12 @@
 #include <QPersistentModelIndex>
 #include <QStringList>
 #include <utility>
+#include <vector>
 
 namespace tarlen {
 
 // The lines of a list box, in the order they were added; lines are added at the end and taken
-// from the end.
+// from the end. A line may be struck out: drawn greyed with a line through it, still there.
 class LineListModel : public QAbstractListModel {
     Q_OBJECT
 
@@ -21,11 +22,16 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
     void append(const QString &line);
+    void append(const QStringList &lines);
     // Takes away the last `count` lines (all there are, when fewer).
     void removeLast(int count);
+    void clear();
+    void setStruckOut(int row, bool struck);
+    bool isStruckOut(int row) const;
 
 private:
     QStringList lines_;
+    std::vector<bool> struck_;
 };
 
 // A list box of one-line texts of one font; a click or a key selects one line, Shift, Ctrl
@@ -41,7 +47,13 @@ public:
 
     int lineCount() const;
     void appendLine(const QString &line);
+    // Many lines at once: one insertion, and the width measured on the longest lines only.
+    void appendLines(const QStringList &lines);
     void removeLastLines(int count);
+    void clearLines();
+    // Greys a line and strikes it through, or shows it plainly again.
+    void setLineStruckOut(int row, bool struck);
+    bool isLineStruckOut(int row) const;
     // Makes the line current and the only one selected, and scrolls it into view.
     void selectLine(int row);
 

@@ -29,6 +29,8 @@ public:
     const MainWindowControls &controls() const override { return controls_; }
     SecondaryWindows &windows() override { return windows_; }
     const SecondaryWindows &windows() const override { return windows_; }
+    HandlerLinks &links() override { return links_; }
+    const HandlerLinks &links() const override { return links_; }
 
     // The load handler: start values, screen check, saved patterns, placement, start pictures
     // and caption. Runs once, before the window is first shown.
@@ -57,6 +59,7 @@ private:
     DigitizerState state_;
     MainWindowControls controls_;
     SecondaryWindows windows_;
+    HandlerLinks links_;
     // Set while the program itself closes this window, so that closing does not exit again.
     bool unloading_ = false;
 };

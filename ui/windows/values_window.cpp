@@ -9,14 +9,16 @@
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QKeySequence>
+#include <QResizeEvent>
 #include <algorithm>
 
 namespace tarlen {
 
 namespace {
 
+// Opens at its stored size and may be resized: the list grows with it.
 constexpr WindowSpec kWindow{u"Form5", u"Değerler",         QSize(3150, 2535), QPoint(11115, 3480),
-                             true,     kDefaultControlFont, std::nullopt};
+                             false,    kDefaultControlFont, std::nullopt};
 
 constexpr ControlSpec kControls[] = {
     // name     kind                  left, top, width, height   caption
@@ -33,6 +35,8 @@ ValuesWindow::ValuesWindow(QWidget *parent) : QWidget(parent)
     applyWindowSpec(this, kWindow);
     createControls(this, kControls);
     m_list = findChild<LineListBox *>(QStringLiteral("List1"));
+    listMargins_ = QMargins(m_list->x(), m_list->y(), width() - m_list->geometry().right() - 1,
+                            height() - m_list->geometry().bottom() - 1);
     // The canvas of the main window must keep the keyboard and the pointer while points come in.
     setAttribute(Qt::WA_ShowWithoutActivating);
 
@@ -60,22 +64,54 @@ ValuesWindow::ValuesWindow(QWidget *parent) : QWidget(parent)
     updateCopy();
 }
 
-void ValuesWindow::appendEntry(const QString &entry)
+void ValuesWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_list->setGeometry(rect().marginsRemoved(listMargins_));
+}
+
+void ValuesWindow::appendEntry(const QString &entry, std::int16_t line)
 {
     m_list->appendLine(entry);
+    lines_.push_back(line);
     m_list->selectLine(m_list->lineCount() - 1);
 }
 
-void ValuesWindow::appendPoint(int number, const QString &xText, const QString &yText)
+QString ValuesWindow::pointEntry(long long number, const QString &xText, const QString &yText)
 {
-    appendEntry(QStringLiteral(" %1   %2    %3").arg(number).arg(xText, yText));
+    return QStringLiteral(" %1   %2    %3").arg(number).arg(xText, yText);
 }
 
-void ValuesWindow::removeLastEntries(int count)
+void ValuesWindow::appendPoint(long long number, const QString &xText, const QString &yText,
+                               std::int16_t line)
 {
-    m_list->removeLastLines(count);
-    if (m_list->lineCount() > 0)
-        m_list->selectLine(m_list->lineCount() - 1);
+    appendEntry(pointEntry(number, xText, yText), line);
+}
+
+void ValuesWindow::appendPoints(const QStringList &entries, const std::vector<std::int16_t> &lines)
+{
+    if (entries.isEmpty())
+        return;
+    m_list->appendLines(entries);
+    lines_.insert(lines_.end(), lines.begin(), lines.end());
+    lines_.resize(static_cast<std::size_t>(m_list->lineCount()), 0);
+    m_list->selectLine(m_list->lineCount() - 1);
+}
+
+void ValuesWindow::strikeOutEntry(int row)
+{
+    m_list->setLineStruckOut(row, true);
+}
+
+bool ValuesWindow::isStruckOut(int row) const
+{
+    return m_list->isLineStruckOut(row);
+}
+
+void ValuesWindow::clearEntries()
+{
+    m_list->clearLines();
+    lines_.clear();
 }
 
 int ValuesWindow::entryCount() const
@@ -89,9 +125,16 @@ QString ValuesWindow::selectedValuesText() const
     std::sort(selected.begin(), selected.end(),
               [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
     QString text;
-    for (const QModelIndex &line : selected) {
+    std::optional<std::int16_t> previousLine;
+    for (const QModelIndex &entry : selected) {
+        if (m_list->isLineStruckOut(entry.row()))
+            continue;
+        const std::int16_t line = lines_[static_cast<std::size_t>(entry.row())];
+        if (previousLine && *previousLine != line)
+            text += u'\n';
+        previousLine = line;
         // A point's line is its number, its x and its y text, none of which holds a blank.
-        const QStringList fields = line.data().toString().split(u' ', Qt::SkipEmptyParts);
+        const QStringList fields = entry.data().toString().split(u' ', Qt::SkipEmptyParts);
         if (fields.size() == 3)
             text += fields.at(1) + u'\t' + fields.at(2);
         else

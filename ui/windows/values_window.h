@@ -4,30 +4,41 @@
 #include <QWidget>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace tarlen {
 
 class LineListBox;
 
-// "Değerler": lists every stored point of the run, one line each, in the order taken. It has
-// no behaviour of its own; point capture, the line commands and the graph chooser drive it.
+// "Değerler": lists every point of the picture's run, one line each, in the order taken, with its
+// running number. A point whose record left its points file stays listed, greyed and struck
+// through, and is never copied. It has no behaviour of its own: the point recorder drives it.
 class ValuesWindow : public QWidget {
     Q_OBJECT
 
 public:
     explicit ValuesWindow(QWidget *parent = nullptr);
 
-    // Adds a line at the end of List1 and selects it, which scrolls it into view.
-    void appendEntry(const QString &entry);
+    // Adds a line at the end of List1 and selects it, which scrolls it into view; `line` is the
+    // digitized line it belongs to.
+    void appendEntry(const QString &entry, std::int16_t line = 0);
     // Adds the line of a stored point: its running number, its x and its y text.
-    void appendPoint(int number, const QString &xText, const QString &yText);
-    // Takes the last `count` lines away (the points of a batch taken back), selecting the last
-    // line left.
-    void removeLastEntries(int count);
+    void appendPoint(long long number, const QString &xText, const QString &yText,
+                     std::int16_t line = 0);
+    // Many points' lines at once, the last selected.
+    void appendPoints(const QStringList &entries, const std::vector<std::int16_t> &lines);
+    // The line of a point: " number   x    y".
+    static QString pointEntry(long long number, const QString &xText, const QString &yText);
+    // The point of that list line has no record any more: it is greyed and struck through.
+    void strikeOutEntry(int row);
+    bool isStruckOut(int row) const;
+    // Empties the list (another picture).
+    void clearEntries();
     int entryCount() const;
 
     // The selected lines as a spreadsheet pastes them: one line each, x TAB y, as the values
-    // are shown (in the locale's decimal separator), without the point number.
+    // are shown (in the locale's decimal separator), without the point number. Struck-out lines
+    // are left out, and an empty line parts the points of two digitized lines.
     QString selectedValuesText() const;
     // Ctrl+C and "Kopyala": puts selectedValuesText on the clipboard, when a line is selected.
     void copySelectedValues();
@@ -40,8 +51,15 @@ public:
     // line 9 on (and for 0 or less), when the list keeps the colour it has.
     static std::optional<QColor> lineColor(std::int16_t lineNumber);
 
+protected:
+    // The list follows the window's size.
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     LineListBox *m_list = nullptr;
+    QMargins listMargins_;
+    // The digitized line of each list line.
+    std::vector<std::int16_t> lines_;
 };
 
 } // namespace tarlen

@@ -20,6 +20,7 @@ WorkProgressWindow::WorkProgressWindow(const QString &title, const QString &doin
     auto *stop = new QPushButton(QStringLiteral("Durdur"), this);
     stop->setObjectName(QStringLiteral("stopWork"));
     stop->setAutoDefault(false);
+    stop->setToolTip(QStringLiteral("Durdur: süren işi keser, hiçbir şey değiştirilmez"));
     connect(stop, &QPushButton::clicked, this, &WorkProgressWindow::stopRequested);
     auto *row = new QHBoxLayout;
     row->addWidget(progress_, 1);

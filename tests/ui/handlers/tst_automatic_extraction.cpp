@@ -263,7 +263,6 @@ void TestAutomaticExtraction::undoTakesTheLastBatchBackWhole()
     form().state().lineNumber = 1;
     pressAt(form(), 1875, 4005);
     const QByteArray before = fileBytes(QStringLiteral("_1.txt"));
-    const QStringList listed = valuesEntries(form());
     const std::size_t marks = controls().canvas->markCount();
     ExtractionWindow *window = openWindow();
     QVERIFY(window);
@@ -273,9 +272,12 @@ void TestAutomaticExtraction::undoTakesTheLastBatchBackWhole()
 
     auto *undo = window->findChild<QPushButton *>(QStringLiteral("undoPoints"));
     QCOMPARE(QKeySequence::mnemonic(undo->text()), QKeySequence(Qt::ALT | Qt::Key_G));
+    const QStringList added = valuesEntries(form());
     undo->click();
     QCOMPARE(fileBytes(QStringLiteral("_1.txt")), before);
-    QCOMPARE(valuesEntries(form()), listed);
+    // The batch's lines stay, struck out, and are not copied; the numbering does not go back.
+    QCOMPARE(valuesEntries(form()), added);
+    QCOMPARE(copiedValues(form()), recordsOfFiles({QStringLiteral("_1.txt")}));
     QCOMPARE(controls().canvas->markCount(), marks);
     QCOMPARE(form().state().pointCount, std::int16_t{1});
     QVERIFY(platform().messages.isEmpty());

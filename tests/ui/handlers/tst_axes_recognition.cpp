@@ -2,8 +2,10 @@
 #include "tests/support/fake_platform.h"
 #include "tests/support/main_window_test.h"
 #include "ui/canvas/graph_canvas.h"
+#include "ui/handlers/axes_recognition.h"
 #include "ui/handlers/main_window_controls.h"
 #include "ui/main/digitizer_window.h"
+#include "ui/windows/work_progress_window.h"
 
 #include <QCheckBox>
 #include <QFont>
@@ -11,9 +13,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <cmath>
+#include <memory>
 
 using namespace tarlen;
 using namespace tarlen::testing;
@@ -72,6 +77,7 @@ private slots:
     void altTFillsReferencesValuesAndGrid();
     void declinedAxisIsLeftAsItWasAndNamed();
     void lockedPanelReadsNothing();
+    void durdurStopsALongReadingAndChangesNothing();
 
 private:
     // Presses "Eksenleri &Tanı" and waits until its reading is applied or declined.
@@ -123,6 +129,10 @@ void TestAxesRecognition::altTFillsReferencesValuesAndGrid()
     QVERIFY(std::abs(state.refY0Point.x - kLeft * 15) <= 1.5);
     QCOMPARE(controls().x0Label->text(),
              QString::fromStdString(generalNumberText(state.refX0Pos, ',')));
+    // Each position with its fraction shows whole, the label wide enough for it.
+    for (const QLabel *label :
+         {controls().x0Label, controls().x1Label, controls().y0Label, controls().y1Label})
+        QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
 
     // The grid is drawn over the picture, so the user sees at once whether it lies on the ticks.
     QVERIFY(controls().showScaleBox->isChecked());
@@ -154,6 +164,45 @@ void TestAxesRecognition::lockedPanelReadsNothing()
     QCOMPARE(platform().messages.size(), 1);
     QVERIFY(platform().messages[0].text.contains(QStringLiteral("Farklı Eksen")));
     QVERIFY(controls().x0ValueBox->text().isEmpty());
+}
+
+// A reader that takes its time over every label, as a large scan's many labels would.
+class SlowReader : public LabelReader {
+public:
+    std::optional<std::string> read(const LabelPatch &) override
+    {
+        QThread::msleep(150);
+        return std::string("1");
+    }
+};
+
+void TestAxesRecognition::durdurStopsALongReadingAndChangesNothing()
+{
+    setAxisLabelReader(form(), std::make_shared<SlowReader>());
+    controls().x0ValueBox->setText(QStringLiteral("7"));
+    controls().canvas->setPicture(
+        plotPicture({"0", "1", "2", "3", "4", "5"}, {"0", "20", "40", "60", "80"}));
+    controls().axesButton->click();
+
+    // Past a third of a second the progress window shows, with its bar and "Durdur".
+    WorkProgressWindow *progress = nullptr;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            progress = form().findChild<WorkProgressWindow *>();
+            return progress && progress->isVisible();
+        },
+        20000));
+    QVERIFY(progress->findChild<QProgressBar *>(QStringLiteral("workProgress")));
+    auto *stop = progress->findChild<QPushButton *>(QStringLiteral("stopWork"));
+    QVERIFY(stop);
+    QCOMPARE(stop->text(), QStringLiteral("Durdur"));
+    stop->click();
+
+    QTRY_COMPARE_WITH_TIMEOUT(platform().messages.size(), 1, 20000);
+    QVERIFY(platform().messages[0].text.contains(QStringLiteral("durduruldu")));
+    QVERIFY(!progress->isVisible());
+    QCOMPARE(controls().x0ValueBox->text(), QStringLiteral("7"));
+    QVERIFY(controls().x1ValueBox->text().isEmpty());
 }
 
 QTEST_MAIN(TestAxesRecognition)

@@ -238,7 +238,8 @@ void TestGraphLoading::confirmUnlocksNamesAndKeepsTheRest()
     QVERIFY(c.yLogarithmicBox->isChecked());
     QVERIFY(!c.xLogarithmicBox->isChecked());
     QCOMPARE(state.refY1Pos, 450.0f);
-    QCOMPARE(values->findChild<QAbstractItemView *>("List1")->model()->rowCount(), 1);
+    // The list belongs to the picture: another picture starts it empty.
+    QCOMPARE(values->findChild<QAbstractItemView *>("List1")->model()->rowCount(), 0);
     QCOMPARE(c.canvas->picture().size(), QSize(300, 200));
     // Confirming writes no points file.
     QVERIFY(!QFileInfo::exists(work("eğri_0.txt")));

@@ -22,7 +22,8 @@ using namespace tarlen::testing;
 namespace {
 
 // What stands where the current line's file should be.
-enum class InPlace { Nothing, Records, Folder, Fifo };
+// Replaced: the window's press, then other records written over its file.
+enum class InPlace { Nothing, Records, Replaced, Folder, Fifo };
 
 } // namespace
 
@@ -35,6 +36,17 @@ void writeFile(const QString &name, const QByteArray &contents)
     QFile file(name);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(contents);
+}
+
+// A file's records with the blanks between their fields made one: delete-last writes them
+// back spaced to print zones.
+QList<QByteArray> recordsIn(const QByteArray &bytes)
+{
+    QList<QByteArray> records;
+    for (const QByteArray &record : bytes.split('\n'))
+        if (!record.trimmed().isEmpty())
+            records << record.simplified();
+    return records;
 }
 
 QColor listColour(DigitizerWindow &form)
@@ -190,27 +202,33 @@ void TestLineCommands::lineNumberStopsAt32767()
     QCOMPARE(disabledControls(form()), QStringList{});
 }
 
+// Each delete takes the last record this window took, its values-list line struck out; once none
+// is left, the window says there is no value.
 void TestLineCommands::deleteLastRewritesTheFile()
 {
     const MainWindowControls &c = form().controls();
     QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
-    writeFile(QStringLiteral("_1.txt"), "1,0  2,0\r\n3,0  4,0\r\n5,0  6,0\r\n");
+    QList<QByteArray> written{QByteArray()};
+    for (int i = 0; i < 3; ++i) {
+        pressAt(form(), 1875 + 300 * i, 4005 - 300 * i);
+        written << fileBytes(QStringLiteral("_1.txt"));
+    }
     c.pointsFileLabel->setText(QStringLiteral("shown"));
 
-    QTest::mouseClick(c.deleteLastPointButton, Qt::LeftButton);
-    QCOMPARE(fileBytes(QStringLiteral("_1.txt")),
-             QByteArray("1,0           2,0\r\n3,0           4,0\r\n"));
-    QTest::mouseClick(c.deleteLastPointButton, Qt::LeftButton);
-    QCOMPARE(fileBytes(QStringLiteral("_1.txt")), QByteArray("1,0           2,0\r\n"));
-    QTest::mouseClick(c.deleteLastPointButton, Qt::LeftButton);
-    QCOMPARE(fileBytes(QStringLiteral("_1.txt")), QByteArray());
-    // An empty file stays empty, without a message.
-    QTest::mouseClick(c.deleteLastPointButton, Qt::LeftButton);
-    QCOMPARE(fileBytes(QStringLiteral("_1.txt")), QByteArray());
-
+    for (int i = 2; i >= 0; --i) {
+        QTest::mouseClick(c.deleteLastPointButton, Qt::LeftButton);
+        QCOMPARE(recordsIn(fileBytes(QStringLiteral("_1.txt"))), recordsIn(written[i]));
+        QCOMPARE(copiedValues(form()), recordsOfFiles({QStringLiteral("_1.txt")}));
+    }
     QVERIFY(platform().messages.isEmpty());
+    QTest::mouseClick(c.deleteLastPointButton, Qt::LeftButton);
+    QCOMPARE(fileBytes(QStringLiteral("_1.txt")), QByteArray());
+    QCOMPARE(platform().messages.size(), 1);
+    QCOMPARE(platform().messages.first().text, QStringLiteral("Henüz değer girilmedi."));
+
     QCOMPARE(form().state().pointsFileName, std::string("_1.txt"));
     QCOMPARE(c.pointsFileLabel->text(), QStringLiteral("shown"));
+    QCOMPARE(valuesEntries(form()).size(), 3);
 }
 
 void TestLineCommands::deleteLastFailures_data()
@@ -228,9 +246,13 @@ void TestLineCommands::deleteLastFailures_data()
                                      << QStringLiteral("Henüz değer girilmedi.");
     QTest::newRow("line started, no point") << 1 << InPlace::Nothing << QByteArray() << qint64(0)
                                             << false << QStringLiteral("Henüz değer girilmedi.");
-    QTest::newRow("last record with one field")
-        << 1 << InPlace::Records << QByteArray("1,0  2,0\r\n3,0\r\n") << qint64(0) << false
-        << failed + QStringLiteral("okunamadı: son kaydın yalnızca bir alanı var");
+
+    // Another program rewrote the file after the window's press: nothing of it is deleted.
+    QTest::newRow("file replaced since the press")
+        << 1 << InPlace::Replaced << QByteArray("1,0  2,0\r\n3,0  4,0\r\n") << qint64(0) << false
+        << failed +
+               QStringLiteral("bu pencerenin son gösterdiği kayıtla bitmiyor: başka bir pencere "
+                              "ya da program kayıt eklemiş ya da silmiş. Hiçbir kayıt silinmedi.");
     QTest::newRow("folder in place of the file")
         << 1 << InPlace::Folder << QByteArray() << qint64(0) << false
         << failed + QStringLiteral("açılamadı: bu bir klasör, dosya değil");
@@ -258,10 +280,21 @@ void TestLineCommands::deleteLastFailures()
     const MainWindowControls &c = form().controls();
     clickTimes(c.nextLineButton, lines);
     const QString fileName = QString::fromStdString(form().state().pointsFileName);
+    // The window deletes only a record it took: records written, then its press after them;
+    // a folder or FIFO takes the place of the file it pressed into.
+    if (inPlace == InPlace::Folder || inPlace == InPlace::Fifo || inPlace == InPlace::Replaced) {
+        pressAt(form(), 1875, 4005);
+        QVERIFY(QFile::remove(fileName));
+    }
     switch (inPlace) {
     case InPlace::Nothing:
         break;
     case InPlace::Records:
+        writeFile(fileName, contents);
+        pressAt(form(), 1875, 4005);
+        contents = fileBytes(fileName);
+        break;
+    case InPlace::Replaced:
         writeFile(fileName, contents);
         break;
     case InPlace::Folder:
@@ -291,7 +324,7 @@ void TestLineCommands::deleteLastFailures()
         return;
     if (inPlace == InPlace::Nothing)
         QVERIFY(QDir().entryList(QDir::Files).isEmpty());
-    if (inPlace == InPlace::Records)
+    if (inPlace == InPlace::Records || inPlace == InPlace::Replaced)
         QCOMPARE(fileBytes(fileName), contents);
     QCOMPARE(QDir().entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size(),
              inPlace == InPlace::Nothing ? 0 : 1);
@@ -305,7 +338,9 @@ void TestLineCommands::deleteLastAfterAbandonedGraphChange()
     DigitizerState &state = form().state();
     state.graphBaseName = "graf";
     clickTimes(c.nextLineButton, 2);
-    writeFile(QStringLiteral("graf_2.txt"), "1,0  2,0\r\n3,0  4,0\r\n");
+    pressAt(form(), 1875, 4005);
+    const QByteArray first = fileBytes(QStringLiteral("graf_2.txt"));
+    pressAt(form(), 2430, 3765);
 
     QTest::mouseClick(c.changeGraphButton, Qt::LeftButton);
     QWidget *chooser = form().windows().loaded(SecondaryWindow::GraphChooserWindow);
@@ -316,7 +351,7 @@ void TestLineCommands::deleteLastAfterAbandonedGraphChange()
     QTest::mouseClick(c.deleteLastPointButton, Qt::LeftButton);
 
     QVERIFY(platform().messages.isEmpty());
-    QCOMPARE(fileBytes(QStringLiteral("graf_2.txt")), QByteArray("1,0           2,0\r\n"));
+    QCOMPARE(recordsIn(fileBytes(QStringLiteral("graf_2.txt"))), recordsIn(first));
     QCOMPARE(QDir().entryList(QDir::Files), QStringList{QStringLiteral("graf_2.txt")});
     QCOMPARE(state.pointsFileName, std::string("graf_2.txt"));
     QCOMPARE(c.pointsFileLabel->text(), QStringLiteral("graf_2.txt"));

@@ -3,6 +3,7 @@
 #include "tests/support/real_failures.h"
 #include "tests/support/sample_calibration.h"
 #include "ui/canvas/graph_canvas.h"
+#include "ui/handlers/automatic_extraction.h"
 #include "ui/handlers/main_window_controls.h"
 #include "ui/main/digitizer_window.h"
 
@@ -34,9 +35,9 @@ private slots:
     void appendsToAnExistingFile();
     void unwritableRecordIsReportedAndStillListed();
     void fileSizeLimitFailsTheWriteNotTheProgram();
-    void pointCountStaysAt32767();
+    void numberingGoesPast32767();
     void valuesWindowLeavesTheMainWindowActive();
-    void valuesWindowClosedByItsFrameComesBackEmpty();
+    void valuesWindowClosedByItsFrameComesBackWhole();
 };
 
 void TestPointCapture::pressOnLineZeroStoresNothing()
@@ -244,20 +245,24 @@ void TestPointCapture::fileSizeLimitFailsTheWriteNotTheProgram()
              QByteArray("15,0000       0,1846\r\n").repeated(2) + record);
 }
 
-void TestPointCapture::pointCountStaysAt32767()
+// The state's 16-bit count stops at its top, the list's numbering goes on past it.
+void TestPointCapture::numberingGoesPast32767()
 {
     testing::calibrateSampleGraph(form());
     form().state().lineNumber = 1;
     form().state().pointCount = 32766;
+    QVERIFY(addPointBatch(form(), std::vector<QPointF>(32767, QPointF(125, 267))));
 
     pressAt(form(), 1875, 4005);
     pressAt(form(), 1875, 4005);
 
     QCOMPARE(form().state().pointCount, std::int16_t{32767});
-    QCOMPARE(valuesEntries(form()), (QStringList{QStringLiteral(" 32767   15,0000    0,1846"),
-                                                 QStringLiteral(" 32767   15,0000    0,1846")}));
+    QCOMPARE(valuesEntries(form()).mid(32766),
+             (QStringList{QStringLiteral(" 32767   15,0000    0,1846"),
+                          QStringLiteral(" 32768   15,0000    0,1846"),
+                          QStringLiteral(" 32769   15,0000    0,1846")}));
     QCOMPARE(fileBytes(QStringLiteral("_1.txt")),
-             QByteArray("15,0000  0,1846\r\n15,0000  0,1846\r\n"));
+             QByteArray("15,0000  0,1846\r\n").repeated(32769));
 }
 
 void TestPointCapture::valuesWindowLeavesTheMainWindowActive()
@@ -272,7 +277,9 @@ void TestPointCapture::valuesWindowLeavesTheMainWindowActive()
     QVERIFY(values);
     QVERIFY(values->isVisible());
     QVERIFY(values->isWindow());
-    QVERIFY(!values->parentWidget());
+    // A tool window of the main window: it stays above it.
+    QCOMPARE(values->parentWidget(), &form());
+    QCOMPARE(values->windowType(), Qt::Tool);
     QVERIFY(values->testAttribute(Qt::WA_ShowWithoutActivating));
     QCoreApplication::processEvents();
     QCOMPARE(QApplication::activeWindow(), &form());
@@ -292,7 +299,8 @@ void TestPointCapture::valuesWindowLeavesTheMainWindowActive()
     QCOMPARE(QApplication::activeWindow(), values);
 }
 
-void TestPointCapture::valuesWindowClosedByItsFrameComesBackEmpty()
+// The list is the run's: a values window closed by its frame comes back with every line.
+void TestPointCapture::valuesWindowClosedByItsFrameComesBackWhole()
 {
     testing::calibrateSampleGraph(form());
     form().state().lineNumber = 1;
@@ -310,7 +318,9 @@ void TestPointCapture::valuesWindowClosedByItsFrameComesBackEmpty()
     QWidget *again = form().windows().loaded(SecondaryWindow::ValuesWindow);
     QVERIFY(again);
     QVERIFY(again->isVisible());
-    QCOMPARE(valuesEntries(form()), QStringList{QStringLiteral(" 2   15,0000    0,1846")});
+    QCOMPARE(valuesEntries(form()), (QStringList{QStringLiteral(" 1   15,0000    0,1846"),
+                                                 QStringLiteral(" 2   15,0000    0,1846")}));
+    QCOMPARE(copiedValues(form()), recordsOfFiles({QStringLiteral("_1.txt")}));
 }
 
 QTEST_MAIN(TestPointCapture)

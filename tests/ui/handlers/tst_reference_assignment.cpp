@@ -191,26 +191,32 @@ void TestReferenceAssignment::beforeAnyPressAssignsZero()
 void TestReferenceAssignment::fractionUsesTheDecimalSeparator_data()
 {
     QTest::addColumn<char>("separator");
+    QTest::addColumn<float>("pending");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("comma") << ',' << "1875,5";
-    QTest::newRow("full stop") << '.' << "1875.5";
+    QTest::newRow("comma") << ',' << 1875.5f << "1875,5";
+    QTest::newRow("full stop") << '.' << 1875.5f << "1875.5";
+    QTest::newRow("seven digits") << ',' << 14033.57f << "14033,57";
 }
 
 void TestReferenceAssignment::fractionUsesTheDecimalSeparator()
 {
     QFETCH(char, separator);
+    QFETCH(float, pending);
     QFETCH(QString, shown);
 
     platform().separator = separator;
     startWindow();
     // Canvas presses give whole twips; a fraction only reaches the label through the state.
-    form().state().pendingX0 = 1875.5f;
+    form().state().pendingX0 = pending;
 
     button(form(), "Command4")->click();
 
     QCOMPARE(caption(form(), "Label6"), shown);
-    QCOMPARE(form().state().refX0Pos, 1875.5f);
+    QCOMPARE(form().state().refX0Pos, pending);
+    // Shown whole: the label is as wide as its text needs.
+    const auto *label = form().findChild<QLabel *>(QStringLiteral("Label6"));
+    QVERIFY(label->width() >= label->sizeHint().width());
 }
 
 QTEST_MAIN(TestReferenceAssignment)

@@ -1,10 +1,10 @@
+#include "core/work/work_file_format.h"
 #include "tests/support/main_window_test.h"
 #include "tests/support/real_failures.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/handlers/automatic_extraction.h"
 #include "ui/handlers/graph_opening.h"
 #include "ui/handlers/main_window_controls.h"
-#include "ui/handlers/work_continuity.h"
 #include "ui/main/digitizer_window.h"
 
 #include <QAbstractItemView>
@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <memory>
+#include <optional>
 
 using namespace tarlen;
 
@@ -105,6 +106,30 @@ QStringList listedValues(DigitizerWindow &form)
     return values;
 }
 
+// The work file's points as "x y" and "x y deleted", line by line; "<unreadable>" when it does
+// not parse.
+QStringList workPoints(const QByteArray &bytes)
+{
+    const WorkFileReading reading = parseWorkFile(bytes.toStdString());
+    if (!reading.work)
+        return {QStringLiteral("<unreadable>")};
+    QStringList points;
+    for (const WorkLine &line : reading.work->lines)
+        for (const WorkPoint &point : line.points)
+            points << QStringLiteral("%1: %2 %3%4")
+                          .arg(line.number)
+                          .arg(double(point.x), 0, 'g', 10)
+                          .arg(double(point.y), 0, 'g', 10)
+                          .arg(point.state == WorkPointState::Deleted ? " deleted" : "");
+    return points;
+}
+
+// The work file as read back, for comparing two files that may differ in what was appended.
+std::optional<WorkFile> workOf(const QByteArray &bytes)
+{
+    return parseWorkFile(bytes.toStdString()).work;
+}
+
 int messagesContaining(const testing::FakePlatform &platform, const QString &part)
 {
     int count = 0;
@@ -124,7 +149,7 @@ private slots:
     void unusableWorkFileIsKeptAsideWithAMessage_data();
     void unusableWorkFileIsKeptAsideWithAMessage();
     void writeFailureIsShownOnceAndDigitizingGoesOn();
-    void batchOfPointsIsWrittenOnceAndUndoneWithOrWithoutMarkers();
+    void batchOfPointsIsWrittenOnceAndDeleteLastKeepsItsMarker();
     void extractionAddAndUndoAreKept();
 };
 
@@ -163,7 +188,8 @@ void TestWorkContinuity::evetBringsTheWorkBackAndTheNextPressWritesTheSame()
 
     testing::pressAt(again, 5400, 600);
     QCOMPARE(testing::fileBytes(QStringLiteral("grafik_2.txt")), line2After);
-    QCOMPARE(testing::fileBytes(kWork), workAfter);
+    QVERIFY(workOf(workAfter));
+    QVERIFY(workOf(testing::fileBytes(kWork)) == workOf(workAfter));
     QVERIFY(testing::anythingDrawn(*again.controls().canvas));
     QCOMPARE(again.controls().canvas->drawingLayer(), marksAfter);
 }
@@ -231,7 +257,7 @@ void TestWorkContinuity::unusableWorkFileIsKeptAsideWithAMessage()
     if (kind == "corrupt")
         work.replace("log-y 1", "log-y 7");
     else if (kind == "cut")
-        work.chop(5);
+        work.truncate(work.indexOf("\nend\n") + 2); // into the last whole line
     else if (kind == "newer")
         work.replace("tarlen-work 2", "tarlen-work 3");
     else if (kind == "other picture")
@@ -249,9 +275,19 @@ void TestWorkContinuity::unusableWorkFileIsKeptAsideWithAMessage()
     again.startUp();
     QVERIFY(openGraphPicture(again, kPicture));
     QVERIFY(platform().questions.isEmpty());
-    QCOMPARE(platform().messages.size(), 1);
     QVERIFY2(platform().messages.first().text.contains(said),
              qPrintable(platform().messages.first().text));
+    // A fresh start also moves the old points files aside, and says where; a FIFO in place of
+    // the work file starts nothing.
+    if (kind == "fifo") {
+        QCOMPARE(platform().messages.size(), 1);
+    } else {
+        QCOMPARE(platform().messages.size(), 2);
+        QVERIFY2(platform().messages.last().text.contains(QStringLiteral(
+                     "grafik_1.txt → grafik_1.txt.1\ngrafik_2.txt → grafik_2.txt.1")),
+                 qPrintable(platform().messages.last().text));
+        QCOMPARE(testing::fileBytes(QStringLiteral("grafik_1.txt")), QByteArray("<missing>"));
+    }
     QVERIFY(again.controls().x0ValueBox->text().isEmpty());
     QCOMPARE(again.controls().lineNumberLabel->text(), QStringLiteral("0"));
     QVERIFY(!testing::anythingDrawn(*again.controls().canvas));
@@ -281,13 +317,14 @@ void TestWorkContinuity::writeFailureIsShownOnceAndDigitizingGoesOn()
     QCOMPARE(testing::valuesEntries(form()).size(), 5);
     // The file that could not be replaced is the last whole one.
     const QByteArray kept = testing::fileBytes(kWork);
-    QVERIFY(kept.endsWith("end\n"));
+    QVERIFY(workOf(kept));
     QVERIFY(kept.size() <= work.size() + 30);
 }
 
-// A batch of points (the automatic extraction's "Ekle") is one write; undoing part of it takes
-// the points away, keeping a point whose marker stays, and leaves a delete-last's marker alone.
-void TestWorkContinuity::batchOfPointsIsWrittenOnceAndUndoneWithOrWithoutMarkers()
+// A batch of points (the automatic extraction's "Ekle") is one write; "Son Noktayı Sil" after
+// it keeps the deleted point for its marker, and the batch can then no longer be taken back, so
+// the work file keeps what the points file holds.
+void TestWorkContinuity::batchOfPointsIsWrittenOnceAndDeleteLastKeepsItsMarker()
 {
     writePicture();
     QVERIFY(openGraphPicture(form(), kPicture));
@@ -298,17 +335,17 @@ void TestWorkContinuity::batchOfPointsIsWrittenOnceAndUndoneWithOrWithoutMarkers
     testing::pressAt(form(), 1500, 3990);
     QTest::mouseClick(c.deleteLastPointButton, Qt::LeftButton); // its record goes, its marker stays
 
-    const CanvasPoint batch[] = {{2000.5f, 3000}, {2100, 2900.25f}, {2200, 2800}, {2300, 2700}};
-    noteRecordedPoints(form(), batch);
-    const QByteArray points = "point 1500 3990 deleted\npoint 2000.5 3000\npoint 2100 2900.25\n"
-                              "point 2200 2800\npoint 2300 2700\nend\n";
-    QVERIFY2(testing::fileBytes(kWork).endsWith(points), testing::fileBytes(kWork).constData());
+    QVERIFY(addPointBatch(form(), {{133.375, 200}, {140, 193.25}, {146.625, 186.625}}));
+    const QStringList points = {"1: 1500 3990 deleted", "1: 2000.625 3000", "1: 2100 2898.75",
+                                "1: 2199.375 2799.375"};
+    QCOMPARE(workPoints(testing::fileBytes(kWork)), points);
 
-    noteLastPointsRemoved(form(), 1, MarkersStay::Yes);
-    noteLastPointsRemoved(form(), 2, MarkersStay::No);
-    const QByteArray left = "point 1500 3990 deleted\npoint 2000.5 3000\npoint 2300 2700 deleted\n"
-                            "end\n";
-    QVERIFY2(testing::fileBytes(kWork).endsWith(left), testing::fileBytes(kWork).constData());
+    QTest::mouseClick(c.deleteLastPointButton, Qt::LeftButton);
+    QVERIFY(!withdrawLastPointBatch(form()));
+    const QStringList left = {"1: 1500 3990 deleted", "1: 2000.625 3000", "1: 2100 2898.75",
+                              "1: 2199.375 2799.375 deleted"};
+    QCOMPARE(workPoints(testing::fileBytes(kWork)), left);
+    QCOMPARE(testing::fileBytes(QStringLiteral("grafik_1.txt")).count('\n'), 2);
 }
 
 // "&Ekle" of the automatic extraction keeps its points, with their fractions, and "&Geri Al"
@@ -324,12 +361,11 @@ void TestWorkContinuity::extractionAddAndUndoAreKept()
     testing::pressAt(form(), 1500, 3990);
 
     QVERIFY(addPointBatch(form(), {{133.5, 200}, {140, 193.25}}));
-    const QByteArray added = "point 1500 3990\npoint 2002.5 3000\npoint 2100 2898.75\nend\n";
-    QVERIFY2(testing::fileBytes(kWork).endsWith(added), testing::fileBytes(kWork).constData());
+    const QStringList added = {"1: 1500 3990", "1: 2002.5 3000", "1: 2100 2898.75"};
+    QCOMPARE(workPoints(testing::fileBytes(kWork)), added);
 
     QVERIFY(withdrawLastPointBatch(form()));
-    const QByteArray withdrawn = "point 1500 3990\nend\n";
-    QVERIFY2(testing::fileBytes(kWork).endsWith(withdrawn), testing::fileBytes(kWork).constData());
+    QCOMPARE(workPoints(testing::fileBytes(kWork)), QStringList{"1: 1500 3990"});
 }
 
 QTEST_MAIN(TestWorkContinuity)

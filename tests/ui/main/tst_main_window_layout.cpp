@@ -391,7 +391,8 @@ void TestMainWindowLayout::addedControlsHaveTipsNamingTheirKeys()
             if (onTheWindow && !control->isWindow() && !stored.contains(control->objectName()))
                 added.append(control);
         }
-        for (const char *name : {"LabelZoom", "Command19", "CheckTiltedAxes", "CheckShowScale"})
+        for (const char *name :
+             {"LabelZoom", "Command19", "CommandAxes", "CheckTiltedAxes", "CheckShowScale"})
             QVERIFY2(added.contains(form().findChild<QWidget *>(name)), name);
     } else {
         extraction = std::make_unique<ExtractionWindow>();

@@ -1,0 +1,307 @@
+// What the user sees and copies agrees with the points files after any sequence of commands,
+// and a restart with "Evet" brings back the same list and markers with no warning.
+#include "tests/support/main_window_test.h"
+#include "ui/canvas/graph_canvas.h"
+#include "ui/handlers/automatic_extraction.h"
+#include "ui/handlers/graph_opening.h"
+#include "ui/handlers/main_window_controls.h"
+#include "ui/main/digitizer_window.h"
+#include "ui/platform/file_name_bytes.h"
+#include "ui/windows/secondary_windows.h"
+
+#include <QAbstractItemView>
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace tarlen;
+using namespace tarlen::testing;
+
+namespace {
+
+const QString kPicture = QStringLiteral("grafik.png");
+
+void writePicture(const QString &name, QColor tint = Qt::white)
+{
+    QImage picture(QStringLiteral(":/sample_graph.bmp"));
+    QVERIFY(!picture.isNull());
+    picture.setPixelColor(0, 0, tint);
+    QVERIFY(picture.save(name, "PNG"));
+}
+
+void retype(QLineEdit *box, const QString &text)
+{
+    box->selectAll();
+    QTest::keyClicks(box, text);
+}
+
+// The sample graph calibrated through the window: x 10 to 60, y 0.1 to 1e5 (both linear here).
+void calibrate(DigitizerWindow &form)
+{
+    const MainWindowControls &c = form.controls();
+    pressAt(form, 1320, 4170);
+    QTest::mouseClick(c.x0AssignButton, Qt::LeftButton);
+    QTest::mouseClick(c.y0AssignButton, Qt::LeftButton);
+    pressAt(form, 6870, 4170);
+    QTest::mouseClick(c.x1AssignButton, Qt::LeftButton);
+    pressAt(form, 1320, 450);
+    QTest::mouseClick(c.y1AssignButton, Qt::LeftButton);
+    retype(c.x0ValueBox, QStringLiteral("10"));
+    retype(c.x1ValueBox, QStringLiteral("60"));
+    retype(c.y0ValueBox, QStringLiteral("0"));
+    retype(c.y1ValueBox, QStringLiteral("100"));
+}
+
+// The points files of lines 1 to 4 of the picture.
+QStringList pointsFiles()
+{
+    return {QStringLiteral("grafik_1.txt"), QStringLiteral("grafik_2.txt"),
+            QStringLiteral("grafik_3.txt"), QStringLiteral("grafik_4.txt")};
+}
+
+// Runs one step of a sequence on the window; `n` spreads the presses out.
+void runStep(DigitizerWindow &form, const QString &step, int n)
+{
+    const MainWindowControls &c = form.controls();
+    if (step == "press") {
+        pressAt(form, 1500 + 150 * n, 3900 - 120 * n);
+    } else if (step == "batch") {
+        const double x = 110 + 4 * n;
+        QVERIFY(addPointBatch(form, {{x, 240}, {x + 1.5, 230.25}, {x + 3, 220}}));
+    } else if (step == "undo") {
+        withdrawLastPointBatch(form);
+    } else if (step == "next") {
+        QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
+    } else if (step == "delete") {
+        QTest::mouseClick(c.deleteLastPointButton, Qt::LeftButton);
+    } else if (step == "clear") {
+        QTest::mouseClick(c.clearMarkersButton, Qt::LeftButton);
+    } else if (step == "reopen") {
+        QVERIFY(openGraphPicture(form, kPicture)); // "Grafik Değiştir", the same picture, "Evet"
+    } else if (step == "cancel") {
+        QTest::mouseClick(c.changeGraphButton, Qt::LeftButton);
+        QWidget *chooser = form.windows().loaded(SecondaryWindow::GraphChooserWindow);
+        QVERIFY(chooser);
+        QTest::mouseClick(chooser->findChild<QPushButton *>(QStringLiteral("Command2")),
+                          Qt::LeftButton);
+    } else {
+        QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
+    }
+}
+
+} // namespace
+
+class TestRecordsTruth : public MainWindowTest {
+    Q_OBJECT
+
+public:
+    TestRecordsTruth() : MainWindowTest(Start::ShownAndActive) {}
+
+private slots:
+    void copyEqualsTheFilesAndARestartBringsTheSame_data();
+    void copyEqualsTheFilesAndARestartBringsTheSame();
+    void anotherPictureStartsAnEmptyList();
+    void hayirMovesThePointsFilesAside();
+    void batchShowsANameThatIsNoUtf8Escaped();
+    void keysOverTheCanvasNeverActivateAButton_data();
+    void keysOverTheCanvasNeverActivateAButton();
+};
+
+void TestRecordsTruth::copyEqualsTheFilesAndARestartBringsTheSame_data()
+{
+    QTest::addColumn<QString>("steps");
+    const char *const sequences[] = {
+        "next press press delete",       "next press press delete delete press",
+        "next batch next press undo",    "next press batch undo undo press",
+        "next batch press undo delete",  "next press batch delete undo",
+        "next press press reopen press", "next press reopen reopen delete press",
+        "next press next press cancel",  "next press cancel press reopen",
+        "next batch clear press delete", "next press next batch delete next press",
+    };
+    for (const char *steps : sequences)
+        QTest::newRow(steps) << QString::fromLatin1(steps);
+}
+
+void TestRecordsTruth::copyEqualsTheFilesAndARestartBringsTheSame()
+{
+    QFETCH(QString, steps);
+    writePicture(kPicture);
+    QVERIFY(openGraphPicture(form(), kPicture));
+    calibrate(form());
+    int n = 0;
+    for (const QString &step : steps.split(u' ')) {
+        runStep(form(), step, n++);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    // Refusals of "Geri Al" are messages of their own; nothing else may be said.
+    for (const auto &message : platform().messages)
+        QVERIFY2(message.title == QStringLiteral("Otomatik Çıkarım"), qPrintable(message.text));
+
+    const QString records = recordsOfFiles(pointsFiles());
+    QCOMPARE(copiedValues(form()), records);
+    const QImage marks = form().controls().canvas->drawingLayer();
+
+    // The next day: the same picture, "Evet".
+    const qsizetype said = platform().messages.size();
+    const qsizetype asked = platform().questions.size();
+    DigitizerWindow again(platform());
+    again.startUp();
+    QVERIFY(openGraphPicture(again, kPicture));
+    QCOMPARE(platform().questions.size(), asked + 1);
+    QCOMPARE(platform().messages.size(), said); // no "edited by hand"
+    QCOMPARE(copiedValues(again), records);
+    QCOMPARE(again.controls().canvas->drawingLayer(), marks);
+}
+
+// The list belongs to the picture: rows of the previous one are neither shown nor copied.
+void TestRecordsTruth::anotherPictureStartsAnEmptyList()
+{
+    writePicture(kPicture);
+    writePicture(QStringLiteral("öteki.png"), Qt::red);
+    QVERIFY(openGraphPicture(form(), kPicture));
+    calibrate(form());
+    for (const char *step : {"next", "press", "press"})
+        runStep(form(), QString::fromLatin1(step), 1);
+    QVERIFY(!copiedValues(form()).isEmpty());
+
+    QVERIFY(openGraphPicture(form(), QStringLiteral("öteki.png")));
+    QVERIFY(valuesEntries(form()).isEmpty());
+    QCOMPARE(copiedValues(form()), QString());
+}
+
+// "Hayır" starts with empty points files: the old ones move aside, never over a file, with a
+// message naming where, and the first press goes into a new file.
+void TestRecordsTruth::hayirMovesThePointsFilesAside()
+{
+    writePicture(kPicture);
+    QVERIFY(openGraphPicture(form(), kPicture));
+    calibrate(form());
+    for (const char *step : {"next", "press", "press", "next", "press"})
+        runStep(form(), QString::fromLatin1(step), 1);
+    const QByteArray line1 = fileBytes(QStringLiteral("grafik_1.txt"));
+    const QByteArray line2 = fileBytes(QStringLiteral("grafik_2.txt"));
+    QFile taken(QStringLiteral("grafik_1.txt.1"));
+    QVERIFY(taken.open(QIODevice::WriteOnly));
+    taken.write("someone's\r\n");
+    taken.close();
+
+    platform().answer = false;
+    QVERIFY(openGraphPicture(form(), kPicture));
+    QCOMPARE(fileBytes(QStringLiteral("grafik_1.txt.2")), line1);
+    QCOMPARE(fileBytes(QStringLiteral("grafik_1.txt.1")), QByteArray("someone's\r\n"));
+    QCOMPARE(fileBytes(QStringLiteral("grafik_2.txt.1")), line2);
+    QCOMPARE(platform().messages.size(), 1);
+    QVERIFY2(platform().messages.first().text.contains(
+                 QStringLiteral("grafik_1.txt → grafik_1.txt.2\ngrafik_2.txt → grafik_2.txt.1")),
+             qPrintable(platform().messages.first().text));
+
+    calibrate(form());
+    runStep(form(), QStringLiteral("next"), 0);
+    runStep(form(), QStringLiteral("press"), 0);
+    QCOMPARE(fileBytes(QStringLiteral("grafik_1.txt")).count('\n'), 1);
+    QCOMPARE(copiedValues(form()), recordsOfFiles(pointsFiles()));
+}
+
+// A Latin-5 "grafık.png": "Ekle" shows the points file's name as a press does, its byte that is
+// no UTF-8 as \xFD, never replaced.
+void TestRecordsTruth::batchShowsANameThatIsNoUtf8Escaped()
+{
+    const QByteArray name = QFile::encodeName(workingFolder()) + "/graf\xFDk.png";
+    QImage picture(QStringLiteral(":/sample_graph.bmp"));
+    QByteArray png;
+    QBuffer buffer(&png);
+    QVERIFY(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG"));
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, png.constData(), size_t(png.size())), ssize_t(png.size()));
+    ::close(fd);
+    QVERIFY2(
+        openGraphPicture(form(), pathFromBytes(name)),
+        qPrintable(platform().messages.isEmpty() ? QString() : platform().messages.last().text));
+    runStep(form(), QStringLiteral("next"), 0);
+    runStep(form(), QStringLiteral("batch"), 0);
+    QCOMPARE(form().controls().pointsFileLabel->text(), QStringLiteral("graf\\xFDk_1.txt"));
+    // The records are in the file of the same bytes.
+    char bytes[256] = {};
+    const int records = ::open("graf\xFDk_1.txt", O_RDONLY);
+    QVERIFY(records >= 0);
+    const ssize_t read = ::read(records, bytes, sizeof bytes - 1);
+    ::close(records);
+    QCOMPARE(QByteArray(bytes, int(std::max<ssize_t>(read, 0))).count('\n'), 3);
+}
+
+void TestRecordsTruth::keysOverTheCanvasNeverActivateAButton_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("records"); // in grafik_1.txt afterwards
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("moves"); // the canvas reports the pointer nudged
+    QTest::newRow("Space after Son Noktayı Sil presses")
+        << "Command1" << int(Qt::Key_Space) << 1 << "1" << false;
+    QTest::newRow("Space after İlk / Başka Çizgi presses")
+        << "Command8" << int(Qt::Key_Space) << 2 << "1" << false;
+    QTest::newRow("an arrow after Son Noktayı Sil moves the pointer")
+        << "Command1" << int(Qt::Key_Left) << 0 << "1" << true;
+    QTest::newRow("an arrow after İlk / Başka Çizgi moves the pointer")
+        << "Command8" << int(Qt::Key_Down) << 1 << "1" << true;
+}
+
+void TestRecordsTruth::keysOverTheCanvasNeverActivateAButton()
+{
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(int, records);
+    QFETCH(QString, line);
+    QFETCH(bool, moves);
+    writePicture(kPicture);
+    QVERIFY(openGraphPicture(form(), kPicture));
+    calibrate(form());
+    runStep(form(), QStringLiteral("next"), 0);
+    runStep(form(), QStringLiteral("press"), 0);
+    auto *clicked = form().findChild<QPushButton *>(button);
+    QVERIFY(clicked);
+    if (button == "Command1") {
+        // Its record goes; a second must not.
+        QTest::mouseClick(clicked, Qt::LeftButton);
+    } else {
+        clicked->setFocus(); // line 1 is started: focus without another line
+    }
+    QCOMPARE(QApplication::focusWidget(), clicked);
+
+    GraphCanvas *canvas = form().controls().canvas;
+    // Two moves: a move to where the pointer already is reports nothing.
+    QTest::mouseMove(canvas, QPoint(140, 150));
+    QTest::mouseMove(canvas, QPoint(150, 150));
+    QTRY_VERIFY(canvas->underMouse());
+    QSignalSpy moved(canvas, &GraphCanvas::mouseMoved);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QCOMPARE(!moved.isEmpty(), moves);
+
+    QCOMPARE(fileBytes(QStringLiteral("grafik_1.txt")).count('\n'), records);
+    QCOMPARE(form().controls().lineNumberLabel->text(), line);
+    QVERIFY(platform().messages.isEmpty());
+
+    // A text box being typed into keeps its keys.
+    QLineEdit *box = form().controls().realXBox;
+    box->setEnabled(true);
+    box->setFocus();
+    box->clear();
+    QTest::keyClick(box, Qt::Key_A);
+    QTest::keyClick(box, Qt::Key_Space);
+    QCOMPARE(box->text(), QStringLiteral("a "));
+    QCOMPARE(fileBytes(QStringLiteral("grafik_1.txt")).count('\n'), records);
+}
+
+QTEST_MAIN(TestRecordsTruth)
+#include "tst_records_truth.moc"

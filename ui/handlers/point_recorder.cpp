@@ -1,0 +1,217 @@
+#include "ui/handlers/point_recorder.h"
+
+#include "core/files/points_file.h"
+#include "ui/canvas/graph_canvas.h"
+#include "ui/canvas/marker_drawing.h"
+
+#include <algorithm>
+
+namespace tarlen {
+
+namespace {
+
+void drawMarkerOf(GraphCanvas &canvas, const RecordedPoint &point)
+{
+    std::int16_t size = point.style.size;
+    drawMarker(canvas, point.style.colour, point.position.x, point.position.y, point.style.kind,
+               size);
+}
+
+} // namespace
+
+PointRecorder::PointRecorder(GraphCanvas &canvas, const DigitizerState &state, QObject *parent)
+    : QObject(parent), canvas_(canvas), state_(state)
+{
+}
+
+void PointRecorder::startPicture()
+{
+    points_.clear();
+    rows_.clear();
+    batches_.clear();
+    fileLengths_.clear();
+    lastNumber_ = 0;
+    emit rowsCleared();
+    emit pointsRearranged();
+}
+
+std::string PointRecorder::pointsFileName(std::int16_t line) const
+{
+    return makePointsFileName(state_.graphBaseName, line);
+}
+
+void PointRecorder::addRow(RecordedPoint &point, const std::string &xText, const std::string &yText)
+{
+    point.row = rows_.size();
+    rows_.push_back(ValuesRow{++lastNumber_, xText, yText, point.line, point.inFile});
+}
+
+void PointRecorder::strikeOut(const RecordedPoint &point)
+{
+    if (!point.row || !rows_[*point.row].live)
+        return;
+    rows_[*point.row].live = false;
+    emit rowStruckOut(*point.row);
+}
+
+IoStatus PointRecorder::recordPress(std::int16_t line, CanvasPoint at, const WorkMarkerStyle &style,
+                                    bool drawn, const std::string &xText, const std::string &yText)
+{
+    RecordedPoint point{line, at, style, false, drawn, std::nullopt};
+    if (drawn)
+        drawMarkerOf(canvas_, point);
+    const AppendOutcome appended = appendPointsRecord(pointsFileName(line), xText, yText);
+    const IoStatus &written = appended.status;
+    point.inFile = bool(written);
+    if (written)
+        fileLengths_[line] = appended.length;
+    else
+        fileLengths_.erase(line);
+    const std::size_t firstRow = rows_.size();
+    addRow(point, xText, yText);
+    points_.push_back(point);
+    emit rowsAdded(firstRow);
+    emit pointsAppended(points_.size() - 1);
+    return written;
+}
+
+IoStatus PointRecorder::recordBatch(std::int16_t line, const std::vector<CanvasPoint> &positions,
+                                    const WorkMarkerStyle &style, bool drawn,
+                                    const std::vector<std::pair<std::string, std::string>> &texts)
+{
+    Batch added;
+    added.batch = makePointBatch(pointsFileName(line), texts);
+    const AppendOutcome appended = appendPointBatch(added.batch);
+    const IoStatus &written = appended.status;
+    if (!written) {
+        fileLengths_.erase(line);
+        return written;
+    }
+    fileLengths_[line] = appended.length;
+    added.firstPoint = points_.size();
+    added.marksBefore = canvas_.markCount();
+    const std::size_t firstRow = rows_.size();
+    canvas_.holdMarkUpdates(positions.size() > 1);
+    for (std::size_t i = 0; i < positions.size() && i < texts.size(); ++i) {
+        RecordedPoint point{line, positions[i], style, true, drawn, std::nullopt};
+        if (drawn)
+            drawMarkerOf(canvas_, point);
+        addRow(point, texts[i].first, texts[i].second);
+        points_.push_back(point);
+    }
+    if (positions.size() > 1)
+        canvas_.holdMarkUpdates(false);
+    batches_.push_back(std::move(added));
+    emit rowsAdded(firstRow);
+    emit pointsAppended(batches_.back().firstPoint);
+    return written;
+}
+
+BatchWithdrawalOutcome PointRecorder::withdrawLastBatch()
+{
+    if (batches_.empty())
+        return {BatchWithdrawal::NoBatch, {}};
+    const Batch &last = batches_.back();
+    const bool untouched =
+        !last.sealed && last.firstPoint + last.batch.records == points_.size() &&
+        std::all_of(points_.begin() + static_cast<std::ptrdiff_t>(last.firstPoint), points_.end(),
+                    [](const RecordedPoint &point) { return point.inFile; });
+    if (!untouched)
+        return {BatchWithdrawal::NotLast, {}};
+    const IoStatus taken = withdrawPointBatch(last.batch);
+    if (!taken)
+        return {BatchWithdrawal::Failed, taken.reason()};
+    canvas_.removeMarksFrom(last.marksBefore);
+    for (std::size_t i = last.firstPoint; i < points_.size(); ++i)
+        strikeOut(points_[i]);
+    points_.resize(last.firstPoint);
+    batches_.pop_back();
+    emit pointsRearranged();
+    return {BatchWithdrawal::Withdrawn, {}};
+}
+
+void PointRecorder::startLine()
+{
+    for (Batch &batch : batches_)
+        batch.sealed = true;
+}
+
+DeleteLastOutcome PointRecorder::deleteLast(const std::string &pointsFile)
+{
+    const auto last = std::find_if(points_.rbegin(), points_.rend(), [&](const auto &point) {
+        return point.inFile && pointsFileName(point.line) == pointsFile;
+    });
+    if (last == points_.rend())
+        return {DeleteLastResult::NoRecord, IoStatus::success()};
+    // The name made again from the picture and the line, never the one passed in; only the
+    // record this window shows as the file's last goes.
+    ShownLastRecord shown;
+    if (last->row)
+        shown.record = FieldPair{rows_[*last->row].xText, rows_[*last->row].yText};
+    if (const auto known = fileLengths_.find(last->line); known != fileLengths_.end())
+        shown.fileLength = known->second;
+    const DeleteLastOutcome outcome = deleteLastRecord(pointsFileName(last->line), shown);
+    switch (outcome.result) {
+    case DeleteLastResult::Deleted:
+        fileLengths_[last->line] = outcome.length;
+        last->inFile = false;
+        strikeOut(*last);
+        emit pointsRearranged();
+        break;
+    case DeleteLastResult::NoRecord:
+    case DeleteLastResult::NotShownLast:
+    case DeleteLastResult::Failed:
+        break;
+    }
+    return outcome;
+}
+
+void PointRecorder::markersCleared()
+{
+    for (RecordedPoint &point : points_)
+        point.marked = false;
+    // A point whose record had gone was kept only for its marker.
+    std::erase_if(points_, [](const RecordedPoint &point) { return !point.inFile; });
+    batches_.clear();
+    emit pointsRearranged();
+}
+
+void PointRecorder::restore(const std::vector<RestoredLine> &lines)
+{
+    const std::size_t firstRow = rows_.size();
+    canvas_.holdMarkUpdates(true);
+    for (const RestoredLine &restored : lines) {
+        const bool drawn = restored.line.number >= 1 && restored.line.number <= 6;
+        std::size_t record = 0;
+        for (const WorkPoint &kept : restored.line.points) {
+            RecordedPoint point{restored.line.number,
+                                CanvasPoint{kept.x, kept.y},
+                                kept.style,
+                                false,
+                                drawn && kept.state != WorkPointState::Cleared,
+                                std::nullopt};
+            if (kept.state != WorkPointState::Deleted && record < restored.records.size()) {
+                point.inFile = true;
+                addRow(point, restored.records[record].xText, restored.records[record].yText);
+                ++record;
+            }
+            if (!point.inFile && !point.marked)
+                continue;
+            if (point.marked)
+                drawMarkerOf(canvas_, point);
+            points_.push_back(point);
+        }
+        // Records the work file does not know of (the file was changed by hand) are listed; they
+        // have no marker, and later work keeps them where they are.
+        for (; record < restored.records.size(); ++record) {
+            RecordedPoint point{restored.line.number, CanvasPoint{}, {}, true, false, std::nullopt};
+            addRow(point, restored.records[record].xText, restored.records[record].yText);
+            points_.push_back(point);
+        }
+    }
+    canvas_.holdMarkUpdates(false);
+    emit rowsAdded(firstRow);
+    emit pointsRearranged();
+}
+
+} // namespace tarlen

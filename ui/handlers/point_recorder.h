@@ -1,0 +1,134 @@
+#pragma once
+
+#include "core/calibration/digitizer_state.h"
+#include "core/files/delete_last.h"
+#include "core/files/io_status.h"
+#include "core/files/point_batch.h"
+#include "core/work/work_file_format.h"
+
+#include <QObject>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tarlen {
+
+class GraphCanvas;
+
+// One point the run took on the confirmed picture, and what became of it.
+struct RecordedPoint {
+    std::int16_t line = 0;
+    CanvasPoint position; // twips, fractions kept
+    WorkMarkerStyle style;
+    bool inFile = false;            // its record is in the line's points file
+    bool marked = false;            // its marker is on the canvas
+    std::optional<std::size_t> row; // its line in the values list
+};
+
+// A line of the values list: the running number, the texts as written, the digitized line, and
+// whether its record is still in the points file.
+struct ValuesRow {
+    long long number = 0;
+    std::string xText;
+    std::string yText;
+    std::int16_t line = 0;
+    bool live = false;
+};
+
+// What "&Geri Al" made of the last batch.
+enum class BatchWithdrawal {
+    Withdrawn,
+    NoBatch, // nothing was added by "&Ekle" on this line
+    NotLast, // points were taken, deleted or a line started after it
+    Failed,  // its file could not be cut back; the reason says why
+};
+struct BatchWithdrawalOutcome {
+    BatchWithdrawal result = BatchWithdrawal::NoBatch;
+    std::string reason;
+};
+
+// A line's records as read back from its points file, for a restore.
+struct RestoredLine {
+    WorkLine line;
+    std::vector<FieldPair> records;
+};
+
+// Every change to the records of the confirmed picture goes through here: a press, a batch added
+// or taken back, delete-last, a new line, cleared markers and a restore. For each point it keeps
+// its line, its points file (named from the picture and the line), its marker, its values-list
+// line and whether its record is in the file. The values list and the work file follow its
+// signals; it draws and takes away the markers on the canvas itself.
+class PointRecorder : public QObject {
+    Q_OBJECT
+
+public:
+    // Names are made from the state's picture name, which only a confirmed picture sets.
+    PointRecorder(GraphCanvas &canvas, const DigitizerState &state, QObject *parent);
+
+    // Another picture was confirmed: no points, no values-list lines, no batches.
+    void startPicture();
+    // The points file of a line of the confirmed picture.
+    std::string pointsFileName(std::int16_t line) const;
+
+    // A press on a started line: its marker drawn (when `drawn`), its record appended. A record
+    // that could not be written is listed struck out; the status says why.
+    IoStatus recordPress(std::int16_t line, CanvasPoint at, const WorkMarkerStyle &style,
+                         bool drawn, const std::string &xText, const std::string &yText);
+    // Points added in one step, all or nothing: nothing changes when the file cannot take them.
+    IoStatus recordBatch(std::int16_t line, const std::vector<CanvasPoint> &positions,
+                         const WorkMarkerStyle &style, bool drawn,
+                         const std::vector<std::pair<std::string, std::string>> &texts);
+    // Takes the last batch back whole, when nothing was recorded, deleted or started since.
+    BatchWithdrawalOutcome withdrawLastBatch();
+    // A new line: the batches before it can no longer be taken back.
+    void startLine();
+    // "Son Noktayı Sil" on the current points file: the last record this window holds in it
+    // leaves the file; its marker and its values-list line stay, the line struck out. NoRecord
+    // when this window holds none there.
+    DeleteLastOutcome deleteLast(const std::string &pointsFile);
+    // "Simgeleri Temizle" took every marker away (the canvas did it).
+    void markersCleared();
+    // Brings back the points of a work file: markers, records paired with the points files'
+    // records in order, values-list lines for every record in the files.
+    void restore(const std::vector<RestoredLine> &lines);
+
+    const std::vector<RecordedPoint> &points() const { return points_; }
+    const std::vector<ValuesRow> &rows() const { return rows_; }
+
+signals:
+    // Values-list lines from `first` on were added.
+    void rowsAdded(std::size_t first);
+    void rowStruckOut(std::size_t row);
+    void rowsCleared();
+    // Points from `first` on were appended.
+    void pointsAppended(std::size_t first);
+    // Points changed otherwise (deleted, taken back, unmarked, restored, cleared).
+    void pointsRearranged();
+
+private:
+    void addRow(RecordedPoint &point, const std::string &xText, const std::string &yText);
+    void strikeOut(const RecordedPoint &point);
+
+    struct Batch {
+        std::size_t firstPoint = 0;
+        std::size_t marksBefore = 0;
+        PointBatch batch;
+        bool sealed = false; // a line was started after it
+    };
+
+    GraphCanvas &canvas_;
+    const DigitizerState &state_;
+    std::vector<RecordedPoint> points_;
+    std::vector<ValuesRow> rows_;
+    std::vector<Batch> batches_;
+    long long lastNumber_ = 0;
+    // Each line's points file length after this window's last change to it, when known, so
+    // that delete-last refuses when another writer changed the file since.
+    std::map<std::int16_t, std::uint64_t> fileLengths_;
+};
+
+} // namespace tarlen

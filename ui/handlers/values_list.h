@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QPointer>
+#include <cstddef>
+#include <memory>
+#include <optional>
+
+namespace tarlen {
+
+class MainWindow;
+class PointRecorder;
+class ValuesWindow;
+
+// The values window as a view of the point recorder's list: made (also again, after its close
+// box discarded it) with every line the recorder lists, then following it line by line. It keeps
+// the colour of the current line, and shows itself without taking the keyboard.
+class ValuesList : public QObject {
+    Q_OBJECT
+
+public:
+    ValuesList(MainWindow &form, const PointRecorder &recorder);
+
+    std::unique_ptr<QWidget> createWindow();
+    void setColour(const QColor &colour);
+    // Shows the window, without activating it, when it holds any line.
+    void showWhenFilled();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void rowsAdded(std::size_t first);
+    void rowStruckOut(std::size_t row);
+    void rowsCleared();
+    // The loaded window, if any, without making one.
+    ValuesWindow *loaded() const;
+
+    MainWindow &form_;
+    const PointRecorder &recorder_;
+    std::optional<QColor> colour_;
+    // The values window just shown from hidden while the main window was active.
+    QPointer<QWidget> handBackFrom_;
+};
+
+} // namespace tarlen
