@@ -3,6 +3,7 @@
 #include "core/extraction/line_tracker.h"
 #include "core/extraction/mark_coverage.h"
 #include "core/extraction/marker_finder.h"
+#include "core/extraction/point_placement.h"
 #include "tests/core/drawn_picture.h"
 #include "tests/core/jpeg_copy.h"
 
@@ -325,6 +326,43 @@ void printAccuracy()
         std::printf("%-34s %8.3f / %6.3f %8.3f / %6.3f %8.2f\n", kind.name, found.rms,
                     found.largest, mask.rms, mask.largest, found.rms / mask.rms);
     }
+    // Step curves: how near the points placed every 20 px of length come to each true corner.
+    std::printf("\n%-34s %18s %18s\n", "step curve, 1.5 px", "finder RMS / max",
+                "corners: worst px");
+    for (double rise : {3.0, 6.0, 10.0, 20.0, 30.0}) {
+        DrawnPicture picture(400, 300, kWhite);
+        std::vector<PicturePoint> corners{{20.2, 150.3}};
+        double y = 150.3;
+        for (int i = 0; corners.back().x + 24 < 380; ++i) {
+            corners.push_back({corners.back().x + 24, y});
+            y += (i % 4 < 2 ? -1 : 1) * rise;
+            corners.push_back({corners.back().x, y});
+        }
+        corners.push_back({corners.back().x + 24, y});
+        picture.strokePolyline(corners, 1.5, kBlue);
+        const CoverageField field(picture.view(), kBlue);
+        const tarlen::LineTrace trace =
+            tarlen::traceLine(field, {(corners[8].x + corners[9].x) / 2, corners[8].y});
+        std::vector<double> distances;
+        for (const PicturePoint &p : trace.centre) {
+            distances.push_back(tarlen::testing::nearestOn(corners, p).distance);
+        }
+        const Errors found = errorsOf(distances);
+        const std::vector<PicturePoint> placed = tarlen::placeAlongLine(trace.centre, 20, false);
+        double worst = 0;
+        for (std::size_t i = 1; i + 1 < corners.size(); ++i) {
+            double nearest = 1e9;
+            for (const PicturePoint &p : placed) {
+                nearest = std::min(nearest, std::hypot(p.x - corners[i].x, p.y - corners[i].y));
+            }
+            worst = std::max(worst, nearest);
+        }
+        char name[40];
+        std::snprintf(name, sizeof name, "rise %.0f px, levels 24 px", rise);
+        std::printf("%-34s %8.3f / %6.3f %11.3f of %zu\n", name, found.rms, found.largest, worst,
+                    corners.size() - 2);
+    }
+    std::printf("\n");
     const MarkerKind markers[] = {
         {"filled circles", 0, false, 0},
         {"hollow squares", 1, false, 0},

@@ -58,6 +58,48 @@ bool clean(const std::optional<Cut> &cut, double predicted, double expected)
            cut->mass <= 1.35 * expected + 0.5 && cut->mass >= 0.75 * expected;
 }
 
+// A straight stretch of traced points fitted by its principal direction.
+struct FittedLine {
+    PicturePoint through;
+    Vec direction; // the way the points run
+};
+
+std::optional<FittedLine> fitLine(const std::vector<PicturePoint> &points, std::size_t first,
+                                  std::size_t last)
+{
+    const double n = double(last - first + 1);
+    double mx = 0, my = 0;
+    for (std::size_t i = first; i <= last; ++i) {
+        mx += points[i].x;
+        my += points[i].y;
+    }
+    mx /= n;
+    my /= n;
+    double sxx = 0, sxy = 0, syy = 0;
+    for (std::size_t i = first; i <= last; ++i) {
+        const double dx = points[i].x - mx, dy = points[i].y - my;
+        sxx += dx * dx;
+        sxy += dx * dy;
+        syy += dy * dy;
+    }
+    const double angle = 0.5 * std::atan2(2 * sxy, sxx - syy);
+    Vec d{std::cos(angle), std::sin(angle)};
+    const Vec run = between(points[first], points[last]);
+    if (length(run) < 2.0) {
+        return std::nullopt;
+    }
+    if (d.x * run.x + d.y * run.y < 0) {
+        d = {-d.x, -d.y};
+    }
+    // Straight: no point further than half a pixel from the fitted line.
+    for (std::size_t i = first; i <= last; ++i) {
+        if (std::abs((points[i].x - mx) * d.y - (points[i].y - my) * d.x) > 0.5) {
+            return std::nullopt;
+        }
+    }
+    return FittedLine{{mx, my}, d};
+}
+
 class Tracker {
 public:
     Tracker(const CoverageField &field, const TraceOptions &options, const WorkHooks &hooks)
@@ -107,6 +149,8 @@ private:
     std::optional<StraightRun> ruleAcross(PicturePoint at, Vec along, Vec way,
                                           PicturePoint junction) const;
     void endOnRule(std::vector<PicturePoint> &points, Vec way, double width) const;
+    std::vector<PicturePoint> withCorners(const std::vector<PicturePoint> &centre,
+                                          double width) const;
 
     const CoverageField &field_;
     const TraceOptions &options_;
@@ -348,6 +392,149 @@ void Tracker::endOnRule(std::vector<PicturePoint> &points, Vec way, double width
     }
 }
 
+// Where the walk bridged a corner it cut it: a clean straight stretch runs into the junction and
+// another runs out of it, and the points between are few. The corner is put back where the two
+// stretches meet; where they run side by side, offset (the riser of a small step, crossed in one
+// bridge), at the two ends of the riser found between them. So a step curve keeps its corners.
+std::vector<PicturePoint> Tracker::withCorners(const std::vector<PicturePoint> &centre,
+                                               double width) const
+{
+    constexpr double kJoined = 1.6;   // points at most this far apart are one clean stretch
+    constexpr double kFitLength = 8;  // how much of a stretch near the junction is fitted
+    constexpr std::size_t kLeast = 3; // points a stretch needs to give a direction
+    // The clean stretches, as first and last index.
+    std::vector<std::pair<std::size_t, std::size_t>> stretches;
+    for (std::size_t i = 0; i < centre.size();) {
+        std::size_t j = i;
+        while (j + 1 < centre.size() && length(between(centre[j], centre[j + 1])) <= kJoined) {
+            ++j;
+        }
+        if (j - i + 1 >= kLeast) {
+            stretches.push_back({i, j});
+        }
+        i = j + 1;
+    }
+    std::vector<PicturePoint> out;
+    std::size_t copied = 0; // centre points before this are in `out`
+    for (std::size_t k = 0; k + 1 < stretches.size(); ++k) {
+        const std::size_t aEnd = stretches[k].second;
+        const std::size_t bStart = stretches[k + 1].first;
+        std::size_t aFrom = aEnd;
+        while (aFrom > stretches[k].first &&
+               length(between(centre[aFrom - 1], centre[aEnd])) <= kFitLength) {
+            --aFrom;
+        }
+        std::size_t bTo = bStart;
+        while (bTo < stretches[k + 1].second &&
+               length(between(centre[bStart], centre[bTo + 1])) <= kFitLength) {
+            ++bTo;
+        }
+        // The last cuts before a junction already see what it turns into: left out of the fit.
+        std::size_t aFitEnd = aEnd;
+        while (aFitEnd > aFrom + kLeast - 1 &&
+               length(between(centre[aFitEnd], centre[aEnd])) < width) {
+            --aFitEnd;
+        }
+        std::size_t bFitStart = bStart;
+        while (bFitStart + kLeast - 1 < bTo &&
+               length(between(centre[bFitStart], centre[bStart])) < width) {
+            ++bFitStart;
+        }
+        const std::optional<FittedLine> in = fitLine(centre, aFrom, aFitEnd);
+        const std::optional<FittedLine> onward = fitLine(centre, bFitStart, bTo);
+        if (!in || !onward) {
+            continue;
+        }
+        const PicturePoint a = centre[aEnd];
+        const PicturePoint b = centre[bStart];
+        const double gap = length(between(a, b));
+        Vec u = in->direction;
+        Vec v = onward->direction;
+        // A short stretch (the riser of a small step) gives no sure direction: where it turns
+        // nearly square from the other, it is taken as square, as plotted steps are.
+        const double squareness = std::abs(u.x * v.x + u.y * v.y);
+        if (squareness < std::sin(15 * std::numbers::pi / 180)) {
+            const double sideB = u.x * v.y - u.y * v.x >= 0 ? 1 : -1;
+            if (length(between(centre[bStart], centre[bTo])) < kFitLength - 1) {
+                v = {-u.y * sideB, u.x * sideB};
+            } else if (length(between(centre[aFrom], centre[aEnd])) < kFitLength - 1) {
+                u = {v.y * sideB, -v.x * sideB};
+            }
+        }
+        const double sine = u.x * v.y - u.y * v.x;
+        const double cosine = u.x * v.x + u.y * v.y;
+        std::vector<PicturePoint> corners;
+        if (std::abs(sine) > std::sin(50 * std::numbers::pi / 180)) {
+            // One corner, where the two stretches' lines cross: ahead of the one, behind the
+            // other, within the junction, and on ink.
+            const Vec ab = between(in->through, onward->through);
+            const double t = (ab.x * v.y - ab.y * v.x) / sine;
+            const PicturePoint corner{in->through.x + t * u.x, in->through.y + t * u.y};
+            const Vec fromA = between(a, corner);
+            const Vec toB = between(corner, b);
+            const double reach = gap + width + 1;
+            if (fromA.x * u.x + fromA.y * u.y > -0.5 && toB.x * v.x + toB.y * v.y > -0.5 &&
+                length(fromA) <= reach && length(toB) <= reach &&
+                field_.sample(corner.x, corner.y) >= kStrong) {
+                corners.push_back(corner);
+            }
+        } else if (cosine > std::cos(10 * std::numbers::pi / 180)) {
+            // Side by side: a riser across from the one to the other.
+            const Vec normal{-u.y, u.x};
+            const double offset = (onward->through.x - in->through.x) * normal.x +
+                                  (onward->through.y - in->through.y) * normal.y;
+            const double from = (a.x - in->through.x) * u.x + (a.y - in->through.y) * u.y;
+            const double to = (b.x - in->through.x) * u.x + (b.y - in->through.y) * u.y;
+            if (std::abs(offset) >= width + 1 && to > from) {
+                // The riser's place along the stretches: the ink's centre halfway across.
+                double mass = 0, moment = 0;
+                for (double s = from; s <= to; s += 0.25) {
+                    const double c = field_.sample(in->through.x + s * u.x + offset / 2 * normal.x,
+                                                   in->through.y + s * u.y + offset / 2 * normal.y);
+                    if (c >= kStrong) {
+                        mass += c;
+                        moment += c * s;
+                    }
+                }
+                if (mass > 0) {
+                    const double s = moment / mass;
+                    const PicturePoint low{in->through.x + s * u.x, in->through.y + s * u.y};
+                    const PicturePoint high{low.x + offset * normal.x, low.y + offset * normal.y};
+                    // Ink all the way up the riser.
+                    bool inked = true;
+                    for (double f = 0.2; f <= 0.81 && inked; f += 0.15) {
+                        inked = field_.sample(low.x + f * offset * normal.x,
+                                              low.y + f * offset * normal.y) >= kStrong;
+                    }
+                    if (inked) {
+                        corners = {low, high};
+                    }
+                }
+            }
+        }
+        if (corners.empty()) {
+            continue;
+        }
+        // Cuts this near a corner see both of its arms: the corner stands for them.
+        const double nearCorner = width + 1;
+        std::size_t keptEnd = aEnd + 1;
+        while (keptEnd > copied + 1 && keptEnd > stretches[k].first + 1 &&
+               length(between(centre[keptEnd - 1], corners.front())) < nearCorner) {
+            --keptEnd;
+        }
+        std::size_t keptStart = bStart;
+        while (keptStart + 1 < stretches[k + 1].second &&
+               length(between(centre[keptStart], corners.back())) < nearCorner) {
+            ++keptStart;
+        }
+        out.insert(out.end(), centre.begin() + long(copied), centre.begin() + long(keptEnd));
+        out.insert(out.end(), corners.begin(), corners.end());
+        copied = keptStart;
+    }
+    out.insert(out.end(), centre.begin() + long(copied), centre.end());
+    return out;
+}
+
 std::optional<Arm> Tracker::bridge(PicturePoint from, Vec forward, double width) const
 {
     constexpr double kStraight = 25 * std::numbers::pi / 180;
@@ -493,6 +680,20 @@ Tracker::Walk Tracker::walk(PicturePoint start, Vec direction, double width, boo
                 return result; // the line's end, or a line met side-on
             }
             const bool straight = std::abs(arm->turn) <= 25 * std::numbers::pi / 180;
+            // A turn back onto the line already followed (past the end of a step curve, its
+            // last riser lies near) is no way on: the line ends here.
+            if (!straight) {
+                const std::size_t look = std::min<std::size_t>(result.points.size(), 96);
+                const bool onItsWay =
+                    std::any_of(result.points.end() - long(look), result.points.end(),
+                                [&](const PicturePoint &p) {
+                                    return length(between(p, arm->point)) < width + 1;
+                                });
+                if (onItsWay) {
+                    endOnRule(result.points, wayIntoJunction ? wayIntoJunction->way : dir, width);
+                    return result;
+                }
+            }
             // Centre the landing point across the line, in the arm's own direction.
             const Axis landing = axisOf(arm->direction);
             const double lm = landing == Axis::Columns ? arm->point.x : arm->point.y;
@@ -615,6 +816,7 @@ LineTrace Tracker::trace(PicturePoint press)
         if (b.x < a.x || (b.x == a.x && b.y < a.y)) {
             std::reverse(trace.centre.begin(), trace.centre.end());
         }
+        trace.centre = withCorners(trace.centre, width);
     }
     if (trace.centre.size() < 3) {
         trace.centre.clear();

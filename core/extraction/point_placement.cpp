@@ -13,6 +13,72 @@ PicturePoint lerp(PicturePoint a, PicturePoint b, double t)
 // No placement makes more points than this, whatever step it is given.
 constexpr std::size_t kMostPoints = 1'000'000;
 
+double distance(PicturePoint a, PicturePoint b)
+{
+    return std::hypot(b.x - a.x, b.y - a.y);
+}
+
+// The point `reach` of length from path[i] along the path, forward (+1) or back (-1); the path's
+// end where it is shorter.
+PicturePoint reachAlong(const std::vector<PicturePoint> &path, std::size_t i, int way, double reach)
+{
+    double walked = 0;
+    std::size_t at = i;
+    while (way > 0 ? at + 1 < path.size() : at > 0) {
+        const std::size_t next = way > 0 ? at + 1 : at - 1;
+        const double segment = distance(path[at], path[next]);
+        if (segment > 0 && walked + segment >= reach) {
+            return lerp(path[at], path[next], (reach - walked) / segment);
+        }
+        walked += segment;
+        at = next;
+    }
+    return path[at];
+}
+
+// The indices of the path's corners: points where the path turns by more than 45 degrees
+// between the stretches of 3 pixels before and after it, the sharpest turn among its neighbours.
+// A traced curve bends far less over so short a stretch; a step curve's corners turn square.
+std::vector<std::size_t> cornersOf(const std::vector<PicturePoint> &path)
+{
+    constexpr double kReach = 3;
+    constexpr double kNeighbourhood = 1.5;
+    const double sharp = std::cos(45 * 3.14159265358979323846 / 180);
+    std::vector<double> turn(path.size(), 0.0); // 1 - cosine of the turn
+    for (std::size_t i = 1; i + 1 < path.size(); ++i) {
+        const PicturePoint before = reachAlong(path, i, -1, kReach);
+        const PicturePoint after = reachAlong(path, i, +1, kReach);
+        const double a = distance(before, path[i]);
+        const double b = distance(path[i], after);
+        if (a < 1 || b < 1) {
+            continue;
+        }
+        const double cosine = ((path[i].x - before.x) * (after.x - path[i].x) +
+                               (path[i].y - before.y) * (after.y - path[i].y)) /
+                              (a * b);
+        turn[i] = 1 - cosine;
+    }
+    std::vector<std::size_t> corners;
+    for (std::size_t i = 1; i + 1 < path.size(); ++i) {
+        if (turn[i] <= 1 - sharp) {
+            continue;
+        }
+        bool sharpest = true;
+        for (std::size_t j = i;
+             j > 0 && sharpest && distance(path[j - 1], path[i]) <= kNeighbourhood; --j) {
+            sharpest = turn[j - 1] < turn[i];
+        }
+        for (std::size_t j = i + 1;
+             j < path.size() && sharpest && distance(path[j], path[i]) <= kNeighbourhood; ++j) {
+            sharpest = turn[j] <= turn[i];
+        }
+        if (sharpest) {
+            corners.push_back(i);
+        }
+    }
+    return corners;
+}
+
 } // namespace
 
 std::vector<PicturePoint> placeAlongLine(const std::vector<PicturePoint> &line, double spacing,
@@ -26,6 +92,8 @@ std::vector<PicturePoint> placeAlongLine(const std::vector<PicturePoint> &line, 
     if (closed && line.size() > 1) {
         path.push_back(line.front());
     }
+    const std::vector<std::size_t> corners = cornersOf(path);
+    auto corner = corners.begin();
     placed.push_back(path.front());
     double nextAt = spacing; // length along the path of the next point
     double walked = 0;
@@ -36,6 +104,13 @@ std::vector<PicturePoint> placeAlongLine(const std::vector<PicturePoint> &line, 
             nextAt += spacing;
         }
         walked += segment;
+        // A corner is a point of its own, unless a point of the spacing fell on it.
+        if (corner != corners.end() && *corner == i) {
+            if (nextAt - spacing < walked - 1e-9 && placed.size() < kMostPoints) {
+                placed.push_back(path[i]);
+            }
+            ++corner;
+        }
     }
     // The end of an open line, unless a point already fell on it.
     if (!closed && path.size() > 1 && nextAt - spacing < walked - 1e-9) {

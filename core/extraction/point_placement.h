@@ -10,6 +10,8 @@ namespace tarlen {
 
 // Points every `spacing` pixels of length along a traced centre line, from its first point on,
 // and its last point. A closed line is measured round to its start, which is not repeated.
+// Corners are points too, wherever they fall between: the line turns there by more than 45
+// degrees within 3 pixels either side, as a step curve does, so its numbers keep their steps.
 std::vector<PicturePoint> placeAlongLine(const std::vector<PicturePoint> &line, double spacing,
                                          bool closed);
 

@@ -1,5 +1,6 @@
 #include "core/extraction/line_tracker.h"
 #include "core/extraction/mark_coverage.h"
+#include "core/extraction/point_placement.h"
 #include "tests/core/drawn_picture.h"
 #include "tests/core/jpeg_copy.h"
 
@@ -54,6 +55,7 @@ struct LineCase {
     double largest; // largest distance of any point
     bool closed = false;
     int jpegQuality = 0; // 0: no JPEG round trip
+    int corners = 0;     // the line's corners, each a placed point of its own
 };
 
 void PrintTo(const LineCase &c, std::ostream *out)
@@ -155,6 +157,19 @@ TEST_P(TraceLineTest, FollowsTheCentreInDrawingOrder)
         sum += n.distance * n.distance;
         largest = std::max(largest, n.distance);
     }
+    // Placed every 20 px, a point at each multiple of 20 px of its length, its end and each of
+    // its corners: a curve's noise or bend makes no corner.
+    double traced = 0;
+    for (std::size_t i = 1; i < trace.centre.size(); ++i) {
+        traced += std::hypot(trace.centre[i].x - trace.centre[i - 1].x,
+                             trace.centre[i].y - trace.centre[i - 1].y);
+    }
+    if (c.closed) {
+        traced += std::hypot(trace.centre.back().x - trace.centre.front().x,
+                             trace.centre.back().y - trace.centre.front().y);
+    }
+    EXPECT_EQ(placeAlongLine(trace.centre, 20, c.closed).size(),
+              std::size_t(std::ceil(traced / 20)) + (c.closed ? 0 : 1) + std::size_t(c.corners));
     const double rms = std::sqrt(sum / double(trace.centre.size()));
     EXPECT_LE(rms, c.rms);
     EXPECT_LE(largest, c.largest);
@@ -261,7 +276,10 @@ INSTANTIATE_TEST_SUITE_P(
                                },
                                {60, 200},
                                0.1,
-                               0.5},
+                               0.5,
+                               false,
+                               0,
+                               2},
                       LineCase{"SteepCurve",
                                [](DrawnPicture &p) {
                                    auto centre = sampledCurve(10, 390, 0.05, steepStep);
@@ -342,6 +360,105 @@ INSTANTIATE_TEST_SUITE_P(
                                0.25,
                                1.0}),
     [](const ::testing::TestParamInfo<LineCase> &row) { return row.param.name; });
+
+struct StepCase {
+    std::string name;
+    double rise;        // pixels from one level to the next
+    double run;         // pixels along each level
+    double width;       // of the stroke
+    bool overGrid;      // a light grey grid under the curve
+    double degrees = 0; // turned this far, as a print fed in askew
+};
+
+void PrintTo(const StepCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+// A step curve as plotting programs draw one: levels joined by upright risers, up twice then down
+// twice, from the left of the picture to the right.
+std::vector<PicturePoint> staircase(const StepCase &c)
+{
+    std::vector<PicturePoint> corners;
+    double y = 150.3;
+    double x = 20.2;
+    corners.push_back({x, y});
+    for (int i = 0; x + c.run < 380; ++i) {
+        x += c.run;
+        corners.push_back({x, y});
+        y += (i % 4 < 2 ? -1 : 1) * c.rise;
+        corners.push_back({x, y});
+    }
+    corners.push_back({x + c.run, y});
+    return corners;
+}
+
+class StepCurveTest : public ::testing::TestWithParam<StepCase> {};
+
+TEST_P(StepCurveTest, FollowsEveryStepAndPlacesAPointAtEachCorner)
+{
+    const StepCase &c = GetParam();
+    DrawnPicture picture(400, 300, kWhite);
+    if (c.overGrid) {
+        greyGrid(picture, kGrey);
+    }
+    const std::vector<PicturePoint> corners =
+        c.degrees == 0 ? staircase(c) : turned(staircase(c), c.degrees);
+    picture.strokePolyline(corners, c.width, kBlue);
+    const CoverageField field(picture.view(), kBlue);
+    // Pressed on the middle of the fifth level.
+    const PicturePoint press{(corners[8].x + corners[9].x) / 2, corners[8].y};
+    const LineTrace trace = traceLine(field, press);
+    ASSERT_EQ(trace.outcome, TraceOutcome::Traced);
+
+    double length = 0;
+    for (std::size_t i = 1; i < corners.size(); ++i) {
+        length += std::hypot(corners[i].x - corners[i - 1].x, corners[i].y - corners[i - 1].y);
+    }
+    double sum = 0;
+    double largest = 0;
+    std::vector<double> along;
+    for (const PicturePoint &p : trace.centre) {
+        const testing::Nearest n = nearestOn(corners, p);
+        along.push_back(n.along);
+        sum += n.distance * n.distance;
+        largest = std::max(largest, n.distance);
+    }
+    EXPECT_LE(std::sqrt(sum / double(trace.centre.size())), 0.25);
+    EXPECT_LE(largest, 1.0);
+    // The whole curve, from one end to the other, never back.
+    EXPECT_LT(along.front(), 3.0);
+    EXPECT_GT(along.back(), length - 3.0);
+    for (std::size_t i = 1; i < along.size(); ++i) {
+        ASSERT_GE(along[i], along[i - 1] - 0.5) << "point " << i << " goes back";
+    }
+
+    // Placed at a spacing wider than the levels, the points still hold every corner, well within
+    // the pixel a reader can tell.
+    const std::vector<PicturePoint> placed = placeAlongLine(trace.centre, 40, false);
+    for (std::size_t i = 1; i + 1 < corners.size(); ++i) {
+        double nearest = 1e9;
+        for (const PicturePoint &p : placed) {
+            nearest = std::min(nearest, std::hypot(p.x - corners[i].x, p.y - corners[i].y));
+        }
+        EXPECT_LE(nearest, 0.5) << "corner " << i << " at " << corners[i].x << ", " << corners[i].y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, StepCurveTest,
+                         ::testing::Values(StepCase{"Rise3", 3, 24, 1.5, false},
+                                           StepCase{"Rise6", 6, 24, 1.5, false},
+                                           StepCase{"Rise6Under1px", 6, 20, 1.0, false},
+                                           StepCase{"Rise12", 12, 30, 1.5, false},
+                                           StepCase{"Rise30", 30, 24, 1.5, false},
+                                           StepCase{"Rise30Thick", 30, 24, 3.0, false},
+                                           StepCase{"ShortLevels", 10, 8, 1.5, false},
+                                           StepCase{"Rise6OverAGrid", 6, 24, 1.5, true},
+                                           StepCase{"Rise20OverAGrid", 20, 30, 1.5, true},
+                                           StepCase{"Rise20TurnedRight", 20, 24, 1.5, false, 1}),
+                         [](const ::testing::TestParamInfo<StepCase> &row) {
+                             return row.param.name;
+                         });
 
 TEST(TraceLineTest, NothingUnderAPressFarFromAnyLine)
 {
