@@ -1,20 +1,25 @@
 #include "ui/handlers/axes_recognition.h"
 
 #include "adapters/ocr/tesseract_label_reader.h"
+#include "adapters/pdf/pdf_page_drawing.h"
 #include "core/axes/axes_reading.h"
+#include "core/axes/page_text_labels.h"
 #include "core/numbers/general_number_text.h"
 #include "ui/canvas/graph_canvas.h"
+#include "ui/graphfile/graph_picture.h"
 #include "ui/handlers/calibration_scale.h"
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"
 #include "ui/handlers/reference_assignment.h"
 #include "ui/handlers/work_continuity.h"
 #include "ui/look/twips.h"
+#include "ui/platform/file_name_bytes.h"
 #include "ui/platform/platform.h"
 #include "ui/windows/work_progress_window.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +33,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 namespace tarlen {
 
@@ -84,6 +90,29 @@ PictureView viewOf(const QImage &image)
     else if (image.format() == QImage::Format_Grayscale8)
         format = PixelFormat::Gray8;
     return {image.constBits(), image.width(), image.height(), image.bytesPerLine(), format};
+}
+
+// The PDF page shown, when the picture is one: its file, its page and the resolution drawn at.
+struct PdfPageSource {
+    QString path;
+    int page = 0;
+    int dpi = 0;
+};
+
+// The reader of the labels of a PDF page from the characters it draws; none where the page
+// draws no text (a scan) or cannot be read again.
+std::shared_ptr<LabelReader> pageTextReader(const PdfPageSource &pdf)
+{
+    QFile file(pdf.path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxGraphFileBytes)
+        return nullptr;
+    const QByteArray bytes = file.readAll();
+    PageDrawingReading reading =
+        readPageDrawing(std::string_view(bytes.constData(), std::size_t(bytes.size())), pdf.page);
+    if (reading.status != PageDrawingStatus::Read || reading.drawing.characters.empty())
+        return nullptr;
+    return std::make_shared<PageTextLabelReader>(std::move(reading.drawing.characters),
+                                                 pdf.dpi / 72.0);
 }
 
 class AxesRecognition : public QObject {
@@ -149,11 +178,19 @@ void AxesRecognition::start()
     QPointer<AxesRecognition> self(this);
     // The worker keeps its own copy of the picture: one opened meanwhile never changes it.
     const QImage readable = readableCopy(picture);
+    const DigitizerState &state = form_.state();
+    std::optional<PdfPageSource> pdf;
+    if (state.graphPage > 0 && state.graphDpi > 0)
+        pdf = PdfPageSource{pathFromBytes(QByteArray::fromStdString(state.graphPath)),
+                            state.graphPage, state.graphDpi};
     worker_ = QThread::create([=] {
         WorkHooks hooks;
         hooks.cancelled = [cancel] { return cancel->load(); };
         hooks.progress = [percent](double f) { percent->store(int(std::lround(100 * f))); };
-        const AxesReadout readout = readAxes(viewOf(readable), *reader, hooks);
+        // A page that draws its labels as text is read from that text, exactly; OCR otherwise.
+        const std::shared_ptr<LabelReader> pageText = pdf ? pageTextReader(*pdf) : nullptr;
+        const AxesReadout readout =
+            readAxes(viewOf(readable), pageText ? *pageText : *reader, hooks);
         QMetaObject::invokeMethod(
             self,
             [self, run, readout] {
