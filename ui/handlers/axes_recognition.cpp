@@ -7,6 +7,7 @@
 #include "core/numbers/general_number_text.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/graphfile/graph_picture.h"
+#include "ui/handlers/background_run.h"
 #include "ui/handlers/calibration_scale.h"
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"
@@ -18,7 +19,6 @@
 #include "ui/windows/work_progress_window.h"
 
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -26,8 +26,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStringList>
-#include <QThread>
-#include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -40,8 +38,6 @@ namespace tarlen {
 namespace {
 
 constexpr auto kTitle = "Eksenleri Tanı";
-// Work shorter than this shows no progress window.
-constexpr int kProgressDelayMs = 330;
 // Axes turned by more than this are read as tilted.
 constexpr double kTiltedDegrees = 0.05;
 
@@ -101,14 +97,14 @@ struct PdfPageSource {
 
 // The reader of the labels of a PDF page from the characters it draws; none where the page
 // draws no text (a scan) or cannot be read again.
-std::shared_ptr<LabelReader> pageTextReader(const PdfPageSource &pdf)
+std::shared_ptr<LabelReader> pageTextReader(const PdfPageSource &pdf, const std::atomic_bool &stop)
 {
     QFile file(pdf.path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxGraphFileBytes)
         return nullptr;
     const QByteArray bytes = file.readAll();
-    PageDrawingReading reading =
-        readPageDrawing(std::string_view(bytes.constData(), std::size_t(bytes.size())), pdf.page);
+    PageDrawingReading reading = readPageDrawing(
+        std::string_view(bytes.constData(), std::size_t(bytes.size())), pdf.page, &stop);
     if (reading.status != PageDrawingStatus::Read || reading.drawing.characters.empty())
         return nullptr;
     return std::make_shared<PageTextLabelReader>(std::move(reading.drawing.characters),
@@ -119,11 +115,11 @@ class AxesRecognition : public QObject {
     Q_OBJECT
 
 public:
-    explicit AxesRecognition(MainWindow &form) : QObject(&form.widget()), form_(form)
+    explicit AxesRecognition(MainWindow &form)
+        : QObject(&form.widget()), form_(form), background_(new BackgroundRun(this))
     {
         setObjectName(QStringLiteral("axesRecognition"));
-        progressTimer_.setInterval(100);
-        connect(&progressTimer_, &QTimer::timeout, this, &AxesRecognition::showProgress);
+        connect(background_, &BackgroundRun::progressed, this, &AxesRecognition::showProgress);
     }
     ~AxesRecognition() override { stopWork(); }
 
@@ -131,20 +127,15 @@ public:
     void setReader(std::shared_ptr<LabelReader> reader) { reader_ = std::move(reader); }
 
 private:
-    void finished(int run, const AxesReadout &readout);
+    void finished(const AxesReadout &readout);
     void apply(const AxesReadout &readout);
     void stopWork();
-    void showProgress();
+    void showProgress(int percent);
     void hideProgress();
 
     MainWindow &form_;
     std::shared_ptr<LabelReader> reader_;
-    int run_ = 0;
-    QThread *worker_ = nullptr;
-    std::shared_ptr<std::atomic<bool>> cancel_;
-    std::shared_ptr<std::atomic<int>> percent_;
-    QElapsedTimer started_;
-    QTimer progressTimer_;
+    BackgroundRun *background_;
     QPointer<WorkProgressWindow> progress_;
 };
 
@@ -169,13 +160,7 @@ void AxesRecognition::start()
     stopWork();
     if (!reader_)
         reader_ = std::make_shared<TesseractLabelReader>();
-    const int run = ++run_;
-    cancel_ = std::make_shared<std::atomic<bool>>(false);
-    percent_ = std::make_shared<std::atomic<int>>(0);
-    auto cancel = cancel_;
-    auto percent = percent_;
     auto reader = reader_;
-    QPointer<AxesRecognition> self(this);
     // The worker keeps its own copy of the picture: one opened meanwhile never changes it.
     const QImage readable = readableCopy(picture);
     const DigitizerState &state = form_.state();
@@ -183,71 +168,43 @@ void AxesRecognition::start()
     if (state.graphPage > 0 && state.graphDpi > 0)
         pdf = PdfPageSource{pathFromBytes(QByteArray::fromStdString(state.graphPath)),
                             state.graphPage, state.graphDpi};
-    worker_ = QThread::create([=] {
-        WorkHooks hooks;
-        hooks.cancelled = [cancel] { return cancel->load(); };
-        hooks.progress = [percent](double f) { percent->store(int(std::lround(100 * f))); };
+    const auto work = [=](const WorkHooks &hooks, const std::atomic_bool &stop) {
         // A page that draws its labels as text is read from that text, exactly; OCR otherwise.
-        const std::shared_ptr<LabelReader> pageText = pdf ? pageTextReader(*pdf) : nullptr;
-        const AxesReadout readout =
-            readAxes(viewOf(readable), pageText ? *pageText : *reader, hooks);
-        QMetaObject::invokeMethod(
-            self,
-            [self, run, readout] {
-                if (self)
-                    self->finished(run, readout);
-            },
-            Qt::QueuedConnection);
-    });
-    connect(worker_, &QThread::finished, worker_, &QObject::deleteLater);
-    started_.start();
-    progressTimer_.start();
-    worker_->start();
+        const std::shared_ptr<LabelReader> pageText = pdf ? pageTextReader(*pdf, stop) : nullptr;
+        return readAxes(viewOf(readable), pageText ? *pageText : *reader, hooks);
+    };
+    background_->start(work, [this](const AxesReadout &readout) { finished(readout); });
 }
 
-void AxesRecognition::showProgress()
+void AxesRecognition::showProgress(int percent)
 {
-    if (!percent_ || started_.elapsed() < kProgressDelayMs)
-        return;
     if (!progress_) {
         progress_ = new WorkProgressWindow(QString::fromUtf8(kTitle),
                                            QStringLiteral("Eksenler okunuyor..."), &form_.widget());
-        connect(progress_, &WorkProgressWindow::stopRequested, this, [this] {
-            if (cancel_)
-                cancel_->store(true);
-        });
+        connect(progress_, &WorkProgressWindow::stopRequested, background_,
+                &BackgroundRun::requestStop);
         progress_->adjustSize();
         const QWidget *canvas = form_.controls().canvas;
         progress_->move(canvas->mapToGlobal(QPoint(16, 16)));
     }
-    progress_->showProgress(percent_->load());
+    progress_->showProgress(percent);
     progress_->show();
 }
 
 void AxesRecognition::hideProgress()
 {
-    progressTimer_.stop();
     if (progress_)
         progress_->hide();
 }
 
 void AxesRecognition::stopWork()
 {
-    if (cancel_)
-        cancel_->store(true);
-    if (worker_) {
-        worker_->wait();
-        worker_ = nullptr;
-    }
-    ++run_;
+    background_->stop();
     hideProgress();
 }
 
-void AxesRecognition::finished(int run, const AxesReadout &readout)
+void AxesRecognition::finished(const AxesReadout &readout)
 {
-    if (run != run_)
-        return; // a run stopped or overtaken
-    worker_ = nullptr;
     hideProgress();
     if (readout.cancelled) {
         form_.platform().showMessage(&form_.widget(), QString::fromUtf8(kTitle),
