@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace tarlen {
@@ -12,6 +13,11 @@ struct PageTextRow {
     PixelBox box;
     std::optional<std::string> text;
 };
+
+void PrintTo(const PageTextRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
 
 class PageTextLabelsTest : public ::testing::TestWithParam<PageTextRow> {};
 
