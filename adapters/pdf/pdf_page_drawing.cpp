@@ -8,6 +8,7 @@
 #include <OutputDev.h>
 #include <PDFDoc.h>
 #include <Stream.h>
+#include <cmath>
 #include <memory>
 #include <mutex>
 
@@ -40,16 +41,18 @@ public:
     }
 
     void drawChar(GfxState *state, double x, double y, double dx, double dy, double, double,
-                  CharCode, int, const Unicode *, int) override
+                  CharCode, int, const Unicode *u, int uLen) override
     {
         if (full())
             return;
-        double px = 0, py = 0;
-        state->transform(x, y, &px, &py);
-        drawing_.text.push_back({px, py});
-        state->transform(x + dx, y + dy, &px, &py);
-        drawing_.text.push_back({px, py});
+        PagePoint origin, end;
+        state->transform(x, y, &origin.x, &origin.y);
+        state->transform(x + dx, y + dy, &end.x, &end.y);
+        drawing_.text.push_back(origin);
+        drawing_.text.push_back(end);
         points_ += 2;
+        if (u && uLen > 0)
+            keepCharacter(origin, end, state->getTransformedFontSize(), u, uLen);
     }
 
     bool full()
@@ -61,6 +64,45 @@ public:
     }
 
 private:
+    // A digit's ink reaches from the baseline to about 0.72 of the font size: its middle is
+    // half that above the baseline, across the direction the text runs.
+    void keepCharacter(PagePoint origin, PagePoint end, double fontSize, const Unicode *u, int uLen)
+    {
+        const double ax = end.x - origin.x, ay = end.y - origin.y;
+        const double advance = std::hypot(ax, ay);
+        // Up on the page as shown (y downwards) for text that runs left to right.
+        double upX = 0, upY = -1;
+        if (advance > 1e-9) {
+            upX = ay / advance;
+            upY = -ax / advance;
+        }
+        DrawnCharacter character;
+        for (int i = 0; i < uLen; ++i)
+            appendUtf8(character.text, u[i]);
+        const double rise = 0.36 * fontSize;
+        character.middle = {origin.x + ax / 2 + upX * rise, origin.y + ay / 2 + upY * rise};
+        drawing_.characters.push_back(std::move(character));
+    }
+
+    static void appendUtf8(std::string &text, Unicode c)
+    {
+        if (c < 0x80) {
+            text += char(c);
+        } else if (c < 0x800) {
+            text += char(0xC0 | (c >> 6));
+            text += char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            text += char(0xE0 | (c >> 12));
+            text += char(0x80 | ((c >> 6) & 0x3F));
+            text += char(0x80 | (c & 0x3F));
+        } else if (c < 0x110000) {
+            text += char(0xF0 | (c >> 18));
+            text += char(0x80 | ((c >> 12) & 0x3F));
+            text += char(0x80 | ((c >> 6) & 0x3F));
+            text += char(0x80 | (c & 0x3F));
+        }
+    }
+
     void keep(GfxState *state, bool stroked)
     {
         const GfxPath *path = state->getPath();

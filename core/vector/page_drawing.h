@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace tarlen {
@@ -65,13 +66,23 @@ struct DrawnPath {
     bool operator==(const DrawnPath &) const = default;
 };
 
+// One character the page draws: what it reads as (UTF-8) and the middle of its box, half an
+// advance along from its origin and about half a digit's height up from its baseline.
+struct DrawnCharacter {
+    std::string text;
+    PagePoint middle;
+
+    bool operator==(const DrawnCharacter &) const = default;
+};
+
 // What a page draws that the finder uses: its paths and where its text stands.
 struct PageDrawing {
     double width = 0;
     double height = 0;
     std::vector<DrawnPath> paths;
-    std::vector<PagePoint> text; // the origin and the end of every character drawn
-    bool cut = false;            // the page drew more than the reader keeps; the rest is left out
+    std::vector<PagePoint> text;            // the origin and the end of every character drawn
+    std::vector<DrawnCharacter> characters; // every character drawn, in drawing order
+    bool cut = false; // the page drew more than the reader keeps; the rest is left out
 };
 
 } // namespace tarlen

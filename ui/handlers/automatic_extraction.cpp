@@ -12,6 +12,7 @@
 #include "ui/canvas/marker_drawing.h"
 #include "ui/canvas/picture_view_of.h"
 #include "ui/graphfile/graph_picture.h"
+#include "ui/handlers/background_run.h"
 #include "ui/handlers/graph_selection.h"
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"
@@ -26,14 +27,11 @@
 #include "ui/windows/window_placement.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QThread>
-#include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -49,9 +47,6 @@ namespace {
 
 // The preview's own colour: a magenta that no marker colour of the palette takes.
 constexpr QRgb kPreviewColour = 0xFFFF00C8;
-
-// Work shorter than this shows no progress bar.
-constexpr int kProgressDelayMs = 330;
 
 // What a finder run hands back: the centre line or the marker centres, in picture pixels.
 struct Found {
@@ -198,11 +193,11 @@ class AutomaticExtraction : public QObject {
     Q_OBJECT
 
 public:
-    explicit AutomaticExtraction(MainWindow &form) : QObject(&form.widget()), form_(form)
+    explicit AutomaticExtraction(MainWindow &form)
+        : QObject(&form.widget()), form_(form), background_(new BackgroundRun(this))
     {
         setObjectName(QStringLiteral("automaticExtraction"));
-        progressTimer_.setInterval(100);
-        connect(&progressTimer_, &QTimer::timeout, this, &AutomaticExtraction::showProgress);
+        connect(background_, &BackgroundRun::progressed, this, &AutomaticExtraction::showProgress);
     }
 
     ~AutomaticExtraction() override { stopWork(); }
@@ -213,13 +208,13 @@ public:
 
 private:
     void find();
-    void finished(int run, const Found &found);
+    void finished(const Found &found);
     void place();
     void add();
     void undo();
     void closed();
     void stopWork();
-    void showProgress();
+    void showProgress(int percent);
     void placeWindow();
     void showPreview();
     std::optional<QString> missingValues();
@@ -231,14 +226,7 @@ private:
     std::optional<Found> found_;
     std::vector<QPointF> placed_;
     std::vector<char> dropped_; // per placed point: left out of the batch by a right press
-    // The run in progress: its number (older runs' results are dropped), its cancel flag and
-    // its progress, shared with the worker.
-    int run_ = 0;
-    QThread *worker_ = nullptr;
-    std::shared_ptr<std::atomic<bool>> cancel_;
-    std::shared_ptr<std::atomic<int>> percent_;
-    QElapsedTimer started_;
-    QTimer progressTimer_;
+    BackgroundRun *background_; // the finder's run
     ExtractionSettings::Kind lastKind_ = ExtractionSettings::Kind::Line;
     int lastTolerance_ = 0;
 };
@@ -319,9 +307,6 @@ void AutomaticExtraction::find()
     const ExtractionSettings settings = window_->settings();
     lastKind_ = settings.kind;
     lastTolerance_ = settings.tolerance;
-    const int run = ++run_;
-    cancel_ = std::make_shared<std::atomic<bool>>(false);
-    percent_ = std::make_shared<std::atomic<int>>(0);
     // The worker keeps its own reference to the picture: a picture opened meanwhile replaces
     // the canvas's, never the one searched.
     const QImage picture = form_.controls().canvas->picture();
@@ -331,55 +316,29 @@ void AutomaticExtraction::find()
     if (state.graphPage > 0)
         pdf = PdfPageSource{pathFromBytes(QByteArray::fromStdString(state.graphPath)),
                             state.graphPage, state.graphDpi};
-    auto cancel = cancel_;
-    auto percent = percent_;
-    QPointer<AutomaticExtraction> self(this);
-    worker_ = QThread::create([=] {
-        WorkHooks hooks;
-        hooks.cancelled = [cancel] { return cancel->load(); };
-        hooks.progress = [percent](double f) { percent->store(int(std::lround(100 * f))); };
-        const Found found = runFinder(picture, press, settings, pdf, cancel.get(), hooks);
-        QMetaObject::invokeMethod(
-            self,
-            [self, run, found] {
-                if (self)
-                    self->finished(run, found);
-            },
-            Qt::QueuedConnection);
-    });
-    connect(worker_, &QThread::finished, worker_, &QObject::deleteLater);
-    started_.start();
-    progressTimer_.start();
     window_->showNote(QStringLiteral("Aranıyor..."));
-    worker_->start();
+    background_->start(
+        [=](const WorkHooks &hooks, const std::atomic_bool &stop) {
+            return runFinder(picture, press, settings, pdf, &stop, hooks);
+        },
+        [this](const Found &found) { finished(found); });
 }
 
-void AutomaticExtraction::showProgress()
+void AutomaticExtraction::showProgress(int percent)
 {
-    if (window_ && percent_ && started_.elapsed() >= kProgressDelayMs)
-        window_->showProgress(percent_->load());
+    if (window_)
+        window_->showProgress(percent);
 }
 
 void AutomaticExtraction::stopWork()
 {
-    if (cancel_)
-        cancel_->store(true);
-    if (worker_) {
-        worker_->wait();
-        worker_ = nullptr;
-    }
-    ++run_;
-    progressTimer_.stop();
+    background_->stop();
     if (window_)
         window_->showProgress(std::nullopt);
 }
 
-void AutomaticExtraction::finished(int run, const Found &found)
+void AutomaticExtraction::finished(const Found &found)
 {
-    if (run != run_)
-        return; // a run that was cancelled or overtaken
-    worker_ = nullptr;
-    progressTimer_.stop();
     if (!window_)
         return;
     window_->showProgress(std::nullopt);

@@ -1,41 +1,43 @@
 #include "ui/handlers/axes_recognition.h"
 
 #include "adapters/ocr/tesseract_label_reader.h"
+#include "adapters/pdf/pdf_page_drawing.h"
 #include "core/axes/axes_reading.h"
+#include "core/axes/page_text_labels.h"
 #include "core/numbers/general_number_text.h"
 #include "ui/canvas/graph_canvas.h"
+#include "ui/graphfile/graph_picture.h"
+#include "ui/handlers/background_run.h"
 #include "ui/handlers/calibration_scale.h"
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"
 #include "ui/handlers/reference_assignment.h"
 #include "ui/handlers/work_continuity.h"
 #include "ui/look/twips.h"
+#include "ui/platform/file_name_bytes.h"
 #include "ui/platform/platform.h"
 #include "ui/windows/work_progress_window.h"
 
 #include <QCheckBox>
-#include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QStringList>
-#include <QThread>
-#include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 namespace tarlen {
 
 namespace {
 
 constexpr auto kTitle = "Eksenleri Tanı";
-// Work shorter than this shows no progress window.
-constexpr int kProgressDelayMs = 330;
 // Axes turned by more than this are read as tilted.
 constexpr double kTiltedDegrees = 0.05;
 
@@ -86,15 +88,38 @@ PictureView viewOf(const QImage &image)
     return {image.constBits(), image.width(), image.height(), image.bytesPerLine(), format};
 }
 
+// The PDF page shown, when the picture is one: its file, its page and the resolution drawn at.
+struct PdfPageSource {
+    QString path;
+    int page = 0;
+    int dpi = 0;
+};
+
+// The reader of the labels of a PDF page from the characters it draws; none where the page
+// draws no text (a scan) or cannot be read again.
+std::shared_ptr<LabelReader> pageTextReader(const PdfPageSource &pdf, const std::atomic_bool &stop)
+{
+    QFile file(pdf.path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxGraphFileBytes)
+        return nullptr;
+    const QByteArray bytes = file.readAll();
+    PageDrawingReading reading = readPageDrawing(
+        std::string_view(bytes.constData(), std::size_t(bytes.size())), pdf.page, &stop);
+    if (reading.status != PageDrawingStatus::Read || reading.drawing.characters.empty())
+        return nullptr;
+    return std::make_shared<PageTextLabelReader>(std::move(reading.drawing.characters),
+                                                 pdf.dpi / 72.0);
+}
+
 class AxesRecognition : public QObject {
     Q_OBJECT
 
 public:
-    explicit AxesRecognition(MainWindow &form) : QObject(&form.widget()), form_(form)
+    explicit AxesRecognition(MainWindow &form)
+        : QObject(&form.widget()), form_(form), background_(new BackgroundRun(this))
     {
         setObjectName(QStringLiteral("axesRecognition"));
-        progressTimer_.setInterval(100);
-        connect(&progressTimer_, &QTimer::timeout, this, &AxesRecognition::showProgress);
+        connect(background_, &BackgroundRun::progressed, this, &AxesRecognition::showProgress);
     }
     ~AxesRecognition() override { stopWork(); }
 
@@ -102,20 +127,15 @@ public:
     void setReader(std::shared_ptr<LabelReader> reader) { reader_ = std::move(reader); }
 
 private:
-    void finished(int run, const AxesReadout &readout);
+    void finished(const AxesReadout &readout);
     void apply(const AxesReadout &readout);
     void stopWork();
-    void showProgress();
+    void showProgress(int percent);
     void hideProgress();
 
     MainWindow &form_;
     std::shared_ptr<LabelReader> reader_;
-    int run_ = 0;
-    QThread *worker_ = nullptr;
-    std::shared_ptr<std::atomic<bool>> cancel_;
-    std::shared_ptr<std::atomic<int>> percent_;
-    QElapsedTimer started_;
-    QTimer progressTimer_;
+    BackgroundRun *background_;
     QPointer<WorkProgressWindow> progress_;
 };
 
@@ -140,77 +160,51 @@ void AxesRecognition::start()
     stopWork();
     if (!reader_)
         reader_ = std::make_shared<TesseractLabelReader>();
-    const int run = ++run_;
-    cancel_ = std::make_shared<std::atomic<bool>>(false);
-    percent_ = std::make_shared<std::atomic<int>>(0);
-    auto cancel = cancel_;
-    auto percent = percent_;
     auto reader = reader_;
-    QPointer<AxesRecognition> self(this);
     // The worker keeps its own copy of the picture: one opened meanwhile never changes it.
     const QImage readable = readableCopy(picture);
-    worker_ = QThread::create([=] {
-        WorkHooks hooks;
-        hooks.cancelled = [cancel] { return cancel->load(); };
-        hooks.progress = [percent](double f) { percent->store(int(std::lround(100 * f))); };
-        const AxesReadout readout = readAxes(viewOf(readable), *reader, hooks);
-        QMetaObject::invokeMethod(
-            self,
-            [self, run, readout] {
-                if (self)
-                    self->finished(run, readout);
-            },
-            Qt::QueuedConnection);
-    });
-    connect(worker_, &QThread::finished, worker_, &QObject::deleteLater);
-    started_.start();
-    progressTimer_.start();
-    worker_->start();
+    const DigitizerState &state = form_.state();
+    std::optional<PdfPageSource> pdf;
+    if (state.graphPage > 0 && state.graphDpi > 0)
+        pdf = PdfPageSource{pathFromBytes(QByteArray::fromStdString(state.graphPath)),
+                            state.graphPage, state.graphDpi};
+    const auto work = [=](const WorkHooks &hooks, const std::atomic_bool &stop) {
+        // A page that draws its labels as text is read from that text, exactly; OCR otherwise.
+        const std::shared_ptr<LabelReader> pageText = pdf ? pageTextReader(*pdf, stop) : nullptr;
+        return readAxes(viewOf(readable), pageText ? *pageText : *reader, hooks);
+    };
+    background_->start(work, [this](const AxesReadout &readout) { finished(readout); });
 }
 
-void AxesRecognition::showProgress()
+void AxesRecognition::showProgress(int percent)
 {
-    if (!percent_ || started_.elapsed() < kProgressDelayMs)
-        return;
     if (!progress_) {
         progress_ = new WorkProgressWindow(QString::fromUtf8(kTitle),
                                            QStringLiteral("Eksenler okunuyor..."), &form_.widget());
-        connect(progress_, &WorkProgressWindow::stopRequested, this, [this] {
-            if (cancel_)
-                cancel_->store(true);
-        });
+        connect(progress_, &WorkProgressWindow::stopRequested, background_,
+                &BackgroundRun::requestStop);
         progress_->adjustSize();
         const QWidget *canvas = form_.controls().canvas;
         progress_->move(canvas->mapToGlobal(QPoint(16, 16)));
     }
-    progress_->showProgress(percent_->load());
+    progress_->showProgress(percent);
     progress_->show();
 }
 
 void AxesRecognition::hideProgress()
 {
-    progressTimer_.stop();
     if (progress_)
         progress_->hide();
 }
 
 void AxesRecognition::stopWork()
 {
-    if (cancel_)
-        cancel_->store(true);
-    if (worker_) {
-        worker_->wait();
-        worker_ = nullptr;
-    }
-    ++run_;
+    background_->stop();
     hideProgress();
 }
 
-void AxesRecognition::finished(int run, const AxesReadout &readout)
+void AxesRecognition::finished(const AxesReadout &readout)
 {
-    if (run != run_)
-        return; // a run stopped or overtaken
-    worker_ = nullptr;
     hideProgress();
     if (readout.cancelled) {
         form_.platform().showMessage(&form_.widget(), QString::fromUtf8(kTitle),

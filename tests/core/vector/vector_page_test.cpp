@@ -175,6 +175,27 @@ TEST(VectorPageTest, TextAndScansAreNoCurves)
     EXPECT_FALSE(curveNear(pageCurves(drawing), shown(150, 550), 2));
 }
 
+// The characters a page draws, what they read as and where their middles stand: upright text
+// and text turned a quarter left, as an axis title is.
+TEST(VectorPageTest, CharactersKeepTheirTextAndMiddles)
+{
+    const PageDrawing drawing =
+        drawingOf(handPdfPage(600, kPageHeight,
+                              "BT /F1 10 Tf 1 0 0 1 100 400 Tm (-2.5) Tj ET "
+                              "BT /F1 10 Tf 0 1 -1 0 50 300 Tm (7) Tj ET"));
+    ASSERT_EQ(drawing.characters.size(), 5u);
+    std::string text;
+    for (const DrawnCharacter &c : drawing.characters)
+        text += c.text;
+    EXPECT_EQ(text, "-2.57");
+    // Helvetica: the hyphen advances 3.33 points at size 10; a digit's middle stands 3.6 up.
+    EXPECT_NEAR(drawing.characters[0].middle.x, 100 + 3.33 / 2, 0.01);
+    EXPECT_NEAR(drawing.characters[0].middle.y, kPageHeight - 400 - 3.6, 0.01);
+    // Turned a quarter left, the text runs up the page and its "up" points left.
+    EXPECT_NEAR(drawing.characters[4].middle.x, 50 - 3.6, 0.01);
+    EXPECT_NEAR(drawing.characters[4].middle.y, kPageHeight - 300 - 5.56 / 2, 0.01);
+}
+
 struct RefusalRow {
     const char *name;
     std::string pdf;

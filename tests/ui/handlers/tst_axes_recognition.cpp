@@ -1,13 +1,16 @@
 #include "core/numbers/general_number_text.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/hand_pdf.h"
 #include "tests/support/main_window_test.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/handlers/axes_recognition.h"
+#include "ui/handlers/graph_opening.h"
 #include "ui/handlers/main_window_controls.h"
 #include "ui/main/digitizer_window.h"
 #include "ui/windows/work_progress_window.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QFont>
 #include <QKeySequence>
 #include <QLabel>
@@ -17,8 +20,10 @@
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
+#include <atomic>
 #include <cmath>
 #include <memory>
+#include <string>
 
 using namespace tarlen;
 using namespace tarlen::testing;
@@ -78,6 +83,7 @@ private slots:
     void declinedAxisIsLeftAsItWasAndNamed();
     void lockedPanelReadsNothing();
     void durdurStopsALongReadingAndChangesNothing();
+    void pdfPageLabelsAreReadFromItsText();
 
 private:
     // Presses "Eksenleri &Tanı" and waits until its reading is applied or declined.
@@ -203,6 +209,106 @@ void TestAxesRecognition::durdurStopsALongReadingAndChangesNothing()
     QVERIFY(!progress->isVisible());
     QCOMPARE(controls().x0ValueBox->text(), QStringLiteral("7"));
     QVERIFY(controls().x1ValueBox->text().isEmpty());
+}
+
+// A reader that reads every label as 7 and counts what it is asked, standing for an OCR engine.
+class CountingReader : public LabelReader {
+public:
+    std::optional<std::string> read(const LabelPatch &) override
+    {
+        ++asked;
+        return std::string("7");
+    }
+    std::atomic<int> asked = 0;
+};
+
+// A PDF page of 400 × 300 points with a frame, ticks below and left of it and labels in
+// Helvetica text, each centred on its tick. Drawn at 144 dpi, page point p is pixel 2p - 0.5.
+// The lines stand on whole pixels: the page's drawing moves thin strokes onto them.
+struct PdfPlot {
+    static constexpr double kLeft = 60.25, kRight = 380.25, kTop = 30.25, kBottom = 250.25;
+    static constexpr double kFirstX = 75.25, kXStep = 60, kFirstY = 240.25, kYStep = -50;
+    static constexpr int kDpi = 144;
+    inline static const QStringList xLabels = {"-2.5", "0", "2.5", "5", "7.5", "10"};
+    inline static const QStringList yLabels = {"1000", "1250", "1500", "1750", "2000"};
+
+    static double pixel(double points) { return points * kDpi / 72.0 - 0.5; }
+
+    static std::string content()
+    {
+        const double height = 300;
+        // Helvetica's advances in thousandths of the size: digits 556, point 278, hyphen 333.
+        const auto widthOf = [](const QString &text) {
+            double width = 0;
+            for (const QChar c : text)
+                width += c == u'.' ? 2.78 : c == u'-' ? 3.33 : 5.56;
+            return width;
+        };
+        QString page = QStringLiteral("0 G 0.5 w %1 %2 %3 %4 re S\n")
+                           .arg(kLeft)
+                           .arg(height - kBottom)
+                           .arg(kRight - kLeft)
+                           .arg(kBottom - kTop);
+        for (int i = 0; i < xLabels.size(); ++i) {
+            const double x = kFirstX + kXStep * i;
+            page += QStringLiteral("%1 %2 m %1 %3 l S\n")
+                        .arg(x)
+                        .arg(height - kBottom)
+                        .arg(height - kBottom - 4);
+            page += QStringLiteral("BT /F1 10 Tf %1 %2 Td (%3) Tj ET\n")
+                        .arg(x - widthOf(xLabels[i]) / 2)
+                        .arg(height - kBottom - 15)
+                        .arg(xLabels[i]);
+        }
+        for (int i = 0; i < yLabels.size(); ++i) {
+            const double y = kFirstY + kYStep * i;
+            page += QStringLiteral("%1 %2 m %3 %2 l S\n").arg(kLeft).arg(height - y).arg(kLeft - 4);
+            page += QStringLiteral("BT /F1 10 Tf %1 %2 Td (%3) Tj ET\n")
+                        .arg(kLeft - 7 - widthOf(yLabels[i]))
+                        .arg(height - y - 3.6)
+                        .arg(yLabels[i]);
+        }
+        return page.toStdString();
+    }
+};
+
+void TestAxesRecognition::pdfPageLabelsAreReadFromItsText()
+{
+    auto ocr = std::make_shared<CountingReader>();
+    setAxisLabelReader(form(), ocr);
+    {
+        const std::string bytes =
+            testing::handWrittenPdf({testing::handPdfPage(400, 300, PdfPlot::content())});
+        QFile file(QStringLiteral("kalibre.pdf"));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(bytes.data(), qint64(bytes.size())), qint64(bytes.size()));
+    }
+    QVERIFY(openGraphPicture(form(), QStringLiteral("kalibre.pdf"), {1, PdfPlot::kDpi}));
+    platform().separator = ',';
+    controls().axesButton->click();
+    QVERIFY(QTest::qWaitFor(
+        [&] { return !controls().x0ValueBox->text().isEmpty() || !platform().messages.isEmpty(); },
+        20000));
+    QVERIFY2(platform().messages.isEmpty(),
+             qPrintable(platform().messages.isEmpty() ? QString() : platform().messages[0].text));
+
+    // The page's own text, not the OCR engine, gave the labels: exact, with the decimal comma.
+    QCOMPARE(ocr->asked.load(), 0);
+    QCOMPARE(controls().x0ValueBox->text(), QStringLiteral("-2,5"));
+    QCOMPARE(controls().x1ValueBox->text(), QStringLiteral("10"));
+    QCOMPARE(controls().y0ValueBox->text(), QStringLiteral("1000"));
+    QCOMPARE(controls().y1ValueBox->text(), QStringLiteral("2000"));
+
+    // The references at the ticks, to a tenth of a pixel (1.5 twips).
+    const DigitizerState &state = form().state();
+    const auto near = [](float twips, double points) {
+        return std::abs(twips - PdfPlot::pixel(points) * 15) <= 1.5;
+    };
+    QVERIFY(near(state.refX0Pos, PdfPlot::kFirstX));
+    QVERIFY(near(state.refX1Pos, PdfPlot::kFirstX + 5 * PdfPlot::kXStep));
+    QVERIFY(near(state.refY0Pos, PdfPlot::kFirstY));
+    QVERIFY(near(state.refY1Pos, PdfPlot::kFirstY + 4 * PdfPlot::kYStep));
+    QVERIFY(controls().showScaleBox->isChecked());
 }
 
 QTEST_MAIN(TestAxesRecognition)
