@@ -245,6 +245,25 @@ void WorkContinuity::takeUp()
     picturePath_ = state.graphPath;
     const QString shownPath = QString::fromStdString(path_);
 
+    // The previous picture's lock goes first: the same picture opened again is taken again.
+    lock_ = WorkFileLock{};
+    lock_ = lockWorkFile(path_);
+    switch (lock_.ownership) {
+    case WorkFileOwnership::Owned:
+    case WorkFileOwnership::Unlockable:
+        break;
+    case WorkFileOwnership::OwnedElsewhere:
+        // Its points files and work file belong to that window's session: nothing is offered
+        // back, moved aside or written here.
+        warn(QStringLiteral("Bu grafik başka bir Tarlen penceresinde açık. Noktalar nokta "
+                            "dosyalarına yazılmaya devam ediyor, ama çalışma dosyası \"%1\" o "
+                            "pencereye bırakıldı: bu penceredeki çalışma kaldığınız yer olarak "
+                            "kaydedilmeyecek.")
+                 .arg(shownPath),
+             MessageIcon::Information);
+        return;
+    }
+
     WorkFileReading reading = readWorkFile(path_, state.graphBaseName);
     switch (reading.result) {
     case WorkFileReadResult::Missing:
@@ -333,6 +352,12 @@ void WorkContinuity::takeUp()
     }
     movePointsFilesAside();
     startFresh(state.graphFileName, *digest);
+}
+
+void WorkContinuity::release()
+{
+    work_.reset();
+    lock_ = WorkFileLock{};
 }
 
 void WorkContinuity::restore(WorkFile work)
@@ -501,6 +526,12 @@ void takeUpWorkOfGraph(MainWindow &form)
 {
     if (WorkContinuity *keeper = form.links().workContinuity)
         keeper->takeUp();
+}
+
+void releaseWorkOfGraph(MainWindow &form)
+{
+    if (WorkContinuity *keeper = form.links().workContinuity)
+        keeper->release();
 }
 
 } // namespace tarlen
