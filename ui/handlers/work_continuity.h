@@ -56,8 +56,9 @@ private:
     };
     void write(std::optional<AddedPoints> added = std::nullopt);
     void saveWork(std::optional<AddedPoints> added);
+    std::string headerText();
     void startFresh(const std::string &pictureName, const std::string &digest);
-    void restore(WorkFile work);
+    void restore(WorkFile work, std::optional<FileState> read);
     QString restorePoints(const WorkFile &work);
     void movePointsFilesAside();
     void warn(const QString &text, MessageIcon icon = MessageIcon::Exclamation);

@@ -196,6 +196,8 @@ void TestWorkContinuity::evetBringsTheWorkBackAndTheNextPressWritesTheSame()
 
     testing::pressAt(again, 5400, 600);
     QCOMPARE(testing::fileBytes(QStringLiteral("grafik_2.txt")), line2After);
+    // The file read is taken over: the press is appended to it.
+    QVERIFY(testing::fileBytes(kWork).startsWith(workBefore));
     QVERIFY(workOf(workAfter));
     QVERIFY(workOf(testing::fileBytes(kWork)) == workOf(workAfter));
     QVERIFY(testing::anythingDrawn(*again.controls().canvas));
