@@ -79,7 +79,17 @@ void ValuesWindow::appendEntry(const QString &entry, std::int16_t line)
 
 QString ValuesWindow::pointEntry(long long number, const QString &xText, const QString &yText)
 {
-    return QStringLiteral(" %1   %2    %3").arg(number).arg(xText, yText);
+    // Joined piece by piece: a million rows come at once after a resume, and arg() reads the
+    // pattern again for each.
+    QString entry;
+    entry.reserve(24 + xText.size() + yText.size());
+    entry += u' ';
+    entry += QString::number(number);
+    entry += u"   ";
+    entry += xText;
+    entry += u"    ";
+    entry += yText;
+    return entry;
 }
 
 void ValuesWindow::appendPoint(long long number, const QString &xText, const QString &yText,
