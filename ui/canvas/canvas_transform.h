@@ -20,12 +20,13 @@ struct CanvasTransform {
     QPointF toTwips(const QPointF &widget) const;
 };
 
-// Something drawn over the picture and its marks on screen only, never into the picture: it
-// paints the exposed part of the canvas at the canvas's zoom, clipped to the picture's inside.
+// Something drawn over the picture and its marks on screen only, never into the picture (the
+// calibrated grid, the extraction's preview): it paints the exposed part of the canvas at the
+// canvas's zoom and scroll, the painter clipped to what is repainted.
 class CanvasOverlay {
 public:
     virtual void paintOver(QPainter &painter, const QRect &exposed,
-                           const CanvasTransform &transform) = 0;
+                           const CanvasTransform &transform) const = 0;
 
 protected:
     ~CanvasOverlay() = default;

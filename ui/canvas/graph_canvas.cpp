@@ -166,9 +166,9 @@ QRectF GraphCanvas::visibleTwips() const
 
 void GraphCanvas::setOverlayLines(QVector<QLineF> twips)
 {
-    const QRect before = overlay_.widgetBounds(transform());
-    overlay_.setLines(std::move(twips));
-    update((before | overlay_.widgetBounds(transform())).intersected(contentsRect()));
+    const QRect before = grid_.widgetBounds(transform());
+    grid_.setLines(std::move(twips));
+    update((before | grid_.widgetBounds(transform())).intersected(contentsRect()));
 }
 
 QPoint GraphCanvas::pictureOrigin() const
@@ -216,22 +216,6 @@ void GraphCanvas::setPicture(const QImage &picture)
     repaintInside();
     if (zoomed)
         emit zoomChanged(zoomPercent_);
-}
-
-std::optional<PictureView> GraphCanvas::pictureView() const
-{
-    PictureView view;
-    view.pixels = picture_.constBits();
-    view.width = picture_.width();
-    view.height = picture_.height();
-    view.rowStride = picture_.bytesPerLine();
-    if (picture_.format() == QImage::Format_Grayscale8)
-        view.format = PixelFormat::Gray8;
-    else if (picture_.format() == QImage::Format_RGB32)
-        view.format = PixelFormat::Bgra32;
-    else
-        return std::nullopt;
-    return view;
 }
 
 void GraphCanvas::setZoomPercent(int percent, std::optional<QPointF> anchor)
@@ -367,24 +351,6 @@ void GraphCanvas::repaintInside()
     crosshair_.forgetShown();
 }
 
-void GraphCanvas::addOverlay(CanvasOverlay *overlay)
-{
-    if (overlay && std::find(overlays_.begin(), overlays_.end(), overlay) == overlays_.end())
-        overlays_.push_back(overlay);
-    repaintInside();
-}
-
-void GraphCanvas::removeOverlay(CanvasOverlay *overlay)
-{
-    overlays_.erase(std::remove(overlays_.begin(), overlays_.end(), overlay), overlays_.end());
-    repaintInside();
-}
-
-void GraphCanvas::updateOverlays()
-{
-    repaintInside();
-}
-
 void GraphCanvas::setPointerShape(CanvasPointer shape)
 {
     pointer_ = shape;
@@ -466,43 +432,18 @@ void GraphCanvas::paintEvent(QPaintEvent *event)
                 marks_.render(marks, content, onPicture, zoom());
                 painter.drawImage(target.topLeft(), marks);
             }
-            if (!overlays_.empty()) {
-                painter.save();
-                painter.setClipRect(target.intersected(pictureArea));
-                for (CanvasOverlay *overlay : overlays_)
-                    overlay->paintOver(painter, target, transform());
-                painter.restore();
-            }
-            overlay_.paint(painter, transform());
+            grid_.paintOver(painter, target, transform());
         }
         crosshair_.paint(painter, arms, target, armColour);
     }
-    if (!preview_.isEmpty() || !droppedPreview_.isEmpty()) {
-        // Each found point as a small cross on its exact position, clear of the marks' colours;
-        // a dropped one grey.
-        painter.setClipRect(inside);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const CanvasTransform shown = transform();
-        for (const auto &[points, colour] : {std::pair{&droppedPreview_, QColor(Qt::gray)},
-                                             std::pair{&preview_, previewColour_}}) {
-            painter.setPen(QPen(colour, 1.5));
-            for (const QPointF &p : *points) {
-                const QPointF at = shown.toWidget(p * kTwipsPerPixel);
-                if (!event->rect().adjusted(-4, -4, 4, 4).contains(at.toPoint()))
-                    continue;
-                painter.drawLine(at + QPointF(-3, -3), at + QPointF(3, 3));
-                painter.drawLine(at + QPointF(-3, 3), at + QPointF(3, -3));
-            }
-        }
-    }
+    painter.setClipRect(inside);
+    preview_.paintOver(painter, event->rect(), transform());
 }
 
 void GraphCanvas::setPreview(const QVector<QPointF> &pixels, const QColor &colour,
                              const QVector<QPointF> &dropped)
 {
-    preview_ = pixels;
-    droppedPreview_ = dropped;
-    previewColour_ = colour;
+    preview_.set(pixels, colour, dropped);
     repaintInside();
 }
 
@@ -574,18 +515,26 @@ void GraphCanvas::mousePressEvent(QMouseEvent *event)
     const std::optional<QPointF> at = insideTwips(event->position());
     if (!at)
         return;
-    if (picking_) {
-        if (event->button() == Qt::RightButton) {
-            // The exact position: a previewed point is told by its fraction of a pixel.
-            const QPointF exact = transform().toTwips(event->position());
+    reportPress(event->button(), event->modifiers(), *at, transform().toTwips(event->position()));
+}
+
+void GraphCanvas::reportPress(Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+                              const QPointF &at, const QPointF &exact)
+{
+    switch (pressMode_) {
+    case PressMode::Record:
+        emit mousePressed(button, modifiers, static_cast<float>(at.x()),
+                          static_cast<float>(at.y()));
+        return;
+    case PressMode::Pick:
+        // A right press takes the exact position: a previewed point is told by its fraction of
+        // a pixel.
+        if (button == Qt::RightButton)
             emit pickRightPressed(static_cast<float>(exact.x()), static_cast<float>(exact.y()));
-            return;
-        }
-        emit pickPressed(static_cast<float>(at->x()), static_cast<float>(at->y()));
+        else
+            emit pickPressed(static_cast<float>(at.x()), static_cast<float>(at.y()));
         return;
     }
-    emit mousePressed(event->button(), event->modifiers(), static_cast<float>(at->x()),
-                      static_cast<float>(at->y()));
 }
 
 void GraphCanvas::wheelEvent(QWheelEvent *event)
@@ -639,13 +588,8 @@ void GraphCanvas::keyPressEvent(QKeyEvent *event)
         if (!pointerWidget_ || event->isAutoRepeat())
             break;
         if (const std::optional<QPointF> at = insideTwips(*pointerWidget_)) {
-            if (picking_) {
-                emit pickPressed(static_cast<float>(at->x()), static_cast<float>(at->y()));
-                event->accept();
-                return;
-            }
-            emit mousePressed(Qt::LeftButton, event->modifiers(), static_cast<float>(at->x()),
-                              static_cast<float>(at->y()));
+            reportPress(Qt::LeftButton, event->modifiers(), *at,
+                        transform().toTwips(*pointerWidget_));
             event->accept();
             return;
         }

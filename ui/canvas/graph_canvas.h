@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/extraction/picture_view.h"
 #include "ui/canvas/canvas_transform.h"
 #include "ui/canvas/crosshair.h"
 #include "ui/canvas/mark_layer.h"
+#include "ui/canvas/preview_overlay.h"
 #include "ui/canvas/scale_overlay.h"
 
 #include <QColor>
@@ -24,6 +24,11 @@ class CanvasViewport;
 
 // The pointer shapes the canvas can be given; Default is the plain pointer before any is set.
 enum class CanvasPointer { Default, Arrow, Cross };
+
+// What a press on the canvas (a click, or Space at the pointer) does: Record reports it as a
+// press (mousePressed), Pick as a choice of what to find (pickPressed, pickRightPressed) and
+// records nothing.
+enum class PressMode { Record, Pick };
 
 // The graph canvas Picture1: a picture under a persistent drawing layer, measured in twips
 // (origin at the inside top-left, y down) inside a two-pixel sunken border. The widget takes
@@ -51,10 +56,9 @@ public:
     // at 100 %).
     QPoint scrollOffset() const;
     void scrollTo(QPoint offset);
+    // The picture as it is kept: 8-bit grey, 32-bit colour, or indexed at one byte a pixel with
+    // its colour table.
     const QImage &picture() const { return picture_; }
-    // The picture as it is kept, read in place with no copy: 8-bit grey or 32-bit colour; none
-    // for an indexed picture, which is kept at one byte a pixel with its colour table.
-    std::optional<PictureView> pictureView() const;
 
     // The zoom in per cent, one of kZoomSteps. The canvas keeps its outer size: the zoomed
     // picture is shown inside it, through the scroll bars where it is larger. A widget point
@@ -100,38 +104,30 @@ public:
 
     // Lines over the picture and its marks, drawn on screen only (the calibrated grid), in twips.
     void setOverlayLines(QVector<QLineF> twips);
-    const QVector<QLineF> &overlayLines() const { return overlay_.lines(); }
+    const QVector<QLineF> &overlayLines() const { return grid_.lines(); }
     // The part of the picture in view, in twips.
     QRectF visibleTwips() const;
 
     void setPointerShape(CanvasPointer shape);
     CanvasPointer pointerShape() const { return pointer_; }
 
-    // Layers drawn over the picture on screen only, in the order added; the canvas does not
-    // own them. updateOverlays() repaints the inside after one has changed.
-    void addOverlay(CanvasOverlay *overlay);
-    void removeOverlay(CanvasOverlay *overlay);
-    void updateOverlays();
-
     // The zoomed picture's pixels in a rectangle of them, as the inside shows them: picture,
     // marks and visible arms, the backdrop where there is no picture.
     QImage renderContent(const QRect &area, QRgb backdrop) const;
     // The pixel of the zoomed picture that holds a position in twips.
     QPoint contentPixel(const QPointF &twips) const;
-    // While picking, a press picks what to find (pickPressed) and records nothing (no
-    // mousePressed).
-    void setPicking(bool picking) { picking_ = picking; }
-    bool isPicking() const { return picking_; }
+    void setPressMode(PressMode mode) { pressMode_ = mode; }
+    PressMode pressMode() const { return pressMode_; }
 
-    // Points shown over everything in a colour of their own, positions in picture pixels with
-    // fractions; no mark is drawn and nothing is kept when they are cleared.
+    // Points shown over everything in a colour of their own (PreviewOverlay), positions in
+    // picture pixels with fractions; no mark is drawn and nothing is kept when they are cleared.
     // Points left out of it (`dropped`) are shown grey, to be taken back in.
     void setPreview(const QVector<QPointF> &pixels, const QColor &colour,
                     const QVector<QPointF> &dropped = {});
-    void clearPreview() { setPreview({}, previewColour_); }
-    const QVector<QPointF> &preview() const { return preview_; }
-    const QVector<QPointF> &droppedPreview() const { return droppedPreview_; }
-    QColor previewColour() const { return previewColour_; }
+    void clearPreview() { setPreview({}, preview_.colour()); }
+    const QVector<QPointF> &preview() const { return preview_.points(); }
+    const QVector<QPointF> &droppedPreview() const { return preview_.dropped(); }
+    QColor previewColour() const { return preview_.colour(); }
 
     // While held, marks drawn are kept but not painted one by one; releasing paints them all
     // at once (many markers brought back together).
@@ -182,6 +178,10 @@ private:
     // beside the picture.
     std::optional<QPointF> insideTwips(const QPointF &widgetPos) const;
     // Reports a move to the position under a widget point, as a mouse move does.
+    // Reports a press at an inside position as the press mode says; `exact` is the position
+    // under the pointer with its fraction of a pixel.
+    void reportPress(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPointF &at,
+                     const QPointF &exact);
     void reportMove(const QPointF &widgetPos, Qt::MouseButtons buttons,
                     Qt::KeyboardModifiers modifiers);
     // Paints the zoomed picture's pixels of a widget rectangle.
@@ -192,7 +192,10 @@ private:
     Crosshair crosshair_;
     CanvasPointer pointer_ = CanvasPointer::Default;
     CanvasViewport *viewport_ = nullptr;
-    ScaleOverlay overlay_;
+    // What is drawn over the picture on screen only: the grid under the arms, the preview
+    // over everything.
+    ScaleOverlay grid_;
+    PreviewOverlay preview_;
     int zoomPercent_ = 100;
     // The outer size at 100 %, kept while zooming.
     QSize outer_;
@@ -202,12 +205,8 @@ private:
     std::optional<QPointF> pointerWidget_;
     // Ctrl+wheel turns smaller than one notch add up until they make one.
     int zoomWheel_ = 0;
-    std::vector<CanvasOverlay *> overlays_;
-    bool picking_ = false;
+    PressMode pressMode_ = PressMode::Record;
     bool marksHeld_ = false;
-    QVector<QPointF> preview_;
-    QVector<QPointF> droppedPreview_;
-    QColor previewColour_;
 };
 
 } // namespace tarlen

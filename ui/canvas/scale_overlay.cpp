@@ -25,7 +25,8 @@ QRect ScaleOverlay::widgetBounds(const CanvasTransform &transform) const
     return bounds.toAlignedRect().adjusted(-1, -1, 1, 1);
 }
 
-void ScaleOverlay::paint(QPainter &painter, const CanvasTransform &transform) const
+void ScaleOverlay::paintOver(QPainter &painter, const QRect &,
+                             const CanvasTransform &transform) const
 {
     if (lines_.isEmpty())
         return;

@@ -15,7 +15,7 @@ namespace tarlen {
 // Thin lines laid over the picture and its marks on screen only, such as the calibrated grid.
 // They are never drawn into the drawing layer, so nothing that reads or clears the marks sees
 // them.
-class ScaleOverlay {
+class ScaleOverlay : public CanvasOverlay {
 public:
     // The colour of the calibrated grid: an orange that no marker colour and few scans use.
     static QColor gridColour() { return QColor(255, 128, 0); }
@@ -29,7 +29,8 @@ public:
 
     // Paints the lines one pixel wide at screen resolution, through the screen pixels that
     // hold their ends' true positions, the painter clipped to the part being repainted.
-    void paint(QPainter &painter, const CanvasTransform &transform) const;
+    void paintOver(QPainter &painter, const QRect &exposed,
+                   const CanvasTransform &transform) const override;
 
 private:
     QVector<QLineF> lines_;

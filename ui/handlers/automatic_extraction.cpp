@@ -10,6 +10,7 @@
 #include "core/vector/vector_markers.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/canvas/marker_drawing.h"
+#include "ui/canvas/picture_view_of.h"
 #include "ui/graphfile/graph_picture.h"
 #include "ui/handlers/graph_selection.h"
 #include "ui/handlers/handlers.h"
@@ -130,26 +131,6 @@ std::optional<Found> findOnPageDrawing(const PdfPageSource &pdf, PicturePoint pr
     return found;
 }
 
-std::optional<PictureView> viewOf(const QImage &image)
-{
-    PictureView view{image.constBits(), image.width(), image.height(), image.bytesPerLine(),
-                     PixelFormat::Bgra32};
-    // The layouts the finder reads in place; any other is converted first.
-    const QImage::Format format = image.format();
-    if (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
-        format == QImage::Format_ARGB32_Premultiplied)
-        return view;
-    if (format == QImage::Format_RGB888) {
-        view.format = PixelFormat::Rgb24;
-        return view;
-    }
-    if (format == QImage::Format_Grayscale8) {
-        view.format = PixelFormat::Gray8;
-        return view;
-    }
-    return std::nullopt;
-}
-
 Found runFinder(QImage picture, PicturePoint press, ExtractionSettings settings,
                 const std::optional<PdfPageSource> &pdf, const std::atomic_bool *stop,
                 const WorkHooks &hooks)
@@ -160,9 +141,10 @@ Found runFinder(QImage picture, PicturePoint press, ExtractionSettings settings,
         if (stop && stop->load())
             return {Found::Outcome::Cancelled, {}, false, false, {}};
     }
-    if (!viewOf(picture))
+    // The layouts the finder reads in place; any other is converted first.
+    if (!pictureViewOf(picture))
         picture = picture.convertToFormat(QImage::Format_RGB32);
-    const PictureView view = *viewOf(picture);
+    const PictureView view = *pictureViewOf(picture);
     Found found;
     const std::optional<Rgb> mark = sampleMarkColour(view, press);
     if (!mark)
@@ -282,7 +264,7 @@ void AutomaticExtraction::open()
         window_->adjustSize();
         placeWindow();
     }
-    form_.controls().canvas->setPicking(true);
+    form_.controls().canvas->setPressMode(PressMode::Pick);
     window_->showPrompt();
     window_->show();
     window_->raise();
@@ -514,11 +496,10 @@ std::optional<QString> AutomaticExtraction::missingValues()
     if (placed_.empty())
         return std::nullopt;
     const MainWindowControls &c = form_.controls();
-    DigitizerState scratch = form_.state();
     const QPointF &p = placed_.front();
     const PointReadout r =
-        readOutPoint(c, scratch, form_.platform().decimalSeparator(), float(p.x() * kTwipsPerPixel),
-                     float(p.y() * kTwipsPerPixel));
+        readOutPoint(c, form_.state(), form_.platform().decimalSeparator(),
+                     float(p.x() * kTwipsPerPixel), float(p.y() * kTwipsPerPixel));
     const bool xRead = r.real.x && std::isfinite(r.real.x->value);
     const bool yRead = r.real.y && std::isfinite(r.real.y->value);
     if (xRead && yRead)
@@ -589,7 +570,7 @@ void AutomaticExtraction::closed()
     dropped_.clear();
     press_.reset();
     form_.controls().canvas->clearPreview();
-    form_.controls().canvas->setPicking(false);
+    form_.controls().canvas->setPressMode(PressMode::Record);
 }
 
 } // namespace

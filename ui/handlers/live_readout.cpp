@@ -5,6 +5,7 @@
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"
 #include "ui/handlers/position_readout.h"
+#include "ui/handlers/run_step.h"
 #include "ui/platform/file_name_bytes.h"
 #include "ui/platform/platform.h"
 
@@ -12,7 +13,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <array>
-#include <exception>
 #include <optional>
 #include <string>
 
@@ -36,15 +36,6 @@ constexpr std::array<ArmOffsets, 4> kArms = {{
     {CrosshairLine::UpperArm, 0, -10000, 0, -120},
     {CrosshairLine::LowerArm, 0, 10000, 0, 120},
 }};
-
-// Each step of a move stands on its own: one that fails is skipped and the next one runs.
-template <class Step> void runStep(Step &&step)
-{
-    try {
-        step();
-    } catch (const std::exception &) {
-    }
-}
 
 // Setting an unchanged text would still repaint the control at every move.
 void showText(QLabel &label, const QString &text)

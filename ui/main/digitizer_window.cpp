@@ -1,7 +1,6 @@
 #include "ui/main/digitizer_window.h"
 
 #include "ui/canvas/graph_canvas.h"
-#include "ui/canvas/marker_drawing.h"
 #include "ui/handlers/handlers.h"
 #include "ui/look/picture_store.h"
 #include "ui/look/twips.h"
@@ -61,11 +60,6 @@ void DigitizerWindow::registerWindowFactories()
                 &DigitizerWindow::bringToFront);
         return std::unique_ptr<QWidget>(std::move(form));
     });
-}
-
-void DigitizerWindow::simgebas(float &x, float &Y, std::int16_t &secim, std::int16_t &olcekk)
-{
-    drawMarker(*controls_.canvas, state_.markerColor, x, Y, secim, olcekk);
 }
 
 void DigitizerWindow::bringToFront()

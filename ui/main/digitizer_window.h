@@ -39,9 +39,6 @@ public:
     // The exit command: hides every window, unloads them all and ends the program.
     void exitProgram();
 
-    // Draws one marker on the canvas in the current colour; an olcekk of 0 becomes 1.
-    void simgebas(float &x, float &Y, std::int16_t &secim, std::int16_t &olcekk);
-
     // Unloads every loaded window, this one first, without ending the program.
     void UnloadAllForms();
 

@@ -4,6 +4,7 @@
 #include "ui/canvas/graph_canvas.h"
 #include "ui/canvas/picture_box.h"
 #include "ui/handlers/calibration_placement.h"
+#include "ui/handlers/run_step.h"
 #include "ui/main/digitizer_window.h"
 #include "ui/platform/file_name_bytes.h"
 #include "ui/platform/platform.h"
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <exception>
 #include <string>
 #include <vector>
 
@@ -23,15 +23,6 @@ namespace {
 constexpr int kRecommendedWidth = 1024;
 constexpr MarkerColor kStartColour{0, 0, 255};
 constexpr std::int16_t kCircle = 4;
-
-// Start-up runs every step on its own: one that fails is skipped and the next one runs.
-template <class Step> void runStep(Step &&step)
-{
-    try {
-        step();
-    } catch (const std::exception &) {
-    }
-}
 
 QString screenWarning(QSize screen)
 {

@@ -2,6 +2,7 @@
 #include "tests/support/frame_watch.h"
 #include "tests/support/main_window_test.h"
 #include "ui/canvas/graph_canvas.h"
+#include "ui/canvas/marker_drawing.h"
 #include "ui/handlers/main_window_controls.h"
 #include "ui/main/digitizer_window.h"
 
@@ -325,7 +326,7 @@ void TestCanvasZoom::markerIsCentredOnItsPosition()
     std::int16_t kind = 5;
     std::int16_t size = 2;
     form().state().markerColor = MarkerColor{255, 0, 0};
-    form().simgebas(x, y, kind, size);
+    drawMarker(canvas(), form().state().markerColor, x, y, kind, size);
     waitForFrame(form());
 
     const QImage screen = shownOnScreen(form());

@@ -1,5 +1,6 @@
 #include "tests/support/frame_watch.h"
 #include "ui/canvas/graph_canvas.h"
+#include "ui/canvas/picture_view_of.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -54,6 +55,8 @@ private slots:
     void hiddenArmIsNotDrawn();
     void pictureIsKeptOnceInItsOwnFormat_data();
     void pictureIsKeptOnceInItsOwnFormat();
+    void pictureViewReadsTheLayoutsInPlace_data();
+    void pictureViewReadsTheLayoutsInPlace();
 
 private:
     GraphCanvas *canvas_ = nullptr;
@@ -379,7 +382,7 @@ void TestGraphCanvas::pictureIsKeptOnceInItsOwnFormat()
     QCOMPARE(canvas_->picture().format(), kept);
     // Kept as given, the canvas holds no copy of its own.
     QCOMPARE(canvas_->picture().constBits() == picture.constBits(), shared);
-    const std::optional<PictureView> view = canvas_->pictureView();
+    const std::optional<PictureView> view = pictureViewOf(canvas_->picture());
     QCOMPARE(view.has_value(), kept != QImage::Format_Indexed8);
     if (view)
         QCOMPARE(static_cast<const void *>(view->pixels),
@@ -391,6 +394,47 @@ void TestGraphCanvas::pictureIsKeptOnceInItsOwnFormat()
     const QPoint inside(GraphCanvas::kBorderWidth + 5, GraphCanvas::kBorderWidth + 5);
     QCOMPARE(QColor(shown.pixel(inside)).rgb(),
              QColor(picture.convertToFormat(QImage::Format_RGB32).pixel(5, 5)).rgb());
+}
+
+void TestGraphCanvas::pictureViewReadsTheLayoutsInPlace_data()
+{
+    QTest::addColumn<QImage::Format>("format");
+    QTest::addColumn<bool>("seen");
+
+    QTest::newRow("32-bit colour") << QImage::Format_RGB32 << true;
+    QTest::newRow("32-bit with alpha") << QImage::Format_ARGB32 << true;
+    QTest::newRow("32-bit premultiplied") << QImage::Format_ARGB32_Premultiplied << true;
+    QTest::newRow("24-bit RGB") << QImage::Format_RGB888 << true;
+    QTest::newRow("8-bit grey") << QImage::Format_Grayscale8 << true;
+    QTest::newRow("indexed") << QImage::Format_Indexed8 << false;
+    QTest::newRow("16-bit colour") << QImage::Format_RGB16 << false;
+}
+
+// The canvas's picture and the finder's read through one view: each layout it accepts gives
+// the picture's own colours from the picture's own bytes.
+void TestGraphCanvas::pictureViewReadsTheLayoutsInPlace()
+{
+    QFETCH(QImage::Format, format);
+    QFETCH(bool, seen);
+
+    QImage drawn(7, 5, QImage::Format_RGB32);
+    drawn.fill(qRgb(200, 200, 200));
+    drawn.setPixel(3, 2, qRgb(10, 120, 240));
+    const QImage picture = drawn.convertToFormat(format);
+    QCOMPARE(picture.format(), format);
+
+    const std::optional<PictureView> view = pictureViewOf(picture);
+    QCOMPARE(view.has_value(), seen);
+    if (!view)
+        return;
+    QCOMPARE(static_cast<const void *>(view->pixels),
+             static_cast<const void *>(picture.constBits()));
+    QCOMPARE(view->width, 7);
+    QCOMPARE(view->height, 5);
+    const QColor expected = picture.pixelColor(3, 2);
+    const Rgb read = view->at(3, 2);
+    QCOMPARE(QColor(int(read.r), int(read.g), int(read.b)), expected);
+    QCOMPARE(view->at(0, 0).r, float(picture.pixelColor(0, 0).red()));
 }
 
 QTEST_MAIN(TestGraphCanvas)

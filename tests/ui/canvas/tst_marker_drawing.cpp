@@ -2,8 +2,10 @@
 #include "tests/support/main_window_test.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/canvas/marker_drawing.h"
+#include "ui/handlers/main_window_controls.h"
 #include "ui/main/digitizer_window.h"
 
+#include <QPushButton>
 #include <QTest>
 #include <algorithm>
 #include <array>
@@ -59,7 +61,7 @@ private slots:
     void coloursComeOutExactly_data();
     void coloursComeOutExactly();
     void clearDrawingLeavesThePicture();
-    void simgebasUsesTheStartUpStyle();
+    void pressUsesTheStartUpStyle();
 
 private:
     GraphCanvas *canvas_ = nullptr;
@@ -305,15 +307,15 @@ void TestMarkerDrawing::clearDrawingLeavesThePicture()
     QCOMPARE(canvas_->currentPoint(), QPointF(0, 0));
 }
 
-void TestMarkerDrawing::simgebasUsesTheStartUpStyle()
+void TestMarkerDrawing::pressUsesTheStartUpStyle()
 {
     startWindow();
     auto *canvas = form().findChild<GraphCanvas *>(QStringLiteral("Picture1"));
     QVERIFY(canvas);
 
-    float x = 300;
-    float y = 200;
-    form().simgebas(x, y, form().state().symbolKind, form().state().symbolSize);
+    // A press on line 1 draws its marker in the style in force.
+    QTest::mouseClick(form().controls().nextLineButton, Qt::LeftButton);
+    testing::pressAt(form(), 300, 200);
 
     // A blue circle of size 2: radius 80 twips, 5 pixels.
     const QImage &layer = canvas->drawingLayer();
@@ -322,7 +324,7 @@ void TestMarkerDrawing::simgebasUsesTheStartUpStyle()
 
     form().state().symbolSize = 0;
     form().state().markerColor = MarkerColor{255, 0, 0};
-    form().simgebas(x, y, form().state().symbolKind, form().state().symbolSize);
+    testing::pressAt(form(), 300, 200);
     QCOMPARE(form().state().symbolSize, std::int16_t{1});
     QCOMPARE(canvas->drawingLayer().pixel(23, 13), qRgb(255, 0, 0));
 }

@@ -182,7 +182,7 @@ void TestAutomaticExtraction::altOOpensBesidePicksPreviewsAndEnterAdds()
     // Esc closes it; a press records a point again.
     QTest::keyClick(window, Qt::Key_Escape);
     QVERIFY(!window->isVisible());
-    QVERIFY(!canvas.isPicking());
+    QCOMPARE(canvas.pressMode(), PressMode::Record);
     pressAt(form(), 1875, 4005);
     QCOMPARE(fileBytes(QStringLiteral("_1.txt")).count('\n'), preview.size() + 1);
 

@@ -1,6 +1,7 @@
 #include "tests/support/fake_platform.h"
 #include "tests/support/main_window_test.h"
 #include "ui/canvas/graph_canvas.h"
+#include "ui/canvas/marker_drawing.h"
 #include "ui/canvas/picture_box.h"
 #include "ui/look/picture_store.h"
 #include "ui/main/digitizer_window.h"
@@ -254,7 +255,7 @@ void TestMarkerStylePickers::dotResetsTheThicknessButNotItsPicture()
     float y = 1500;
     std::int16_t dot = 1;
     std::int16_t size = 2;
-    form().simgebas(x, y, dot, size);
+    drawMarker(*controls().canvas, form().state().markerColor, x, y, dot, size);
     QCOMPARE(controls().canvas->penWidth(), 1);
 
     // A plus of size 2 at pixel (200, 100): its horizontal arm is one pixel high, and the right
@@ -262,7 +263,7 @@ void TestMarkerStylePickers::dotResetsTheThicknessButNotItsPicture()
     controls().canvas->clearDrawing();
     x = 3000;
     std::int16_t plus = 2;
-    form().simgebas(x, y, plus, size);
+    drawMarker(*controls().canvas, form().state().markerColor, x, y, plus, size);
     const QImage &layer = controls().canvas->drawingLayer();
     QCOMPARE(qAlpha(layer.pixel(196, 100)), 255);
     QCOMPARE(qAlpha(layer.pixel(196, 99)), 0);
@@ -296,7 +297,8 @@ void TestMarkerStylePickers::sizeScrollBar()
 
     float x = 3000;
     float y = 3000;
-    form().simgebas(x, y, form().state().symbolKind, form().state().symbolSize);
+    drawMarker(*controls().canvas, form().state().markerColor, x, y, form().state().symbolKind,
+               form().state().symbolSize);
     QCOMPARE(paintedExtent(controls().canvas->drawingLayer()), extent);
 }
 
