@@ -130,6 +130,8 @@ void writeWork(int count)
     work.x1 = {6870, {6870, 4170}, "60"};
     work.y1 = {450, {1320, 450}, "100"};
     work.panelLocked = true;
+    work.xFormatIndex = 2; // the four decimals the window starts with
+    work.yFormatIndex = 2;
     work.lineNumber = 1;
     work.pointsFileName = "bench_1.txt";
     tarlen::WorkLine line{1, "bench_1.txt", {}};

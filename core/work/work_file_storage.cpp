@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,6 +54,33 @@ IoStatus WorkFileStore::savePointsAdded(const WorkFile &work, std::size_t lineIn
     }
     written_->length = appended.length;
     return IoStatus::success();
+}
+
+bool WorkFileStore::adopt(const WorkFile &work, const FileState &read)
+{
+    written_.reset();
+    linesOnDisk_.clear();
+    if (read.length == 0 || fileStateOf(path_) != read) {
+        return false;
+    }
+    // A last line cut by a kill is left out when read: an append would glue onto it.
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    char last = 0;
+    const bool whole =
+        ::pread(fd, &last, 1, static_cast<off_t>(read.length - 1)) == 1 && last == '\n';
+    ::close(fd);
+    if (!whole) {
+        return false;
+    }
+    written_ = read;
+    wholeLength_ = read.length;
+    for (const WorkLine &line : work.lines) {
+        linesOnDisk_.push_back(line.number);
+    }
+    return true;
 }
 
 WorkFileReading readWorkFile(const std::string &path, std::string_view graphBaseName)

@@ -41,6 +41,12 @@ public:
     // otherwise by writing the whole file.
     IoStatus savePointsAdded(const WorkFile &work, std::size_t lineIndex, std::size_t first);
 
+    // Takes the file as if this store had last written it, when it is still the one `read`
+    // describes (same device, inode and length) and ends with a whole line; the caller knows it
+    // holds exactly `work`, as right after a resume. The next press then appends. Whether it
+    // was taken.
+    bool adopt(const WorkFile &work, const FileState &read);
+
 private:
     std::string path_;
     std::optional<FileState> written_; // the file as this store last left it

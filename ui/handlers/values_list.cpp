@@ -19,8 +19,7 @@ void append(ValuesWindow &window, const std::vector<ValuesRow> &rows, std::size_
     entries.reserve(static_cast<qsizetype>(rows.size() - first));
     lines.reserve(rows.size() - first);
     for (std::size_t i = first; i < rows.size(); ++i) {
-        entries << ValuesWindow::pointEntry(rows[i].number, QString::fromStdString(rows[i].xText),
-                                            QString::fromStdString(rows[i].yText));
+        entries << ValuesWindow::pointEntry(rows[i].number, rows[i].xText, rows[i].yText);
         lines.push_back(rows[i].line);
     }
     window.appendPoints(entries, lines);

@@ -201,14 +201,21 @@ void WorkContinuity::write(std::optional<AddedPoints> added)
     saveWork(added);
 }
 
-// The one place the work file is written: only the points added when nothing else changed
-// since the last save, else the whole file.
-void WorkContinuity::saveWork(std::optional<AddedPoints> added)
+// The work file's text without its lines.
+std::string WorkContinuity::headerText()
 {
     std::vector<WorkLine> lines;
     std::swap(lines, work_->lines);
     std::string header = workFileText(*work_);
     std::swap(lines, work_->lines);
+    return header;
+}
+
+// The one place the work file is written: only the points added when nothing else changed
+// since the last save, else the whole file.
+void WorkContinuity::saveWork(std::optional<AddedPoints> added)
+{
+    std::string header = headerText();
     const bool onlyPoints = added && header == savedHeader_;
     savedHeader_ = std::move(header);
     const IoStatus saved = onlyPoints ? store_->savePointsAdded(*work_, added->line, added->first)
@@ -245,6 +252,27 @@ void WorkContinuity::takeUp()
     picturePath_ = state.graphPath;
     const QString shownPath = QString::fromStdString(path_);
 
+    // The previous picture's lock goes first: the same picture opened again is taken again.
+    lock_ = WorkFileLock{};
+    lock_ = lockWorkFile(path_);
+    switch (lock_.ownership) {
+    case WorkFileOwnership::Owned:
+    case WorkFileOwnership::Unlockable:
+        break;
+    case WorkFileOwnership::OwnedElsewhere:
+        // Its points files and work file belong to that window's session: nothing is offered
+        // back, moved aside or written here.
+        warn(QStringLiteral("Bu grafik başka bir Tarlen penceresinde açık. Noktalar nokta "
+                            "dosyalarına yazılmaya devam ediyor, ama çalışma dosyası \"%1\" o "
+                            "pencereye bırakıldı: bu penceredeki çalışma kaldığınız yer olarak "
+                            "kaydedilmeyecek.")
+                 .arg(shownPath),
+             MessageIcon::Information);
+        return;
+    }
+
+    // The file as it is read, so that a resume can go on appending to it.
+    const std::optional<FileState> read = fileStateOf(path_);
     WorkFileReading reading = readWorkFile(path_, state.graphBaseName);
     switch (reading.result) {
     case WorkFileReadResult::Missing:
@@ -322,7 +350,7 @@ void WorkContinuity::takeUp()
                      .arg(shownPath));
             return;
         }
-        restore(std::move(*reading.work));
+        restore(std::move(*reading.work), read);
         return;
     }
     if (!moveWorkFileAside(path_)) {
@@ -335,7 +363,13 @@ void WorkContinuity::takeUp()
     startFresh(state.graphFileName, *digest);
 }
 
-void WorkContinuity::restore(WorkFile work)
+void WorkContinuity::release()
+{
+    work_.reset();
+    lock_ = WorkFileLock{};
+}
+
+void WorkContinuity::restore(WorkFile work, std::optional<FileState> read)
 {
     DigitizerState &state = form_.state();
     const MainWindowControls &c = form_.controls();
@@ -380,8 +414,13 @@ void WorkContinuity::restore(WorkFile work)
     failureShown_ = false;
     // The recorder's points replace the work file's lines: nothing is written while they come.
     restoring_ = true;
+    const std::vector<WorkLine> linesRead = work_->lines;
     const QString differences = restorePoints(*work_);
     restoring_ = false;
+    // The file read holds what is now kept, unless the points files differed: the next press
+    // appends to it instead of writing it whole.
+    if (read && work_->lines == linesRead && store_->adopt(*work_, *read))
+        savedHeader_ = headerText();
     for (std::int16_t line = std::min<std::int16_t>(state.lineNumber, 8); line >= 1; --line) {
         if (const auto colour = ValuesWindow::lineColor(line)) {
             setValuesListColor(form_, *colour);
@@ -501,6 +540,12 @@ void takeUpWorkOfGraph(MainWindow &form)
 {
     if (WorkContinuity *keeper = form.links().workContinuity)
         keeper->takeUp();
+}
+
+void releaseWorkOfGraph(MainWindow &form)
+{
+    if (WorkContinuity *keeper = form.links().workContinuity)
+        keeper->release();
 }
 
 } // namespace tarlen

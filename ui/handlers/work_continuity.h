@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/work/work_file_format.h"
+#include "core/work/work_file_lock.h"
 #include "core/work/work_file_storage.h"
 #include "ui/platform/platform.h"
 
@@ -40,6 +41,8 @@ public:
     // A fresh start moves the picture's points files aside first, so no old record mixes with
     // the new ones.
     void takeUp();
+    // The window closes: the work file is left to whichever window opens the picture next.
+    void release();
 
 private:
     void pointsAppended(std::size_t first);
@@ -53,8 +56,9 @@ private:
     };
     void write(std::optional<AddedPoints> added = std::nullopt);
     void saveWork(std::optional<AddedPoints> added);
+    std::string headerText();
     void startFresh(const std::string &pictureName, const std::string &digest);
-    void restore(WorkFile work);
+    void restore(WorkFile work, std::optional<FileState> read);
     QString restorePoints(const WorkFile &work);
     void movePointsFilesAside();
     void warn(const QString &text, MessageIcon icon = MessageIcon::Exclamation);
@@ -69,6 +73,7 @@ private:
     std::string path_;
     std::string picturePath_; // the picture the digest is taken of
     std::optional<WorkFileStore> store_;
+    WorkFileLock lock_;       // the confirmed picture's work file, while this window writes it
     std::string savedHeader_; // the work file's text without its lines, as last saved
 };
 
@@ -81,5 +86,8 @@ void noteCalibrationRead(MainWindow &form);
 
 // A picture was confirmed: see WorkContinuity::takeUp.
 void takeUpWorkOfGraph(MainWindow &form);
+
+// The window closes: see WorkContinuity::release.
+void releaseWorkOfGraph(MainWindow &form);
 
 } // namespace tarlen

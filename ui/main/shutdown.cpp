@@ -1,3 +1,4 @@
+#include "ui/handlers/work_continuity.h"
 #include "ui/main/digitizer_window.h"
 #include "ui/platform/platform.h"
 
@@ -16,6 +17,8 @@ void DigitizerWindow::exitProgram()
             window->hide();
     // Every file is opened and closed inside one handler, so none is still open here.
     UnloadAllForms();
+    // Another window may take up the picture's work file from now on.
+    releaseWorkOfGraph(*this);
     platform_.endProgram();
 }
 

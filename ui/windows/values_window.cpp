@@ -11,6 +11,7 @@
 #include <QKeySequence>
 #include <QResizeEvent>
 #include <algorithm>
+#include <string>
 
 namespace tarlen {
 
@@ -77,15 +78,24 @@ void ValuesWindow::appendEntry(const QString &entry, std::int16_t line)
     m_list->selectLine(m_list->lineCount() - 1);
 }
 
-QString ValuesWindow::pointEntry(long long number, const QString &xText, const QString &yText)
+QString ValuesWindow::pointEntry(long long number, std::string_view xText, std::string_view yText)
 {
-    return QStringLiteral(" %1   %2    %3").arg(number).arg(xText, yText);
+    // Joined as bytes and made a string once: a million rows come at once after a resume.
+    std::string entry;
+    entry.reserve(28 + xText.size() + yText.size());
+    entry += ' ';
+    entry += std::to_string(number);
+    entry += "   ";
+    entry += xText;
+    entry += "    ";
+    entry += yText;
+    return QString::fromUtf8(entry.data(), static_cast<qsizetype>(entry.size()));
 }
 
 void ValuesWindow::appendPoint(long long number, const QString &xText, const QString &yText,
                                std::int16_t line)
 {
-    appendEntry(pointEntry(number, xText, yText), line);
+    appendEntry(pointEntry(number, xText.toStdString(), yText.toStdString()), line);
 }
 
 void ValuesWindow::appendPoints(const QStringList &entries, const std::vector<std::int16_t> &lines)

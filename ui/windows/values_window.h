@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace tarlen {
@@ -27,8 +28,8 @@ public:
                      std::int16_t line = 0);
     // Many points' lines at once, the last selected.
     void appendPoints(const QStringList &entries, const std::vector<std::int16_t> &lines);
-    // The line of a point: " number   x    y".
-    static QString pointEntry(long long number, const QString &xText, const QString &yText);
+    // The line of a point: " number   x    y", of the texts in UTF-8.
+    static QString pointEntry(long long number, std::string_view xText, std::string_view yText);
     // The point of that list line has no record any more: it is greyed and struck through.
     void strikeOutEntry(int row);
     bool isStruckOut(int row) const;

@@ -5,6 +5,7 @@
 #include "core/files/points_file.h"
 #include "core/files/sha256.h"
 #include "core/files/text_file.h"
+#include "core/work/work_file_lock.h"
 #include "core/work/work_file_storage.h"
 #include "tests/core/temp_folder.h"
 #include "tests/support/real_failures.h"
@@ -716,6 +717,79 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ChangedUnderCase> &row) {
         return std::string(row.param.name);
     });
+
+// A resume takes over the file it read, so the first press appends; a file replaced or grown
+// since it was read, or one ending in a line cut by a kill, is written whole instead.
+struct AdoptCase {
+    const char *name;
+    const char *cutTail; // bytes after the whole file when it is read
+    std::function<void(const std::string &path)> changeAfterReading;
+    bool appends;
+};
+
+void PrintTo(const AdoptCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class WorkFileStoreAdoptTest : public ::testing::TestWithParam<AdoptCase> {
+protected:
+    TempFolder folder;
+};
+
+TEST_P(WorkFileStoreAdoptTest, FirstPressAppendsOnlyToTheFileRead)
+{
+    const std::string path = folder.file("grafik.tarlen");
+    WorkFile work = sampleWork();
+    ASSERT_TRUE(saveWorkFile(path, workFileText(work) + GetParam().cutTail).ok());
+    const std::optional<FileState> read = fileStateOf(path);
+    ASSERT_TRUE(read);
+    GetParam().changeAfterReading(path);
+    const std::string before = readBytes(path).value_or("");
+
+    WorkFileStore store(path);
+    EXPECT_EQ(store.adopt(work, *read), GetParam().appends);
+    work.lines[0].points.push_back(WorkPoint{1, 2, kBlueCircle, WorkPointState::Marked});
+    ASSERT_TRUE(store.savePointsAdded(work, 0, work.lines[0].points.size() - 1).ok());
+    const std::string after = readBytes(path).value_or("");
+    if (GetParam().appends)
+        EXPECT_EQ(after,
+                  before + workPointsAddedText(work.lines[0], work.lines[0].points.size() - 1));
+    else
+        EXPECT_EQ(after, workFileText(work));
+    const WorkFileReading reading = readWorkFile(path, "grafik");
+    ASSERT_EQ(reading.result, WorkFileReadResult::Read) << reading.reason;
+    EXPECT_EQ(*reading.work, work);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Resumes, WorkFileStoreAdoptTest,
+    ::testing::Values(
+        AdoptCase{"Unchanged", "", [](const std::string &) {}, true},
+        AdoptCase{"CutLastLine", "add 1 7 8 5", [](const std::string &) {}, false},
+        AdoptCase{"RewrittenByAnother", "",
+                  [](const std::string &path) {
+                      ASSERT_TRUE(saveWorkFile(path, workFileText(sampleWork())).ok());
+                  },
+                  false},
+        AdoptCase{"AppendedByAnother", "",
+                  [](const std::string &path) {
+                      ASSERT_TRUE(appendFileBytes(path, "add 2 9 9 5 3 255 0 0\n").status.ok());
+                  },
+                  false}),
+    [](const ::testing::TestParamInfo<AdoptCase> &row) { return std::string(row.param.name); });
+
+// One opening at a time holds a picture's work file, in this process as in another, until it
+// lets go.
+TEST_F(WorkFileDiskTest, WorkFileLockIsHeldByOneOpeningUntilReleased)
+{
+    const std::string path = folder.file("grafik.tarlen");
+    WorkFileLock first = lockWorkFile(path);
+    EXPECT_EQ(first.ownership, WorkFileOwnership::Owned);
+    EXPECT_EQ(lockWorkFile(path).ownership, WorkFileOwnership::OwnedElsewhere);
+    first = WorkFileLock{};
+    EXPECT_EQ(lockWorkFile(path).ownership, WorkFileOwnership::Owned);
+}
 
 } // namespace
 } // namespace tarlen

@@ -108,6 +108,7 @@ void TestCalibrationPanel::lockedAndOpenedAsTheCommandsSay()
 
     if (!restoredAlike)
         return;
+    form().close(); // the work file is the next window's
     DigitizerWindow again(platform());
     again.startUp();
     QVERIFY(openGraphPicture(again, kPicture));

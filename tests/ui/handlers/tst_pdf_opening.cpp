@@ -305,6 +305,7 @@ void TestPdfOpening::evetDrawsThePageAtTheResolutionOfTheWork()
     QVERIFY(testing::fileBytes(QStringLiteral("rapor-s2.tarlen")).contains("\npage 2 150\n"));
 
     // The next day the same page is asked for without a resolution: "Evet" draws it at 150.
+    form().close(); // the work file is the next window's
     DigitizerWindow again(platform());
     again.startUp();
     platform().answer = true;
@@ -317,6 +318,7 @@ void TestPdfOpening::evetDrawsThePageAtTheResolutionOfTheWork()
     QCOMPARE(again.controls().x0Label->text(), c.x0Label->text());
 
     // "Hayır" keeps the resolution asked for.
+    again.close();
     DigitizerWindow third(platform());
     third.startUp();
     platform().answer = false;

@@ -154,6 +154,7 @@ void TestRecordsTruth::copyEqualsTheFilesAndARestartBringsTheSame()
     // The next day: the same picture, "Evet".
     const qsizetype said = platform().messages.size();
     const qsizetype asked = platform().questions.size();
+    form().close(); // the work file is the next window's
     DigitizerWindow again(platform());
     again.startUp();
     QVERIFY(openGraphPicture(again, kPicture));

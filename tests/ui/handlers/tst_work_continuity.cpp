@@ -52,7 +52,7 @@ void retype(QLineEdit *box, const QString &text)
 // 1e5; the x1 and y1 references a pixel off the level and the upright), line 1 with three
 // points, line 2 with two (the second deleted again), then "Farklı Eksen", tilted axes, a new
 // y1 value and one more point on line 2.
-void digitize(DigitizerWindow &form)
+void calibrate(DigitizerWindow &form)
 {
     const MainWindowControls &c = form.controls();
     testing::pressAt(form, 1320, 4170);
@@ -67,6 +67,12 @@ void digitize(DigitizerWindow &form)
     retype(c.y0ValueBox, QStringLiteral("0.1"));
     retype(c.y1ValueBox, QStringLiteral("1e5"));
     QTest::mouseClick(c.yLogarithmicBox, Qt::LeftButton);
+}
+
+void digitize(DigitizerWindow &form)
+{
+    const MainWindowControls &c = form.controls();
+    calibrate(form);
     QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
     testing::pressAt(form, 1875, 4005);
     testing::pressAt(form, 2400, 3000);
@@ -151,6 +157,7 @@ private slots:
     void writeFailureIsShownOnceAndDigitizingGoesOn();
     void batchOfPointsIsWrittenOnceAndDeleteLastKeepsItsMarker();
     void extractionAddAndUndoAreKept();
+    void secondWindowOnThePictureLeavesTheWorkFileToTheFirst();
 };
 
 void TestWorkContinuity::evetBringsTheWorkBackAndTheNextPressWritesTheSame()
@@ -174,6 +181,7 @@ void TestWorkContinuity::evetBringsTheWorkBackAndTheNextPressWritesTheSame()
     writeFile(QStringLiteral("grafik_2.txt"), line2Before);
 
     // The next day: a new window opens the same picture and answers "Evet".
+    form().close(); // the work file is the next window's
     DigitizerWindow again(platform());
     again.startUp();
     QVERIFY(openGraphPicture(again, kPicture));
@@ -188,6 +196,8 @@ void TestWorkContinuity::evetBringsTheWorkBackAndTheNextPressWritesTheSame()
 
     testing::pressAt(again, 5400, 600);
     QCOMPARE(testing::fileBytes(QStringLiteral("grafik_2.txt")), line2After);
+    // The file read is taken over: the press is appended to it.
+    QVERIFY(testing::fileBytes(kWork).startsWith(workBefore));
     QVERIFY(workOf(workAfter));
     QVERIFY(workOf(testing::fileBytes(kWork)) == workOf(workAfter));
     QVERIFY(testing::anythingDrawn(*again.controls().canvas));
@@ -202,6 +212,7 @@ void TestWorkContinuity::hayirStartsFreshAndKeepsTheOldFile()
     const QByteArray work = testing::fileBytes(kWork);
 
     platform().answer = false;
+    form().close(); // the work file is the next window's
     DigitizerWindow again(platform());
     again.startUp();
     QVERIFY(openGraphPicture(again, kPicture));
@@ -271,6 +282,7 @@ void TestWorkContinuity::unusableWorkFileIsKeptAsideWithAMessage()
         writeFile(kWork, work);
     }
 
+    form().close(); // the work file is the next window's
     DigitizerWindow again(platform());
     again.startUp();
     QVERIFY(openGraphPicture(again, kPicture));
@@ -366,6 +378,52 @@ void TestWorkContinuity::extractionAddAndUndoAreKept()
 
     QVERIFY(withdrawLastPointBatch(form()));
     QCOMPARE(workPoints(testing::fileBytes(kWork)), QStringList{"1: 1500 3990"});
+}
+
+// Two windows on one picture: the first keeps the work file until it closes; the second says
+// so, records in the points files as the first does, and writes no work file.
+void TestWorkContinuity::secondWindowOnThePictureLeavesTheWorkFileToTheFirst()
+{
+    writePicture();
+    QVERIFY(openGraphPicture(form(), kPicture));
+    calibrate(form());
+    QTest::mouseClick(form().controls().nextLineButton, Qt::LeftButton);
+    for (int i = 0; i < 50; ++i)
+        testing::pressAt(form(), 1500 + 90 * i, 3900 - 60 * i);
+    const QByteArray workOfFirst = testing::fileBytes(kWork);
+    QCOMPARE(workPoints(workOfFirst).size(), 50);
+    const QByteArray recordsOfFirst = testing::fileBytes(QStringLiteral("grafik_1.txt"));
+    QCOMPARE(recordsOfFirst.count('\n'), 50);
+
+    DigitizerWindow second(platform());
+    second.startUp();
+    QVERIFY(openGraphPicture(second, kPicture));
+    QVERIFY(platform().questions.isEmpty()); // nothing of the first window's work is offered
+    QCOMPARE(messagesContaining(platform(), QStringLiteral("başka bir Tarlen penceresinde açık")),
+             1);
+    const MainWindowControls &c = second.controls();
+    calibrate(second);
+    QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
+    testing::pressAt(second, 2000, 2000);
+    testing::pressAt(second, 2100, 1900);
+    QCOMPARE(testing::fileBytes(QStringLiteral("grafik_1.txt")).count('\n'), 52);
+    QTest::mouseClick(c.deleteLastPointButton, Qt::LeftButton);
+    QTest::mouseClick(c.deleteLastPointButton, Qt::LeftButton);
+
+    // The rewrite of delete-last may align the columns anew: the records are the first's.
+    QCOMPARE(testing::fileBytes(QStringLiteral("grafik_1.txt")).simplified(),
+             recordsOfFirst.simplified());
+    QCOMPARE(testing::fileBytes(kWork), workOfFirst);
+
+    // Once the first window closes, the next one to open the picture takes its work up.
+    form().close();
+    second.close();
+    DigitizerWindow third(platform());
+    third.startUp();
+    QVERIFY(openGraphPicture(third, kPicture));
+    QCOMPARE(platform().questions.size(), 1);
+    QCOMPARE(platform().questions.first().text, kQuestion.arg(1).arg(50));
+    QCOMPARE(listedValues(third).size(), 50);
 }
 
 QTEST_MAIN(TestWorkContinuity)
