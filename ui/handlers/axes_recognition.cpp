@@ -6,6 +6,7 @@
 #include "core/axes/page_text_labels.h"
 #include "core/numbers/general_number_text.h"
 #include "ui/canvas/graph_canvas.h"
+#include "ui/canvas/picture_view_of.h"
 #include "ui/graphfile/graph_picture.h"
 #include "ui/handlers/background_run.h"
 #include "ui/handlers/calibration_scale.h"
@@ -66,28 +67,6 @@ QString reasonText(const AxisReadout &axis)
     return {};
 }
 
-// The picture as the core reads it in place: 32-bit, 24-bit and grey layouts as they are, any
-// other converted to 32-bit first.
-QImage readableCopy(const QImage &picture)
-{
-    const QImage::Format f = picture.format();
-    if (f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 ||
-        f == QImage::Format_ARGB32_Premultiplied || f == QImage::Format_RGB888 ||
-        f == QImage::Format_Grayscale8)
-        return picture;
-    return picture.convertToFormat(QImage::Format_RGB32);
-}
-
-PictureView viewOf(const QImage &image)
-{
-    PixelFormat format = PixelFormat::Bgra32;
-    if (image.format() == QImage::Format_RGB888)
-        format = PixelFormat::Rgb24;
-    else if (image.format() == QImage::Format_Grayscale8)
-        format = PixelFormat::Gray8;
-    return {image.constBits(), image.width(), image.height(), image.bytesPerLine(), format};
-}
-
 // The PDF page shown, when the picture is one: its file, its page and the resolution drawn at.
 struct PdfPageSource {
     QString path;
@@ -111,6 +90,8 @@ std::shared_ptr<LabelReader> pageTextReader(const PdfPageSource &pdf, const std:
                                                  pdf.dpi / 72.0);
 }
 
+} // namespace
+
 class AxesRecognition : public QObject {
     Q_OBJECT
 
@@ -118,7 +99,6 @@ public:
     explicit AxesRecognition(MainWindow &form)
         : QObject(&form.widget()), form_(form), background_(new BackgroundRun(this))
     {
-        setObjectName(QStringLiteral("axesRecognition"));
         connect(background_, &BackgroundRun::progressed, this, &AxesRecognition::showProgress);
     }
     ~AxesRecognition() override { stopWork(); }
@@ -162,7 +142,8 @@ void AxesRecognition::start()
         reader_ = std::make_shared<TesseractLabelReader>();
     auto reader = reader_;
     // The worker keeps its own copy of the picture: one opened meanwhile never changes it.
-    const QImage readable = readableCopy(picture);
+    const QImage readable =
+        pictureViewOf(picture) ? picture : picture.convertToFormat(QImage::Format_RGB32);
     const DigitizerState &state = form_.state();
     std::optional<PdfPageSource> pdf;
     if (state.graphPage > 0 && state.graphDpi > 0)
@@ -171,7 +152,7 @@ void AxesRecognition::start()
     const auto work = [=](const WorkHooks &hooks, const std::atomic_bool &stop) {
         // A page that draws its labels as text is read from that text, exactly; OCR otherwise.
         const std::shared_ptr<LabelReader> pageText = pdf ? pageTextReader(*pdf, stop) : nullptr;
-        return readAxes(viewOf(readable), pageText ? *pageText : *reader, hooks);
+        return readAxes(*pictureViewOf(readable), pageText ? *pageText : *reader, hooks);
     };
     background_->start(work, [this](const AxesReadout &readout) { finished(readout); });
 }
@@ -269,26 +250,16 @@ void AxesRecognition::apply(const AxesReadout &readout)
     }
 }
 
-AxesRecognition &recognitionOf(MainWindow &form)
-{
-    auto *recognition = form.widget().findChild<AxesRecognition *>(
-        QStringLiteral("axesRecognition"), Qt::FindDirectChildrenOnly);
-    if (!recognition)
-        recognition = new AxesRecognition(form);
-    return *recognition;
-}
-
-} // namespace
-
 void setAxisLabelReader(MainWindow &form, std::shared_ptr<LabelReader> reader)
 {
-    recognitionOf(form).setReader(std::move(reader));
+    form.links().axesRecognition->setReader(std::move(reader));
 }
 
 void connectAxesRecognition(MainWindow &form)
 {
-    AxesRecognition &recognition = recognitionOf(form);
-    QObject::connect(form.controls().axesButton, &QPushButton::clicked, &recognition,
+    auto *recognition = new AxesRecognition(form);
+    form.links().axesRecognition = recognition;
+    QObject::connect(form.controls().axesButton, &QPushButton::clicked, recognition,
                      &AxesRecognition::start);
 }
 

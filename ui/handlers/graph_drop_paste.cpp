@@ -39,12 +39,14 @@ std::optional<QString> droppedFile(const QMimeData *data)
     return std::nullopt;
 }
 
+} // namespace
+
+// Opens a picture file dropped on the main window.
 class DropOnMainWindow : public QObject {
 public:
     explicit DropOnMainWindow(MainWindow &form)
         : QObject(&form.widget()), form_(form), workingFolder_(QDir::currentPath())
     {
-        setObjectName(QStringLiteral("dropOnMainWindow"));
     }
 
     // The working folder as it was when the window was made: the program never changes it,
@@ -79,14 +81,15 @@ private:
     QString workingFolder_;
 };
 
+namespace {
+
 // The folder a pasted picture is saved in, named as the user knows it.
 QString meantWorkingFolder(MainWindow &form)
 {
     const QString current = QDir::currentPath();
     if (!current.isEmpty())
         return current;
-    const auto *drop = form.widget().findChild<const DropOnMainWindow *>(
-        QStringLiteral("dropOnMainWindow"), Qt::FindDirectChildrenOnly);
+    const DropOnMainWindow *drop = form.links().graphDrop;
     return drop ? drop->workingFolder() : current;
 }
 
@@ -159,7 +162,9 @@ void pasteGraphPicture(MainWindow &form)
 void connectGraphDropAndPaste(MainWindow &form)
 {
     form.widget().setAcceptDrops(true);
-    form.widget().installEventFilter(new DropOnMainWindow(form));
+    auto *drop = new DropOnMainWindow(form);
+    form.links().graphDrop = drop;
+    form.widget().installEventFilter(drop);
     auto *paste = new QShortcut(QKeySequence::Paste, &form.widget());
     paste->setObjectName(QStringLiteral("pasteGraphShortcut"));
     QObject::connect(paste, &QShortcut::activated, &form.widget(),

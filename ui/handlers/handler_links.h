@@ -2,6 +2,8 @@
 
 namespace tarlen {
 
+class AxesRecognition;
+class DropOnMainWindow;
 class GraphSelection;
 class PointRecorder;
 class ValuesList;
@@ -14,6 +16,8 @@ struct HandlerLinks {
     ValuesList *valuesList = nullptr;
     GraphSelection *graphSelection = nullptr;
     WorkContinuity *workContinuity = nullptr;
+    AxesRecognition *axesRecognition = nullptr;
+    DropOnMainWindow *graphDrop = nullptr;
 };
 
 } // namespace tarlen
