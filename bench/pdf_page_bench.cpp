@@ -60,17 +60,6 @@ std::string datasheetPage()
     return tarlen::testing::handWrittenPdf({page});
 }
 
-double residentMegabytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
-
 void programReader(benchmark::State &run, const QString &path)
 {
     for (auto _ : run) {
@@ -102,11 +91,11 @@ void residentAfterOpening(benchmark::State &run, const QString &path)
         platform.screen = QSize(1024, 768);
         tarlen::DigitizerWindow form(platform);
         form.startUp();
-        const double before = residentMegabytes();
+        const double before = tarlen::bench::residentMegabytes();
         tarlen::openGraphPicture(form, path, {1, kDpi});
         const QImage &picture = form.controls().canvas->picture();
         const double decoded = double(picture.sizeInBytes()) / (1024.0 * 1024.0);
-        run.counters["added_MB"] = residentMegabytes() - before;
+        run.counters["added_MB"] = tarlen::bench::residentMegabytes() - before;
         run.counters["decoded_MB"] = decoded;
         run.counters["goal_MB"] = decoded + 60;
         if (picture.isNull())

@@ -58,18 +58,6 @@ QImage greyScan()
     return picture;
 }
 
-// Resident memory of this process in megabytes, from the kernel's account.
-double residentMegabytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
-
 void programReader(benchmark::State &run, const QString &path)
 {
     for (auto _ : run) {
@@ -101,10 +89,10 @@ void residentAfterOpening(benchmark::State &run, const QString &path, double dec
         platform.screen = QSize(1024, 768);
         tarlen::DigitizerWindow form(platform);
         form.startUp();
-        const double before = residentMegabytes();
+        const double before = tarlen::bench::residentMegabytes();
         tarlen::openGraphPicture(form, path);
-        run.counters["resident_MB"] = residentMegabytes();
-        const double added = residentMegabytes() - before;
+        run.counters["resident_MB"] = tarlen::bench::residentMegabytes();
+        const double added = tarlen::bench::residentMegabytes() - before;
         run.counters["added_MB"] = added;
         run.counters["decoded_MB"] = decodedMegabytes;
         run.counters["goal_MB"] = 1.15 * decodedMegabytes + 60;

@@ -34,18 +34,6 @@ namespace {
 // Presses timed at the end of each run.
 constexpr int kTimed = 200;
 
-// The resident memory of this process, in megabytes.
-double residentMegabytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    if (fields.size() < 2)
-        return 0;
-    return fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
 class DigitizingWindow {
 public:
     // With a work file, the sample graph is opened from a picture file and its line started
@@ -97,7 +85,7 @@ void storePoints(benchmark::State &run, int count, bool workFile)
         QDir::setCurrent(folder.path());
     DigitizingWindow window(workFile);
     // What the stored points take: the list's lines, the markers' bookkeeping and the like.
-    const double memoryBefore = residentMegabytes();
+    const double memoryBefore = tarlen::bench::residentMegabytes();
     int stored = 0;
     while (stored < count - kTimed)
         window.press(stored++);
@@ -105,7 +93,7 @@ void storePoints(benchmark::State &run, int count, bool workFile)
         window.press(stored++);
     run.SetItemsProcessed(run.iterations());
     run.counters["points"] = stored;
-    const double grown = residentMegabytes() - memoryBefore;
+    const double grown = tarlen::bench::residentMegabytes() - memoryBefore;
     run.counters["memory MB"] = grown;
     run.counters["bytes a point"] = grown * 1024 * 1024 / stored;
 }

@@ -3,6 +3,7 @@
 #include "ui/canvas/graph_canvas.h"
 
 #include <QDir>
+#include <QFile>
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <algorithm>
@@ -78,6 +79,17 @@ void sendMove(GraphCanvas &canvas, const QPointF &at)
     QMouseEvent event(QEvent::MouseMove, at, canvas.mapToGlobal(at), Qt::NoButton, Qt::NoButton,
                       Qt::NoModifier);
     QCoreApplication::sendEvent(&canvas, &event);
+}
+
+double residentMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
 }
 
 } // namespace tarlen::bench

@@ -95,4 +95,7 @@ void replayMoves(benchmark::State &run, GraphCanvas &canvas, const std::vector<Q
     run.SetItemsProcessed(run.iterations());
 }
 
+// The resident memory of this process in megabytes, from the kernel's account.
+double residentMegabytes();
+
 } // namespace tarlen::bench
