@@ -26,6 +26,7 @@
 #include "ui/windows/values_window.h"
 #include "ui/windows/window_placement.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
@@ -276,17 +277,23 @@ void AutomaticExtraction::placeWindow()
 
 void AutomaticExtraction::keepValuesWindowClear()
 {
-    // "Değerler", shown by the batch, never over this window's buttons.
+    // "Değerler", shown by the batch, never over this window's buttons nor the main window's.
     auto *values =
         qobject_cast<ValuesWindow *>(form_.windows().loaded(SecondaryWindow::ValuesWindow));
-    if (!values || !values->isVisible() || !window_ ||
-        !values->frameGeometry().intersects(window_->frameGeometry()))
+    if (!values || !values->isVisible() || !window_)
+        return;
+    std::vector<QRect> keepClear{window_->frameGeometry()};
+    for (const QWidget *control : form_.widget().findChildren<QAbstractButton *>())
+        if (control->isVisible())
+            keepClear.emplace_back(control->mapToGlobal(QPoint(0, 0)), control->size());
+    const QRect placed = values->frameGeometry();
+    if (std::none_of(keepClear.begin(), keepClear.end(),
+                     [&](const QRect &r) { return placed.intersects(r); }))
         return;
     const QSize screen = form_.platform().screenSize();
     const QPoint at = placeBesideCanvas(canvasInView(*form_.controls().canvas, screen),
-                                        values->frameGeometry().size(), QRect(QPoint(0, 0), screen),
-                                        {window_->frameGeometry()});
-    values->move(at + (values->pos() - values->frameGeometry().topLeft()));
+                                        placed.size(), QRect(QPoint(0, 0), screen), keepClear);
+    values->move(at + (values->pos() - placed.topLeft()));
 }
 
 void AutomaticExtraction::pick(float xTwips, float yTwips)

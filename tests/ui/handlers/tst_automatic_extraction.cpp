@@ -9,6 +9,7 @@
 #include "ui/windows/extraction_window.h"
 #include "ui/windows/secondary_windows.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QKeySequence>
@@ -431,6 +432,13 @@ void TestAutomaticExtraction::valuesWindowKeepsClearOfIt()
     QWidget *values = form().windows().loaded(SecondaryWindow::ValuesWindow);
     QVERIFY(values && values->isVisible());
     QVERIFY(!values->frameGeometry().intersects(window->frameGeometry()));
+    // Nor over a button of the main window, which a click meant for it would miss.
+    for (const QAbstractButton *button : form().findChildren<QAbstractButton *>()) {
+        if (!button->isVisible())
+            continue;
+        const QRect onScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
+        QVERIFY2(!values->frameGeometry().intersects(onScreen), qPrintable(button->objectName()));
+    }
 }
 
 void TestAutomaticExtraction::rightPressDropsAPreviewedPointAndTakesItBack()
