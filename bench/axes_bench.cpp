@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cmath>
@@ -166,6 +167,22 @@ std::vector<BlockStyle> blockStyles()
         s.jpegQuality = 75;
     });
     add("factor 1e6 at the x axis's end", [](testing::PlotStyle &s) { s.xModifier = "1e6"; });
+    // Large scans: the same plot drawn bigger, its lines thicker.
+    auto scaled = [](testing::PlotStyle &s, double factor) {
+        s.width = int(s.width * factor);
+        s.height = int(s.height * factor);
+        for (double *v : {&s.left, &s.right, &s.top, &s.bottom})
+            *v *= factor;
+        for (auto *axis : {&s.xTicks, &s.yTicks})
+            for (testing::PlotTick &t : *axis)
+                t.at *= factor;
+        s.axisWidth = factor;
+    };
+    add("large scan 6000 × 4200", [&](testing::PlotStyle &s) { scaled(s, 6); });
+    add("large scan 9000 × 6300, turned 1°", [&](testing::PlotStyle &s) {
+        scaled(s, 9);
+        s.turnDegrees = 1;
+    });
     return rows;
 }
 
@@ -337,6 +354,21 @@ void BM_ReadAxes1000x700FindingOnly(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ReadAxes1000x700FindingOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same on a large scan, 6000 × 4200.
+void BM_ReadAxes6000x4200FindingOnly(benchmark::State &state)
+{
+    const auto styles = blockStyles();
+    const auto large = std::find_if(styles.begin(), styles.end(), [](const BlockStyle &b) {
+        return std::string(b.name).starts_with("large scan 6000");
+    });
+    testing::DrawnPlot plot = testing::drawPlot(large->style);
+    for (auto _ : state) {
+        const AxesReadout r = readAxes(plot.picture.view(), plot.labels);
+        benchmark::DoNotOptimize(r.x.calibration);
+    }
+}
+BENCHMARK(BM_ReadAxes6000x4200FindingOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Starting Tesseract's engine, paid once a run of the program.
 void BM_TesseractStart(benchmark::State &state)

@@ -13,6 +13,10 @@ namespace {
 
 constexpr double kMaxTurnDegrees = 5.0;
 constexpr double kTurnStepDegrees = 0.05;
+// Pictures up to this many pixels are searched whole; larger ones by a coarse pass first.
+constexpr double kWholePictureArea = 4'000'000;
+// Columns (rows) a coarse pass reads along a picture.
+constexpr int kCoarseSamples = 1000;
 
 double luminance(Rgb c)
 {
@@ -52,7 +56,7 @@ struct Projection {
 };
 
 Projection project(const std::vector<DarkPixel> &dark, bool level, double slope, int across,
-                   int along)
+                   int along, int weight)
 {
     Projection p;
     p.slope = slope;
@@ -62,7 +66,7 @@ Projection project(const std::vector<DarkPixel> &dark, bool level, double slope,
         const double offset = level ? d.y - slope * d.x : d.x - slope * d.y;
         const long bin = std::lround(offset) + p.shift;
         if (bin >= 0 && bin < long(p.counts.size()))
-            ++p.counts[std::size_t(bin)];
+            p.counts[std::size_t(bin)] += weight;
     }
     return p;
 }
@@ -75,15 +79,16 @@ struct RoughLine {
     double thickness = 1; // bins across the run
 };
 
+// `weight` is how many pixels each dark pixel stands for: the sampling step of a coarse pass.
 std::optional<RoughLine> roughLine(const std::vector<DarkPixel> &dark, bool level, int across,
-                                   int along)
+                                   int along, int weight = 1)
 {
     Projection best;
     int bestCount = 0;
     const int steps = int(std::lround(kMaxTurnDegrees / kTurnStepDegrees));
     for (int k = -steps; k <= steps; ++k) {
         const double slope = std::tan(k * kTurnStepDegrees * std::numbers::pi / 180.0);
-        Projection p = project(dark, level, slope, across, along);
+        Projection p = project(dark, level, slope, across, along, weight);
         const int top = *std::max_element(p.counts.begin(), p.counts.end());
         if (top > bestCount) {
             bestCount = top;
@@ -254,18 +259,74 @@ FoundAxes findAxisLines(const PictureView &view)
     FoundAxes found;
     const Rgb background = commonestColour(view);
     const double backgroundLight = luminance(background);
+    auto isDark = [&](int x, int y) {
+        const Rgb c = view.at(x, y);
+        const double l = luminance(c);
+        return l <= 0.55 * backgroundLight && backgroundLight - l >= 60 && chroma(c) <= 80;
+    };
+    std::optional<RoughLine> level;
+    std::optional<RoughLine> upright;
     std::vector<DarkPixel> dark;
-    for (int y = 0; y < view.height; ++y)
-        for (int x = 0; x < view.width; ++x) {
-            const Rgb c = view.at(x, y);
-            const double l = luminance(c);
-            if (l <= 0.55 * backgroundLight && backgroundLight - l >= 60 && chroma(c) <= 80)
-                dark.push_back({x, y});
-        }
-    if (dark.empty())
-        return found;
-    const auto level = roughLine(dark, true, view.height, view.width);
-    const auto upright = roughLine(dark, false, view.width, view.height);
+    if (double(view.width) * view.height <= kWholePictureArea) {
+        for (int y = 0; y < view.height; ++y)
+            for (int x = 0; x < view.width; ++x)
+                if (isDark(x, y))
+                    dark.push_back({x, y});
+        if (dark.empty())
+            return found;
+        level = roughLine(dark, true, view.height, view.width);
+        upright = roughLine(dark, false, view.width, view.height);
+    } else {
+        // A large scan: a level line crosses every column and an upright one every row, so a
+        // sparse set of whole columns (rows) finds them; then only the band round each is read
+        // in full to place it as the whole picture would.
+        auto coarse = [&](bool isLevel) -> std::optional<RoughLine> {
+            const int along = isLevel ? view.width : view.height;
+            const int across = isLevel ? view.height : view.width;
+            const int step = std::max(1, along / kCoarseSamples);
+            std::vector<DarkPixel> sparse;
+            for (int s = 0; s < along; s += step)
+                for (int c = 0; c < across; ++c) {
+                    const int x = isLevel ? s : c, y = isLevel ? c : s;
+                    if (isDark(x, y))
+                        sparse.push_back({x, y});
+                }
+            const auto rough = roughLine(sparse, isLevel, across, along, step);
+            if (!rough)
+                return std::nullopt;
+            // Room for the coarse turn's error over the whole length, and the line's thickness.
+            const double reach = rough->thickness / 2 + 3 +
+                                 along * std::tan(3 * kTurnStepDegrees * std::numbers::pi / 180.0);
+            std::vector<DarkPixel> band;
+            for (int s = 0; s < along; ++s) {
+                const double centre = rough->offset + rough->slope * s;
+                const int from = std::max(0, int(std::floor(centre - reach)));
+                const int to = std::min(across - 1, int(std::ceil(centre + reach)));
+                for (int c = from; c <= to; ++c) {
+                    const int x = isLevel ? s : c, y = isLevel ? c : s;
+                    if (isDark(x, y))
+                        band.push_back({x, y});
+                }
+            }
+            const auto fine = roughLine(band, isLevel, across, along);
+            dark.insert(dark.end(), band.begin(), band.end());
+            return fine;
+        };
+        level = coarse(true);
+        upright = coarse(false);
+        // Where the bands cross, a pixel once, in the whole picture's order.
+        auto rowMajor = [](const DarkPixel &a, const DarkPixel &b) {
+            return a.y != b.y ? a.y < b.y : a.x < b.x;
+        };
+        std::sort(dark.begin(), dark.end(), rowMajor);
+        dark.erase(std::unique(dark.begin(), dark.end(),
+                               [](const DarkPixel &a, const DarkPixel &b) {
+                                   return a.x == b.x && a.y == b.y;
+                               }),
+                   dark.end());
+        if (dark.empty())
+            return found;
+    }
     // The ink colour: the darker half of the dark pixels on the rough lines.
     std::vector<std::pair<double, Rgb>> onLines;
     for (const DarkPixel &d : dark) {

@@ -279,6 +279,73 @@ INSTANTIATE_TEST_SUITE_P(Plots, AxesReadingTest, ::testing::ValuesIn(cases()),
                              return row.param.name;
                          });
 
+// A large scan is searched by a coarse pass and read only round its axes: the reading is the
+// one a small picture gets, every tick to a tenth of a pixel and the values exact, whatever the
+// line's thickness and turn.
+struct LargeScanCase {
+    std::string name;
+    int width = 0;
+    int height = 0;
+    double axisWidth = 1;
+    double turnDegrees = 0;
+    bool fourSides = true;
+};
+
+void PrintTo(const LargeScanCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class LargeScanTest : public ::testing::TestWithParam<LargeScanCase> {};
+
+TEST_P(LargeScanTest, ReadsAsASmallPictureIsRead)
+{
+    const LargeScanCase &c = GetParam();
+    PlotStyle s;
+    s.width = c.width;
+    s.height = c.height;
+    s.left = 0.125 * c.width + 0.3;
+    s.right = 0.94 * c.width + 0.3;
+    s.top = 0.08 * c.height + 0.4;
+    s.bottom = 0.83 * c.height + 0.4;
+    s.axisWidth = c.axisWidth;
+    s.turnDegrees = c.turnDegrees;
+    s.fourSides = c.fourSides;
+    s.xTicks = ticksAt(s.left + 0.05 * c.width + 0.37, 0.18 * c.width, kLinear);
+    s.yTicks = ticksAt(s.bottom - 0.04 * c.height - 0.62, -0.16 * c.height, kHundreds);
+    testing::DrawnPlot plot = drawPlot(s);
+    const AxesReadout r = readAxes(plot.picture.view(), plot.labels);
+
+    auto check = [](const AxisReadout &axis, const std::vector<PicturePoint> &truth,
+                    PicturePoint firstAt, double firstValue, PicturePoint secondAt,
+                    double secondValue) {
+        ASSERT_TRUE(axis.line);
+        for (const PicturePoint &t : truth) {
+            double best = 1e9;
+            for (const FoundTick &tick : axis.ticks)
+                best = std::min(best, distance(axis.line->at(tick.along), t));
+            EXPECT_LE(best, 0.1) << "tick at " << t.x << ", " << t.y;
+        }
+        ASSERT_TRUE(axis.calibration) << "declined: " << int(axis.decline);
+        EXPECT_LE(distance(axis.calibration->first, firstAt), 0.1);
+        EXPECT_LE(distance(axis.calibration->second, secondAt), 0.1);
+        EXPECT_EQ(axis.calibration->firstValue, firstValue);
+        EXPECT_EQ(axis.calibration->secondValue, secondValue);
+        EXPECT_EQ(axis.calibration->rule, AxisRule::Linear);
+    };
+    check(r.x, plot.xTickPoints, plot.xTickPoints.front(), 0.0, plot.xTickPoints.back(), 2.0);
+    // The y axis's first reference is the upper one.
+    check(r.y, plot.yTickPoints, plot.yTickPoints.back(), 400.0, plot.yTickPoints.front(), 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scans, LargeScanTest,
+    ::testing::Values(LargeScanCase{"Upright6000x4000", 6000, 4000, 1, 0, true},
+                      LargeScanCase{"Thick6000x4000TurnedTwoSides", 6000, 4000, 6, 1.5, false},
+                      LargeScanCase{"Thin9000x6000Turned", 9000, 6000, 1, -2.5, true},
+                      LargeScanCase{"Thick9000x6000", 9000, 6000, 8, 0.4, true}),
+    [](const ::testing::TestParamInfo<LargeScanCase> &row) { return row.param.name; });
+
 // No axes at all: a picture of a curve alone is declined on both axes.
 TEST(AxesReading, PictureWithoutAxesDeclinesBoth)
 {
