@@ -16,7 +16,7 @@ constexpr double kTurnStepDegrees = 0.05;
 // Pictures up to this many pixels are searched whole; larger ones by a coarse pass first.
 constexpr double kWholePictureArea = 4'000'000;
 // Columns (rows) a coarse pass reads along a picture.
-constexpr int kCoarseSamples = 1000;
+constexpr int kCoarseSamples = 300;
 
 double luminance(Rgb c)
 {
@@ -28,12 +28,14 @@ double chroma(Rgb c)
     return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b});
 }
 
-// The commonest colour of the picture, from every second pixel of every second row.
+// The commonest colour of the picture, from every second pixel of every second row; on a large
+// scan from a sparser grid of about a million pixels, as many as a small picture gives.
 Rgb commonestColour(const PictureView &view)
 {
     std::vector<std::uint32_t> counts(1 << 15, 0);
-    for (int y = 0; y < view.height; y += 2)
-        for (int x = 0; x < view.width; x += 2) {
+    const int step = std::max(2, int(std::sqrt(double(view.width) * view.height / 1e6)));
+    for (int y = 0; y < view.height; y += step)
+        for (int x = 0; x < view.width; x += step) {
             const Rgb c = view.at(x, y);
             ++counts[(int(c.r) >> 3) << 10 | (int(c.g) >> 3) << 5 | (int(c.b) >> 3)];
         }
