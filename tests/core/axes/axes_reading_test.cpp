@@ -346,11 +346,17 @@ INSTANTIATE_TEST_SUITE_P(
                       LargeScanCase{"Thick9000x6000", 9000, 6000, 8, 0.4, true}),
     [](const ::testing::TestParamInfo<LargeScanCase> &row) { return row.param.name; });
 
-// No axes at all: a picture of a curve alone is declined on both axes.
-TEST(AxesReading, PictureWithoutAxesDeclinesBoth)
+// No axes at all: a picture of a curve alone is declined on both axes, a small one searched
+// whole and a large one by the coarse pass.
+class NoAxesTest : public ::testing::TestWithParam<double> {};
+
+TEST_P(NoAxesTest, PictureWithoutAxesDeclinesBoth)
 {
-    testing::DrawnPicture picture(300, 200, Rgb{255, 255, 255});
-    picture.strokePolyline({{10, 150}, {150, 40}, {290, 120}}, 1.5, Rgb{31, 119, 180});
+    const double scale = GetParam();
+    testing::DrawnPicture picture(int(300 * scale), int(200 * scale), Rgb{255, 255, 255});
+    picture.strokePolyline(
+        {{10 * scale, 150 * scale}, {150 * scale, 40 * scale}, {290 * scale, 120 * scale}},
+        1.5 * scale, Rgb{31, 119, 180});
     testing::DrawnLabels none;
     const AxesReadout r = readAxes(picture.view(), none);
     EXPECT_FALSE(r.x.calibration);
@@ -358,6 +364,11 @@ TEST(AxesReading, PictureWithoutAxesDeclinesBoth)
     EXPECT_EQ(r.x.decline, AxisDecline::NoAxisLine);
     EXPECT_EQ(r.y.decline, AxisDecline::NoAxisLine);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, NoAxesTest, ::testing::Values(1.0, 12.0),
+                         [](const ::testing::TestParamInfo<double> &row) {
+                             return "Scaled" + std::to_string(int(row.param));
+                         });
 
 // A stop asked for while labels are read ends the reading without a calibration.
 TEST(AxesReading, StopEndsWithoutCalibration)
