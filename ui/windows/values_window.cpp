@@ -92,12 +92,6 @@ QString ValuesWindow::pointEntry(long long number, std::string_view xText, std::
     return QString::fromUtf8(entry.data(), static_cast<qsizetype>(entry.size()));
 }
 
-void ValuesWindow::appendPoint(long long number, const QString &xText, const QString &yText,
-                               std::int16_t line)
-{
-    appendEntry(pointEntry(number, xText.toStdString(), yText.toStdString()), line);
-}
-
 void ValuesWindow::appendPoints(const QStringList &entries, const std::vector<std::int16_t> &lines)
 {
     if (entries.isEmpty())

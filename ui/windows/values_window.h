@@ -23,9 +23,6 @@ public:
     // Adds a line at the end of List1 and selects it, which scrolls it into view; `line` is the
     // digitized line it belongs to.
     void appendEntry(const QString &entry, std::int16_t line = 0);
-    // Adds the line of a stored point: its running number, its x and its y text.
-    void appendPoint(long long number, const QString &xText, const QString &yText,
-                     std::int16_t line = 0);
     // Many points' lines at once, the last selected.
     void appendPoints(const QStringList &entries, const std::vector<std::int16_t> &lines);
     // The line of a point: " number   x    y", of the texts in UTF-8.
