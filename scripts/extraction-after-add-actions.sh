@@ -1,21 +1,7 @@
 # xdotool steps for the screenshot tool: calibrate the sample graph like a user, start line 1,
 # open "Otomatik Çıkarım", pick curve 1 with one press and add its points with Enter. The window
 # fills the 1024 x 768 screen at (0, 0); the canvas inside starts at screen pixel (226, 50).
-press() { xdotool mousemove "$1" "$2" click 1; sleep 0.15; }
-canvas() { press $((226 + $1)) $((50 + $2)); }
-type_into() { press "$1" "$2"; xdotool type --delay 30 "$3"; }
-
-canvas 88 278; press 248 463   # x0 reference, "xO Ata"
-canvas 458 278; press 711 463  # x1 reference, "x1 Ata"
-canvas 88 278; press 190 347   # y0 reference, "y0 Ata"
-canvas 88 30; press 190 100    # y1 reference, "y1 Ata"
-type_into 248 422 10
-type_into 711 422 60
-type_into 190 389 0.1
-type_into 190 60 1e5
-press 40 534                   # x pattern "0.0"
-press 40 630                   # y pattern "0.0"
-press 77 52                    # "İlk / Başka Çizgi": line 1
+source "$(dirname "${BASH_SOURCE[0]}")/calibrate-sample-actions.sh"
 xdotool key alt+o; sleep 0.5   # "Otomatik Çıkar"
 canvas 246 205; sleep 3        # one press on curve 1, between two of its markers
 xdotool key Return; sleep 1    # "Ekle"
