@@ -1,8 +1,9 @@
 // What one stored point costs as the values list grows: presses on the canvas of a started line
 // through the real press handler (marker, record, list entry, the last line selected and
-// scrolled into view), each painted into the offscreen windows before the next. The list is
-// first filled to just below the count with untimed presses, then the last presses are timed;
-// the memory is what the resident set grew by over all the presses of the run. Then resuming a
+// scrolled into view), at 1,000 to 1,000,000 points. The list is first filled to just below the
+// count with untimed presses, painted a hundred at a time; then the last presses are timed, each
+// painted into the offscreen windows before the next. The memory is what the resident set grew
+// by over all the presses of the run. Then resuming a
 // work file of 10,000 to 1,000,000 points: the time from opening the picture with "Evet" to the
 // painted window, and the first press after it.
 //
@@ -33,6 +34,8 @@ namespace {
 
 // Presses timed at the end of each run.
 constexpr int kTimed = 200;
+// Untimed presses between two runs of the event loop while the list is filled.
+constexpr int kFillRun = 100;
 
 class DigitizingWindow {
 public:
@@ -57,8 +60,17 @@ public:
         QCoreApplication::processEvents();
     }
 
-    // A press at the n-th place of a grid over the canvas, so that the markers spread out.
+    // A press at the n-th place of a grid over the canvas, so that the markers spread out
+    // (and crowd, many to a pixel, at a million), painted before the next.
     void press(int n)
+    {
+        pressUnpainted(n);
+        QCoreApplication::processEvents();
+    }
+
+    // The same press with the event loop left for later: what it leaves to do, the repaint of
+    // its marker above all, is done with that of the next presses.
+    void pressUnpainted(int n)
     {
         tarlen::GraphCanvas &canvas = *form_.controls().canvas;
         const QRect inside = canvas.contentsRect();
@@ -70,7 +82,6 @@ public:
         QMouseEvent up(QEvent::MouseButtonRelease, at, canvas.mapToGlobal(at), Qt::LeftButton,
                        Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&canvas, &up);
-        QCoreApplication::processEvents();
     }
 
 private:
@@ -87,8 +98,14 @@ void storePoints(benchmark::State &run, int count, bool workFile)
     // What the stored points take: the list's lines, the markers' bookkeeping and the like.
     const double memoryBefore = tarlen::bench::residentMegabytes();
     int stored = 0;
-    while (stored < count - kTimed)
-        window.press(stored++);
+    // The untimed presses are painted a run at a time, so that a million of them take seconds
+    // rather than a quarter of an hour; the timed ones each on its own.
+    while (stored < count - kTimed) {
+        window.pressUnpainted(stored++);
+        if (stored % kFillRun == 0)
+            QCoreApplication::processEvents();
+    }
+    QCoreApplication::processEvents();
     for (auto _ : run)
         window.press(stored++);
     run.SetItemsProcessed(run.iterations());
@@ -196,14 +213,14 @@ int main(int argc, char **argv)
 {
     tarlen::bench::WindowBenchStart start(argc, argv);
 
-    for (const int count : {1000, 10000, 100000})
+    for (const int count : {1000, 10000, 100000, 1000000})
         benchmark::RegisterBenchmark(
             ("store a point/at " + std::to_string(count) + " points").c_str(),
             [count](benchmark::State &run) { storePoints(run, count, false); })
             ->Iterations(kTimed)
             ->Unit(benchmark::kMicrosecond);
-    // The same with the work file, which is written whole at each press.
-    for (const int count : {1000, 10000, 100000})
+    // The same with the work file, to which each press adds a line.
+    for (const int count : {1000, 10000, 100000, 1000000})
         benchmark::RegisterBenchmark(
             ("store a point with the work file/at " + std::to_string(count) + " points").c_str(),
             [count](benchmark::State &run) { storePoints(run, count, true); })
