@@ -1,11 +1,11 @@
 // What one stored point costs as the values list grows: presses on the canvas of a started line
 // through the real press handler (marker, record, list entry, the last line selected and
 // scrolled into view), at 1,000 to 1,000,000 points. The list is first filled to just below the
-// count with untimed presses, painted a hundred at a time; then the last presses are timed, each
-// painted into the offscreen windows before the next. The memory is what the resident set grew
-// by over all the presses of the run. Then resuming a
-// work file of 10,000 to 1,000,000 points: the time from opening the picture with "Evet" to the
-// painted window, and the first press after it.
+// count with untimed presses, their markers painted together; then the last presses are timed,
+// each painted into the offscreen windows before the next. The memory is what the resident set
+// grew by over all the presses of the run. Then resuming a work file of 10,000 to 1,000,000
+// points: the time from opening the picture with "Evet" to the painted window, and the first
+// press after it.
 //
 //   ./build/bench/tarlen_values_list_bench
 #include "bench/window_bench.h"
@@ -68,8 +68,8 @@ public:
         QCoreApplication::processEvents();
     }
 
-    // The same press with the event loop left for later: what it leaves to do, the repaint of
-    // its marker above all, is done with that of the next presses.
+    // The same press with the event loop left for later: what it leaves to do is done with that
+    // of the next presses.
     void pressUnpainted(int n)
     {
         tarlen::GraphCanvas &canvas = *form_.controls().canvas;
@@ -83,6 +83,10 @@ public:
                        Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&canvas, &up);
     }
+
+    // While held, the markers of the presses are painted all at once when let go, as after
+    // a batch.
+    void holdMarkers(bool hold) { form_.controls().canvas->holdMarkUpdates(hold); }
 
 private:
     tarlen::testing::FakePlatform platform_;
@@ -98,13 +102,16 @@ void storePoints(benchmark::State &run, int count, bool workFile)
     // What the stored points take: the list's lines, the markers' bookkeeping and the like.
     const double memoryBefore = tarlen::bench::residentMegabytes();
     int stored = 0;
-    // The untimed presses are painted a run at a time, so that a million of them take seconds
-    // rather than a quarter of an hour; the timed ones each on its own.
+    // The untimed presses run the event loop a run at a time, their markers painted together
+    // at the end, so that a million of them take a minute rather than hours; the timed ones are
+    // painted each on its own.
+    window.holdMarkers(true);
     while (stored < count - kTimed) {
         window.pressUnpainted(stored++);
         if (stored % kFillRun == 0)
             QCoreApplication::processEvents();
     }
+    window.holdMarkers(false);
     QCoreApplication::processEvents();
     for (auto _ : run)
         window.press(stored++);
