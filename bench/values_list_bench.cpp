@@ -13,6 +13,7 @@
 #include "core/work/work_file_format.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/sample_calibration.h"
+#include "ui/canvas/frame_pacer.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/handlers/graph_opening.h"
 #include "ui/handlers/main_window_controls.h"
@@ -88,6 +89,14 @@ public:
     // a batch.
     void holdMarkers(bool hold) { form_.controls().canvas->holdMarkUpdates(hold); }
 
+    // Paints now what waits for the window's next frame.
+    void paintWaiting()
+    {
+        QCoreApplication::processEvents();
+        if (tarlen::FramePacer *pacer = tarlen::FramePacer::of(form_))
+            pacer->paintNow();
+    }
+
 private:
     tarlen::testing::FakePlatform platform_;
     tarlen::DigitizerWindow form_{platform_};
@@ -112,7 +121,7 @@ void storePoints(benchmark::State &run, int count, bool workFile)
             QCoreApplication::processEvents();
     }
     window.holdMarkers(false);
-    QCoreApplication::processEvents();
+    window.paintWaiting();
     for (auto _ : run)
         window.press(stored++);
     run.SetItemsProcessed(run.iterations());
