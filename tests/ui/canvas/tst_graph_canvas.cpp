@@ -41,7 +41,7 @@ QImage stripedPicture(int width, int height)
 }
 
 // What happens between the older marks and the new ones drawn over them.
-enum class BeforeNewMarks { Nothing, LastTakenAway, Cleared, Held, ZoomedAfter };
+enum class BeforeNewMarks { Nothing, LastTakenAway, Cleared, Held, ZoomedAfter, ScrolledAfter };
 
 // Marks crowded round a position in twips: circles, anchored crosses and a rectangle with the
 // pen widths of markers, overlapping one another.
@@ -490,6 +490,8 @@ void TestGraphCanvas::marksDrawnOverOthersShowAsAWholeRepaint_data()
     QTest::newRow("held, then let go, 200 %") << 200 << QPoint(100, 80) << BeforeNewMarks::Held;
     QTest::newRow("100 %, then 200 % on the same view")
         << 100 << QPoint(0, 0) << BeforeNewMarks::ZoomedAfter;
+    QTest::newRow("200 %, then scrolled")
+        << 200 << QPoint(100, 80) << BeforeNewMarks::ScrolledAfter;
 }
 
 // New marks go over what is already painted: what the canvas shows, each step painted before
@@ -518,6 +520,7 @@ void TestGraphCanvas::marksDrawnOverOthersShowAsAWholeRepaint()
     case BeforeNewMarks::Nothing:
     case BeforeNewMarks::Held:
     case BeforeNewMarks::ZoomedAfter:
+    case BeforeNewMarks::ScrolledAfter:
         break;
     // Others drawn in their place before the next paint, as many as were taken away.
     case BeforeNewMarks::LastTakenAway:
@@ -539,10 +542,19 @@ void TestGraphCanvas::marksDrawnOverOthersShowAsAWholeRepaint()
     }
     canvas_->holdMarkUpdates(false);
     QCoreApplication::processEvents();
+    // Another view, then one more marker: after the scroll, where the view was not before.
+    const bool movesAfter =
+        before == BeforeNewMarks::ZoomedAfter || before == BeforeNewMarks::ScrolledAfter;
+    const QPointF last =
+        before == BeforeNewMarks::ScrolledAfter ? QPointF(2775, 1500) : crowd + QPointF(-15, 45);
     if (before == BeforeNewMarks::ZoomedAfter) {
         canvas_->setZoomPercent(200);
         canvas_->scrollTo(QPoint(0, 0));
-        drawCrowd(*canvas_, crowd + QPointF(-15, 45), Qt::blue, 1);
+    }
+    if (before == BeforeNewMarks::ScrolledAfter)
+        canvas_->scrollTo(offset + QPoint(60, 40));
+    if (movesAfter) {
+        drawCrowd(*canvas_, last, Qt::blue, 1);
         QCoreApplication::processEvents();
     }
 
@@ -556,6 +568,7 @@ void TestGraphCanvas::marksDrawnOverOthersShowAsAWholeRepaint()
     case BeforeNewMarks::Nothing:
     case BeforeNewMarks::Held:
     case BeforeNewMarks::ZoomedAfter:
+    case BeforeNewMarks::ScrolledAfter:
         drawCrowd(reference, crowd, Qt::red, 6);
         break;
     case BeforeNewMarks::LastTakenAway:
@@ -568,8 +581,8 @@ void TestGraphCanvas::marksDrawnOverOthersShowAsAWholeRepaint()
     }
     for (int n = 0; n < 4; ++n)
         drawCrowd(reference, crowd + QPointF(n * 25 - 30, n * 10 - 15), Qt::blue, 1);
-    if (before == BeforeNewMarks::ZoomedAfter)
-        drawCrowd(reference, crowd + QPointF(-15, 45), Qt::blue, 1);
+    if (movesAfter)
+        drawCrowd(reference, last, Qt::blue, 1);
 
     const QRect inside = canvas_->contentsRect();
     const QImage shown = shownOnScreen(*canvas_).copy(inside);
