@@ -22,11 +22,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <ctime>
 #include <unistd.h>
@@ -89,12 +91,17 @@ public:
     // a batch.
     void holdMarkers(bool hold) { form_.controls().canvas->holdMarkUpdates(hold); }
 
-    // Paints now what waits for the window's next frame.
-    void paintWaiting()
+    // Runs the event loop a quarter of a second, so that its timers fire, then paints what
+    // waits for the window's next frame: what the untimed presses left to do is not counted in
+    // the timed ones.
+    void settle()
     {
-        QCoreApplication::processEvents();
+        QEventLoop loop;
+        QTimer::singleShot(250, &loop, &QEventLoop::quit);
+        loop.exec();
         if (tarlen::FramePacer *pacer = tarlen::FramePacer::of(form_))
             pacer->paintNow();
+        QCoreApplication::processEvents();
     }
 
 private:
@@ -121,7 +128,7 @@ void storePoints(benchmark::State &run, int count, bool workFile)
             QCoreApplication::processEvents();
     }
     window.holdMarkers(false);
-    window.paintWaiting();
+    window.settle();
     for (auto _ : run)
         window.press(stored++);
     run.SetItemsProcessed(run.iterations());
