@@ -455,6 +455,35 @@ void BM_TraceAcross10000Pixels(benchmark::State &run)
 }
 BENCHMARK(BM_TraceAcross10000Pixels)->Unit(benchmark::kMillisecond);
 
+double gridWave(double x)
+{
+    return 1500 + 1100 * std::sin(x / 700) + 60 * std::sin(x / 90);
+}
+
+// A black curve across a black grid on a 4000 × 3000 picture, inside a black frame: at each of
+// its crossings the tracker asks whether the line it meets is a rule across the picture.
+void BM_TraceAcrossABlackGrid(benchmark::State &run)
+{
+    DrawnPicture picture(4000, 3000, kWhite);
+    for (int x = 100; x < 4000; x += 100) {
+        picture.fillPixels(x, 100, x, 2900, kBlack);
+    }
+    for (int y = 100; y < 3000; y += 100) {
+        picture.fillPixels(100, y, 3900, y, kBlack);
+    }
+    picture.strokePolyline(tarlen::testing::sampledCurve(101, 3899, 0.5, gridWave), 1.5, kBlack);
+    const PicturePoint press{2050, gridWave(2050)};
+    std::size_t points = 0;
+    for (auto _ : run) {
+        const CoverageField field(picture.view(), kBlack);
+        const tarlen::LineTrace trace = tarlen::traceLine(field, press);
+        points = trace.centre.size();
+        benchmark::DoNotOptimize(trace.centre.data());
+    }
+    run.counters["points"] = double(points);
+}
+BENCHMARK(BM_TraceAcrossABlackGrid)->Unit(benchmark::kMillisecond);
+
 // Every marker of a series on a 10000 × 10000 picture (100 million pixels) on 2 threads, with a
 // second series of another shape beside it.
 void BM_MarkersOn100MillionPixels(benchmark::State &run)

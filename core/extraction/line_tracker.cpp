@@ -146,6 +146,7 @@ private:
                                   double width) const;
     bool inkConnected(PicturePoint from, PicturePoint to, double radius) const;
     bool continuesBehind(const Arm &arm, PicturePoint from, double radius, double width) const;
+    std::optional<StraightRun> fullLengthRuleThrough(PicturePoint at, Vec hint) const;
     std::optional<StraightRun> ruleAcross(PicturePoint at, Vec along, Vec way,
                                           PicturePoint junction) const;
     void endOnRule(std::vector<PicturePoint> &points, Vec way, double width) const;
@@ -160,6 +161,14 @@ private:
     bool cancelled_ = false;
     // The last rule across the picture found where a line was to go on: where a walk ends.
     mutable std::optional<StraightRun> ruleMet_;
+    // Straight lines followed so far, with their ends along them from their middle point.
+    struct KnownRun {
+        StraightRun run;
+        double lowest = 0;
+        double highest = 0;
+        bool fullLength = false;
+    };
+    mutable std::vector<KnownRun> knownRuns_;
 };
 
 std::optional<Cut> Tracker::measure(Axis axis, int major, double predicted, double window,
@@ -341,6 +350,44 @@ bool Tracker::continuesBehind(const Arm &arm, PicturePoint from, double radius, 
     return false;
 }
 
+// The straight line through a point in about the hint's direction when it runs at least half the
+// picture's width or height. Each straight line found is remembered, rule or not: a line crossing
+// a grid meets its rules again and again, and each is followed along its length only once.
+std::optional<StraightRun> Tracker::fullLengthRuleThrough(PicturePoint at, Vec hint) const
+{
+    constexpr double kSameWay = 0.9; // cosine of the widest angle between hint and line, 25 deg
+    constexpr double kOnIt = 1.0;    // pixels from the line's middle
+    const Vec h = unit(hint);
+    for (const KnownRun &known : knownRuns_) {
+        const Vec u{known.run.directionX, known.run.directionY};
+        const Vec offset = between(known.run.through, at);
+        const double along = offset.x * u.x + offset.y * u.y;
+        if (std::abs(h.x * u.x + h.y * u.y) >= kSameWay &&
+            std::abs(offset.x * u.y - offset.y * u.x) <= kOnIt && along >= known.lowest &&
+            along <= known.highest) {
+            if (!known.fullLength) {
+                return std::nullopt;
+            }
+            StraightRun seen = known.run;
+            seen.back = known.lowest - along;
+            seen.ahead = known.highest - along;
+            return seen;
+        }
+    }
+    const std::optional<StraightRun> run = straightRunThrough(field_, at, h.x, h.y);
+    if (!run) {
+        return std::nullopt;
+    }
+    const Vec offset = between(run->through, at);
+    const double along = offset.x * run->directionX + offset.y * run->directionY;
+    // Half the picture's extent in the line's direction.
+    const double extent = std::abs(run->directionX) * field_.view().width +
+                          std::abs(run->directionY) * field_.view().height;
+    const bool fullLength = run->length >= 0.5 * extent;
+    knownRuns_.push_back(KnownRun{*run, along + run->back, along + run->ahead, fullLength});
+    return fullLength ? run : std::nullopt;
+}
+
 // Whether a point lies on a straight line across the picture (a frame, an axis, a grid line)
 // running at an angle to the way the line came into a junction and on past it: that is where
 // the line ends, not a way on. A line that only turns there (the corner of a step) goes on.
@@ -352,7 +399,7 @@ std::optional<StraightRun> Tracker::ruleAcross(PicturePoint at, Vec along, Vec w
     const Vec w = unit(way);
     // Looked for along the way found there, and across and down the picture, as rules run.
     for (const Vec hint : {along, Vec{1, 0}, Vec{0, 1}}) {
-        const std::optional<StraightRun> rule = fullLengthLineThrough(field_, at, hint.x, hint.y);
+        const std::optional<StraightRun> rule = fullLengthRuleThrough(at, hint);
         if (!rule) {
             continue;
         }
