@@ -169,6 +169,12 @@ double cosine(double x)
     return 150 + 90 * std::cos(x / 40);
 }
 
+// Crosses the rows of a grid at 0 to 22 degrees.
+double risingSlowly(double x)
+{
+    return 60 + 0.2 * x + 9 * std::sin(x / 45);
+}
+
 struct LineKind {
     const char *name;
     double width;
@@ -286,6 +292,20 @@ void printAccuracy()
              return centre;
          },
          {175, wave(175) + 5}},
+        {"grey curve on a grey grid",
+         [](DrawnPicture &p) {
+             const Rgb gridGrey{150, 150, 150};
+             for (double x = 17.35; x < 400; x += 32) {
+                 p.strokePolyline({{x, 0}, {x, 299}}, 1.0, gridGrey);
+             }
+             for (double y = 11.6; y < 300; y += 32) {
+                 p.strokePolyline({{0, y}, {399, y}}, 1.0, gridGrey);
+             }
+             auto centre = tarlen::testing::sampledCurve(10, 390, 0.25, risingSlowly);
+             p.strokePolyline(centre, 1.2, Rgb{128, 128, 128});
+             return centre;
+         },
+         {200, risingSlowly(200)}},
         {"meets its axis, scan turned -1 deg",
          [](DrawnPicture &p) { return scannedPlot(p, -1); },
          {200, cosine(200)}},

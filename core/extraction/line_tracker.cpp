@@ -395,12 +395,19 @@ std::optional<StraightRun> Tracker::ruleAcross(PicturePoint at, Vec along, Vec w
                                                PicturePoint junction) const
 {
     constexpr double kParallel = 8 * std::numbers::pi / 180;
-    constexpr double kBeyond = 12; // how far a rule runs on past the junction
+    constexpr double kBeyond = 12;  // how far a rule runs on past the junction
+    constexpr double kOnRule = 1.0; // pixels from the rule's middle line
     const Vec w = unit(way);
     // Looked for along the way found there, and across and down the picture, as rules run.
     for (const Vec hint : {along, Vec{1, 0}, Vec{0, 1}}) {
         const std::optional<StraightRun> rule = fullLengthRuleThrough(at, hint);
         if (!rule) {
+            continue;
+        }
+        // The point itself lies on the rule: from a line passing just beside one (a curve
+        // across a grid line of nearly its shade) the search strays onto the rule.
+        const Vec off = between(rule->through, at);
+        if (std::abs(off.x * rule->directionY - off.y * rule->directionX) > kOnRule) {
             continue;
         }
         const double sine = std::abs(rule->directionX * w.y - rule->directionY * w.x);
@@ -650,6 +657,8 @@ Tracker::Walk Tracker::walk(PicturePoint start, Vec direction, double width, boo
     std::deque<double> widths{width};
     double travelled = 0;
     int blindBridges = 0; // bridges in a row that landed on no clean cut
+    int widerInARow = 0;  // points in a row measured wider than the line
+    constexpr int kWiderAtLeast = 24;
     // Where the cuts stopped being clean, and the way the line came there.
     struct Junction {
         PicturePoint at;
@@ -673,6 +682,12 @@ Tracker::Walk Tracker::walk(PicturePoint start, Vec direction, double width, boo
             return;
         }
         result.points.push_back(p);
+        // A cut a little wider than the line (another line of nearly its shade close beside
+        // it) says nothing of its width, unless the line stays that wide.
+        if (*measuredWidth > 1.1 * width + 0.1 && ++widerInARow < kWiderAtLeast) {
+            return;
+        }
+        widerInARow = 0;
         widths.push_back(*measuredWidth);
         if (widths.size() > 16) {
             widths.pop_front();

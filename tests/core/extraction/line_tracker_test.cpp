@@ -105,6 +105,24 @@ void greyGrid(DrawnPicture &p, Rgb colour)
     }
 }
 
+// A grid of thin anti-aliased lines of a grey, placed between pixels as a plotting program at
+// another scale places them.
+void antiAliasedGrid(DrawnPicture &p, Rgb colour, double width, double spacing)
+{
+    for (double x = 17.35; x < 400; x += spacing) {
+        p.strokePolyline({{x, 0}, {x, 299}}, width, colour);
+    }
+    for (double y = 11.6; y < 300; y += spacing) {
+        p.strokePolyline({{0, y}, {399, y}}, width, colour);
+    }
+}
+
+// Crosses the rows of a grid at 0 to 22 degrees and its columns nearly square.
+double risingSlowly(double x)
+{
+    return 60 + 0.2 * x + 9 * std::sin(x / 45);
+}
+
 // A printed plot scanned askew: its frame and its curve, both black, the curve running from the
 // left axis to the right side of the frame (clipped at their middles, as plotting programs clip),
 // blurred and noisy.
@@ -349,6 +367,26 @@ INSTANTIATE_TEST_SUITE_P(
                                {175, wave(175) + 5},
                                0.1,
                                0.5},
+                      LineCase{"GreyCurveOnAGreyGrid",
+                               [](DrawnPicture &p) {
+                                   antiAliasedGrid(p, Rgb{150, 150, 150}, 1.0, 32);
+                                   auto centre = sampledCurve(10, 390, 0.25, risingSlowly);
+                                   p.strokePolyline(centre, 1.2, Rgb{128, 128, 128});
+                                   return centre;
+                               },
+                               {200, risingSlowly(200)},
+                               0.25,
+                               1.0},
+                      LineCase{"GreyCurveOnAGridOfItsOwnShade",
+                               [](DrawnPicture &p) {
+                                   antiAliasedGrid(p, Rgb{135, 135, 135}, 1.2, 32);
+                                   auto centre = sampledCurve(10, 390, 0.25, risingSlowly);
+                                   p.strokePolyline(centre, 1.2, Rgb{128, 128, 128});
+                                   return centre;
+                               },
+                               {200, risingSlowly(200)},
+                               0.25,
+                               1.0},
                       LineCase{"MeetsAnAxisOfItsColourTurnedLeft",
                                [](DrawnPicture &p) { return scannedPlot(p, -1); },
                                {200, 150 + 90 * std::cos(200.0 / 40)},
