@@ -335,7 +335,9 @@ bool Tracker::continuesBehind(const Arm &arm, PicturePoint from, double radius, 
             break;
         }
     }
-    // Ink on the arm's line beyond the junction: the arm belongs to a line passing by.
+    // Ink on the arm's line beyond the junction: the arm belongs to a line passing by. Longer
+    // than the line is wide, so the riser of a small step, blurred, crossing that way is none.
+    const int runBehind = std::max(3, int(std::ceil(2 * width)) + 1);
     int inked = 0;
     for (double s = radius + 2; s <= 2 * radius + 4; s += 1) {
         const PicturePoint p{arm.point.x - along.x * s, arm.point.y - along.y * s};
@@ -343,7 +345,7 @@ bool Tracker::continuesBehind(const Arm &arm, PicturePoint from, double radius, 
                                   field_.sample(p.x - along.y * 0.7, p.y + along.x * 0.7),
                                   field_.sample(p.x + along.y * 0.7, p.y - along.x * 0.7)});
         inked = c >= kStrong ? inked + 1 : 0;
-        if (inked >= 3) {
+        if (inked >= runBehind) {
             return true;
         }
     }
@@ -456,6 +458,11 @@ std::vector<PicturePoint> Tracker::withCorners(const std::vector<PicturePoint> &
     constexpr double kJoined = 1.6;   // points at most this far apart are one clean stretch
     constexpr double kFitLength = 8;  // how much of a stretch near the junction is fitted
     constexpr std::size_t kLeast = 3; // points a stretch needs to give a direction
+    // A stretch shorter than this is the inside of a corner, its cuts pulled by both arms.
+    constexpr double kShortest = 3.5;
+    // The smallest riser taken for a step: a line's width and a pixel, but no more than this
+    // where blur makes the line look wider than it was drawn.
+    constexpr double kLeastRise = 2.5;
     // The clean stretches, as first and last index.
     std::vector<std::pair<std::size_t, std::size_t>> stretches;
     for (std::size_t i = 0; i < centre.size();) {
@@ -468,6 +475,29 @@ std::vector<PicturePoint> Tracker::withCorners(const std::vector<PicturePoint> &
         }
         i = j + 1;
     }
+    // A very short stretch running slant to both its neighbours is the inside of a corner, its
+    // cuts pulled by both arms: no stretch of its own. One along or square to a neighbour (a
+    // short level between two risers) stays.
+    auto chord = [&](std::pair<std::size_t, std::size_t> s) {
+        return unit(between(centre[s.first], centre[s.second]));
+    };
+    auto alongOrSquare = [](Vec a, Vec b) {
+        const double c = std::abs(a.x * b.x + a.y * b.y);
+        return c > std::cos(20 * std::numbers::pi / 180) ||
+               c < std::sin(20 * std::numbers::pi / 180);
+    };
+    std::vector<std::pair<std::size_t, std::size_t>> kept;
+    for (std::size_t k = 0; k < stretches.size(); ++k) {
+        const auto s = stretches[k];
+        const bool shortOne = length(between(centre[s.first], centre[s.second])) < kShortest;
+        const bool slant =
+            (k == 0 || !alongOrSquare(chord(s), chord(stretches[k - 1]))) &&
+            (k + 1 == stretches.size() || !alongOrSquare(chord(s), chord(stretches[k + 1])));
+        if (!(shortOne && slant)) {
+            kept.push_back(s);
+        }
+    }
+    stretches = std::move(kept);
     std::vector<PicturePoint> out;
     std::size_t copied = 0; // centre points before this are in `out`
     for (std::size_t k = 0; k + 1 < stretches.size(); ++k) {
@@ -539,7 +569,7 @@ std::vector<PicturePoint> Tracker::withCorners(const std::vector<PicturePoint> &
                                   (onward->through.y - in->through.y) * normal.y;
             const double from = (a.x - in->through.x) * u.x + (a.y - in->through.y) * u.y;
             const double to = (b.x - in->through.x) * u.x + (b.y - in->through.y) * u.y;
-            if (std::abs(offset) >= width + 1 && to > from) {
+            if (std::abs(offset) >= std::min(width + 1, kLeastRise) && to > from) {
                 // The riser's place along the stretches: the ink's centre halfway across.
                 double mass = 0, moment = 0;
                 for (double s = from; s <= to; s += 0.25) {
@@ -636,7 +666,16 @@ std::optional<Arm> Tracker::bridge(PicturePoint from, Vec forward, double width)
             continue;
         }
         if (inkConnected(from, turn.point, radius)) {
-            return turn;
+            // The way on is the new stretch's own, not the chord from the junction that cut
+            // the corner: seen where the arm crosses a slightly larger circle.
+            Arm onward = turn;
+            for (const Arm &further : armsOnCircle(from, radius + 3, turn.direction, width)) {
+                if (std::abs(further.turn) < 30 * std::numbers::pi / 180) {
+                    onward.direction = unit(between(turn.point, further.point));
+                    break;
+                }
+            }
+            return onward;
         }
     }
     return std::nullopt;

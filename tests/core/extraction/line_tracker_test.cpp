@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -401,11 +402,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct StepCase {
     std::string name;
-    double rise;        // pixels from one level to the next
-    double run;         // pixels along each level
-    double width;       // of the stroke
-    bool overGrid;      // a light grey grid under the curve
-    double degrees = 0; // turned this far, as a print fed in askew
+    double rise;              // pixels from one level to the next
+    double run;               // pixels along each level
+    double width;             // of the stroke
+    bool overGrid;            // a light grey grid under the curve
+    double degrees = 0;       // turned this far, as a print fed in askew
+    bool scanned = false;     // blurred (sigma 0.8) and noisy, as a scanner leaves a print
+    double cornerReach = 0.5; // how near a placed point comes to each corner
 };
 
 void PrintTo(const StepCase &c, std::ostream *out)
@@ -443,9 +446,15 @@ TEST_P(StepCurveTest, FollowsEveryStepAndPlacesAPointAtEachCorner)
     const std::vector<PicturePoint> corners =
         c.degrees == 0 ? staircase(c) : turned(staircase(c), c.degrees);
     picture.strokePolyline(corners, c.width, kBlue);
-    const CoverageField field(picture.view(), kBlue);
     // Pressed on the middle of the fifth level.
-    const PicturePoint press{(corners[8].x + corners[9].x) / 2, corners[8].y};
+    const PicturePoint press{(corners[8].x + corners[9].x) / 2, (corners[8].y + corners[9].y) / 2};
+    std::optional<Rgb> mark = kBlue;
+    if (c.scanned) {
+        picture.scan(0.8, 6);
+        mark = sampleMarkColour(picture.view(), press); // the scan's colour, as the press picks it
+        ASSERT_TRUE(mark);
+    }
+    const CoverageField field(picture.view(), *mark);
     const LineTrace trace = traceLine(field, press);
     ASSERT_EQ(trace.outcome, TraceOutcome::Traced);
 
@@ -479,24 +488,26 @@ TEST_P(StepCurveTest, FollowsEveryStepAndPlacesAPointAtEachCorner)
         for (const PicturePoint &p : placed) {
             nearest = std::min(nearest, std::hypot(p.x - corners[i].x, p.y - corners[i].y));
         }
-        EXPECT_LE(nearest, 0.5) << "corner " << i << " at " << corners[i].x << ", " << corners[i].y;
+        EXPECT_LE(nearest, c.cornerReach)
+            << "corner " << i << " at " << corners[i].x << ", " << corners[i].y;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, StepCurveTest,
-                         ::testing::Values(StepCase{"Rise3", 3, 24, 1.5, false},
-                                           StepCase{"Rise6", 6, 24, 1.5, false},
-                                           StepCase{"Rise6Under1px", 6, 20, 1.0, false},
-                                           StepCase{"Rise12", 12, 30, 1.5, false},
-                                           StepCase{"Rise30", 30, 24, 1.5, false},
-                                           StepCase{"Rise30Thick", 30, 24, 3.0, false},
-                                           StepCase{"ShortLevels", 10, 8, 1.5, false},
-                                           StepCase{"Rise6OverAGrid", 6, 24, 1.5, true},
-                                           StepCase{"Rise20OverAGrid", 20, 30, 1.5, true},
-                                           StepCase{"Rise20TurnedRight", 20, 24, 1.5, false, 1}),
-                         [](const ::testing::TestParamInfo<StepCase> &row) {
-                             return row.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Steps, StepCurveTest,
+    ::testing::Values(
+        StepCase{"Rise3", 3, 24, 1.5, false}, StepCase{"Rise6", 6, 24, 1.5, false},
+        StepCase{"Rise6Under1px", 6, 20, 1.0, false}, StepCase{"Rise12", 12, 30, 1.5, false},
+        StepCase{"Rise30", 30, 24, 1.5, false}, StepCase{"Rise30Thick", 30, 24, 3.0, false},
+        StepCase{"ShortLevels", 10, 8, 1.5, false}, StepCase{"Rise6OverAGrid", 6, 24, 1.5, true},
+        StepCase{"Rise20OverAGrid", 20, 30, 1.5, true},
+        StepCase{"Rise20TurnedRight", 20, 24, 1.5, false, 1},
+        StepCase{"Rise6TurnedLeft", 6, 24, 1.5, false, -1},
+        StepCase{"Rise6ScannedTurnedRight", 6, 24, 1.5, false, 0.7, true, 1.0},
+        StepCase{"Rise6Scanned", 6, 24, 1.5, false, 0, true, 1.0},
+        StepCase{"Rise3Scanned", 3, 24, 1.5, false, 0, true, 1.0},
+        StepCase{"Rise4ScannedTurnedRight", 4, 24, 1.5, false, 0.5, true, 1.0}),
+    [](const ::testing::TestParamInfo<StepCase> &row) { return row.param.name; });
 
 TEST(TraceLineTest, NothingUnderAPressFarFromAnyLine)
 {
