@@ -462,7 +462,7 @@ std::vector<PicturePoint> Tracker::withCorners(const std::vector<PicturePoint> &
     constexpr double kShortest = 3.5;
     // The smallest riser taken for a step: a line's width and a pixel, but no more than this
     // where blur makes the line look wider than it was drawn.
-    constexpr double kLeastRise = 2.5;
+    constexpr double kLeastRise = 2.0;
     // The clean stretches, as first and last index.
     std::vector<std::pair<std::size_t, std::size_t>> stretches;
     for (std::size_t i = 0; i < centre.size();) {
@@ -524,8 +524,20 @@ std::vector<PicturePoint> Tracker::withCorners(const std::vector<PicturePoint> &
                length(between(centre[bFitStart], centre[bStart])) < width) {
             ++bFitStart;
         }
-        const std::optional<FittedLine> in = fitLine(centre, aFrom, aFitEnd);
-        const std::optional<FittedLine> onward = fitLine(centre, bFitStart, bTo);
+        // A short stretch's far end is a junction too (the riser of a step): its cuts there
+        // are left out as well.
+        std::size_t aFitFrom = aFrom;
+        while (aFitFrom + kLeast - 1 < aFitEnd &&
+               length(between(centre[aFitFrom], centre[stretches[k].first])) < width) {
+            ++aFitFrom;
+        }
+        std::size_t bFitTo = bTo;
+        while (bFitTo > bFitStart + kLeast - 1 &&
+               length(between(centre[bFitTo], centre[stretches[k + 1].second])) < width) {
+            --bFitTo;
+        }
+        const std::optional<FittedLine> in = fitLine(centre, aFitFrom, aFitEnd);
+        const std::optional<FittedLine> onward = fitLine(centre, bFitStart, bFitTo);
         if (!in || !onward) {
             continue;
         }
@@ -537,7 +549,7 @@ std::vector<PicturePoint> Tracker::withCorners(const std::vector<PicturePoint> &
         // A short stretch (the riser of a small step) gives no sure direction: where it turns
         // nearly square from the other, it is taken as square, as plotted steps are.
         const double squareness = std::abs(u.x * v.x + u.y * v.y);
-        if (squareness < std::sin(15 * std::numbers::pi / 180)) {
+        if (squareness < std::sin(30 * std::numbers::pi / 180)) {
             const double sideB = u.x * v.y - u.y * v.x >= 0 ? 1 : -1;
             if (length(between(centre[bStart], centre[bTo])) < kFitLength - 1) {
                 v = {-u.y * sideB, u.x * sideB};
@@ -563,18 +575,20 @@ std::vector<PicturePoint> Tracker::withCorners(const std::vector<PicturePoint> &
                 corners.push_back(corner);
             }
         } else if (cosine > std::cos(10 * std::numbers::pi / 180)) {
-            // Side by side: a riser across from the one to the other.
-            const Vec normal{-u.y, u.x};
+            // Side by side: a riser across from the one to the other. Their mean way is the
+            // surer: each fit leans a little where its last cuts see the riser.
+            const Vec m = unit({u.x + v.x, u.y + v.y});
+            const Vec normal{-m.y, m.x};
             const double offset = (onward->through.x - in->through.x) * normal.x +
                                   (onward->through.y - in->through.y) * normal.y;
-            const double from = (a.x - in->through.x) * u.x + (a.y - in->through.y) * u.y;
-            const double to = (b.x - in->through.x) * u.x + (b.y - in->through.y) * u.y;
+            const double from = (a.x - in->through.x) * m.x + (a.y - in->through.y) * m.y;
+            const double to = (b.x - in->through.x) * m.x + (b.y - in->through.y) * m.y;
             if (std::abs(offset) >= std::min(width + 1, kLeastRise) && to > from) {
                 // The riser's place along the stretches: the ink's centre halfway across.
                 double mass = 0, moment = 0;
                 for (double s = from; s <= to; s += 0.25) {
-                    const double c = field_.sample(in->through.x + s * u.x + offset / 2 * normal.x,
-                                                   in->through.y + s * u.y + offset / 2 * normal.y);
+                    const double c = field_.sample(in->through.x + s * m.x + offset / 2 * normal.x,
+                                                   in->through.y + s * m.y + offset / 2 * normal.y);
                     if (c >= kStrong) {
                         mass += c;
                         moment += c * s;
@@ -582,7 +596,7 @@ std::vector<PicturePoint> Tracker::withCorners(const std::vector<PicturePoint> &
                 }
                 if (mass > 0) {
                     const double s = moment / mass;
-                    const PicturePoint low{in->through.x + s * u.x, in->through.y + s * u.y};
+                    const PicturePoint low{in->through.x + s * m.x, in->through.y + s * m.y};
                     const PicturePoint high{low.x + offset * normal.x, low.y + offset * normal.y};
                     // Ink all the way up the riser.
                     bool inked = true;

@@ -506,7 +506,11 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"Rise6ScannedTurnedRight", 6, 24, 1.5, false, 0.7, true, 1.0},
         StepCase{"Rise6Scanned", 6, 24, 1.5, false, 0, true, 1.0},
         StepCase{"Rise3Scanned", 3, 24, 1.5, false, 0, true, 1.0},
-        StepCase{"Rise4ScannedTurnedRight", 4, 24, 1.5, false, 0.5, true, 1.0}),
+        StepCase{"Rise4ScannedTurnedRight", 4, 24, 1.5, false, 0.5, true, 1.0},
+        StepCase{"Rise3Under1pxScannedTurnedLeft", 3, 24, 1.0, false, -1, true, 1.0},
+        StepCase{"Rise10ScannedTurnedLeft", 10, 24, 1.5, false, -0.5, true, 1.0},
+        StepCase{"Rise12ScannedTurnedRight", 12, 24, 1.5, false, 0.5, true, 1.0},
+        StepCase{"Rise10TurnedRight", 10, 24, 1.5, false, 1}),
     [](const ::testing::TestParamInfo<StepCase> &row) { return row.param.name; });
 
 TEST(TraceLineTest, NothingUnderAPressFarFromAnyLine)
