@@ -400,8 +400,14 @@ std::optional<StraightRun> Tracker::ruleAcross(PicturePoint at, Vec along, Vec w
     constexpr double kBeyond = 12;  // how far a rule runs on past the junction
     constexpr double kOnRule = 1.0; // pixels from the rule's middle line
     const Vec w = unit(way);
-    // Looked for along the way found there, and across and down the picture, as rules run.
-    for (const Vec hint : {along, Vec{1, 0}, Vec{0, 1}}) {
+    // Looked for along the way found there (unless that is the way in itself: on the line
+    // followed, beyond the junction, it finds only that line), and across and down the
+    // picture, as rules run.
+    std::vector<Vec> hints{Vec{1, 0}, Vec{0, 1}};
+    if (std::abs(unit(along).x * w.y - unit(along).y * w.x) >= std::sin(kParallel)) {
+        hints.insert(hints.begin(), along);
+    }
+    for (const Vec hint : hints) {
         const std::optional<StraightRun> rule = fullLengthRuleThrough(at, hint);
         if (!rule) {
             continue;
@@ -652,25 +658,28 @@ std::optional<Arm> Tracker::bridge(PicturePoint from, Vec forward, double width)
         }
         std::vector<const Arm *> ahead;
         for (const Arm &a : arms) {
-            // A rule across the picture met at an angle (a frame, an axis, a grid line of the
-            // line's colour) is no way on, even where blur or a turned scan makes it look like one.
-            if (std::abs(a.turn) <= kBackward &&
-                (std::abs(a.turn) <= kRuleTurn ||
-                 !ruleAcross(a.point, a.direction, forward, from))) {
+            if (std::abs(a.turn) <= kBackward) {
                 ahead.push_back(&a);
             }
         }
         std::sort(ahead.begin(), ahead.end(),
                   [](const Arm *a, const Arm *b) { return std::abs(a->turn) < std::abs(b->turn); });
-        if (ahead.empty()) {
+        // The straightest way on that is no rule across the picture met at an angle (a frame,
+        // an axis, a grid line of the line's colour), even where blur or a turned scan makes a
+        // rule look like a way on. Only arms as straight as the one taken are asked about.
+        const auto way = std::find_if(ahead.begin(), ahead.end(), [&](const Arm *a) {
+            return std::abs(a->turn) <= kRuleTurn ||
+                   !ruleAcross(a->point, a->direction, forward, from);
+        });
+        if (way == ahead.end()) {
             continue;
         }
-        if (std::abs(ahead.front()->turn) <= kStraight) {
-            return *ahead.front(); // the line goes on: past a gap, a marker, a crossing
+        if (std::abs((*way)->turn) <= kStraight) {
+            return **way; // the line goes on: past a gap, a marker, a crossing
         }
         // A corner: the line turns, joined to it by ink. An arm that has an opposite arm (other
         // than the way in) belongs to a line passing by, a frame met side-on: no corner.
-        const Arm &turn = *ahead.front();
+        const Arm &turn = **way;
         const bool passing = std::any_of(arms.begin(), arms.end(), [&](const Arm &a) {
             return &a != &turn && &a != incoming &&
                    std::abs(std::remainder(a.turn - turn.turn - std::numbers::pi,
