@@ -17,7 +17,9 @@ namespace {
 enum class Axis { Columns, Rows };
 
 constexpr float kStrong = 0.25f; // a pixel this covered anchors a cut
-constexpr float kFaint = 0.03f;  // a cut's run extends over pixels at least this covered
+// Cuts in a row wider than the line after which it is taken to be that wide.
+constexpr std::size_t kWiderAtLeast = 24;
+constexpr float kFaint = 0.03f; // a cut's run extends over pixels at least this covered
 
 struct Vec {
     double x = 0;
@@ -113,7 +115,34 @@ public:
 private:
     struct Walk {
         std::vector<PicturePoint> points;
+        // Whether each measured point's cut was wider than the line (points added after the
+        // walk's measured ones, where it ended on a rule, have none).
+        std::vector<bool> wide;
         bool closed = false;
+
+        // A short run of wide cuts is the line merged with another of its shade passing close
+        // (a grid line met at a shallow angle): their centres are pulled towards it, so they
+        // are left out and the line is taken as straight across them.
+        void dropMerged(std::size_t longest)
+        {
+            std::vector<PicturePoint> kept;
+            for (std::size_t i = 0; i < points.size();) {
+                std::size_t j = i;
+                while (j < wide.size() && wide[j]) {
+                    ++j;
+                }
+                // Wide cuts at its end are where it runs into what it ends on: kept.
+                if (j > i && j - i < longest && j < wide.size()) {
+                    i = j; // a merged stretch
+                    continue;
+                }
+                const std::size_t end = std::max(j, i + 1);
+                kept.insert(kept.end(), points.begin() + long(i), points.begin() + long(end));
+                i = end;
+            }
+            points = std::move(kept);
+            wide.clear();
+        }
     };
 
     float coverage(Axis axis, int major, int minor) const
@@ -141,7 +170,7 @@ private:
                                int maxRun) const;
     std::optional<PicturePoint> seedPixel(PicturePoint press) const;
     Walk walk(PicturePoint start, Vec direction, double width, bool watchForLoop);
-    std::optional<Arm> bridge(PicturePoint from, Vec forward, double width) const;
+    std::optional<Arm> bridge(PicturePoint from, Vec forward, double width, bool merged) const;
     std::vector<Arm> armsOnCircle(PicturePoint centre, double radius, Vec forward,
                                   double width) const;
     bool inkConnected(PicturePoint from, PicturePoint to, double radius) const;
@@ -150,6 +179,8 @@ private:
     std::optional<StraightRun> ruleAcross(PicturePoint at, Vec along, Vec way,
                                           PicturePoint junction) const;
     void endOnRule(std::vector<PicturePoint> &points, Vec way, double width) const;
+    bool ruleBeside(const Arm &arm, PicturePoint from, double width, bool merged) const;
+    bool goesOnPast(PicturePoint from, Vec way, const StraightRun &rule, double width) const;
     std::vector<PicturePoint> withCorners(const std::vector<PicturePoint> &centre,
                                           double width) const;
 
@@ -357,17 +388,25 @@ bool Tracker::continuesBehind(const Arm &arm, PicturePoint from, double radius, 
 // a grid meets its rules again and again, and each is followed along its length only once.
 std::optional<StraightRun> Tracker::fullLengthRuleThrough(PicturePoint at, Vec hint) const
 {
-    constexpr double kSameWay = 0.9; // cosine of the widest angle between hint and line, 25 deg
-    constexpr double kOnIt = 1.0;    // pixels from the line's middle
+    constexpr double kSameWay = 0.9;  // cosine of the widest angle between hint and line, 25 deg
+    constexpr double kClosely = 0.99; // the same for a line that is no rule, 8 deg
+    constexpr double kOnIt = 1.0;     // pixels from the line's middle
     const Vec h = unit(hint);
-    for (const KnownRun &known : knownRuns_) {
-        const Vec u{known.run.directionX, known.run.directionY};
-        const Vec offset = between(known.run.through, at);
-        const double along = offset.x * u.x + offset.y * u.y;
-        if (std::abs(h.x * u.x + h.y * u.y) >= kSameWay &&
-            std::abs(offset.x * u.y - offset.y * u.x) <= kOnIt && along >= known.lowest &&
-            along <= known.highest) {
-            if (!known.fullLength) {
+    // Rules first: near a crossing the point lies on a rule and on the line crossing it too.
+    // A line found no rule answers only for about its own way, where a fresh search would
+    // follow it again; a hint somewhat off it may find the rule across it.
+    for (const bool rules : {true, false}) {
+        for (const KnownRun &known : knownRuns_) {
+            const Vec u{known.run.directionX, known.run.directionY};
+            const Vec offset = between(known.run.through, at);
+            const double along = offset.x * u.x + offset.y * u.y;
+            if (known.fullLength != rules ||
+                std::abs(h.x * u.x + h.y * u.y) < (rules ? kSameWay : kClosely) ||
+                std::abs(offset.x * u.y - offset.y * u.x) > kOnIt || along < known.lowest ||
+                along > known.highest) {
+                continue;
+            }
+            if (!rules) {
                 return std::nullopt;
             }
             StraightRun seen = known.run;
@@ -430,6 +469,52 @@ std::optional<StraightRun> Tracker::ruleAcross(PicturePoint at, Vec along, Vec w
         }
     }
     return std::nullopt;
+}
+
+// Whether an arm lies on a rule across the picture that the line, at `from`, is not on (or
+// ran merged with, its cuts wider than itself).
+bool Tracker::ruleBeside(const Arm &arm, PicturePoint from, double width, bool merged) const
+{
+    constexpr double kOnRule = 1.0; // pixels from the rule's middle line
+    const std::optional<StraightRun> rule = fullLengthRuleThrough(arm.point, arm.direction);
+    if (!rule) {
+        return false;
+    }
+    auto offRule = [&](PicturePoint p) {
+        return std::abs((p.x - rule->through.x) * rule->directionY -
+                        (p.y - rule->through.y) * rule->directionX);
+    };
+    return offRule(arm.point) <= kOnRule && (merged || offRule(from) > 0.5 * width + 1);
+}
+
+// Whether a line that met a rule at a shallow angle, touching it, visibly goes on past it: ink
+// ahead along the way it came, clear of the rule. A curve ending on its axis has none there.
+bool Tracker::goesOnPast(PicturePoint from, Vec way, const StraightRun &rule, double width) const
+{
+    constexpr double kFarthest = 24; // how far ahead the line is looked for
+    constexpr int kSeen = 4;         // samples in a row on ink that show it
+    const Vec w = unit(way);
+    const Vec u{rule.directionX, rule.directionY};
+    int inked = 0;
+    for (double s = 2; s <= kFarthest; s += 1) {
+        const PicturePoint q{from.x + s * w.x, from.y + s * w.y};
+        const double offRule =
+            std::abs((q.x - rule.through.x) * u.y - (q.y - rule.through.y) * u.x);
+        if (offRule < width + 1.5) {
+            inked = 0;
+            continue;
+        }
+        // The line bends a little over that length: looked for a pixel and a half either side.
+        float c = 0;
+        for (double t = -1.5; t <= 1.5; t += 0.5) {
+            c = std::max(c, field_.sample(q.x - t * w.y, q.y + t * w.x));
+        }
+        inked = c >= kStrong ? inked + 1 : 0;
+        if (inked >= kSeen) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // A line that ran into a rule ends on it: where its way from its last clean point meets the
@@ -639,7 +724,8 @@ std::vector<PicturePoint> Tracker::withCorners(const std::vector<PicturePoint> &
     return out;
 }
 
-std::optional<Arm> Tracker::bridge(PicturePoint from, Vec forward, double width) const
+// `merged`: the last cuts were wider than the line, another line of its shade beside it.
+std::optional<Arm> Tracker::bridge(PicturePoint from, Vec forward, double width, bool merged) const
 {
     constexpr double kStraight = 25 * std::numbers::pi / 180;
     constexpr double kBackward = 130 * std::numbers::pi / 180;
@@ -667,7 +753,15 @@ std::optional<Arm> Tracker::bridge(PicturePoint from, Vec forward, double width)
         // The straightest way on that is no rule across the picture met at an angle (a frame,
         // an axis, a grid line of the line's colour), even where blur or a turned scan makes a
         // rule look like a way on. Only arms as straight as the one taken are asked about.
+        // Where two arms run on nearly straight (a rule parting from the line at a shallow
+        // angle), a rule the line was not on is none of its way either.
+        const bool twoWaysOn = std::count_if(ahead.begin(), ahead.end(), [&](const Arm *a) {
+                                   return std::abs(a->turn) <= kStraight;
+                               }) >= 2;
         const auto way = std::find_if(ahead.begin(), ahead.end(), [&](const Arm *a) {
+            if (twoWaysOn && ruleBeside(*a, from, width, merged)) {
+                return false;
+            }
             return std::abs(a->turn) <= kRuleTurn ||
                    !ruleAcross(a->point, a->direction, forward, from);
         });
@@ -720,7 +814,6 @@ Tracker::Walk Tracker::walk(PicturePoint start, Vec direction, double width, boo
     double travelled = 0;
     int blindBridges = 0; // bridges in a row that landed on no clean cut
     int widerInARow = 0;  // points in a row measured wider than the line
-    constexpr int kWiderAtLeast = 24;
     // Where the cuts stopped being clean, and the way the line came there.
     struct Junction {
         PicturePoint at;
@@ -744,9 +837,11 @@ Tracker::Walk Tracker::walk(PicturePoint start, Vec direction, double width, boo
             return;
         }
         result.points.push_back(p);
+        const bool wider = *measuredWidth > 1.1 * width + 0.1;
+        result.wide.push_back(wider);
         // A cut a little wider than the line (another line of nearly its shade close beside
         // it) says nothing of its width, unless the line stays that wide.
-        if (*measuredWidth > 1.1 * width + 0.1 && ++widerInARow < kWiderAtLeast) {
+        if (wider && ++widerInARow < int(kWiderAtLeast)) {
             return;
         }
         widerInARow = 0;
@@ -786,7 +881,8 @@ Tracker::Walk Tracker::walk(PicturePoint start, Vec direction, double width, boo
             const PicturePoint p = pointOf(axis, next, cut->centre);
             // Out of a junction onto a rule across the picture: the line ended at the junction
             // (its frame or axis, met at an angle, even where they merge into one stroke).
-            if (wayIntoJunction && ruleAcross(p, dir, wayIntoJunction->way, wayIntoJunction->at)) {
+            if (wayIntoJunction && ruleAcross(p, dir, wayIntoJunction->way, wayIntoJunction->at) &&
+                !goesOnPast(p, wayIntoJunction->way, *ruleMet_, width)) {
                 endOnRule(result.points, wayIntoJunction->way, width);
                 return result;
             }
@@ -798,7 +894,7 @@ Tracker::Walk Tracker::walk(PicturePoint start, Vec direction, double width, boo
                 wayIntoJunction = Junction{pos, dir};
             }
             ruleMet_.reset();
-            const std::optional<Arm> arm = bridge(pos, dir, width);
+            const std::optional<Arm> arm = bridge(pos, dir, width, widerInARow > 0);
             if (!arm) {
                 endOnRule(result.points, wayIntoJunction ? wayIntoJunction->way : dir, width);
                 return result; // the line's end, or a line met side-on
@@ -839,7 +935,8 @@ Tracker::Walk Tracker::walk(PicturePoint start, Vec direction, double width, boo
             if (clean(landed, lpred, lexpected)) {
                 const PicturePoint p = pointOf(landing, major, landed->centre);
                 if (wayIntoJunction &&
-                    ruleAcross(p, arm->direction, wayIntoJunction->way, wayIntoJunction->at)) {
+                    ruleAcross(p, arm->direction, wayIntoJunction->way, wayIntoJunction->at) &&
+                    !goesOnPast(p, wayIntoJunction->way, *ruleMet_, width)) {
                     endOnRule(result.points, wayIntoJunction->way, width);
                     return result;
                 }
@@ -874,6 +971,9 @@ Tracker::Walk Tracker::walk(PicturePoint start, Vec direction, double width, boo
             dir.x * direction.x + dir.y * direction.y > 0.5) {
             if (!result.points.empty() && result.points.back() == pos) {
                 result.points.pop_back(); // the start point itself closes the loop
+                if (result.wide.size() > result.points.size()) {
+                    result.wide.pop_back();
+                }
             }
             result.closed = true;
             return result;
@@ -914,6 +1014,7 @@ LineTrace Tracker::trace(PicturePoint press)
     const PicturePoint start = pointOf(axis, major, across.centre);
 
     Walk forward = walk(start, direction, width, true);
+    forward.dropMerged(kWiderAtLeast);
     if (cancelled_) {
         trace.outcome = TraceOutcome::Cancelled;
         return trace;
@@ -928,6 +1029,7 @@ LineTrace Tracker::trace(PicturePoint press)
         std::rotate(trace.centre.begin(), leftmost, trace.centre.end());
     } else {
         Walk backward = walk(start, {-direction.x, -direction.y}, width, false);
+        backward.dropMerged(kWiderAtLeast);
         if (cancelled_) {
             trace.outcome = TraceOutcome::Cancelled;
             return trace;

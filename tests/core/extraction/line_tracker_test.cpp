@@ -388,6 +388,30 @@ INSTANTIATE_TEST_SUITE_P(
                                {200, risingSlowly(200)},
                                0.25,
                                1.0},
+                      LineCase{"GreyCurveOnAGreyGridJpeg",
+                               [](DrawnPicture &p) {
+                                   antiAliasedGrid(p, Rgb{140, 140, 140}, 1.0, 32);
+                                   auto centre = sampledCurve(10, 390, 0.25, risingSlowly);
+                                   p.strokePolyline(centre, 1.5, Rgb{128, 128, 128});
+                                   return centre;
+                               },
+                               {200, risingSlowly(200)},
+                               0.25,
+                               1.0,
+                               false,
+                               75},
+                      LineCase{"ThinGreyCurveOnAGreyGridJpeg",
+                               [](DrawnPicture &p) {
+                                   antiAliasedGrid(p, Rgb{135, 135, 135}, 1.0, 32);
+                                   auto centre = sampledCurve(10, 390, 0.25, risingSlowly);
+                                   p.strokePolyline(centre, 1.2, Rgb{128, 128, 128});
+                                   return centre;
+                               },
+                               {200, risingSlowly(200)},
+                               0.25,
+                               1.0,
+                               false,
+                               85},
                       LineCase{"MeetsAnAxisOfItsColourTurnedLeft",
                                [](DrawnPicture &p) { return scannedPlot(p, -1); },
                                {200, 150 + 90 * std::cos(200.0 / 40)},
