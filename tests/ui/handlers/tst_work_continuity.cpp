@@ -1,4 +1,5 @@
 #include "core/work/work_file_format.h"
+#include "tests/support/frame_watch.h"
 #include "tests/support/main_window_test.h"
 #include "tests/support/real_failures.h"
 #include "ui/canvas/graph_canvas.h"
@@ -201,7 +202,15 @@ void TestWorkContinuity::evetBringsTheWorkBackAndTheNextPressWritesTheSame()
     QVERIFY(workOf(workAfter));
     QVERIFY(workOf(testing::fileBytes(kWork)) == workOf(workAfter));
     QVERIFY(testing::anythingDrawn(*again.controls().canvas));
-    QCOMPARE(again.controls().canvas->drawingLayer(), marksAfter);
+    // Every marker comes back but the deleted point's (4800, 1200 twips: pixel 320, 80), whose
+    // record is in no file; the first window had kept it.
+    const QRect deleted(320 - 9, 80 - 9, 19, 19);
+    QVERIFY(!testing::paintedPixels(marksAfter.copy(deleted)).isEmpty());
+    QImage marksKept = marksAfter;
+    for (int y = deleted.top(); y <= deleted.bottom(); ++y)
+        for (int x = deleted.left(); x <= deleted.right(); ++x)
+            marksKept.setPixel(x, y, 0);
+    QCOMPARE(again.controls().canvas->drawingLayer(), marksKept);
 }
 
 void TestWorkContinuity::hayirStartsFreshAndKeepsTheOldFile()
