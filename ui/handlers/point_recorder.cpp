@@ -5,6 +5,7 @@
 #include "ui/canvas/marker_drawing.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace tarlen {
 
@@ -180,6 +181,14 @@ void PointRecorder::markersCleared()
 void PointRecorder::startRestore(std::vector<RestoredLine> lines)
 {
     stopRestore();
+    // Room for all at once, a vector that doubles while a million points come moves them all;
+    // to the next power of two, as doubling leaves it, so that the presses after do not move
+    // them either.
+    std::size_t most = 0;
+    for (const RestoredLine &line : lines)
+        most += std::max(line.line.points.size(), line.records.size());
+    points_.reserve(std::bit_ceil(points_.size() + most));
+    rows_.reserve(std::bit_ceil(rows_.size() + most));
     restore_ = Restore{std::move(lines), 0, 0, 0};
     canvas_.holdMarkUpdates(true);
 }

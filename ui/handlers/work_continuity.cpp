@@ -40,7 +40,7 @@ namespace {
 // Files this large are read on a worker thread, the window answering meanwhile.
 constexpr std::uint64_t kReadAsideBytes = 2 << 20;
 // Points brought back a step; the window answers between the steps.
-constexpr std::size_t kRestoreStep = 20000;
+constexpr std::size_t kRestoreStep = 10000;
 
 Qt::CheckState checkStateOf(int mode)
 {
@@ -456,7 +456,7 @@ void WorkContinuity::restore(WorkFile work, std::optional<FileState> read)
 // Brings back every line's points through the recorder, paired with the records of its points
 // file, and names the files whose records differ from the work file's points. Large files are
 // read on a worker thread and the points come back in steps, the window answering throughout.
-QString WorkContinuity::restorePoints(const WorkFile &work)
+QString WorkContinuity::restorePoints(WorkFile &work)
 {
     std::vector<std::string> names;
     std::uint64_t bytes = 0;
@@ -485,13 +485,15 @@ QString WorkContinuity::restorePoints(const WorkFile &work)
     std::vector<RestoredLine> lines;
     lines.reserve(work.lines.size());
     for (std::size_t i = 0; i < work.lines.size(); ++i) {
-        const WorkLine &line = work.lines[i];
+        WorkLine &line = work.lines[i];
         std::size_t expected = 0;
         for (const WorkPoint &point : line.points)
             if (point.state != WorkPointState::Deleted)
                 ++expected;
         const QString name = shownText(names[i]);
-        RestoredLine restored{line, {}};
+        // The points move to the recorder, which gives them back when all have come.
+        RestoredLine restored{WorkLine{line.number, line.pointsFileName, std::move(line.points)},
+                              {}};
         if (!reads[i].records) {
             if (expected > 0 || reads[i].readable)
                 differences << QStringLiteral("%1 (okunamadı)").arg(name);

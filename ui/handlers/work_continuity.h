@@ -59,7 +59,7 @@ private:
     std::string headerText();
     void startFresh(const std::string &pictureName, const std::string &digest);
     void restore(WorkFile work, std::optional<FileState> read);
-    QString restorePoints(const WorkFile &work);
+    QString restorePoints(WorkFile &work);
     void movePointsFilesAside();
     void warn(const QString &text, MessageIcon icon = MessageIcon::Exclamation);
 
