@@ -1,3 +1,4 @@
+#include "core/files/file_digest.h"
 #include "core/work/work_file_format.h"
 #include "tests/support/frame_watch.h"
 #include "tests/support/main_window_test.h"
@@ -11,11 +12,13 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 #include <optional>
 
@@ -137,6 +140,36 @@ std::optional<WorkFile> workOf(const QByteArray &bytes)
     return parseWorkFile(bytes.toStdString()).work;
 }
 
+// A work file of `count` points on line 1 of the picture, calibrated as the sample graph, and
+// its points file, written as the program writes them.
+void writeLargeWork(int count)
+{
+    WorkFile work;
+    work.pictureName = kPicture.toStdString();
+    work.pictureDigest = fileDigest(kPicture.toStdString(), std::size_t{1} << 30).value_or("");
+    work.x0 = {1320, {1320, 4170}, "10"};
+    work.y0 = {4170, {1320, 4170}, "0"};
+    work.x1 = {6870, {6870, 4170}, "60"};
+    work.y1 = {450, {1320, 450}, "100"};
+    work.panelLocked = true;
+    work.xFormatIndex = 2;
+    work.yFormatIndex = 2;
+    work.lineNumber = 1;
+    work.pointsFileName = "grafik_1.txt";
+    WorkLine line{1, "grafik_1.txt", {}};
+    QByteArray records;
+    for (int n = 0; n < count; ++n) {
+        line.points.push_back(WorkPoint{float(150 + (n * 7) % 6000),
+                                        float(150 + (n * 13) % 4000),
+                                        {1, 3, {255, 0, 0}},
+                                        WorkPointState::Marked});
+        records += QByteArray::number(n) + ",0000  0,1846\r\n";
+    }
+    work.lines.push_back(std::move(line));
+    writeFile(QStringLiteral("grafik_1.txt"), records);
+    writeFile(kWork, QByteArray::fromStdString(workFileText(work)));
+}
+
 int messagesContaining(const testing::FakePlatform &platform, const QString &part)
 {
     int count = 0;
@@ -159,6 +192,7 @@ private slots:
     void batchOfPointsIsWrittenOnceAndDeleteLastKeepsItsMarker();
     void extractionAddAndUndoAreKept();
     void secondWindowOnThePictureLeavesTheWorkFileToTheFirst();
+    void largeResumeAnswersAndHoldsInputUntilDone();
 };
 
 void TestWorkContinuity::evetBringsTheWorkBackAndTheNextPressWritesTheSame()
@@ -433,6 +467,51 @@ void TestWorkContinuity::secondWindowOnThePictureLeavesTheWorkFileToTheFirst()
     QCOMPARE(platform().questions.size(), 1);
     QCOMPARE(platform().questions.first().text, kQuestion.arg(1).arg(50));
     QCOMPARE(listedValues(third).size(), 50);
+}
+
+// Points over several steps and files of some megabytes: while they come back the window turns its
+// event loop (the list grows in view), the pointer shows it busy, and a press on the canvas or on
+// "Son Noktayı Sil" is refused; then every point is back and the next press is taken.
+void TestWorkContinuity::largeResumeAnswersAndHoldsInputUntilDone()
+{
+    constexpr int kPoints = 130000;
+    writePicture();
+    writeLargeWork(kPoints);
+    const QByteArray records = testing::fileBytes(QStringLiteral("grafik_1.txt"));
+
+    int turnsPartway = 0;
+    std::optional<Qt::CursorShape> pointerPartway;
+    QTimer turns;
+    turns.setInterval(0);
+    connect(&turns, &QTimer::timeout, this, [&] {
+        QAbstractItemView *list = testing::valuesList(form());
+        const int rows = list ? list->model()->rowCount() : 0;
+        if (rows == 0 || rows == kPoints)
+            return;
+        if (++turnsPartway == 1) {
+            const QCursor *pointer = QGuiApplication::overrideCursor();
+            pointerPartway = pointer ? pointer->shape() : Qt::ArrowCursor;
+            testing::pressAt(form(), 3000, 2000);
+            QTest::mouseClick(controls().deleteLastPointButton, Qt::LeftButton);
+        }
+    });
+    turns.start();
+    QVERIFY(openGraphPicture(form(), kPicture));
+    turns.stop();
+
+    QVERIFY(turnsPartway > 1);
+    QCOMPARE(pointerPartway, std::optional(Qt::BusyCursor));
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QVERIFY(platform().messages.isEmpty());
+    QCOMPARE(testing::fileBytes(QStringLiteral("grafik_1.txt")), records);
+    QCOMPARE(testing::valuesEntries(form()).size(), kPoints);
+    QCOMPARE(testing::valuesEntries(form()).last(),
+             QStringLiteral(" 130000   129999,0000    0,1846"));
+    QCOMPARE(testing::copiedValues(form()).count(u'\n'), kPoints);
+
+    testing::pressAt(form(), 3000, 2000);
+    QCOMPARE(testing::fileBytes(QStringLiteral("grafik_1.txt")).count('\n'), kPoints + 1);
+    QCOMPARE(testing::valuesEntries(form()).size(), kPoints + 1);
 }
 
 QTEST_MAIN(TestWorkContinuity)
