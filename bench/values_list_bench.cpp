@@ -5,7 +5,7 @@
 // the memory is what the resident set grew by over all the presses of the run. Then resuming a
 // work file of 10,000 to 1,000,000 points: the time from opening the picture with "Evet" to the
 // painted window, the longest the event loop was kept from turning meanwhile (and how many times
-// it was kept over 50 ms), and the first press after it.
+// it was kept over 50 ms), one more paint of the canvas, and the first press after it.
 //
 //   ./build/bench/tarlen_values_list_bench
 #include "bench/window_bench.h"
@@ -158,6 +158,7 @@ void resumeWork(benchmark::State &run, int count)
     double resumeCpu = 0;
     qint64 longestBlock = 0;
     int blocksOver50ms = 0;
+    double repaintSeconds = 0;
     for (auto _ : run) {
         tarlen::testing::FakePlatform platform;
         platform.answer = true;
@@ -194,6 +195,10 @@ void resumeWork(benchmark::State &run, int count)
             run.SkipWithError(platform.messages.first().text.toStdString().c_str());
 
         tarlen::GraphCanvas &canvas = *form.controls().canvas;
+        // One more paint of the canvas with every marker, the most of the longest block.
+        timer.restart();
+        canvas.repaint();
+        repaintSeconds = double(timer.nsecsElapsed()) / 1e9;
         const QPointF at(canvas.contentsRect().center());
         timer.restart();
         QMouseEvent down(QEvent::MouseButtonPress, at, canvas.mapToGlobal(at), Qt::LeftButton,
@@ -210,6 +215,7 @@ void resumeWork(benchmark::State &run, int count)
     run.counters["resume cpu ms"] = resumeCpu * 1000;
     run.counters["longest block ms"] = double(longestBlock) / 1e6;
     run.counters["blocks over 50 ms"] = blocksOver50ms;
+    run.counters["canvas repaint ms"] = repaintSeconds * 1000;
     run.counters["first press ms"] = pressSeconds * 1000;
     run.counters["first press cpu ms"] = pressCpu * 1000;
 }

@@ -38,7 +38,7 @@ namespace tarlen {
 namespace {
 
 // Files this large are read on a worker thread, the window answering meanwhile.
-constexpr std::uint64_t kReadAsideBytes = 2 << 20;
+constexpr std::uint64_t kReadAsideBytes = 1 << 20;
 // Points brought back a step; the window answers between the steps.
 constexpr std::size_t kRestoreStep = 10000;
 
