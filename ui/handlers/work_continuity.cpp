@@ -39,6 +39,8 @@ namespace {
 
 // Files this large are read on a worker thread, the window answering meanwhile.
 constexpr std::uint64_t kReadAsideBytes = 1 << 20;
+// A picture this large has its digest taken there too (about 30 ms of hashing).
+constexpr std::uintmax_t kDigestAsideBytes = 8 << 20;
 // Points brought back a step; the window answers between the steps.
 constexpr std::size_t kRestoreStep = 10000;
 
@@ -315,8 +317,12 @@ void WorkContinuity::takeUp()
         break;
     }
 
+    std::error_code sizeError;
+    const std::uintmax_t pictureBytes = std::filesystem::file_size(picturePath_, sizeError);
     const std::optional<std::string> digest =
-        fileDigest(picturePath_, static_cast<std::size_t>(kMaxGraphFileBytes));
+        runOffEventLoop(!sizeError && pictureBytes >= kDigestAsideBytes, [this] {
+            return fileDigest(picturePath_, static_cast<std::size_t>(kMaxGraphFileBytes));
+        });
     if (!digest)
         return; // a picture whose bytes cannot be read again has no work to keep
     // Another page of the same PDF, or the PDF's page where a picture was worked on, is
