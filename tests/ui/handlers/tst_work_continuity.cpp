@@ -192,6 +192,7 @@ private slots:
     void batchOfPointsIsWrittenOnceAndDeleteLastKeepsItsMarker();
     void extractionAddAndUndoAreKept();
     void secondWindowOnThePictureLeavesTheWorkFileToTheFirst();
+    void largeResumeAnswersAndHoldsInputUntilDone_data();
     void largeResumeAnswersAndHoldsInputUntilDone();
 };
 
@@ -469,15 +470,25 @@ void TestWorkContinuity::secondWindowOnThePictureLeavesTheWorkFileToTheFirst()
     QCOMPARE(listedValues(third).size(), 50);
 }
 
+void TestWorkContinuity::largeResumeAnswersAndHoldsInputUntilDone_data()
+{
+    QTest::addColumn<bool>("closedPartway");
+    QTest::newRow("a press and Son Noktayı Sil partway") << false;
+    QTest::newRow("the window closed partway") << true;
+}
+
 // Points over several steps and files of some megabytes: while they come back the window turns its
 // event loop (the list grows in view), the pointer shows it busy, and a press on the canvas or on
-// "Son Noktayı Sil" is refused; then every point is back and the next press is taken.
+// "Son Noktayı Sil" is refused; then every point is back and the next press is taken. A window
+// closed partway stops and leaves the files for the next, which brings every point back.
 void TestWorkContinuity::largeResumeAnswersAndHoldsInputUntilDone()
 {
+    QFETCH(bool, closedPartway);
     constexpr int kPoints = 130000;
     writePicture();
     writeLargeWork(kPoints);
     const QByteArray records = testing::fileBytes(QStringLiteral("grafik_1.txt"));
+    const QByteArray work = testing::fileBytes(kWork);
 
     int turnsPartway = 0;
     std::optional<Qt::CursorShape> pointerPartway;
@@ -491,6 +502,10 @@ void TestWorkContinuity::largeResumeAnswersAndHoldsInputUntilDone()
         if (++turnsPartway == 1) {
             const QCursor *pointer = QGuiApplication::overrideCursor();
             pointerPartway = pointer ? pointer->shape() : Qt::ArrowCursor;
+            if (closedPartway) {
+                form().close();
+                return;
+            }
             testing::pressAt(form(), 3000, 2000);
             QTest::mouseClick(controls().deleteLastPointButton, Qt::LeftButton);
         }
@@ -499,19 +514,28 @@ void TestWorkContinuity::largeResumeAnswersAndHoldsInputUntilDone()
     QVERIFY(openGraphPicture(form(), kPicture));
     turns.stop();
 
-    QVERIFY(turnsPartway > 1);
+    QVERIFY(turnsPartway > (closedPartway ? 0 : 1));
     QCOMPARE(pointerPartway, std::optional(Qt::BusyCursor));
     QVERIFY(!QGuiApplication::overrideCursor());
     QVERIFY(platform().messages.isEmpty());
     QCOMPARE(testing::fileBytes(QStringLiteral("grafik_1.txt")), records);
-    QCOMPARE(testing::valuesEntries(form()).size(), kPoints);
-    QCOMPARE(testing::valuesEntries(form()).last(),
+    DigitizerWindow *resumed = &form();
+    std::unique_ptr<DigitizerWindow> next;
+    if (closedPartway) {
+        QCOMPARE(testing::fileBytes(kWork), work);
+        next = std::make_unique<DigitizerWindow>(platform());
+        next->startUp();
+        QVERIFY(openGraphPicture(*next, kPicture));
+        resumed = next.get();
+    }
+    QCOMPARE(testing::valuesEntries(*resumed).size(), kPoints);
+    QCOMPARE(testing::valuesEntries(*resumed).last(),
              QStringLiteral(" 130000   129999,0000    0,1846"));
-    QCOMPARE(testing::copiedValues(form()).count(u'\n'), kPoints);
+    QCOMPARE(testing::copiedValues(*resumed).count(u'\n'), kPoints);
 
-    testing::pressAt(form(), 3000, 2000);
+    testing::pressAt(*resumed, 3000, 2000);
     QCOMPARE(testing::fileBytes(QStringLiteral("grafik_1.txt")).count('\n'), kPoints + 1);
-    QCOMPARE(testing::valuesEntries(form()).size(), kPoints + 1);
+    QCOMPARE(testing::valuesEntries(*resumed).size(), kPoints + 1);
 }
 
 QTEST_MAIN(TestWorkContinuity)
