@@ -279,11 +279,15 @@ void WorkContinuity::takeUp()
         return;
     }
 
-    // The file as it is read, so that a resume can go on appending to it.
+    // The file as it is read, so that a resume can go on appending to it. While a large one is
+    // read the window may close: then nothing more is done here.
+    const std::uint64_t opening = ++openings_;
     const std::optional<FileState> read = fileStateOf(path_);
     WorkFileReading reading =
         runOffEventLoop(read && read->length >= kReadAsideBytes,
                         [this, &state] { return readWorkFile(path_, state.graphBaseName); });
+    if (opening != openings_)
+        return;
     switch (reading.result) {
     case WorkFileReadResult::Missing:
         movePointsFilesAside();
@@ -323,6 +327,8 @@ void WorkContinuity::takeUp()
         runOffEventLoop(!sizeError && pictureBytes >= kDigestAsideBytes, [this] {
             return fileDigest(picturePath_, static_cast<std::size_t>(kMaxGraphFileBytes));
         });
+    if (opening != openings_)
+        return;
     if (!digest)
         return; // a picture whose bytes cannot be read again has no work to keep
     // Another page of the same PDF, or the PDF's page where a picture was worked on, is
@@ -379,6 +385,7 @@ void WorkContinuity::takeUp()
 
 void WorkContinuity::release()
 {
+    ++openings_;
     recorder_.stopRestore();
     work_.reset();
     lock_ = WorkFileLock{};
