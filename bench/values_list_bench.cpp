@@ -167,8 +167,9 @@ void resumeWork(benchmark::State &run, int count)
         form.resize(1024, 768);
         form.show();
         QCoreApplication::processEvents();
-        // A timer due at every turn of the event loop notes the longest time between two turns:
-        // how long the window did not answer.
+        // A timer due every millisecond notes the longest time between two turns of the event
+        // loop: how long the window did not answer (a timer due at every turn would keep the
+        // loop spinning, taking a core from a worker thread).
         QElapsedTimer timer;
         qint64 lastTurn = 0;
         const auto turn = [&] {
@@ -178,7 +179,8 @@ void resumeWork(benchmark::State &run, int count)
             lastTurn = now;
         };
         QTimer turns;
-        turns.setInterval(0);
+        turns.setTimerType(Qt::PreciseTimer);
+        turns.setInterval(1);
         QObject::connect(&turns, &QTimer::timeout, turn);
         turns.start();
         longestBlock = 0;
