@@ -481,6 +481,14 @@ void LineListBox::setModel(QAbstractItemModel *shown)
     viewport()->update();
 }
 
+void LineListBox::reset()
+{
+    QAbstractItemView::reset();
+    hovered_ = QPersistentModelIndex();
+    updateGeometries();
+    viewport()->update();
+}
+
 int LineListBox::linesPerPage() const
 {
     return lineHeight_ > 0 ? std::max(1, viewport()->height() / lineHeight_) : 1;

@@ -68,6 +68,8 @@ public:
     QModelIndex indexAt(const QPoint &point) const override;
     // Shows the lines of another list model (or its own again).
     void setModel(QAbstractItemModel *shown) override;
+    // The model's lines were all replaced: the scroll bars follow at once.
+    void reset() override;
 
 signals:
     // Ctrl+C (the platform's copy key) on the list: its owner knows what a line copies as.
