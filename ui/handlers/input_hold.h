@@ -6,9 +6,9 @@
 
 namespace tarlen {
 
-// While it lives, the user's presses, keys, wheel and drops are held back from every window but
-// the one allowed, so nothing acts on the graph while the program is busy with it; painting,
-// pointer moves and timers go on.
+// While it lives, the user's presses, keys (and the shortcuts they make), wheel and drops are
+// held back from every window but the one allowed, so nothing acts on the graph while the program
+// is busy with it; painting, pointer moves and timers go on.
 class InputHold : public QObject {
 public:
     InputHold();
