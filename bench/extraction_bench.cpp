@@ -355,15 +355,25 @@ void printAccuracy()
         const Rgb mark = tarlen::sampleMarkColour(picture.view(), kind.press).value();
         const CoverageField field(picture.view(), mark);
         const tarlen::LineTrace trace = tarlen::traceLine(field, kind.press);
-        // Every point counts here, the ends too: a trace that runs on along an axis shows.
+        // Every point counts here, the ends too: a trace that runs on along an axis shows. So
+        // does one that stops short: how much of the curve lies between its first and last point.
         std::vector<double> ours;
+        double first = 1e18, last = -1e18;
         for (const PicturePoint &p : trace.centre) {
-            ours.push_back(tarlen::testing::nearestOn(truth, p).distance);
+            const tarlen::testing::Nearest n = tarlen::testing::nearestOn(truth, p);
+            ours.push_back(n.distance);
+            first = std::min(first, n.along);
+            last = std::max(last, n.along);
+        }
+        double length = 0;
+        for (std::size_t i = 1; i < truth.size(); ++i) {
+            length += std::hypot(truth[i].x - truth[i - 1].x, truth[i].y - truth[i - 1].y);
         }
         const Errors found = errorsOf(ours);
         const Errors mask = errorsOf(lineDistances(maskLine(picture, mark, kind.press), truth));
-        std::printf("%-34s %8.3f / %6.3f %8.3f / %6.3f %8.2f\n", kind.name, found.rms,
-                    found.largest, mask.rms, mask.largest, found.rms / mask.rms);
+        std::printf("%-34s %8.3f / %6.3f %8.3f / %6.3f %8.2f   traced %3.0f%%\n", kind.name,
+                    found.rms, found.largest, mask.rms, mask.largest, found.rms / mask.rms,
+                    trace.centre.empty() ? 0.0 : 100 * (last - first) / length);
     }
     // Step curves: how near the points placed every 20 px of length come to each true corner.
     std::printf("\n%-34s %18s %18s\n", "step curve, 1.5 px", "finder RMS / max",
