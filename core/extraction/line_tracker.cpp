@@ -17,9 +17,9 @@ namespace {
 enum class Axis { Columns, Rows };
 
 constexpr float kStrong = 0.25f; // a pixel this covered anchors a cut
+constexpr float kFaint = 0.03f;  // a cut's run extends over pixels at least this covered
 // Cuts in a row wider than the line after which it is taken to be that wide.
 constexpr std::size_t kWiderAtLeast = 24;
-constexpr float kFaint = 0.03f; // a cut's run extends over pixels at least this covered
 
 struct Vec {
     double x = 0;
@@ -549,7 +549,7 @@ std::vector<PicturePoint> Tracker::withCorners(const std::vector<PicturePoint> &
     constexpr double kJoined = 1.6;   // points at most this far apart are one clean stretch
     constexpr double kFitLength = 8;  // how much of a stretch near the junction is fitted
     constexpr std::size_t kLeast = 3; // points a stretch needs to give a direction
-    // A stretch shorter than this is the inside of a corner, its cuts pulled by both arms.
+    // A slant stretch shorter than this is the inside of a corner, its cuts pulled by both arms.
     constexpr double kShortest = 3.5;
     // The smallest riser taken for a step: a line's width and a pixel, but no more than this
     // where blur makes the line look wider than it was drawn.
