@@ -120,19 +120,34 @@ private:
         std::vector<bool> wide;
         bool closed = false;
 
-        // A short run of wide cuts is the line merged with another of its shade passing close
-        // (a grid line met at a shallow angle): their centres are pulled towards it, so they
-        // are left out and the line is taken as straight across them.
+        // A short run of wide cuts where the line goes on straight (within a stretch of cuts of
+        // its own width, or across gaps on either side) is the line merged with another of its
+        // shade passing close (a grid line met at a shallow angle): their centres are pulled
+        // towards it, so they are left out and the line is taken as straight across them. A
+        // stretch that wide between two corners (a step's level along a grid line) is the
+        // line's own, and wide cuts at its end are where it runs into what it ends on: kept.
         void dropMerged(std::size_t longest)
         {
+            constexpr double kJoined = 1.6; // cuts at most this far apart are of one stretch
+            auto joined = [&](std::size_t a, std::size_t b) {
+                return length(between(points[a], points[b])) <= kJoined;
+            };
+            auto sameWay = [&](std::size_t a, std::size_t b, std::size_t c, std::size_t d) {
+                const Vec u = unit(between(points[a], points[b]));
+                const Vec v = unit(between(points[c], points[d]));
+                return u.x * v.x + u.y * v.y > std::cos(45 * std::numbers::pi / 180);
+            };
             std::vector<PicturePoint> kept;
             for (std::size_t i = 0; i < points.size();) {
                 std::size_t j = i;
                 while (j < wide.size() && wide[j]) {
                     ++j;
                 }
-                // Wide cuts at its end are where it runs into what it ends on: kept.
-                if (j > i && j - i < longest && j < wide.size()) {
+                const bool merged =
+                    j > i && j - i < longest && j < wide.size() && i > 0 &&
+                    ((!wide[i - 1] && joined(i - 1, i)) || joined(j - 1, j) ||
+                     (j - 1 > i && sameWay(i - 1, i, i, j - 1) && sameWay(i, j - 1, j - 1, j)));
+                if (merged) {
                     i = j; // a merged stretch
                     continue;
                 }

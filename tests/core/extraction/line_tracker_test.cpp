@@ -534,7 +534,8 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"Rise3Under1pxScannedTurnedLeft", 3, 24, 1.0, false, -1, true, 1.0},
         StepCase{"Rise10ScannedTurnedLeft", 10, 24, 1.5, false, -0.5, true, 1.0},
         StepCase{"Rise12ScannedTurnedRight", 12, 24, 1.5, false, 0.5, true, 1.0},
-        StepCase{"Rise10TurnedRight", 10, 24, 1.5, false, 1}),
+        StepCase{"Rise10TurnedRight", 10, 24, 1.5, false, 1},
+        StepCase{"Rise12ScannedOverAGrid", 12, 30, 1.5, true, 0.5, true, 1.0}),
     [](const ::testing::TestParamInfo<StepCase> &row) { return row.param.name; });
 
 TEST(TraceLineTest, NothingUnderAPressFarFromAnyLine)
