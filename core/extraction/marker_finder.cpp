@@ -1,5 +1,7 @@
 #include "core/extraction/marker_finder.h"
 
+#include "core/extraction/marker_separation.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -848,7 +850,21 @@ MarkerSearch findMarkers(CoverageField &field, PicturePoint press, const MarkerO
         double score;
     };
     std::vector<Match> matches;
+    // Touching or overlapping markers are taken apart by the picked marker's shape. Markers on a
+    // line of their colour are left to the mirror test.
+    std::optional<ClumpSeparation> clumps;
+    if (!picked->strung) {
+        clumps.emplace(field, *picked);
+    }
     for (const Candidate &c : candidates) {
+        if (clumps) {
+            if (const std::optional<std::vector<PicturePoint>> apart = clumps->separate(c.x, c.y)) {
+                for (const PicturePoint &centre : *apart) {
+                    matches.push_back({centre, 1.0});
+                }
+                continue;
+            }
+        }
         const std::optional<PicturePoint> centre =
             centroid(field, *picked, PicturePoint{double(c.x), double(c.y)},
                      picked->strung ? Centring::Refined : Centring::Plain);
@@ -862,9 +878,12 @@ MarkerSearch findMarkers(CoverageField &field, PicturePoint press, const MarkerO
         }
         const double score = correlation(model, seen);
         if (score >= 0.8 && mass >= 0.7 * modelMass && mass <= 1.45 * modelMass) {
-            matches.push_back(
-                {picked->strung ? *centre : centroid(field, *picked, *centre).value_or(*centre),
-                 score});
+            const PicturePoint at =
+                picked->strung ? *centre : centroid(field, *picked, *centre).value_or(*centre);
+            // Of the picked marker's shape, not merely of its size (a triangle among circles).
+            if (!clumps || clumps->ofTheShape(at)) {
+                matches.push_back({at, score});
+            }
         }
     }
     // One match per marker: the best of those that settled on the same centre.

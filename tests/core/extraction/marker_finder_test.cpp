@@ -3,9 +3,11 @@
 #include "tests/core/drawn_picture.h"
 #include "tests/core/jpeg_copy.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -340,6 +342,96 @@ INSTANTIATE_TEST_SUITE_P(Legends, LegendTest,
                          [](const ::testing::TestParamInfo<LegendCase> &row) {
                              return row.param.name;
                          });
+
+// Markers of one colour that touch or overlap, as crowded scatter plots draw them: a series in
+// groups (alone, in pairs across, down and aslant, three in a row), its markers `spacing` apart
+// within a group, and possibly a second series of another shape of the same colour, grouped too.
+struct CrowdedCase {
+    std::string name;
+    MarkerStyle style;
+    double spacing; // centre to centre within a group
+    std::optional<MarkerStyle> others = std::nullopt;
+    double othersSpacing = 0;
+    int pressed = 0; // a marker standing alone
+};
+
+void PrintTo(const CrowdedCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+std::vector<PicturePoint> groupsFrom(PicturePoint origin, double spacing)
+{
+    const auto along = [&](PicturePoint start, double degrees, int k) {
+        const double a = degrees * M_PI / 180;
+        return PicturePoint{start.x + k * spacing * std::cos(a),
+                            start.y + k * spacing * std::sin(a)};
+    };
+    std::vector<PicturePoint> centres{{origin.x + 0.31, origin.y + 0.17}};
+    for (int k = 0; k < 2; ++k) {
+        centres.push_back(along({origin.x + 40.37, origin.y + 10.61}, 3, k));
+    }
+    centres.push_back({origin.x + 100.62, origin.y + 40.77});
+    for (int k = 0; k < 2; ++k) {
+        centres.push_back(along({origin.x + 150.23, origin.y + 0.44}, 45, k));
+    }
+    for (int k = 0; k < 3; ++k) {
+        centres.push_back(along({origin.x + 200.45, origin.y + 30.3}, -20, k));
+    }
+    for (int k = 0; k < 2; ++k) {
+        centres.push_back(along({origin.x + 300.81, origin.y + 10.58}, 91, k));
+    }
+    return centres;
+}
+
+class CrowdedMarkersTest : public ::testing::TestWithParam<CrowdedCase> {};
+
+TEST_P(CrowdedMarkersTest, FindsEveryMarkerOfTheSeriesAndNothingElse)
+{
+    const CrowdedCase &c = GetParam();
+    DrawnPicture picture(400, 300, kWhite);
+    const std::vector<PicturePoint> truth = groupsFrom({30, 60}, c.spacing);
+    if (c.others) {
+        for (PicturePoint centre : groupsFrom({45, 190}, c.othersSpacing)) {
+            drawMarker(picture, *c.others, centre);
+        }
+    }
+    for (PicturePoint centre : truth) {
+        drawMarker(picture, c.style, centre);
+    }
+    const PicturePoint pressed = truth[std::size_t(c.pressed)];
+    const PicturePoint press{pressed.x + 1.2, pressed.y - 0.8};
+    const std::optional<Rgb> mark = sampleMarkColour(picture.view(), press);
+    ASSERT_TRUE(mark);
+    CoverageField field(picture.view(), *mark);
+    const MarkerSearch search = findMarkers(field, press);
+    ASSERT_EQ(search.outcome, MarkerOutcome::Found);
+    ASSERT_EQ(search.centres.size(), truth.size());
+    double sum = 0;
+    for (const PicturePoint &t : truth) {
+        double nearest = 1e9;
+        for (const PicturePoint &f : search.centres) {
+            nearest = std::min(nearest, std::hypot(f.x - t.x, f.y - t.y));
+        }
+        EXPECT_LT(nearest, 0.3) << "marker at " << t.x << ", " << t.y;
+        sum += nearest * nearest;
+    }
+    EXPECT_LE(std::sqrt(sum / double(truth.size())), 0.1);
+}
+
+constexpr MarkerStyle kBlueCircle{Shape::Circle, Fill::Filled, 4, kBlue};
+constexpr MarkerStyle kBlueTriangle{Shape::Triangle, Fill::Filled, 5.5, kBlue};
+
+INSTANTIATE_TEST_SUITE_P(
+    Crowded, CrowdedMarkersTest,
+    ::testing::Values(
+        CrowdedCase{"TouchingCircles", kBlueCircle, 7.9},
+        CrowdedCase{"OverlappingCircles", kBlueCircle, 6.0},
+        CrowdedCase{"TouchingTriangles", kBlueTriangle, 9.3},
+        CrowdedCase{"TouchingSquares", {Shape::Square, Fill::Filled, 3.5, kGreen}, 6.9},
+        CrowdedCase{"CirclesAmongTriangles", kBlueCircle, 7.9, kBlueTriangle, 9.3},
+        CrowdedCase{"TrianglesAmongCircles", kBlueTriangle, 9.3, kBlueCircle, 7.9, 3}),
+    [](const ::testing::TestParamInfo<CrowdedCase> &row) { return row.param.name; });
 
 TEST(FindMarkersTest, NothingUnderAPressOnBackground)
 {

@@ -1,0 +1,459 @@
+#include "core/extraction/marker_separation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <queue>
+#include <unordered_set>
+
+namespace tarlen {
+namespace {
+
+constexpr float kInk = 0.35f; // a pixel at least this covered belongs to a mark's shape
+// Marks this close are one clump: a neighbour nearer than that lies in a marker's footprint.
+constexpr int kJoin = 2;
+constexpr double kTolerated = 0.25; // a difference of coverage this small is no misfit
+constexpr double kClaimed = 0.02;   // a pixel a found marker covers this much is its own
+constexpr double kBestFit = 0.8;    // a marker of the shape fits at least this well
+constexpr double kFirstFit = 0.5;   // and at the nearest whole-pixel shift, at least this
+// A marker of another shape differs from the template by more than this, in parts of its mass:
+// a circle in a triangle's place lacks its corners, a triangle in a circle's lacks its sides.
+constexpr double kLargestMisfit = 0.15;
+constexpr double kLargestMissing = 0.08; // of that, ink of the template the picture lacks
+constexpr double kLeastOwn = 0.2;        // a marker in a clump shows this much of its ink uncovered
+
+// A window of the picture's coverage round a clump, the pixels away from it left blank, so that
+// a neighbouring mark that does not touch the clump plays no part.
+class ClumpWindow {
+public:
+    ClumpWindow(const CoverageField &field, const std::vector<std::pair<int, int>> &clump,
+                int margin)
+    {
+        int minX = clump.front().first, maxX = minX;
+        int minY = clump.front().second, maxY = minY;
+        for (const auto &[x, y] : clump) {
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
+        x0_ = minX - margin;
+        y0_ = minY - margin;
+        width_ = maxX - minX + 2 * margin + 1;
+        height_ = maxY - minY + 2 * margin + 1;
+        coverage_.assign(std::size_t(width_) * std::size_t(height_), 0.0f);
+        explained_.assign(coverage_.size(), 0.0f);
+        // The clump and its soft edge: two pixels round each of its inked pixels.
+        for (const auto &[x, y] : clump) {
+            for (int dy = -2; dy <= 2; ++dy) {
+                for (int dx = -2; dx <= 2; ++dx) {
+                    if (contains(x + dx, y + dy)) {
+                        coverage_[index(x + dx, y + dy)] = field.at(x + dx, y + dy);
+                    }
+                }
+            }
+        }
+        clumpMinX_ = minX;
+        clumpMaxX_ = maxX;
+        clumpMinY_ = minY;
+        clumpMaxY_ = maxY;
+    }
+    bool contains(int x, int y) const
+    {
+        return x >= x0_ && y >= y0_ && x < x0_ + width_ && y < y0_ + height_;
+    }
+    std::size_t index(int x, int y) const
+    {
+        return std::size_t(y - y0_) * std::size_t(width_) + std::size_t(x - x0_);
+    }
+    float coverage(int x, int y) const { return contains(x, y) ? coverage_[index(x, y)] : 0.0f; }
+    float explained(int x, int y) const { return contains(x, y) ? explained_[index(x, y)] : 0.0f; }
+    // Adds a found marker's coverage to what is explained, as marks of one colour join.
+    void explain(const MarkerTemplate &shape, PicturePoint centre)
+    {
+        const auto [xa, xb] = shape.columns(centre);
+        const auto [ya, yb] = shape.rows(centre);
+        for (int y = ya; y <= yb; ++y) {
+            for (int x = xa; x <= xb; ++x) {
+                if (contains(x, y)) {
+                    float &e = explained_[index(x, y)];
+                    e = float(1 - (1 - e) * (1 - shape.coverage(centre, x, y)));
+                }
+            }
+        }
+    }
+    void forgetExplained() { std::fill(explained_.begin(), explained_.end(), 0.0f); }
+    int clumpMinX() const { return clumpMinX_; }
+    int clumpMaxX() const { return clumpMaxX_; }
+    int clumpMinY() const { return clumpMinY_; }
+    int clumpMaxY() const { return clumpMaxY_; }
+
+private:
+    int x0_ = 0, y0_ = 0, width_ = 0, height_ = 0;
+    int clumpMinX_ = 0, clumpMaxX_ = 0, clumpMinY_ = 0, clumpMaxY_ = 0;
+    std::vector<float> coverage_;
+    std::vector<float> explained_; // the joined coverage of the markers found so far
+};
+
+// The misfit of the template laid at a centre over the pixels that count, in parts of its mass,
+// and the part of its mass those pixels hold.
+struct Fit {
+    double misfit = 0;
+    double counted = 0;
+    double missing = 0; // of the misfit, where the template has more ink than the picture
+};
+
+template <typename Coverage, typename LeftOut>
+Fit fitAt(const MarkerTemplate &shape, PicturePoint centre, const Coverage &coverageAt,
+          const LeftOut &leftOut)
+{
+    const auto [xa, xb] = shape.columns(centre);
+    const auto [ya, yb] = shape.rows(centre);
+    double misfit = 0, counted = 0, missing = 0;
+    for (int y = ya; y <= yb; ++y) {
+        for (int x = xa; x <= xb; ++x) {
+            if (!shape.inFootprint(centre, x, y) || leftOut(x, y)) {
+                continue;
+            }
+            const double t = shape.coverage(centre, x, y);
+            const double c = coverageAt(x, y);
+            counted += t;
+            misfit += std::max(0.0, std::abs(c - t) - kTolerated);
+            missing += std::max(0.0, t - c - kTolerated);
+        }
+    }
+    return {misfit / shape.mass(), counted / shape.mass(), missing / shape.mass()};
+}
+
+// The centre at which the template, joined to the neighbours the window explains as marks of
+// one colour join, best fits the coverage over its footprint, by Gauss-Newton steps.
+PicturePoint fitAmongNeighbours(const MarkerTemplate &shape, const ClumpWindow &window,
+                                PicturePoint start)
+{
+    std::vector<std::pair<int, int>> pixels;
+    const auto [xa, xb] = shape.columns(start);
+    const auto [ya, yb] = shape.rows(start);
+    for (int y = ya; y <= yb; ++y) {
+        for (int x = xa; x <= xb; ++x) {
+            if (shape.inFootprint(start, x, y)) {
+                pixels.push_back({x, y});
+            }
+        }
+    }
+    constexpr double kStep = 0.05;
+    PicturePoint centre = start;
+    for (int round = 0; round < 10; ++round) {
+        double jxx = 0, jxy = 0, jyy = 0, gx = 0, gy = 0;
+        for (const auto &[x, y] : pixels) {
+            const double open = 1 - window.explained(x, y); // left for this marker to cover
+            const double t = shape.coverage(centre, x, y);
+            const double residual = std::min(1.0f, window.coverage(x, y)) - (1 - open * (1 - t));
+            const double dx = open *
+                              (shape.coverage({centre.x + kStep, centre.y}, x, y) -
+                               shape.coverage({centre.x - kStep, centre.y}, x, y)) /
+                              (2 * kStep);
+            const double dy = open *
+                              (shape.coverage({centre.x, centre.y + kStep}, x, y) -
+                               shape.coverage({centre.x, centre.y - kStep}, x, y)) /
+                              (2 * kStep);
+            jxx += dx * dx;
+            jxy += dx * dy;
+            jyy += dy * dy;
+            gx += dx * residual;
+            gy += dy * residual;
+        }
+        const double det = jxx * jyy - jxy * jxy;
+        if (det <= 1e-9) {
+            break;
+        }
+        double sx = (jyy * gx - jxy * gy) / det;
+        double sy = (jxx * gy - jxy * gx) / det;
+        const double length = std::hypot(sx, sy);
+        if (length > 0.5) {
+            sx *= 0.5 / length;
+            sy *= 0.5 / length;
+        }
+        centre = {centre.x + sx, centre.y + sy};
+        if (length < 1e-4) {
+            break;
+        }
+    }
+    return centre;
+}
+
+} // namespace
+
+MarkerTemplate::MarkerTemplate(const CoverageField &field, const MarkerShape &picked)
+    : centre_(picked.centre), x0_(picked.footprintX0), y0_(picked.footprintY0),
+      side_(picked.footprintSide), cells_(picked.footprint.size(), 0.0f),
+      footprint_(picked.footprint.size(), 0)
+{
+    for (int j = 0; j < side_; ++j) {
+        for (int i = 0; i < side_; ++i) {
+            const std::size_t k = std::size_t(j * side_ + i);
+            if (picked.footprint[k] > 0) {
+                footprint_[k] = 1;
+                cells_[k] = std::min(1.0f, field.at(x0_ + i, y0_ + j));
+                mass_ += cells_[k];
+                inkCells_ += cells_[k] >= kInk ? 1 : 0;
+            }
+        }
+    }
+}
+
+double MarkerTemplate::cell(int i, int j) const
+{
+    return i < 0 || j < 0 || i >= side_ || j >= side_ ? 0.0 : cells_[std::size_t(j * side_ + i)];
+}
+
+double MarkerTemplate::coverage(PicturePoint centre, int x, int y) const
+{
+    const double u = x - centre.x + centre_.x - x0_;
+    const double v = y - centre.y + centre_.y - y0_;
+    const double fu = std::floor(u), fv = std::floor(v);
+    const int i = int(fu), j = int(fv);
+    const double a = u - fu, b = v - fv;
+    return (cell(i, j) * (1 - a) + cell(i + 1, j) * a) * (1 - b) +
+           (cell(i, j + 1) * (1 - a) + cell(i + 1, j + 1) * a) * b;
+}
+
+bool MarkerTemplate::inFootprint(PicturePoint centre, int x, int y) const
+{
+    const int i = int(std::lround(x - centre.x + centre_.x)) - x0_;
+    const int j = int(std::lround(y - centre.y + centre_.y)) - y0_;
+    return i >= 0 && j >= 0 && i < side_ && j < side_ && footprint_[std::size_t(j * side_ + i)];
+}
+
+std::pair<int, int> MarkerTemplate::columns(PicturePoint centre) const
+{
+    const double shift = centre.x - centre_.x;
+    return {int(std::floor(x0_ + shift)) - 1, int(std::ceil(x0_ + side_ - 1 + shift)) + 1};
+}
+
+std::pair<int, int> MarkerTemplate::rows(PicturePoint centre) const
+{
+    const double shift = centre.y - centre_.y;
+    return {int(std::floor(y0_ + shift)) - 1, int(std::ceil(y0_ + side_ - 1 + shift)) + 1};
+}
+
+namespace {
+
+// The marks joined to a pixel: its inked pixels and those within two pixels of them. Empty when
+// the pixel is no ink or when more than `limit` pixels are joined (a line, a frame, an axis).
+std::vector<std::pair<int, int>> clumpAt(const CoverageField &field, int x, int y,
+                                         std::size_t limit)
+{
+    std::vector<std::pair<int, int>> cells;
+    if (field.at(x, y) < kInk) {
+        return cells;
+    }
+    auto key = [](int px, int py) {
+        return (std::int64_t(py) << 32) ^ std::int64_t(std::uint32_t(px));
+    };
+    std::unordered_set<std::int64_t> seen{key(x, y)};
+    std::queue<std::pair<int, int>> queue;
+    queue.push({x, y});
+    while (!queue.empty()) {
+        const auto [cx, cy] = queue.front();
+        queue.pop();
+        cells.push_back({cx, cy});
+        if (cells.size() > limit) {
+            return {};
+        }
+        for (int dy = -kJoin; dy <= kJoin; ++dy) {
+            for (int dx = -kJoin; dx <= kJoin; ++dx) {
+                const int nx = cx + dx, ny = cy + dy;
+                if (field.at(nx, ny) >= kInk && seen.insert(key(nx, ny)).second) {
+                    queue.push({nx, ny});
+                }
+            }
+        }
+    }
+    return cells;
+}
+
+std::vector<PicturePoint> separateClump(const CoverageField &field, const MarkerTemplate &shape,
+                                        const std::vector<std::pair<int, int>> &clump)
+{
+    if (clump.empty() || shape.mass() <= 0) {
+        return {};
+    }
+    const PicturePoint home = shape.centre();
+    const auto [hx0, hx1] = shape.columns(home);
+    const auto [hy0, hy1] = shape.rows(home);
+    ClumpWindow window(field, clump, std::max(hx1 - hx0, hy1 - hy0) + 2);
+    auto coverageAt = [&](int x, int y) { return std::min(1.0f, window.coverage(x, y)); };
+
+    // Found one by one: the template laid at whole-pixel shifts of the picked marker, scored on
+    // the pixels no earlier marker explains by how much of its ink is there, less the ink round
+    // it where it has none.
+    std::vector<PicturePoint> found;
+    const int most = 2 * int(clump.size()) / std::max(1, shape.inkCells()) + 2;
+    double ownSquares = 0;
+    for (int y = hy0; y <= hy1; ++y) {
+        for (int x = hx0; x <= hx1; ++x) {
+            const double t = shape.coverage(home, x, y);
+            ownSquares += t * t;
+        }
+    }
+    const int dx0 = int(std::floor(window.clumpMinX() - home.x));
+    const int dx1 = int(std::ceil(window.clumpMaxX() - home.x));
+    const int dy0 = int(std::floor(window.clumpMinY() - home.y));
+    const int dy1 = int(std::ceil(window.clumpMaxY() - home.y));
+    // How well the template laid at a centre fits there.
+    auto scoreAt = [&](PicturePoint centre) -> std::optional<double> {
+        const auto [xa, xb] = shape.columns(centre);
+        const auto [ya, yb] = shape.rows(centre);
+        double inked = 0, squares = 0, round = 0;
+        for (int y = ya; y <= yb; ++y) {
+            for (int x = xa; x <= xb; ++x) {
+                if (!shape.inFootprint(centre, x, y) || window.explained(x, y) >= 0.5f) {
+                    continue;
+                }
+                const double t = shape.coverage(centre, x, y);
+                const double c = coverageAt(x, y);
+                inked += t * std::min(c, t);
+                squares += t * t;
+                if (t < kClaimed) {
+                    round += c;
+                }
+            }
+        }
+        if (squares < 0.4 * ownSquares) {
+            return std::nullopt;
+        }
+        return inked / squares - round / shape.mass();
+    };
+    while (int(found.size()) < most) {
+        double bestScore = -1;
+        PicturePoint best;
+        for (int dy = dy0; dy <= dy1; ++dy) {
+            for (int dx = dx0; dx <= dx1; ++dx) {
+                const PicturePoint at{home.x + dx, home.y + dy};
+                const std::optional<double> score = scoreAt(at);
+                if (score && *score > bestScore) {
+                    bestScore = *score;
+                    best = at;
+                }
+            }
+        }
+        if (bestScore < kFirstFit) {
+            break;
+        }
+        // The best fit between whole pixels: a quarter pixel at a time, then a sixteenth.
+        PicturePoint centre = best;
+        for (const double step : {0.25, 0.0625}) {
+            const PicturePoint around = centre;
+            for (int j = -2; j <= 2; ++j) {
+                for (int i = -2; i <= 2; ++i) {
+                    const PicturePoint at{around.x + i * step, around.y + j * step};
+                    const std::optional<double> score = scoreAt(at);
+                    if (score && *score > bestScore) {
+                        bestScore = *score;
+                        centre = at;
+                    }
+                }
+            }
+        }
+        // Whole-pixel shifts may lie half a pixel off: the fit is judged at the centre found.
+        if (bestScore < kBestFit) {
+            break;
+        }
+        found.push_back(centre);
+        window.explain(shape, centre);
+    }
+
+    // Each centred again with all its neighbours known: the template, joined to theirs as marks
+    // of one colour join, fitted to the clump's coverage round it by least squares.
+    std::vector<char> kept(found.size(), 1);
+    for (int round = 0; round < 4; ++round) {
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            window.forgetExplained();
+            for (std::size_t k = 0; k < found.size(); ++k) {
+                if (k != i && kept[k]) {
+                    window.explain(shape, found[k]);
+                }
+            }
+            found[i] = fitAmongNeighbours(shape, window, found[i]);
+            if (round == 3) {
+                const Fit fit = fitAt(
+                    shape, found[i],
+                    [&](int x, int y) { return coverageAt(x, y) - window.explained(x, y); },
+                    [&](int x, int y) { return window.explained(x, y) >= 0.5f; });
+                kept[i] = fit.misfit <= kLargestMisfit && fit.missing <= kLargestMissing &&
+                          fit.counted >= kLeastOwn;
+            }
+        }
+    }
+    std::vector<PicturePoint> markers;
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        if (kept[i]) {
+            markers.push_back(found[i]);
+        }
+    }
+    return markers;
+}
+
+// The inked pixel nearest to a pixel, within `reach`.
+std::optional<std::pair<int, int>> inkNear(const CoverageField &field, int x, int y, int reach)
+{
+    std::optional<std::pair<int, int>> nearest;
+    int best = reach * reach + 1;
+    for (int dy = -reach; dy <= reach; ++dy) {
+        for (int dx = -reach; dx <= reach; ++dx) {
+            if (dx * dx + dy * dy < best && field.at(x + dx, y + dy) >= kInk) {
+                best = dx * dx + dy * dy;
+                nearest = {x + dx, y + dy};
+            }
+        }
+    }
+    return nearest;
+}
+
+std::int64_t keyOf(int x, int y)
+{
+    return (std::int64_t(y) << 32) ^ std::int64_t(std::uint32_t(x));
+}
+
+} // namespace
+
+ClumpSeparation::ClumpSeparation(const CoverageField &field, const MarkerShape &picked)
+    : field_(field), shape_(field, picked), reach_(int(std::ceil(picked.halfSize)) + 1)
+{
+}
+
+std::optional<std::vector<PicturePoint>> ClumpSeparation::separate(int x, int y)
+{
+    const std::optional<std::pair<int, int>> ink = inkNear(field_, x, y, reach_);
+    if (!ink || single_.count(keyOf(ink->first, ink->second))) {
+        return std::nullopt;
+    }
+    if (separated_.count(keyOf(ink->first, ink->second))) {
+        return std::vector<PicturePoint>{};
+    }
+    const std::size_t largest = 12 * std::size_t(std::max(1, shape_.inkCells()));
+    const std::vector<std::pair<int, int>> clump =
+        clumpAt(field_, ink->first, ink->second, largest);
+    if (double(clump.size()) <= 1.35 * shape_.inkCells()) {
+        return std::nullopt;
+    }
+    std::vector<PicturePoint> markers = separateClump(field_, shape_, clump);
+    std::unordered_set<std::int64_t> &seen = markers.size() > 1 ? separated_ : single_;
+    for (const auto &[cx, cy] : clump) {
+        seen.insert(keyOf(cx, cy));
+    }
+    if (markers.size() <= 1) {
+        return std::nullopt;
+    }
+    return markers;
+}
+
+bool ClumpSeparation::ofTheShape(PicturePoint centre) const
+{
+    const Fit f = fitAt(
+        shape_, centre, [&](int x, int y) { return std::min(1.0f, field_.at(x, y)); },
+        [](int, int) { return false; });
+    return f.misfit <= kLargestMisfit && f.missing <= kLargestMissing;
+}
+
+} // namespace tarlen
