@@ -700,7 +700,13 @@ MarkerSearch findMarkers(CoverageField &field, PicturePoint press, const MarkerO
                          const WorkHooks &hooks)
 {
     MarkerSearch search;
-    const std::optional<MarkerShape> picked = pickMarker(field, press);
+    std::optional<MarkerShape> picked = pickMarker(field, press);
+    if (picked && !picked->strung) {
+        // Pressed where markers touch: a lone marker of their shape is taken as the picked one.
+        if (const std::optional<PicturePoint> lone = loneMarkerLike(field, press)) {
+            picked = pickMarker(field, *lone);
+        }
+    }
     if (!picked) {
         return search;
     }

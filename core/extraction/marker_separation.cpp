@@ -448,6 +448,125 @@ std::optional<std::vector<PicturePoint>> ClumpSeparation::separate(int x, int y)
     return markers;
 }
 
+std::optional<PicturePoint> loneMarkerLike(const CoverageField &field, PicturePoint press)
+{
+    const int px = int(std::lround(press.x));
+    const int py = int(std::lround(press.y));
+    const std::optional<std::pair<int, int>> pressedInk = inkNear(field, px, py, 3);
+    if (!pressedInk) {
+        return std::nullopt;
+    }
+    constexpr std::size_t kLargestClump = 4000;
+    const std::vector<std::pair<int, int>> pressed =
+        clumpAt(field, pressedInk->first, pressedInk->second, kLargestClump);
+    constexpr std::size_t kSmallestMarker = 8; // pixels of ink
+    if (pressed.size() < 2 * kSmallestMarker) {
+        return std::nullopt;
+    }
+    // The marks round the press smaller than the pressed clump, nearest first.
+    for (const int radius : {60, 240}) {
+        const int x0 = px - radius, y0 = py - radius, side = 2 * radius + 1;
+        std::vector<char> seen(std::size_t(side) * std::size_t(side), 0);
+        auto visited = [&](int x, int y) -> char & {
+            return seen[std::size_t(y - y0) * std::size_t(side) + std::size_t(x - x0)];
+        };
+        for (const auto &[x, y] : pressed) {
+            if (x >= x0 && y >= y0 && x < x0 + side && y < y0 + side) {
+                visited(x, y) = 1;
+            }
+        }
+        struct Mark {
+            std::pair<int, int> middle; // its inked pixel nearest its centroid
+            double distance;
+        };
+        std::vector<Mark> marks;
+        std::vector<std::pair<int, int>> cells;
+        for (int y = y0; y < y0 + side; ++y) {
+            for (int x = x0; x < x0 + side; ++x) {
+                if (visited(x, y) || field.at(x, y) < kInk) {
+                    continue;
+                }
+                // Flooded whole inside the window, however large, so each pixel is seen once.
+                cells.clear();
+                std::queue<std::pair<int, int>> queue;
+                queue.push({x, y});
+                visited(x, y) = 1;
+                bool cut = false; // reaches the window's edge
+                while (!queue.empty()) {
+                    const auto [cx, cy] = queue.front();
+                    queue.pop();
+                    cells.push_back({cx, cy});
+                    for (int dy = -kJoin; dy <= kJoin; ++dy) {
+                        for (int dx = -kJoin; dx <= kJoin; ++dx) {
+                            const int nx = cx + dx, ny = cy + dy;
+                            if (nx < x0 || ny < y0 || nx >= x0 + side || ny >= y0 + side) {
+                                cut = true;
+                                continue;
+                            }
+                            if (!visited(nx, ny) && field.at(nx, ny) >= kInk) {
+                                visited(nx, ny) = 1;
+                                queue.push({nx, ny});
+                            }
+                        }
+                    }
+                }
+                if (cut || cells.size() < kSmallestMarker ||
+                    double(cells.size()) * 1.35 >= double(pressed.size())) {
+                    continue;
+                }
+                // Markers are about as wide as high; a dash or a stroke of text is not.
+                double sx = 0, sy = 0;
+                int minX = x, maxX = x, minY = y, maxY = y;
+                for (const auto &[cx, cy] : cells) {
+                    sx += cx;
+                    sy += cy;
+                    minX = std::min(minX, cx);
+                    maxX = std::max(maxX, cx);
+                    minY = std::min(minY, cy);
+                    maxY = std::max(maxY, cy);
+                }
+                const int wide = maxX - minX + 1, high = maxY - minY + 1;
+                if (std::max(wide, high) > 2 * std::min(wide, high) + 1) {
+                    continue;
+                }
+                sx /= double(cells.size());
+                sy /= double(cells.size());
+                const auto middle =
+                    *std::min_element(cells.begin(), cells.end(), [&](auto a, auto b) {
+                        return std::hypot(a.first - sx, a.second - sy) <
+                               std::hypot(b.first - sx, b.second - sy);
+                    });
+                marks.push_back({middle, std::hypot(sx - press.x, sy - press.y)});
+            }
+        }
+        std::sort(marks.begin(), marks.end(),
+                  [](const Mark &a, const Mark &b) { return a.distance < b.distance; });
+        constexpr std::size_t kTried = 8;
+        for (std::size_t k = 0; k < std::min(kTried, marks.size()); ++k) {
+            const PicturePoint at{double(marks[k].middle.first), double(marks[k].middle.second)};
+            const std::optional<MarkerShape> lone = pickMarker(field, at);
+            if (!lone || lone->strung) {
+                continue;
+            }
+            const MarkerTemplate shape(field, *lone);
+            if (double(pressed.size()) <= 1.35 * shape.inkCells()) {
+                continue;
+            }
+            // The lone mark's shape must take the pressed clump apart, one of its markers
+            // covering the pressed pixel.
+            const std::vector<PicturePoint> apart = separateClump(field, shape, pressed);
+            const bool underThePress =
+                std::any_of(apart.begin(), apart.end(), [&](const PicturePoint &c) {
+                    return shape.coverage(c, pressedInk->first, pressedInk->second) >= 0.5;
+                });
+            if (apart.size() >= 2 && underThePress) {
+                return lone->centre;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 bool ClumpSeparation::ofTheShape(PicturePoint centre) const
 {
     const Fit f = fitAt(

@@ -70,4 +70,10 @@ private:
     std::unordered_set<std::int64_t> single_;
 };
 
+// When a press falls on a clump of touching or overlapping markers, the centre of a marker of
+// their shape standing alone near the press, to be taken as the picked one: the nearest lone mark
+// smaller than the clump whose shape takes the clump apart, one of its markers under the press.
+// Nothing when the press is on a lone marker, or no such mark is near.
+std::optional<PicturePoint> loneMarkerLike(const CoverageField &field, PicturePoint press);
+
 } // namespace tarlen

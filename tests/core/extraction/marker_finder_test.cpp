@@ -426,6 +426,8 @@ INSTANTIATE_TEST_SUITE_P(
     Crowded, CrowdedMarkersTest,
     ::testing::Values(
         CrowdedCase{"TouchingCircles", kBlueCircle, 7.9},
+        CrowdedCase{"TouchingCirclesPressedInAPair", kBlueCircle, 7.9, std::nullopt, 0, 1},
+        CrowdedCase{"OverlappingCirclesPressedInThree", kBlueCircle, 6.0, std::nullopt, 0, 7},
         CrowdedCase{"OverlappingCircles", kBlueCircle, 6.0},
         CrowdedCase{"TouchingTriangles", kBlueTriangle, 9.3},
         CrowdedCase{"TouchingSquares", {Shape::Square, Fill::Filled, 3.5, kGreen}, 6.9},
