@@ -20,6 +20,7 @@ constexpr double kFirstFit = 0.5;   // and at the nearest whole-pixel shift, at 
 // a circle in a triangle's place lacks its corners, a triangle in a circle's lacks its sides.
 constexpr double kLargestMisfit = 0.15;
 constexpr double kLargestMissing = 0.08; // of that, ink of the template the picture lacks
+constexpr double kMostUnexplained = 0.1; // of a clump's ink, what its markers may leave
 constexpr double kLeastOwn = 0.2;        // a marker in a clump shows this much of its ink uncovered
 
 // A window of the picture's coverage round a clump, the pixels away from it left blank, so that
@@ -322,7 +323,7 @@ std::vector<PicturePoint> separateClump(const CoverageField &field, const Marker
         if (squares < 0.4 * ownSquares) {
             return std::nullopt;
         }
-        return inked / squares - round / shape.mass();
+        return inked / squares - 0.5 * round / shape.mass();
     };
     while (int(found.size()) < most) {
         double bestScore = -1;
@@ -385,11 +386,23 @@ std::vector<PicturePoint> separateClump(const CoverageField &field, const Marker
             }
         }
     }
+    // Markers of the shape only: ink they leave unexplained (a line they are strung on, a mark of
+    // another shape touching them) leaves the clump to be read marker by marker.
+    window.forgetExplained();
     std::vector<PicturePoint> markers;
     for (std::size_t i = 0; i < found.size(); ++i) {
         if (kept[i]) {
             markers.push_back(found[i]);
+            window.explain(shape, found[i]);
         }
+    }
+    double ink = 0, unexplained = 0;
+    for (const auto &[x, y] : clump) {
+        ink += coverageAt(x, y);
+        unexplained += std::max(0.0, coverageAt(x, y) - window.explained(x, y) - kTolerated);
+    }
+    if (unexplained > kMostUnexplained * ink) {
+        return {};
     }
     return markers;
 }
