@@ -225,6 +225,33 @@ bool MarkerTemplate::inFootprint(PicturePoint centre, int x, int y) const
     return i >= 0 && j >= 0 && i < side_ && j < side_ && footprint_[std::size_t(j * side_ + i)];
 }
 
+std::vector<std::pair<int, int>> MarkerTemplate::besideFootprint() const
+{
+    auto in = [&](int i, int j) {
+        return i >= 0 && j >= 0 && i < side_ && j < side_ && footprint_[std::size_t(j * side_ + i)];
+    };
+    const int ci = int(std::lround(centre_.x)) - x0_;
+    const int cj = int(std::lround(centre_.y)) - y0_;
+    std::vector<std::pair<int, int>> offsets;
+    for (int j = -2; j < side_ + 2; ++j) {
+        for (int i = -2; i < side_ + 2; ++i) {
+            if (in(i, j)) {
+                continue;
+            }
+            bool near = false;
+            for (int dj = -2; dj <= 2 && !near; ++dj) {
+                for (int di = -2; di <= 2 && !near; ++di) {
+                    near = in(i + di, j + dj);
+                }
+            }
+            if (near) {
+                offsets.push_back({i - ci, j - cj});
+            }
+        }
+    }
+    return offsets;
+}
+
 std::pair<int, int> MarkerTemplate::columns(PicturePoint centre) const
 {
     const double shift = centre.x - centre_.x;
@@ -431,12 +458,20 @@ std::int64_t keyOf(int x, int y)
 } // namespace
 
 ClumpSeparation::ClumpSeparation(const CoverageField &field, const MarkerShape &picked)
-    : field_(field), shape_(field, picked), reach_(int(std::ceil(picked.halfSize)) + 1)
+    : field_(field), shape_(field, picked), reach_(int(std::ceil(picked.halfSize)) + 1),
+      beside_(shape_.besideFootprint())
 {
 }
 
 std::optional<std::vector<PicturePoint>> ClumpSeparation::separate(int x, int y)
 {
+    // Most marks stand alone: no ink just outside the footprint laid at the candidate.
+    const bool inkBeside = std::any_of(beside_.begin(), beside_.end(), [&](const auto &offset) {
+        return field_.at(x + offset.first, y + offset.second) >= kInk;
+    });
+    if (!inkBeside) {
+        return std::nullopt;
+    }
     const std::optional<std::pair<int, int>> ink = inkNear(field_, x, y, reach_);
     if (!ink || single_.count(keyOf(ink->first, ink->second))) {
         return std::nullopt;

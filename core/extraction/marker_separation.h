@@ -27,6 +27,10 @@ public:
     std::pair<int, int> columns(PicturePoint centre) const;
     std::pair<int, int> rows(PicturePoint centre) const;
 
+    // The pixels just outside the footprint, within two pixels of it, as offsets from the
+    // pixel nearest its centre.
+    std::vector<std::pair<int, int>> besideFootprint() const;
+
     double mass() const { return mass_; }
     int inkCells() const { return inkCells_; }
     PicturePoint centre() const { return centre_; }
@@ -66,6 +70,7 @@ private:
     const CoverageField &field_;
     MarkerTemplate shape_;
     int reach_ = 0; // from a candidate to its marker's ink
+    std::vector<std::pair<int, int>> beside_;
     std::unordered_set<std::int64_t> separated_;
     std::unordered_set<std::int64_t> single_;
 };
