@@ -21,6 +21,7 @@ constexpr double kFirstFit = 0.5;   // and at the nearest whole-pixel shift, at 
 constexpr double kLargestMisfit = 0.15;
 constexpr double kLargestMissing = 0.08; // of that, ink of the template the picture lacks
 constexpr double kMostUnexplained = 0.1; // of a clump's ink, what its markers may leave
+constexpr double kMostlyOpen = 0.6;      // of a marker's ink, left uncovered by its neighbours
 constexpr double kLeastOwn = 0.2;        // a marker in a clump shows this much of its ink uncovered
 
 // A window of the picture's coverage round a clump, the pixels away from it left blank, so that
@@ -95,6 +96,77 @@ private:
     std::vector<float> coverage_;
     std::vector<float> explained_; // the joined coverage of the markers found so far
 };
+
+// The centre at which the template's centroid over the pixels that count equals the coverage's
+// centroid over the same pixels. Over a whole footprint that is the coverage's own centroid,
+// exactly, whatever the template's blur between its cells; where a neighbour's pixels are left
+// out, the template tells where the marker's centroid lies all the same.
+template <typename Coverage, typename LeftOut>
+PicturePoint fitByMoments(const MarkerTemplate &shape, PicturePoint start,
+                          const Coverage &coverageAt, const LeftOut &leftOut)
+{
+    std::vector<std::pair<int, int>> counted;
+    const auto [xa, xb] = shape.columns(start);
+    const auto [ya, yb] = shape.rows(start);
+    double mass = 0, mx = 0, my = 0;
+    for (int y = ya; y <= yb; ++y) {
+        for (int x = xa; x <= xb; ++x) {
+            if (shape.inFootprint(start, x, y) && !leftOut(x, y)) {
+                counted.push_back({x, y});
+                const double v = coverageAt(x, y);
+                mass += v;
+                mx += v * x;
+                my += v * y;
+            }
+        }
+    }
+    if (mass <= 0) {
+        return start;
+    }
+    const PicturePoint target{mx / mass, my / mass};
+    auto momentOf = [&](PicturePoint centre) -> std::optional<PicturePoint> {
+        double m = 0, sx = 0, sy = 0;
+        for (const auto &[x, y] : counted) {
+            const double v = shape.coverage(centre, x, y);
+            m += v;
+            sx += v * x;
+            sy += v * y;
+        }
+        if (m <= 0) {
+            return std::nullopt;
+        }
+        return PicturePoint{sx / m, sy / m};
+    };
+    PicturePoint centre = start;
+    constexpr double kStep = 0.05;
+    for (int round = 0; round < 10; ++round) {
+        const std::optional<PicturePoint> here = momentOf(centre);
+        const std::optional<PicturePoint> right = momentOf({centre.x + kStep, centre.y});
+        const std::optional<PicturePoint> down = momentOf({centre.x, centre.y + kStep});
+        if (!here || !right || !down) {
+            break;
+        }
+        const double fx = here->x - target.x, fy = here->y - target.y;
+        const double a = (right->x - here->x) / kStep, b = (down->x - here->x) / kStep;
+        const double c = (right->y - here->y) / kStep, d = (down->y - here->y) / kStep;
+        const double det = a * d - b * c;
+        if (std::abs(det) < 1e-6) {
+            break;
+        }
+        double sx = (d * fx - b * fy) / det;
+        double sy = (a * fy - c * fx) / det;
+        const double length = std::hypot(sx, sy);
+        if (length > 0.5) {
+            sx *= 0.5 / length;
+            sy *= 0.5 / length;
+        }
+        centre = {centre.x - sx, centre.y - sy};
+        if (length < 1e-4) {
+            break;
+        }
+    }
+    return centre;
+}
 
 // The misfit of the template laid at a centre over the pixels that count, in parts of its mass,
 // and the part of its mass those pixels hold.
@@ -411,6 +483,33 @@ std::vector<PicturePoint> separateClump(const CoverageField &field, const Marker
                 kept[i] = fit.misfit <= kLargestMisfit && fit.missing <= kLargestMissing &&
                           fit.counted >= kLeastOwn;
             }
+        }
+    }
+    // Where the neighbours cover little of a marker, its centroid over the rest is exact: the
+    // template's blur between its cells no longer counts.
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        if (!kept[i]) {
+            continue;
+        }
+        window.forgetExplained();
+        for (std::size_t k = 0; k < found.size(); ++k) {
+            if (k != i && kept[k]) {
+                window.explain(shape, found[k]);
+            }
+        }
+        auto besideNeighbours = [&](int x, int y) {
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    if (window.explained(x + dx, y + dy) >= kClaimed) {
+                        return true;
+                    }
+                }
+            }
+            return false;
+        };
+        const Fit open = fitAt(shape, found[i], coverageAt, besideNeighbours);
+        if (open.counted >= kMostlyOpen) {
+            found[i] = fitByMoments(shape, found[i], coverageAt, besideNeighbours);
         }
     }
     // Markers of the shape only: ink they leave unexplained (a line they are strung on, a mark of
