@@ -13,16 +13,18 @@ constexpr float kInk = 0.35f; // a pixel at least this covered belongs to a mark
 // Marks this close are one clump: a neighbour nearer than that lies in a marker's footprint.
 constexpr int kJoin = 2;
 constexpr double kTolerated = 0.25; // a difference of coverage this small is no misfit
+constexpr float kStray = 0.1f;      // ink at the footprint's edge: the marker is not alone
 constexpr double kClaimed = 0.02;   // a pixel a found marker covers this much is its own
 constexpr double kBestFit = 0.8;    // a marker of the shape fits at least this well
 constexpr double kFirstFit = 0.5;   // and at the nearest whole-pixel shift, at least this
 // A marker of another shape differs from the template by more than this, in parts of its mass:
-// a circle in a triangle's place lacks its corners, a triangle in a circle's lacks its sides.
-constexpr double kLargestMisfit = 0.15;
-constexpr double kLargestMissing = 0.08; // of that, ink of the template the picture lacks
+// a circle in a triangle's place lacks its corners, a triangle in a circle's lacks its sides
+// (0.11 and more, on a JPEG copy too). A marker of the shape differs by under 0.06, crossed by a
+// faint grid line included.
+constexpr double kLargestMisfit = 0.08;
 constexpr double kMostUnexplained = 0.1; // of a clump's ink, what its markers may leave
 constexpr double kMostlyOpen = 0.6;      // of a marker's ink, left uncovered by its neighbours
-constexpr double kLeastOwn = 0.2;        // a marker in a clump shows this much of its ink uncovered
+constexpr double kLeastOwn = 0.6;        // a marker in a clump shows this much of its ink uncovered
 
 // A window of the picture's coverage round a clump, the pixels away from it left blank, so that
 // a neighbouring mark that does not touch the clump plays no part.
@@ -173,7 +175,6 @@ PicturePoint fitByMoments(const MarkerTemplate &shape, PicturePoint start,
 struct Fit {
     double misfit = 0;
     double counted = 0;
-    double missing = 0; // of the misfit, where the template has more ink than the picture
 };
 
 template <typename Coverage, typename LeftOut>
@@ -182,7 +183,7 @@ Fit fitAt(const MarkerTemplate &shape, PicturePoint centre, const Coverage &cove
 {
     const auto [xa, xb] = shape.columns(centre);
     const auto [ya, yb] = shape.rows(centre);
-    double misfit = 0, counted = 0, missing = 0;
+    double misfit = 0, counted = 0;
     for (int y = ya; y <= yb; ++y) {
         for (int x = xa; x <= xb; ++x) {
             if (!shape.inFootprint(centre, x, y) || leftOut(x, y)) {
@@ -192,10 +193,9 @@ Fit fitAt(const MarkerTemplate &shape, PicturePoint centre, const Coverage &cove
             const double c = coverageAt(x, y);
             counted += t;
             misfit += std::max(0.0, std::abs(c - t) - kTolerated);
-            missing += std::max(0.0, t - c - kTolerated);
         }
     }
-    return {misfit / shape.mass(), counted / shape.mass(), missing / shape.mass()};
+    return {misfit / shape.mass(), counted / shape.mass()};
 }
 
 // The centre at which the template, joined to the neighbours the window explains as marks of
@@ -272,6 +272,23 @@ MarkerTemplate::MarkerTemplate(const CoverageField &field, const MarkerShape &pi
             }
         }
     }
+}
+
+bool MarkerTemplate::standsAlone() const
+{
+    auto in = [&](int i, int j) {
+        return i >= 0 && j >= 0 && i < side_ && j < side_ && footprint_[std::size_t(j * side_ + i)];
+    };
+    for (int j = 0; j < side_; ++j) {
+        for (int i = 0; i < side_; ++i) {
+            const bool edge =
+                in(i, j) && (!in(i - 1, j) || !in(i + 1, j) || !in(i, j - 1) || !in(i, j + 1));
+            if (edge && cells_[std::size_t(j * side_ + i)] > kStray) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 double MarkerTemplate::cell(int i, int j) const
@@ -480,8 +497,7 @@ std::vector<PicturePoint> separateClump(const CoverageField &field, const Marker
                     shape, found[i],
                     [&](int x, int y) { return coverageAt(x, y) - window.explained(x, y); },
                     [&](int x, int y) { return window.explained(x, y) >= 0.5f; });
-                kept[i] = fit.misfit <= kLargestMisfit && fit.missing <= kLargestMissing &&
-                          fit.counted >= kLeastOwn;
+                kept[i] = fit.misfit <= kLargestMisfit && fit.counted >= kLeastOwn;
             }
         }
     }
@@ -564,6 +580,9 @@ ClumpSeparation::ClumpSeparation(const CoverageField &field, const MarkerShape &
 
 std::optional<std::vector<PicturePoint>> ClumpSeparation::separate(int x, int y)
 {
+    if (!shape_.standsAlone()) {
+        return std::nullopt;
+    }
     // Most marks stand alone: no ink just outside the footprint laid at the candidate.
     const bool inkBeside = std::any_of(beside_.begin(), beside_.end(), [&](const auto &offset) {
         return field_.at(x + offset.first, y + offset.second) >= kInk;
@@ -716,10 +735,13 @@ std::optional<PicturePoint> loneMarkerLike(const CoverageField &field, PicturePo
 
 bool ClumpSeparation::ofTheShape(PicturePoint centre) const
 {
+    if (!shape_.standsAlone()) {
+        return true;
+    }
     const Fit f = fitAt(
         shape_, centre, [&](int x, int y) { return std::min(1.0f, field_.at(x, y)); },
         [](int, int) { return false; });
-    return f.misfit <= kLargestMisfit && f.missing <= kLargestMissing;
+    return f.misfit <= kLargestMisfit;
 }
 
 } // namespace tarlen

@@ -31,6 +31,10 @@ public:
     // pixel nearest its centre.
     std::vector<std::pair<int, int>> besideFootprint() const;
 
+    // Whether the picked marker stood clear of other marks: no ink at its footprint's edge (a
+    // stub of a line it is strung on would be taken for part of its shape).
+    bool standsAlone() const;
+
     double mass() const { return mass_; }
     int inkCells() const { return inkCells_; }
     PicturePoint centre() const { return centre_; }

@@ -353,6 +353,7 @@ struct CrowdedCase {
     std::optional<MarkerStyle> others = std::nullopt;
     double othersSpacing = 0;
     int pressed = 0; // a marker standing alone
+    int jpegQuality = 0;
 };
 
 void PrintTo(const CrowdedCase &c, std::ostream *out)
@@ -399,6 +400,9 @@ TEST_P(CrowdedMarkersTest, FindsEveryMarkerOfTheSeriesAndNothingElse)
     for (PicturePoint centre : truth) {
         drawMarker(picture, c.style, centre);
     }
+    if (c.jpegQuality > 0) {
+        testing::compressAsJpeg(picture, c.jpegQuality);
+    }
     const PicturePoint pressed = truth[std::size_t(c.pressed)];
     const PicturePoint press{pressed.x + 1.2, pressed.y - 0.8};
     const std::optional<Rgb> mark = sampleMarkColour(picture.view(), press);
@@ -432,7 +436,10 @@ INSTANTIATE_TEST_SUITE_P(
         CrowdedCase{"TouchingTriangles", kBlueTriangle, 9.3},
         CrowdedCase{"TouchingSquares", {Shape::Square, Fill::Filled, 3.5, kGreen}, 6.9},
         CrowdedCase{"CirclesAmongTriangles", kBlueCircle, 7.9, kBlueTriangle, 9.3},
-        CrowdedCase{"TrianglesAmongCircles", kBlueTriangle, 9.3, kBlueCircle, 7.9, 3}),
+        CrowdedCase{"TrianglesAmongCircles", kBlueTriangle, 9.3, kBlueCircle, 7.9, 3},
+        CrowdedCase{"TouchingCirclesJpeg", kBlueCircle, 7.9, std::nullopt, 0, 0, 85},
+        CrowdedCase{"TrianglesAmongCirclesJpeg", kBlueTriangle, 9.3, kBlueCircle, 7.9, 3, 85},
+        CrowdedCase{"TouchingHollowCircles", {Shape::Circle, Fill::Hollow, 4.5, kRed}, 8.8}),
     [](const ::testing::TestParamInfo<CrowdedCase> &row) { return row.param.name; });
 
 TEST(FindMarkersTest, NothingUnderAPressOnBackground)
