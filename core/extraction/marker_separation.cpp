@@ -441,16 +441,32 @@ std::vector<PicturePoint> separateClump(const CoverageField &field, const Marker
         }
         return inked / squares - 0.5 * round / shape.mass();
     };
+    // The scores at whole-pixel shifts, kept: a found marker changes only those within a
+    // footprint of it.
+    const int shiftsAcross = dx1 - dx0 + 1;
+    std::vector<std::optional<double>> scores(std::size_t(shiftsAcross) *
+                                              std::size_t(dy1 - dy0 + 1));
+    auto rescore = [&](int fromX, int toX, int fromY, int toY) {
+        for (int dy = std::max(dy0, fromY); dy <= std::min(dy1, toY); ++dy) {
+            for (int dx = std::max(dx0, fromX); dx <= std::min(dx1, toX); ++dx) {
+                scores[std::size_t(dy - dy0) * std::size_t(shiftsAcross) + std::size_t(dx - dx0)] =
+                    scoreAt({home.x + dx, home.y + dy});
+            }
+        }
+    };
+    rescore(dx0, dx1, dy0, dy1);
+    const int footprintSide = std::max(hx1 - hx0, hy1 - hy0) + 1;
     while (int(found.size()) < most) {
         double bestScore = -1;
         PicturePoint best;
         for (int dy = dy0; dy <= dy1; ++dy) {
             for (int dx = dx0; dx <= dx1; ++dx) {
-                const PicturePoint at{home.x + dx, home.y + dy};
-                const std::optional<double> score = scoreAt(at);
+                const std::optional<double> &score =
+                    scores[std::size_t(dy - dy0) * std::size_t(shiftsAcross) +
+                           std::size_t(dx - dx0)];
                 if (score && *score > bestScore) {
                     bestScore = *score;
-                    best = at;
+                    best = {home.x + dx, home.y + dy};
                 }
             }
         }
@@ -478,6 +494,10 @@ std::vector<PicturePoint> separateClump(const CoverageField &field, const Marker
         }
         found.push_back(centre);
         window.explain(shape, centre);
+        const int sx = int(std::lround(centre.x - home.x));
+        const int sy = int(std::lround(centre.y - home.y));
+        rescore(sx - footprintSide - 1, sx + footprintSide + 1, sy - footprintSide - 1,
+                sy + footprintSide + 1);
     }
 
     // Each centred again with all its neighbours known: the template, joined to theirs as marks
