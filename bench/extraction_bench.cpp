@@ -522,6 +522,43 @@ BENCHMARK(BM_MarkersOn100MillionPixels)
     ->UseRealTime()
     ->Iterations(3);
 
+// A crowded scatter plot: 2,000 × 2,000 pixels, 400 clumps of three touching filled circles and
+// one lone circle, pressed.
+void BM_TouchingMarkersOn4MillionPixels(benchmark::State &run)
+{
+    DrawnPicture picture(2000, 2000, kWhite);
+    std::vector<PicturePoint> truth{{20.3, 20.7}};
+    for (int row = 0; row < 20; ++row) {
+        for (int k = 0; k < 20; ++k) {
+            const double a = M_PI / 7 * ((row * 20 + k) % 7);
+            const PicturePoint first{60.37 + 96.1 * k, 60.21 + 96.3 * row};
+            for (int m = 0; m < 3; ++m) {
+                truth.push_back({first.x + 7.9 * m * std::cos(a), first.y + 7.9 * m * std::sin(a)});
+            }
+        }
+    }
+    for (const PicturePoint &c : truth) {
+        drawMarker(picture, 0, c, kBlue);
+    }
+    std::size_t found = 0;
+    double threadSeconds = 0;
+    for (auto _ : run) {
+        const double before = processSeconds();
+        CoverageField field(picture.view(), kBlue);
+        const tarlen::MarkerSearch search = tarlen::findMarkers(field, truth[0], {2});
+        threadSeconds += processSeconds() - before;
+        found = search.centres.size();
+        benchmark::DoNotOptimize(search.centres.data());
+    }
+    run.counters["found"] = double(found);
+    run.counters["of"] = double(truth.size());
+    run.counters["cpu_all_threads_ms"] = 1000 * threadSeconds / double(run.iterations());
+}
+BENCHMARK(BM_TouchingMarkersOn4MillionPixels)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
 } // namespace
 
 int main(int argc, char **argv)

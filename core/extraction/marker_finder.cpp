@@ -862,7 +862,17 @@ MarkerSearch findMarkers(CoverageField &field, PicturePoint press, const MarkerO
     if (!picked->strung) {
         clumps.emplace(field, *picked);
     }
-    for (const Candidate &c : candidates) {
+    // Taking clumps apart takes a while on a crowded plot: progress is shown, and a stop heard.
+    constexpr std::size_t kCandidatesBetweenChecks = 64;
+    for (std::size_t n = 0; n < candidates.size(); ++n) {
+        const Candidate &c = candidates[n];
+        if (n % kCandidatesBetweenChecks == kCandidatesBetweenChecks - 1) {
+            hooks.report(0.9 + 0.1 * double(n) / double(candidates.size()));
+            if (hooks.stopRequested()) {
+                search.outcome = MarkerOutcome::Cancelled;
+                return search;
+            }
+        }
         if (clumps) {
             if (const std::optional<std::vector<PicturePoint>> apart = clumps->separate(c.x, c.y)) {
                 for (const PicturePoint &centre : *apart) {

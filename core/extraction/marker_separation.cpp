@@ -24,7 +24,8 @@ constexpr double kFirstFit = 0.5;   // and at the nearest whole-pixel shift, at 
 constexpr double kLargestMisfit = 0.08;
 constexpr double kMostUnexplained = 0.1; // of a clump's ink, what its markers may leave
 constexpr double kMostlyOpen = 0.6;      // of a marker's ink, left uncovered by its neighbours
-constexpr double kLeastOwn = 0.6;        // a marker in a clump shows this much of its ink uncovered
+constexpr int kRounds = 3;        // of fitting each marker of a clump again, its neighbours known
+constexpr double kLeastOwn = 0.6; // a marker in a clump shows this much of its ink uncovered
 
 // A window of the picture's coverage round a clump, the pixels away from it left blank, so that
 // a neighbouring mark that does not touch the clump plays no part.
@@ -163,7 +164,7 @@ PicturePoint fitByMoments(const MarkerTemplate &shape, PicturePoint start,
             sy *= 0.5 / length;
         }
         centre = {centre.x - sx, centre.y - sy};
-        if (length < 1e-4) {
+        if (length < 1e-3) {
             break;
         }
     }
@@ -247,7 +248,7 @@ PicturePoint fitAmongNeighbours(const MarkerTemplate &shape, const ClumpWindow &
             sy *= 0.5 / length;
         }
         centre = {centre.x + sx, centre.y + sy};
-        if (length < 1e-4) {
+        if (length < 1e-3) {
             break;
         }
     }
@@ -441,6 +442,38 @@ std::vector<PicturePoint> separateClump(const CoverageField &field, const Marker
         }
         return inked / squares - 0.5 * round / shape.mass();
     };
+    // The same at a whole-pixel shift of the picked marker, read cell by cell.
+    const int middleI = int(std::lround(home.x)) - shape.x0();
+    const int middleJ = int(std::lround(home.y)) - shape.y0();
+    const double middle = shape.coverage(home, int(std::lround(home.x)), int(std::lround(home.y)));
+    auto scoreShifted = [&](int dx, int dy) -> std::optional<double> {
+        // A marker's middle is inked as the picked one's is (a filled marker's) or not (a hollow
+        // one's): elsewhere no marker lies.
+        const int mx = shape.x0() + middleI + dx, my = shape.y0() + middleJ + dy;
+        if (std::abs(coverageAt(mx, my) - middle) > 0.5) {
+            return std::nullopt;
+        }
+        double inked = 0, squares = 0, round = 0;
+        for (int j = 0; j < shape.side(); ++j) {
+            for (int i = 0; i < shape.side(); ++i) {
+                const int x = shape.x0() + i + dx, y = shape.y0() + j + dy;
+                if (!shape.cellInFootprint(i, j) || window.explained(x, y) >= 0.5f) {
+                    continue;
+                }
+                const double t = shape.cellCoverage(i, j);
+                const double c = coverageAt(x, y);
+                inked += t * std::min(c, t);
+                squares += t * t;
+                if (t < kClaimed) {
+                    round += c;
+                }
+            }
+        }
+        if (squares < 0.4 * ownSquares) {
+            return std::nullopt;
+        }
+        return inked / squares - 0.5 * round / shape.mass();
+    };
     // The scores at whole-pixel shifts, kept: a found marker changes only those within a
     // footprint of it.
     const int shiftsAcross = dx1 - dx0 + 1;
@@ -450,7 +483,7 @@ std::vector<PicturePoint> separateClump(const CoverageField &field, const Marker
         for (int dy = std::max(dy0, fromY); dy <= std::min(dy1, toY); ++dy) {
             for (int dx = std::max(dx0, fromX); dx <= std::min(dx1, toX); ++dx) {
                 scores[std::size_t(dy - dy0) * std::size_t(shiftsAcross) + std::size_t(dx - dx0)] =
-                    scoreAt({home.x + dx, home.y + dy});
+                    scoreShifted(dx, dy);
             }
         }
     };
@@ -496,14 +529,13 @@ std::vector<PicturePoint> separateClump(const CoverageField &field, const Marker
         window.explain(shape, centre);
         const int sx = int(std::lround(centre.x - home.x));
         const int sy = int(std::lround(centre.y - home.y));
-        rescore(sx - footprintSide - 1, sx + footprintSide + 1, sy - footprintSide - 1,
-                sy + footprintSide + 1);
+        rescore(sx - footprintSide, sx + footprintSide, sy - footprintSide, sy + footprintSide);
     }
 
     // Each centred again with all its neighbours known: the template, joined to theirs as marks
     // of one colour join, fitted to the clump's coverage round it by least squares.
     std::vector<char> kept(found.size(), 1);
-    for (int round = 0; round < 4; ++round) {
+    for (int round = 0; round < kRounds; ++round) {
         for (std::size_t i = 0; i < found.size(); ++i) {
             window.forgetExplained();
             for (std::size_t k = 0; k < found.size(); ++k) {
@@ -512,7 +544,7 @@ std::vector<PicturePoint> separateClump(const CoverageField &field, const Marker
                 }
             }
             found[i] = fitAmongNeighbours(shape, window, found[i]);
-            if (round == 3) {
+            if (round == kRounds - 1) {
                 const Fit fit = fitAt(
                     shape, found[i],
                     [&](int x, int y) { return coverageAt(x, y) - window.explained(x, y); },

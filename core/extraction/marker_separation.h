@@ -35,6 +35,14 @@ public:
     // stub of a line it is strung on would be taken for part of its shape).
     bool standsAlone() const;
 
+    // The template's cells: coverage (0 outside the footprint) and whether in the footprint,
+    // cell (i, j) lying at picture pixel (x0 + i, y0 + j) when centred where the picked marker is.
+    int side() const { return side_; }
+    int x0() const { return x0_; }
+    int y0() const { return y0_; }
+    float cellCoverage(int i, int j) const { return cells_[std::size_t(j * side_ + i)]; }
+    bool cellInFootprint(int i, int j) const { return footprint_[std::size_t(j * side_ + i)]; }
+
     double mass() const { return mass_; }
     int inkCells() const { return inkCells_; }
     PicturePoint centre() const { return centre_; }

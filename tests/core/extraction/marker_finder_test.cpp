@@ -460,5 +460,25 @@ TEST(FindMarkersTest, CancelledWorkSaysSo)
     EXPECT_EQ(findMarkers(field, {20, 20}, {}, hooks).outcome, MarkerOutcome::Cancelled);
 }
 
+TEST(FindMarkersTest, CancelledWhileTakingClumpsApartSaysSo)
+{
+    DrawnPicture picture(400, 300, kWhite);
+    std::vector<PicturePoint> centres{{20.3, 20.6}};
+    for (int k = 0; k < 12 * 14; ++k) {
+        const PicturePoint first{45.4 + 30.1 * (k % 12), 40.2 + 18.3 * (k / 12)};
+        centres.push_back(first);
+        centres.push_back({first.x + 7.9, first.y + 0.4});
+    }
+    for (PicturePoint centre : centres) {
+        drawMarker(picture, {Shape::Circle, Fill::Filled, 4, kBlue}, centre);
+    }
+    CoverageField field(picture.view(), kBlue);
+    double done = 0;
+    WorkHooks hooks;
+    hooks.progress = [&](double fraction) { done = fraction; };
+    hooks.cancelled = [&] { return done > 0.9; }; // asked once the picture is scanned
+    EXPECT_EQ(findMarkers(field, centres.front(), {}, hooks).outcome, MarkerOutcome::Cancelled);
+}
+
 } // namespace
 } // namespace tarlen
