@@ -701,8 +701,9 @@ MarkerSearch findMarkers(CoverageField &field, PicturePoint press, const MarkerO
 {
     MarkerSearch search;
     std::optional<MarkerShape> picked = pickMarker(field, press);
-    if (picked && !picked->strung) {
-        // Pressed where markers touch: a lone marker of their shape is taken as the picked one.
+    // Pressed where markers touch (a row of them may look like one strung on its line): a lone
+    // marker of their shape is taken as the picked one.
+    if (picked) {
         if (const std::optional<PicturePoint> lone = loneMarkerLike(field, press)) {
             picked = pickMarker(field, *lone);
         }

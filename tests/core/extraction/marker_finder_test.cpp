@@ -437,6 +437,8 @@ INSTANTIATE_TEST_SUITE_P(
         CrowdedCase{"TouchingSquares", {Shape::Square, Fill::Filled, 3.5, kGreen}, 6.9},
         CrowdedCase{"CirclesAmongTriangles", kBlueCircle, 7.9, kBlueTriangle, 9.3},
         CrowdedCase{"TrianglesAmongCircles", kBlueTriangle, 9.3, kBlueCircle, 7.9, 3},
+        CrowdedCase{"TrianglesAmongCirclesPressedInAPair", kBlueTriangle, 9.3, kBlueCircle, 7.9, 4},
+        CrowdedCase{"CirclesAmongTrianglesPressedInThree", kBlueCircle, 7.9, kBlueTriangle, 9.3, 8},
         CrowdedCase{"TouchingCirclesJpeg", kBlueCircle, 7.9, std::nullopt, 0, 0, 85},
         CrowdedCase{"TrianglesAmongCirclesJpeg", kBlueTriangle, 9.3, kBlueCircle, 7.9, 3, 85},
         CrowdedCase{"TouchingHollowCircles", {Shape::Circle, Fill::Hollow, 4.5, kRed}, 8.8}),
