@@ -441,6 +441,7 @@ INSTANTIATE_TEST_SUITE_P(
         CrowdedCase{"CirclesAmongTrianglesPressedInThree", kBlueCircle, 7.9, kBlueTriangle, 9.3, 8},
         CrowdedCase{"TouchingCirclesJpeg", kBlueCircle, 7.9, std::nullopt, 0, 0, 85},
         CrowdedCase{"TrianglesAmongCirclesJpeg", kBlueTriangle, 9.3, kBlueCircle, 7.9, 3, 85},
+        CrowdedCase{"TouchingHollowSquares", {Shape::Square, Fill::Hollow, 4.5, kBlack}, 8.9},
         CrowdedCase{"TouchingHollowCircles", {Shape::Circle, Fill::Hollow, 4.5, kRed}, 8.8}),
     [](const ::testing::TestParamInfo<CrowdedCase> &row) { return row.param.name; });
 
