@@ -682,6 +682,7 @@ std::optional<PicturePoint> loneMarkerLike(const CoverageField &field, PicturePo
         return std::nullopt;
     }
     // The marks round the press smaller than the pressed clump, nearest first.
+    std::vector<std::pair<int, int>> triedAt;
     for (const int radius : {60, 240}) {
         const int x0 = px - radius, y0 = py - radius, side = 2 * radius + 1;
         std::vector<char> seen(std::size_t(side) * std::size_t(side), 0);
@@ -759,9 +760,16 @@ std::optional<PicturePoint> loneMarkerLike(const CoverageField &field, PicturePo
         }
         std::sort(marks.begin(), marks.end(),
                   [](const Mark &a, const Mark &b) { return a.distance < b.distance; });
+        // The nearest few not tried in the smaller window.
         constexpr std::size_t kTried = 8;
-        for (std::size_t k = 0; k < std::min(kTried, marks.size()); ++k) {
+        std::size_t tried = 0;
+        for (std::size_t k = 0; k < marks.size() && tried < kTried; ++k) {
             const PicturePoint at{double(marks[k].middle.first), double(marks[k].middle.second)};
+            if (std::find(triedAt.begin(), triedAt.end(), marks[k].middle) != triedAt.end()) {
+                continue;
+            }
+            triedAt.push_back(marks[k].middle);
+            ++tried;
             const std::optional<MarkerShape> lone = pickMarker(field, at);
             if (!lone || lone->strung) {
                 continue;
