@@ -214,22 +214,16 @@ PicturePoint fitAmongNeighbours(const MarkerTemplate &shape, const ClumpWindow &
             }
         }
     }
-    constexpr double kStep = 0.05;
     PicturePoint centre = start;
     for (int round = 0; round < 10; ++round) {
         double jxx = 0, jxy = 0, jyy = 0, gx = 0, gy = 0;
         for (const auto &[x, y] : pixels) {
             const double open = 1 - window.explained(x, y); // left for this marker to cover
-            const double t = shape.coverage(centre, x, y);
-            const double residual = std::min(1.0f, window.coverage(x, y)) - (1 - open * (1 - t));
-            const double dx = open *
-                              (shape.coverage({centre.x + kStep, centre.y}, x, y) -
-                               shape.coverage({centre.x - kStep, centre.y}, x, y)) /
-                              (2 * kStep);
-            const double dy = open *
-                              (shape.coverage({centre.x, centre.y + kStep}, x, y) -
-                               shape.coverage({centre.x, centre.y - kStep}, x, y)) /
-                              (2 * kStep);
+            const MarkerTemplate::Sample t = shape.sample(centre, x, y);
+            const double residual =
+                std::min(1.0f, window.coverage(x, y)) - (1 - open * (1 - t.coverage));
+            const double dx = open * t.slopeX;
+            const double dy = open * t.slopeY;
             jxx += dx * dx;
             jxy += dx * dy;
             jyy += dy * dy;
@@ -306,6 +300,20 @@ double MarkerTemplate::coverage(PicturePoint centre, int x, int y) const
     const double a = u - fu, b = v - fv;
     return (cell(i, j) * (1 - a) + cell(i + 1, j) * a) * (1 - b) +
            (cell(i, j + 1) * (1 - a) + cell(i + 1, j + 1) * a) * b;
+}
+
+MarkerTemplate::Sample MarkerTemplate::sample(PicturePoint centre, int x, int y) const
+{
+    const double u = x - centre.x + centre_.x - x0_;
+    const double v = y - centre.y + centre_.y - y0_;
+    const double fu = std::floor(u), fv = std::floor(v);
+    const int i = int(fu), j = int(fv);
+    const double a = u - fu, b = v - fv;
+    const double c00 = cell(i, j), c10 = cell(i + 1, j);
+    const double c01 = cell(i, j + 1), c11 = cell(i + 1, j + 1);
+    // Moving the centre right moves the template's cells left under the pixel.
+    return {(c00 * (1 - a) + c10 * a) * (1 - b) + (c01 * (1 - a) + c11 * a) * b,
+            -((c10 - c00) * (1 - b) + (c11 - c01) * b), -((c01 - c00) * (1 - a) + (c11 - c10) * a)};
 }
 
 bool MarkerTemplate::inFootprint(PicturePoint centre, int x, int y) const
@@ -506,12 +514,12 @@ std::vector<PicturePoint> separateClump(const CoverageField &field, const Marker
         if (bestScore < kFirstFit) {
             break;
         }
-        // The best fit between whole pixels: a quarter pixel at a time, then a sixteenth.
+        // The best fit between whole pixels, in steps of a quarter, an eighth and a sixteenth.
         PicturePoint centre = best;
-        for (const double step : {0.25, 0.0625}) {
+        for (const double step : {0.25, 0.125, 0.0625}) {
             const PicturePoint around = centre;
-            for (int j = -2; j <= 2; ++j) {
-                for (int i = -2; i <= 2; ++i) {
+            for (int j = -1; j <= 1; ++j) {
+                for (int i = -1; i <= 1; ++i) {
                     const PicturePoint at{around.x + i * step, around.y + j * step};
                     const std::optional<double> score = scoreAt(at);
                     if (score && *score > bestScore) {

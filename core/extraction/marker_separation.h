@@ -21,6 +21,13 @@ public:
     // The template's coverage at picture pixel (x, y) when centred at `centre`, bilinear between
     // its cells, 0 outside it.
     double coverage(PicturePoint centre, int x, int y) const;
+    // The same with how fast it changes as the centre moves right and down.
+    struct Sample {
+        double coverage = 0;
+        double slopeX = 0;
+        double slopeY = 0;
+    };
+    Sample sample(PicturePoint centre, int x, int y) const;
     // Whether picture pixel (x, y) lies in the footprint when centred at `centre`.
     bool inFootprint(PicturePoint centre, int x, int y) const;
     // The picture pixels the footprint may reach when centred at `centre`: first and last.
