@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <mutex>
 #include <queue>
+#include <set>
 #include <thread>
 
 namespace tarlen {
@@ -857,6 +858,8 @@ MarkerSearch findMarkers(CoverageField &field, PicturePoint press, const MarkerO
         double score;
     };
     std::vector<Match> matches;
+    // Markers taken apart by their shape are no text, though a mark joined to them may be near.
+    std::set<std::pair<double, double>> takenApart;
     // Touching or overlapping markers are taken apart by the picked marker's shape. Markers on a
     // line of their colour are left to the mirror test.
     std::optional<ClumpSeparation> clumps;
@@ -878,6 +881,7 @@ MarkerSearch findMarkers(CoverageField &field, PicturePoint press, const MarkerO
             if (const std::optional<std::vector<PicturePoint>> apart = clumps->separate(c.x, c.y)) {
                 for (const PicturePoint &centre : *apart) {
                     matches.push_back({centre, 1.0});
+                    takenApart.insert({centre.x, centre.y});
                 }
                 continue;
             }
@@ -931,7 +935,8 @@ MarkerSearch findMarkers(CoverageField &field, PicturePoint press, const MarkerO
         for (std::size_t j = i + 1; j < kept.size() && kept[j].x - kept[i].x < nearby; ++j) {
             near.push_back(kept[j]);
         }
-        text[i] = besideText(field, kept[i], picked->halfSize, near, picked->strung);
+        text[i] = !takenApart.count({kept[i].x, kept[i].y}) &&
+                  besideText(field, kept[i], picked->halfSize, near, picked->strung);
     }
     std::vector<PicturePoint> markers;
     for (std::size_t i = 0; i < kept.size(); ++i) {

@@ -12,11 +12,12 @@ namespace {
 constexpr float kInk = 0.35f; // a pixel at least this covered belongs to a mark's shape
 // Marks this close are one clump: a neighbour nearer than that lies in a marker's footprint.
 constexpr int kJoin = 2;
-constexpr double kTolerated = 0.25; // a difference of coverage this small is no misfit
-constexpr float kStray = 0.1f;      // ink at the footprint's edge: the marker is not alone
-constexpr double kClaimed = 0.02;   // a pixel a found marker covers this much is its own
-constexpr double kBestFit = 0.8;    // a marker of the shape fits at least this well
-constexpr double kFirstFit = 0.5;   // and at the nearest whole-pixel shift, at least this
+constexpr double kTolerated = 0.25;   // a difference of coverage this small is no misfit
+constexpr float kStray = 0.1f;        // ink at the footprint's edge: the marker is not alone
+constexpr std::size_t kThickMark = 4; // pixels inked all round, in a mark thicker than a line
+constexpr double kClaimed = 0.02;     // a pixel a found marker covers this much is its own
+constexpr double kBestFit = 0.8;      // a marker of the shape fits at least this well
+constexpr double kFirstFit = 0.5;     // and at the nearest whole-pixel shift, at least this
 // A marker of another shape differs from the template by more than this, in parts of its mass:
 // a circle in a triangle's place lacks its corners, a triangle in a circle's lacks its sides
 // (0.11 and more, on a JPEG copy too). A marker of the shape differs by under 0.06, crossed by a
@@ -48,6 +49,7 @@ public:
         height_ = maxY - minY + 2 * margin + 1;
         coverage_.assign(std::size_t(width_) * std::size_t(height_), 0.0f);
         explained_.assign(coverage_.size(), 0.0f);
+        foreign_.assign(coverage_.size(), 0);
         // The clump and its soft edge: two pixels round each of its inked pixels.
         for (const auto &[x, y] : clump) {
             for (int dy = -2; dy <= 2; ++dy) {
@@ -88,6 +90,20 @@ public:
         }
     }
     void forgetExplained() { std::fill(explained_.begin(), explained_.end(), 0.0f); }
+    void forgetForeign() { std::fill(foreign_.begin(), foreign_.end(), 0); }
+    // Ink of another mark joined to the clump (a marker of another shape, a line): left out of
+    // every fit.
+    bool foreign(int x, int y) const { return contains(x, y) && foreign_[index(x, y)]; }
+    void markForeign(int x, int y)
+    {
+        if (contains(x, y)) {
+            foreign_[index(x, y)] = 1;
+        }
+    }
+    int x0() const { return x0_; }
+    int y0() const { return y0_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
     int clumpMinX() const { return clumpMinX_; }
     int clumpMaxX() const { return clumpMaxX_; }
     int clumpMinY() const { return clumpMinY_; }
@@ -98,6 +114,7 @@ private:
     int clumpMinX_ = 0, clumpMaxX_ = 0, clumpMinY_ = 0, clumpMaxY_ = 0;
     std::vector<float> coverage_;
     std::vector<float> explained_; // the joined coverage of the markers found so far
+    std::vector<char> foreign_;
 };
 
 // The centre at which the template's centroid over the pixels that count equals the coverage's
@@ -209,7 +226,7 @@ PicturePoint fitAmongNeighbours(const MarkerTemplate &shape, const ClumpWindow &
     const auto [ya, yb] = shape.rows(start);
     for (int y = ya; y <= yb; ++y) {
         for (int x = xa; x <= xb; ++x) {
-            if (shape.inFootprint(start, x, y)) {
+            if (shape.inFootprint(start, x, y) && !window.foreign(x, y)) {
                 pixels.push_back({x, y});
             }
         }
@@ -398,8 +415,84 @@ std::vector<std::pair<int, int>> clumpAt(const CoverageField &field, int x, int 
     return cells;
 }
 
-std::vector<PicturePoint> separateClump(const CoverageField &field, const MarkerTemplate &shape,
-                                        const std::vector<std::pair<int, int>> &clump)
+// The markers found in a clump, and whether ink of another mark joined to them was left out.
+struct Separated {
+    std::vector<PicturePoint> markers;
+    bool foreign = false;
+};
+
+// Marks as foreign the ink the window's explained markers leave unexplained where a connected
+// stretch of it reaches past every found marker's footprint and is thicker than a line (a
+// marker of another shape: markers on a line are left to the mirror test), and the pixels beside
+// it; whether there was any.
+bool markForeignInk(ClumpWindow &window, const MarkerTemplate &shape,
+                    const std::vector<PicturePoint> &found)
+{
+    const int w = window.width(), h = window.height();
+    auto stray = [&](int x, int y) {
+        return window.coverage(x, y) - window.explained(x, y) > kInk;
+    };
+    std::vector<char> seen(std::size_t(w) * std::size_t(h), 0);
+    bool any = false;
+    std::vector<std::pair<int, int>> stretch;
+    for (int y = window.y0(); y < window.y0() + h; ++y) {
+        for (int x = window.x0(); x < window.x0() + w; ++x) {
+            if (seen[window.index(x, y)] || !stray(x, y)) {
+                continue;
+            }
+            stretch.clear();
+            std::queue<std::pair<int, int>> queue;
+            queue.push({x, y});
+            seen[window.index(x, y)] = 1;
+            bool past = false;
+            while (!queue.empty()) {
+                const auto [cx, cy] = queue.front();
+                queue.pop();
+                stretch.push_back({cx, cy});
+                past = past || std::none_of(found.begin(), found.end(), [&](const PicturePoint &c) {
+                           return shape.inFootprint(c, cx, cy);
+                       });
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = cx + dx, ny = cy + dy;
+                        if (window.contains(nx, ny) && !seen[window.index(nx, ny)] &&
+                            stray(nx, ny)) {
+                            seen[window.index(nx, ny)] = 1;
+                            queue.push({nx, ny});
+                        }
+                    }
+                }
+            }
+            // Thick: some of its pixels have it all round.
+            const std::size_t inside =
+                std::count_if(stretch.begin(), stretch.end(), [&](const auto &cell) {
+                    for (int dy = -1; dy <= 1; ++dy) {
+                        for (int dx = -1; dx <= 1; ++dx) {
+                            if (!stray(cell.first + dx, cell.second + dy)) {
+                                return false;
+                            }
+                        }
+                    }
+                    return true;
+                });
+            if (!past || inside < kThickMark) {
+                continue;
+            }
+            any = true;
+            for (const auto &[sx, sy] : stretch) {
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        window.markForeign(sx + dx, sy + dy);
+                    }
+                }
+            }
+        }
+    }
+    return any;
+}
+
+Separated separateClump(const CoverageField &field, const MarkerTemplate &shape,
+                        const std::vector<std::pair<int, int>> &clump)
 {
     if (clump.empty() || shape.mass() <= 0) {
         return {};
@@ -542,38 +635,69 @@ std::vector<PicturePoint> separateClump(const CoverageField &field, const Marker
 
     // Each centred again with all its neighbours known: the template, joined to theirs as marks
     // of one colour join, fitted to the clump's coverage round it by least squares.
-    std::vector<char> kept(found.size(), 1);
-    for (int round = 0; round < kRounds; ++round) {
-        for (std::size_t i = 0; i < found.size(); ++i) {
-            window.forgetExplained();
-            for (std::size_t k = 0; k < found.size(); ++k) {
-                if (k != i && kept[k]) {
-                    window.explain(shape, found[k]);
+    std::vector<char> keep(found.size(), 1);
+    auto fitEach = [&] {
+        for (int round = 0; round < kRounds; ++round) {
+            for (std::size_t i = 0; i < found.size(); ++i) {
+                if (!keep[i]) {
+                    continue;
+                }
+                window.forgetExplained();
+                for (std::size_t k = 0; k < found.size(); ++k) {
+                    if (k != i && keep[k]) {
+                        window.explain(shape, found[k]);
+                    }
+                }
+                found[i] = fitAmongNeighbours(shape, window, found[i]);
+                if (round == kRounds - 1) {
+                    const Fit fit = fitAt(
+                        shape, found[i],
+                        [&](int x, int y) { return coverageAt(x, y) - window.explained(x, y); },
+                        [&](int x, int y) {
+                            return window.explained(x, y) >= 0.5f || window.foreign(x, y);
+                        });
+                    keep[i] = fit.misfit <= kLargestMisfit && fit.counted >= kLeastOwn;
                 }
             }
-            found[i] = fitAmongNeighbours(shape, window, found[i]);
-            if (round == kRounds - 1) {
-                const Fit fit = fitAt(
-                    shape, found[i],
-                    [&](int x, int y) { return coverageAt(x, y) - window.explained(x, y); },
-                    [&](int x, int y) { return window.explained(x, y) >= 0.5f; });
-                kept[i] = fit.misfit <= kLargestMisfit && fit.counted >= kLeastOwn;
+        }
+    };
+    // Ink the markers leave unexplained and that reaches past their footprints belongs to another
+    // mark joined to them (a marker of another shape): it is left out of their fits. Once the
+    // markers that do not fit are dropped, the ink they took may turn out to be such a mark.
+    auto leaveOutForeignInk = [&] {
+        window.forgetExplained();
+        window.forgetForeign();
+        std::vector<PicturePoint> kept;
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            if (keep[i]) {
+                kept.push_back(found[i]);
+                window.explain(shape, found[i]);
             }
         }
+        return !kept.empty() && markForeignInk(window, shape, kept);
+    };
+    bool foreign = leaveOutForeignInk();
+    fitEach();
+    if (std::find(keep.begin(), keep.end(), 0) != keep.end()) {
+        foreign = leaveOutForeignInk();
+        fitEach();
     }
     // Where the neighbours cover little of a marker, its centroid over the rest is exact: the
     // template's blur between its cells no longer counts.
     for (std::size_t i = 0; i < found.size(); ++i) {
-        if (!kept[i]) {
+        if (!keep[i]) {
             continue;
         }
         window.forgetExplained();
         for (std::size_t k = 0; k < found.size(); ++k) {
-            if (k != i && kept[k]) {
+            if (k != i && keep[k]) {
                 window.explain(shape, found[k]);
             }
         }
         auto besideNeighbours = [&](int x, int y) {
+            if (window.foreign(x, y)) {
+                return true;
+            }
             for (int dy = -1; dy <= 1; ++dy) {
                 for (int dx = -1; dx <= 1; ++dx) {
                     if (window.explained(x + dx, y + dy) >= kClaimed) {
@@ -588,25 +712,28 @@ std::vector<PicturePoint> separateClump(const CoverageField &field, const Marker
             found[i] = fitByMoments(shape, found[i], coverageAt, besideNeighbours);
         }
     }
-    // Markers of the shape only: ink they leave unexplained (a line they are strung on, a mark of
-    // another shape touching them) leaves the clump to be read marker by marker.
+    // Markers of the shape, and foreign ink, only: ink they leave unexplained leaves the clump to
+    // be read marker by marker.
     window.forgetExplained();
     std::vector<PicturePoint> markers;
     for (std::size_t i = 0; i < found.size(); ++i) {
-        if (kept[i]) {
+        if (keep[i]) {
             markers.push_back(found[i]);
             window.explain(shape, found[i]);
         }
     }
     double ink = 0, unexplained = 0;
     for (const auto &[x, y] : clump) {
+        if (window.foreign(x, y)) {
+            continue;
+        }
         ink += coverageAt(x, y);
         unexplained += std::max(0.0, coverageAt(x, y) - window.explained(x, y) - kTolerated);
     }
     if (unexplained > kMostUnexplained * ink) {
         return {};
     }
-    return markers;
+    return {markers, foreign};
 }
 
 // The inked pixel nearest to a pixel, within `reach`.
@@ -663,15 +790,18 @@ std::optional<std::vector<PicturePoint>> ClumpSeparation::separate(int x, int y)
     if (double(clump.size()) <= 1.35 * shape_.inkCells()) {
         return std::nullopt;
     }
-    std::vector<PicturePoint> markers = separateClump(field_, shape_, clump);
-    std::unordered_set<std::int64_t> &seen = markers.size() > 1 ? separated_ : single_;
+    // One marker with other marks of its colour near it (text, a line) is centred as such, unless
+    // another mark is joined to it: that mark is then left out of its fit.
+    Separated apart = separateClump(field_, shape_, clump);
+    const bool taken = apart.markers.size() > 1 || (apart.markers.size() == 1 && apart.foreign);
+    std::unordered_set<std::int64_t> &seen = taken ? separated_ : single_;
     for (const auto &[cx, cy] : clump) {
         seen.insert(keyOf(cx, cy));
     }
-    if (markers.size() <= 1) {
+    if (!taken) {
         return std::nullopt;
     }
-    return markers;
+    return std::move(apart.markers);
 }
 
 std::optional<PicturePoint> loneMarkerLike(const CoverageField &field, PicturePoint press)
@@ -788,12 +918,14 @@ std::optional<PicturePoint> loneMarkerLike(const CoverageField &field, PicturePo
             }
             // The lone mark's shape must take the pressed clump apart, one of its markers
             // covering the pressed pixel.
-            const std::vector<PicturePoint> apart = separateClump(field, shape, pressed);
+            const Separated apart = separateClump(field, shape, pressed);
             const bool underThePress =
-                std::any_of(apart.begin(), apart.end(), [&](const PicturePoint &c) {
+                std::any_of(apart.markers.begin(), apart.markers.end(), [&](const PicturePoint &c) {
                     return shape.coverage(c, pressedInk->first, pressedInk->second) >= 0.5;
                 });
-            if (apart.size() >= 2 && underThePress) {
+            const bool taken =
+                apart.markers.size() > 1 || (!apart.markers.empty() && apart.foreign);
+            if (taken && underThePress) {
                 return lone->centre;
             }
         }

@@ -445,6 +445,61 @@ INSTANTIATE_TEST_SUITE_P(
         CrowdedCase{"TouchingHollowCircles", {Shape::Circle, Fill::Hollow, 4.5, kRed}, 8.8}),
     [](const ::testing::TestParamInfo<CrowdedCase> &row) { return row.param.name; });
 
+// Each marker of a series touching a marker of another shape of the same colour on its right,
+// and one marker alone.
+struct TouchingOtherCase {
+    std::string name;
+    MarkerStyle style;
+    MarkerStyle other;
+    bool pressAlone; // else a marker touching its neighbour
+};
+
+void PrintTo(const TouchingOtherCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class TouchingOtherShapeTest : public ::testing::TestWithParam<TouchingOtherCase> {};
+
+TEST_P(TouchingOtherShapeTest, FindsTheSeriesAloneAtItsCentres)
+{
+    const TouchingOtherCase &c = GetParam();
+    DrawnPicture picture(400, 300, kWhite);
+    std::vector<PicturePoint> truth;
+    for (int k = 0; k < 8; ++k) {
+        truth.push_back({30.3 + 45.1 * k, 100.4 + 3.3 * k});
+        drawMarker(picture, c.other, {truth.back().x + 7.9 + 0.1 * k, truth.back().y + 1.0});
+    }
+    truth.push_back({200.2, 250.3});
+    for (PicturePoint centre : truth) {
+        drawMarker(picture, c.style, centre);
+    }
+    CoverageField field(picture.view(), kBlue);
+    const PicturePoint pressed = c.pressAlone ? truth.back() : truth[2];
+    const MarkerSearch search = findMarkers(field, {pressed.x + 0.8, pressed.y - 0.6});
+    ASSERT_EQ(search.outcome, MarkerOutcome::Found);
+    ASSERT_EQ(search.centres.size(), truth.size());
+    double sum = 0;
+    for (const PicturePoint &t : truth) {
+        double nearest = 1e9;
+        for (const PicturePoint &f : search.centres) {
+            nearest = std::min(nearest, std::hypot(f.x - t.x, f.y - t.y));
+        }
+        EXPECT_LT(nearest, 0.3) << "marker at " << t.x << ", " << t.y;
+        sum += nearest * nearest;
+    }
+    EXPECT_LE(std::sqrt(sum / double(truth.size())), 0.1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Touching, TouchingOtherShapeTest,
+    ::testing::Values(
+        TouchingOtherCase{"CirclesPressedAlone", kBlueCircle, kBlueTriangle, true},
+        TouchingOtherCase{"CirclesPressedWhereTheyTouch", kBlueCircle, kBlueTriangle, false},
+        TouchingOtherCase{"TrianglesPressedAlone", kBlueTriangle, kBlueCircle, true},
+        TouchingOtherCase{"TrianglesPressedWhereTheyTouch", kBlueTriangle, kBlueCircle, false}),
+    [](const ::testing::TestParamInfo<TouchingOtherCase> &row) { return row.param.name; });
+
 TEST(FindMarkersTest, NothingUnderAPressOnBackground)
 {
     DrawnPicture picture(100, 100, kWhite);
