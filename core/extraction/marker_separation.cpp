@@ -91,7 +91,7 @@ public:
     }
     void forgetExplained() { std::fill(explained_.begin(), explained_.end(), 0.0f); }
     void forgetForeign() { std::fill(foreign_.begin(), foreign_.end(), 0); }
-    // Ink of another mark joined to the clump (a marker of another shape, a line): left out of
+    // Ink of another mark joined to the clump (a marker of another shape): left out of
     // every fit.
     bool foreign(int x, int y) const { return contains(x, y) && foreign_[index(x, y)]; }
     void markForeign(int x, int y)
