@@ -220,7 +220,31 @@ struct MarkerKind {
     int jpegQuality;
     bool dashed = false;
     bool legend = false; // a framed legend holding a sample of the series, with its label
+    double apart = 0;    // after four lone markers, pairs this far apart, centre to centre
+    int others = -1;     // a second series of this shape and colour below, paired as well
+    double othersApart = 0;
 };
+
+// Twenty markers along a gentle curve: each alone, or after four lone ones in pairs `apart` from
+// centre to centre, each pair turned a further 30 degrees.
+std::vector<PicturePoint> seriesOf(double apart, double below)
+{
+    std::vector<PicturePoint> centres;
+    for (int k = 0; k < 20; ++k) {
+        if (apart <= 0 || k < 4) {
+            const double x = 15.37 + 18.71 * k;
+            centres.push_back({x, gentle(x) + 0.173 * k + below});
+        } else if (k % 2 == 0) {
+            const double x = 15.37 + 18.71 * 4 + 37.42 * (k - 4) / 2;
+            centres.push_back({x, gentle(x) + 0.173 * k + below});
+        } else {
+            const double a = M_PI / 6 * ((k / 2) % 6);
+            const PicturePoint first = centres.back();
+            centres.push_back({first.x + apart * std::cos(a), first.y + apart * std::sin(a)});
+        }
+    }
+    return centres;
+}
 
 void drawMarker(DrawnPicture &p, int shape, PicturePoint c, Rgb colour)
 {
@@ -435,13 +459,20 @@ void printAccuracy()
         {"filled circles on a dashed line", 0, true, 0, true},
         {"hollow squares on a dashed line", 1, true, 0, true},
         {"filled circles with their legend", 0, false, 0, false, true},
+        {"touching filled circles", 0, false, 0, false, false, 7.9},
+        {"overlapping filled circles", 0, false, 0, false, false, 6.0},
+        {"touching filled triangles", 2, false, 0, false, false, 9.3},
+        {"touching hollow squares", 1, false, 0, false, false, 9.0},
+        {"touching circles among triangles", 0, false, 0, false, false, 7.9, 2, 9.3},
+        {"touching triangles among circles", 2, false, 0, false, false, 9.3, 0, 7.9},
     };
     for (const MarkerKind &kind : markers) {
         DrawnPicture picture(400, 300, kWhite);
-        std::vector<PicturePoint> truth;
-        for (int k = 0; k < 20; ++k) {
-            const double x = 15.37 + 18.71 * k;
-            truth.push_back({x, gentle(x) + 0.173 * k});
+        const std::vector<PicturePoint> truth = seriesOf(kind.apart, kind.others >= 0 ? -50 : 0);
+        if (kind.others >= 0) {
+            for (const PicturePoint &c : seriesOf(kind.othersApart, 50)) {
+                drawMarker(picture, kind.others, c, kBlue);
+            }
         }
         if (kind.onLine && kind.dashed) {
             picture.strokeDashed(truth, 1.5, 5.5, 3.5, kBlue);
@@ -485,7 +516,8 @@ void printAccuracy()
     }
     std::printf(
         "(markers on their line: the mask merges them with the line into one blob; the\n"
-        " mask's count includes every blob of the colour, a legend's sample and dashes)\n\n");
+        " mask's count includes every blob of the colour, a legend's sample and dashes;\n"
+        " touching markers: the press is on a marker of a pair, the mask's blob is the pair)\n\n");
 }
 
 double processSeconds()
@@ -578,6 +610,43 @@ void BM_MarkersOn100MillionPixels(benchmark::State &run)
     run.counters["cpu_all_threads_ms"] = 1000 * threadSeconds / double(run.iterations());
 }
 BENCHMARK(BM_MarkersOn100MillionPixels)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
+// A crowded scatter plot: 2,000 × 2,000 pixels, 400 clumps of three touching filled circles and
+// one lone circle, pressed.
+void BM_TouchingMarkersOn4MillionPixels(benchmark::State &run)
+{
+    DrawnPicture picture(2000, 2000, kWhite);
+    std::vector<PicturePoint> truth{{20.3, 20.7}};
+    for (int row = 0; row < 20; ++row) {
+        for (int k = 0; k < 20; ++k) {
+            const double a = M_PI / 7 * ((row * 20 + k) % 7);
+            const PicturePoint first{60.37 + 96.1 * k, 60.21 + 96.3 * row};
+            for (int m = 0; m < 3; ++m) {
+                truth.push_back({first.x + 7.9 * m * std::cos(a), first.y + 7.9 * m * std::sin(a)});
+            }
+        }
+    }
+    for (const PicturePoint &c : truth) {
+        drawMarker(picture, 0, c, kBlue);
+    }
+    std::size_t found = 0;
+    double threadSeconds = 0;
+    for (auto _ : run) {
+        const double before = processSeconds();
+        CoverageField field(picture.view(), kBlue);
+        const tarlen::MarkerSearch search = tarlen::findMarkers(field, truth[0], {2});
+        threadSeconds += processSeconds() - before;
+        found = search.centres.size();
+        benchmark::DoNotOptimize(search.centres.data());
+    }
+    run.counters["found"] = double(found);
+    run.counters["of"] = double(truth.size());
+    run.counters["cpu_all_threads_ms"] = 1000 * threadSeconds / double(run.iterations());
+}
+BENCHMARK(BM_TouchingMarkersOn4MillionPixels)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
