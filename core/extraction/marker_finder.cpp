@@ -1,11 +1,14 @@
 #include "core/extraction/marker_finder.h"
 
+#include "core/extraction/marker_separation.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <mutex>
 #include <queue>
+#include <set>
 #include <thread>
 
 namespace tarlen {
@@ -698,7 +701,14 @@ MarkerSearch findMarkers(CoverageField &field, PicturePoint press, const MarkerO
                          const WorkHooks &hooks)
 {
     MarkerSearch search;
-    const std::optional<MarkerShape> picked = pickMarker(field, press);
+    std::optional<MarkerShape> picked = pickMarker(field, press);
+    // Pressed where markers touch (a row of them may look like one strung on its line): a lone
+    // marker of their shape is taken as the picked one.
+    if (picked) {
+        if (const std::optional<PicturePoint> lone = loneMarkerLike(field, press)) {
+            picked = pickMarker(field, *lone);
+        }
+    }
     if (!picked) {
         return search;
     }
@@ -848,7 +858,34 @@ MarkerSearch findMarkers(CoverageField &field, PicturePoint press, const MarkerO
         double score;
     };
     std::vector<Match> matches;
-    for (const Candidate &c : candidates) {
+    // Markers taken apart by their shape are no text, though a mark joined to them may be near.
+    std::set<std::pair<double, double>> takenApart;
+    // Touching or overlapping markers are taken apart by the picked marker's shape. Markers on a
+    // line of their colour are left to the mirror test.
+    std::optional<ClumpSeparation> clumps;
+    if (!picked->strung) {
+        clumps.emplace(field, *picked);
+    }
+    // Taking clumps apart takes a while on a crowded plot: progress is shown, and a stop heard.
+    constexpr std::size_t kCandidatesBetweenChecks = 64;
+    for (std::size_t n = 0; n < candidates.size(); ++n) {
+        const Candidate &c = candidates[n];
+        if (n % kCandidatesBetweenChecks == kCandidatesBetweenChecks - 1) {
+            hooks.report(0.9 + 0.1 * double(n) / double(candidates.size()));
+            if (hooks.stopRequested()) {
+                search.outcome = MarkerOutcome::Cancelled;
+                return search;
+            }
+        }
+        if (clumps) {
+            if (const std::optional<std::vector<PicturePoint>> apart = clumps->separate(c.x, c.y)) {
+                for (const PicturePoint &centre : *apart) {
+                    matches.push_back({centre, 1.0});
+                    takenApart.insert({centre.x, centre.y});
+                }
+                continue;
+            }
+        }
         const std::optional<PicturePoint> centre =
             centroid(field, *picked, PicturePoint{double(c.x), double(c.y)},
                      picked->strung ? Centring::Refined : Centring::Plain);
@@ -862,9 +899,12 @@ MarkerSearch findMarkers(CoverageField &field, PicturePoint press, const MarkerO
         }
         const double score = correlation(model, seen);
         if (score >= 0.8 && mass >= 0.7 * modelMass && mass <= 1.45 * modelMass) {
-            matches.push_back(
-                {picked->strung ? *centre : centroid(field, *picked, *centre).value_or(*centre),
-                 score});
+            const PicturePoint at =
+                picked->strung ? *centre : centroid(field, *picked, *centre).value_or(*centre);
+            // Of the picked marker's shape, not merely of its size (a triangle among circles).
+            if (!clumps || clumps->ofTheShape(at)) {
+                matches.push_back({at, score});
+            }
         }
     }
     // One match per marker: the best of those that settled on the same centre.
@@ -895,7 +935,8 @@ MarkerSearch findMarkers(CoverageField &field, PicturePoint press, const MarkerO
         for (std::size_t j = i + 1; j < kept.size() && kept[j].x - kept[i].x < nearby; ++j) {
             near.push_back(kept[j]);
         }
-        text[i] = besideText(field, kept[i], picked->halfSize, near, picked->strung);
+        text[i] = !takenApart.count({kept[i].x, kept[i].y}) &&
+                  besideText(field, kept[i], picked->halfSize, near, picked->strung);
     }
     std::vector<PicturePoint> markers;
     for (std::size_t i = 0; i < kept.size(); ++i) {
