@@ -1,6 +1,9 @@
 #include "core/extraction/marker_finder.h"
 
+#include "core/extraction/strung_markers.h"
+
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -320,9 +323,12 @@ std::optional<Region> hollowExtent(const Patch &patch, int si, int sj)
         }
         return n;
     };
-    const int outline =
-        std::min({run(best->minX - 1, midY, -1, 0), run(best->maxX + 1, midY, 1, 0),
-                  run(midX, best->minY - 1, 0, -1), run(midX, best->maxY + 1, 0, 1)});
+    // The second thinnest: the thinnest may be one pixel short where the outline falls between
+    // pixels, and a line leaving lengthens the others.
+    std::array<int, 4> runs{run(best->minX - 1, midY, -1, 0), run(best->maxX + 1, midY, 1, 0),
+                            run(midX, best->minY - 1, 0, -1), run(midX, best->maxY + 1, 0, 1)};
+    std::sort(runs.begin(), runs.end());
+    const int outline = runs[1];
     best->minX -= outline;
     best->maxX += outline;
     best->minY -= outline;
@@ -518,9 +524,36 @@ struct Candidate {
     int y = 0;
 };
 
-} // namespace
+struct Match {
+    PicturePoint centre;
+    double score;
+};
 
-std::optional<MarkerShape> pickMarker(const CoverageField &field, PicturePoint press)
+// Markers strung on a line: each candidate laid under the picked marker's body where it
+// matches best, and compared with it where neither has its line. The match's centre is the
+// picked marker's place moved by the shift.
+std::vector<Match> strungMatches(const CoverageField &field, const MarkerBody &body,
+                                 const std::vector<Candidate> &candidates)
+{
+    std::vector<Match> matches;
+    for (const Candidate &c : candidates) {
+        const std::optional<PicturePoint> rough =
+            roughCentre(field, body, PicturePoint{double(c.x), double(c.y)});
+        if (!rough) {
+            continue;
+        }
+        const BodyMatch m = matchBody(field, body, *rough);
+        if (m.likeness >= 0.8 && m.agreeing >= 0.75 && m.massRatio >= 0.8 && m.massRatio <= 1.25) {
+            matches.push_back({{body.anchor.x + m.shift.x, body.anchor.y + m.shift.y}, m.likeness});
+        }
+    }
+    return matches;
+}
+
+// The picked marker; on a strung series, taken as strung on its line even where the line's
+// stubs beside it are too short to tell (the first marker, or one between two gaps of a dash).
+std::optional<MarkerShape> pickMarkerAs(const CoverageField &field, PicturePoint press,
+                                        bool strungSeries)
 {
     constexpr int kReach = 10;
     constexpr int kBox = 40;
@@ -585,7 +618,7 @@ std::optional<MarkerShape> pickMarker(const CoverageField &field, PicturePoint p
         const bool stubs = hollow
                                ? (std::min(left, right) >= kStub || std::min(top, bottom) >= kStub)
                                : std::max({left, right, top, bottom}) >= kStub;
-        if (own && stubs) {
+        if (own && (stubs || strungSeries)) {
             strung = true;
             extent = own;
         }
@@ -660,45 +693,34 @@ std::optional<MarkerShape> pickMarker(const CoverageField &field, PicturePoint p
     }
     shape.centre = {mx / mass, my / mass};
     if (strung) {
-        // Its own line pulled that centroid: settle it with the mirror test, footprint fixed.
-        PicturePoint c = shape.centre;
-        for (int round = 0; round < 8; ++round) {
-            double m = 0, sx = 0, sy = 0;
-            for (int j = 0; j < shape.footprintSide; ++j) {
-                for (int i = 0; i < shape.footprintSide; ++i) {
-                    if (shape.footprint[std::size_t(j * shape.footprintSide + i)] == 0.0f) {
-                        continue;
-                    }
-                    const int x = shape.footprintX0 + i, y = shape.footprintY0 + j;
-                    // Only where the mirror image also lies in the footprint.
-                    const int mi = int(std::lround(2 * c.x - x)) - shape.footprintX0;
-                    const int mj = int(std::lround(2 * c.y - y)) - shape.footprintY0;
-                    if (mi < 0 || mj < 0 || mi >= shape.footprintSide ||
-                        mj >= shape.footprintSide ||
-                        shape.footprint[std::size_t(mj * shape.footprintSide + mi)] == 0.0f) {
-                        continue;
-                    }
-                    const double v = field.at(x, y) * mirrorWeight(field, c, x, y);
-                    m += v;
-                    sx += v * x;
-                    sy += v * y;
-                }
-            }
-            if (m <= 0) {
-                break;
-            }
-            c = {sx / m, sy / m};
-        }
-        shape.centre = symmetryCentre(field, c, halfSize);
+        // Its own line pulled that centroid: its body's, the line's pixels left out.
+        shape.centre =
+            roughCentre(field, markerBody(field, shape), shape.centre).value_or(shape.centre);
     }
     return shape;
 }
 
-MarkerSearch findMarkers(CoverageField &field, PicturePoint press, const MarkerOptions &options,
-                         const WorkHooks &hooks)
+// Whether the markers found stand on a line of their colour: ink of it just round most of them.
+bool onALine(const CoverageField &field, const MarkerSearch &search)
+{
+    const double radius = search.picked.halfSize + 3.5;
+    std::size_t strung = 0;
+    for (const PicturePoint &c : search.centres) {
+        bool ink = false;
+        for (int step = 0; step < 48 && !ink; ++step) {
+            const double a = 2 * M_PI * step / 48;
+            ink = field.sample(c.x + radius * std::cos(a), c.y + radius * std::sin(a)) >= 0.5f;
+        }
+        strung += ink ? 1 : 0;
+    }
+    return search.centres.size() >= 2 && 2 * strung >= search.centres.size();
+}
+
+MarkerSearch findMarkersAs(CoverageField &field, PicturePoint press, const MarkerOptions &options,
+                           const WorkHooks &hooks, bool strungSeries)
 {
     MarkerSearch search;
-    const std::optional<MarkerShape> picked = pickMarker(field, press);
+    const std::optional<MarkerShape> picked = pickMarkerAs(field, press, strungSeries);
     if (!picked) {
         return search;
     }
@@ -843,12 +865,13 @@ MarkerSearch findMarkers(CoverageField &field, PicturePoint press, const MarkerO
     }
 
     // Each candidate centred on its coverage, then compared with the picked marker.
-    struct Match {
-        PicturePoint centre;
-        double score;
-    };
     std::vector<Match> matches;
-    for (const Candidate &c : candidates) {
+    const bool byBody = picked->strung;
+    const MarkerBody body = byBody ? markerBody(field, *picked) : MarkerBody{};
+    if (byBody) {
+        matches = strungMatches(field, body, candidates);
+    }
+    for (const Candidate &c : byBody ? std::vector<Candidate>{} : candidates) {
         const std::optional<PicturePoint> centre =
             centroid(field, *picked, PicturePoint{double(c.x), double(c.y)},
                      picked->strung ? Centring::Refined : Centring::Plain);
@@ -904,9 +927,48 @@ MarkerSearch findMarkers(CoverageField &field, PicturePoint press, const MarkerO
         }
     }
     kept = std::move(markers);
+    if (byBody) {
+        std::vector<PicturePoint> shifts;
+        for (const PicturePoint &k : kept) {
+            shifts.push_back({k.x - body.anchor.x, k.y - body.anchor.y});
+        }
+        const SeriesPlaces places = seriesCentres(field, body, shifts);
+        kept = places.centres;
+        // A marker that is its own mirror image through its centre is placed by that symmetry,
+        // which no line through the centre disturbs.
+        if (places.symmetric) {
+            for (PicturePoint &k : kept) {
+                k = centroid(field, *picked, k).value_or(k);
+            }
+        }
+    }
     search.centres = std::move(kept);
     search.outcome = MarkerOutcome::Found;
     hooks.report(1.0);
+    return search;
+}
+
+} // namespace
+
+std::optional<MarkerShape> pickMarker(const CoverageField &field, PicturePoint press)
+{
+    return pickMarkerAs(field, press, false);
+}
+
+MarkerSearch findMarkers(CoverageField &field, PicturePoint press, const MarkerOptions &options,
+                         const WorkHooks &hooks)
+{
+    MarkerSearch search = findMarkersAs(field, press, options, hooks, false);
+    // A pressed marker that showed no line of its own, in a series that stands on one: again,
+    // as strung.
+    if (search.outcome == MarkerOutcome::Found && !search.picked.strung && onALine(field, search)) {
+        MarkerSearch strung = findMarkersAs(field, press, options, hooks, true);
+        if (strung.outcome == MarkerOutcome::Cancelled ||
+            (strung.outcome == MarkerOutcome::Found && strung.picked.strung &&
+             strung.centres.size() >= search.centres.size())) {
+            return strung;
+        }
+    }
     return search;
 }
 
