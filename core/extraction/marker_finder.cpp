@@ -607,17 +607,12 @@ std::optional<MarkerShape> pickMarkerAs(const CoverageField &field, PicturePoint
         // A mark standing alone may still carry stubs of a dashed line of its colour: where the
         // marker's own body is clearly smaller than the mark, it is strung on that line.
         constexpr int kStub = 3;
-        const bool hollow = hollowExtent(patch, offset, offset).has_value();
         const std::optional<Region> own = markerOnALine();
         const int left = own ? own->minX - region.minX : 0;
         const int right = own ? region.maxX - own->maxX : 0;
         const int top = own ? own->minY - region.minY : 0;
         const int bottom = own ? region.maxY - own->maxY : 0;
-        // A hollow marker's outline gives its extent only roughly (a triangle's corner reaches
-        // past it): there the line must stick out on both sides.
-        const bool stubs = hollow
-                               ? (std::min(left, right) >= kStub || std::min(top, bottom) >= kStub)
-                               : std::max({left, right, top, bottom}) >= kStub;
+        const bool stubs = std::max({left, right, top, bottom}) >= kStub;
         if (own && (stubs || strungSeries)) {
             strung = true;
             extent = own;
@@ -700,18 +695,30 @@ std::optional<MarkerShape> pickMarkerAs(const CoverageField &field, PicturePoint
     return shape;
 }
 
-// Whether the markers found stand on a line of their colour: ink of it just round most of them.
+// Ink of the mark's colour on a circle round a centre, as a line it is strung on leaves there.
+bool inkRound(const CoverageField &field, PicturePoint centre, double radius)
+{
+    for (int step = 0; step < 48; ++step) {
+        const double a = 2 * M_PI * step / 48;
+        if (field.sample(centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)) >=
+            0.5f) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether the markers found stand on a line of their colour: ink of it just round the pressed
+// one, or round most of those found.
 bool onALine(const CoverageField &field, const MarkerSearch &search)
 {
     const double radius = search.picked.halfSize + 3.5;
+    if (inkRound(field, search.picked.centre, radius)) {
+        return true;
+    }
     std::size_t strung = 0;
     for (const PicturePoint &c : search.centres) {
-        bool ink = false;
-        for (int step = 0; step < 48 && !ink; ++step) {
-            const double a = 2 * M_PI * step / 48;
-            ink = field.sample(c.x + radius * std::cos(a), c.y + radius * std::sin(a)) >= 0.5f;
-        }
-        strung += ink ? 1 : 0;
+        strung += inkRound(field, c, radius) ? 1 : 0;
     }
     return search.centres.size() >= 2 && 2 * strung >= search.centres.size();
 }

@@ -270,7 +270,8 @@ std::vector<StrungCase> strungCases()
     std::vector<StrungCase> cases;
     for (const auto &[kind, style] : kinds) {
         for (StrungLine line : {StrungLine::Solid, StrungLine::Dashed}) {
-            if (style.fill == Fill::Hollow && line == StrungLine::Dashed) {
+            if (style.shape == Shape::Triangle && style.fill == Fill::Hollow &&
+                line == StrungLine::Dashed) {
                 continue;
             }
             for (Course course : {Course::Level, Course::Sloped}) {
