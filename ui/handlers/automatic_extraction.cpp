@@ -18,6 +18,7 @@
 #include "ui/handlers/main_window.h"
 #include "ui/handlers/point_recorder.h"
 #include "ui/handlers/position_readout.h"
+#include "ui/handlers/shown_pdf_page.h"
 #include "ui/look/twips.h"
 #include "ui/platform/file_name_bytes.h"
 #include "ui/platform/platform.h"
@@ -66,13 +67,6 @@ struct Found {
     std::vector<PicturePoint> vertices;
 };
 
-// The PDF page shown, when the picture is one: its file, its page and the resolution drawn at.
-struct PdfPageSource {
-    QString path;
-    int page = 0;
-    int dpi = 0;
-};
-
 // A press finds a drawn curve or marker within this many picture pixels.
 constexpr double kDrawnPressReach = 4;
 
@@ -82,13 +76,8 @@ std::optional<Found> findOnPageDrawing(const PdfPageSource &pdf, PicturePoint pr
                                        const ExtractionSettings &settings,
                                        const std::atomic_bool *stop)
 {
-    QFile file(pdf.path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxGraphFileBytes)
-        return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    const PageDrawingReading reading = readPageDrawing(
-        std::string_view(bytes.constData(), std::size_t(bytes.size())), pdf.page, stop);
-    if (reading.status != PageDrawingStatus::Read)
+    const std::shared_ptr<const PageDrawing> drawing = shownPageDrawing(pdf, stop);
+    if (!drawing)
         return std::nullopt;
     // Picture pixel k is centred on position k: page point p lies at p * dpi / 72 - 0.5.
     const double pixelsPerPoint = pdf.dpi / 72.0;
@@ -101,7 +90,7 @@ std::optional<Found> findOnPageDrawing(const PdfPageSource &pdf, PicturePoint pr
     found.drawn = true;
     switch (settings.kind) {
     case ExtractionSettings::Kind::Line: {
-        const std::optional<VectorCurve> curve = curveNear(pageCurves(reading.drawing), at, reach);
+        const std::optional<VectorCurve> curve = curveNear(pageCurves(*drawing), at, reach);
         if (!curve)
             return std::nullopt;
         for (const PagePoint &vertex : curveVertices(*curve))
@@ -115,7 +104,7 @@ std::optional<Found> findOnPageDrawing(const PdfPageSource &pdf, PicturePoint pr
         break;
     }
     case ExtractionSettings::Kind::Markers: {
-        const auto centres = markerSeries(reading.drawing, at, reach);
+        const auto centres = markerSeries(*drawing, at, reach);
         if (!centres || centres->empty())
             return std::nullopt;
         for (const PagePoint &centre : *centres)
@@ -319,10 +308,7 @@ void AutomaticExtraction::find()
     const QImage picture = form_.controls().canvas->picture();
     const PicturePoint press = *press_;
     const DigitizerState &state = form_.state();
-    std::optional<PdfPageSource> pdf;
-    if (state.graphPage > 0)
-        pdf = PdfPageSource{pathFromBytes(QByteArray::fromStdString(state.graphPath)),
-                            state.graphPage, state.graphDpi};
+    const std::optional<PdfPageSource> pdf = shownPdfPage(state);
     window_->showNote(QStringLiteral("Aranıyor..."));
     background_->start(
         [=](const WorkHooks &hooks, const std::atomic_bool &stop) {

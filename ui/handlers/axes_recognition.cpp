@@ -13,6 +13,7 @@
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"
 #include "ui/handlers/reference_assignment.h"
+#include "ui/handlers/shown_pdf_page.h"
 #include "ui/handlers/work_continuity.h"
 #include "ui/look/twips.h"
 #include "ui/platform/file_name_bytes.h"
@@ -67,27 +68,14 @@ QString reasonText(const AxisReadout &axis)
     return {};
 }
 
-// The PDF page shown, when the picture is one: its file, its page and the resolution drawn at.
-struct PdfPageSource {
-    QString path;
-    int page = 0;
-    int dpi = 0;
-};
-
 // The reader of the labels of a PDF page from the characters it draws; none where the page
 // draws no text (a scan) or cannot be read again.
 std::shared_ptr<LabelReader> pageTextReader(const PdfPageSource &pdf, const std::atomic_bool &stop)
 {
-    QFile file(pdf.path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxGraphFileBytes)
+    const std::shared_ptr<const PageDrawing> drawing = shownPageDrawing(pdf, &stop);
+    if (!drawing || drawing->characters.empty())
         return nullptr;
-    const QByteArray bytes = file.readAll();
-    PageDrawingReading reading = readPageDrawing(
-        std::string_view(bytes.constData(), std::size_t(bytes.size())), pdf.page, &stop);
-    if (reading.status != PageDrawingStatus::Read || reading.drawing.characters.empty())
-        return nullptr;
-    return std::make_shared<PageTextLabelReader>(std::move(reading.drawing.characters),
-                                                 pdf.dpi / 72.0);
+    return std::make_shared<PageTextLabelReader>(drawing->characters, pdf.dpi / 72.0);
 }
 
 } // namespace
@@ -145,10 +133,7 @@ void AxesRecognition::start()
     const QImage readable =
         pictureViewOf(picture) ? picture : picture.convertToFormat(QImage::Format_RGB32);
     const DigitizerState &state = form_.state();
-    std::optional<PdfPageSource> pdf;
-    if (state.graphPage > 0 && state.graphDpi > 0)
-        pdf = PdfPageSource{pathFromBytes(QByteArray::fromStdString(state.graphPath)),
-                            state.graphPage, state.graphDpi};
+    const std::optional<PdfPageSource> pdf = shownPdfPage(state);
     const auto work = [=](const WorkHooks &hooks, const std::atomic_bool &stop) {
         // A page that draws its labels as text is read from that text, exactly; OCR otherwise.
         const std::shared_ptr<LabelReader> pageText = pdf ? pageTextReader(*pdf, stop) : nullptr;
