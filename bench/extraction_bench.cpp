@@ -214,6 +214,7 @@ struct MarkerKind {
     int jpegQuality;
     bool dashed = false;
     bool legend = false; // a framed legend holding a sample of the series, with its label
+    int pressed = 5;     // the marker pressed, of 20
 };
 
 void drawMarker(DrawnPicture &p, int shape, PicturePoint c, Rgb colour)
@@ -372,6 +373,12 @@ void printAccuracy()
         {"filled circles on a dashed line", 0, true, 0, true},
         {"hollow squares on a dashed line", 1, true, 0, true},
         {"filled circles with their legend", 0, false, 0, false, true},
+        {"hollow squares on their line", 1, true, 0},
+        {"filled triangles on their line", 2, true, 0},
+        {"filled triangles on a dashed line", 2, true, 0, true},
+        {"filled circles dashed, first press", 0, true, 0, true, false, 0},
+        {"hollow squares dashed, last press", 1, true, 0, true, false, 19},
+        {"filled triangles dashed, 1st press", 2, true, 0, true, false, 0},
     };
     for (const MarkerKind &kind : markers) {
         DrawnPicture picture(400, 300, kWhite);
@@ -403,7 +410,7 @@ void printAccuracy()
         if (kind.jpegQuality) {
             tarlen::testing::compressAsJpeg(picture, kind.jpegQuality);
         }
-        const PicturePoint press = truth[5];
+        const PicturePoint press = truth[std::size_t(kind.pressed)];
         CoverageField field(picture.view(),
                             tarlen::sampleMarkColour(picture.view(), press).value());
         const std::vector<PicturePoint> found = tarlen::findMarkers(field, press).centres;
