@@ -497,6 +497,45 @@ BENCHMARK(BM_MarkersOn100MillionPixels)
     ->UseRealTime()
     ->Iterations(3);
 
+// Triangles strung on dashed lines of their colour, 2,000 of them on a 4000 × 3000 picture, from
+// a press on the first marker of a line (no stub of the line beside it) and on a middle one.
+void BM_StrungMarkersOn12MillionPixels(benchmark::State &run)
+{
+    DrawnPicture picture(4000, 3000, kWhite);
+    std::vector<PicturePoint> truth;
+    for (int row = 0; row < 20; ++row) {
+        std::vector<PicturePoint> line;
+        for (int k = 0; k < 100; ++k) {
+            const double x = 30.3 + 39.1 * k;
+            line.push_back({x, 80 + 145.3 * row + 30 * std::sin(x / 90) + 0.37 * (k % 7)});
+        }
+        picture.strokeDashed(line, 1.5, 5.5, 3.5, kBlue);
+        for (const PicturePoint &c : line) {
+            drawMarker(picture, 2, c, kBlue);
+            truth.push_back(c);
+        }
+    }
+    const PicturePoint press = truth[std::size_t(run.range(0))];
+    std::size_t found = 0;
+    double threadSeconds = 0;
+    for (auto _ : run) {
+        const double before = processSeconds();
+        CoverageField field(picture.view(), kBlue);
+        const tarlen::MarkerSearch search = tarlen::findMarkers(field, press, {2});
+        threadSeconds += processSeconds() - before;
+        found = search.centres.size();
+        benchmark::DoNotOptimize(search.centres.data());
+    }
+    run.counters["found"] = double(found);
+    run.counters["cpu_all_threads_ms"] = 1000 * threadSeconds / double(run.iterations());
+}
+BENCHMARK(BM_StrungMarkersOn12MillionPixels)
+    ->Arg(1000)
+    ->Arg(1050)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
 } // namespace
 
 int main(int argc, char **argv)

@@ -349,16 +349,16 @@ std::optional<Region> filledExtent(const Patch &patch, int si, int sj)
             if (!patch.ink(i, j)) {
                 continue;
             }
-            double nearest = kDepth;
+            int nearest = kDepth * kDepth; // squared, so the search needs no root
             for (int dj = -kDepth; dj <= kDepth; ++dj) {
                 for (int di = -kDepth; di <= kDepth; ++di) {
-                    const double d = std::hypot(di, dj);
+                    const int d = di * di + dj * dj;
                     if (d < nearest && !patch.ink(i + di, j + dj)) {
                         nearest = d;
                     }
                 }
             }
-            depth[std::size_t(j * side + i)] = float(nearest);
+            depth[std::size_t(j * side + i)] = float(std::sqrt(double(nearest)));
         }
     }
     int ci = -1, cj = -1;
@@ -708,14 +708,10 @@ bool inkRound(const CoverageField &field, PicturePoint centre, double radius)
     return false;
 }
 
-// Whether the markers found stand on a line of their colour: ink of it just round the pressed
-// one, or round most of those found.
+// Whether the markers found stand on a line of their colour: ink of it just round most of them.
 bool onALine(const CoverageField &field, const MarkerSearch &search)
 {
     const double radius = search.picked.halfSize + 3.5;
-    if (inkRound(field, search.picked.centre, radius)) {
-        return true;
-    }
     std::size_t strung = 0;
     for (const PicturePoint &c : search.centres) {
         strung += inkRound(field, c, radius) ? 1 : 0;
@@ -965,9 +961,17 @@ std::optional<MarkerShape> pickMarker(const CoverageField &field, PicturePoint p
 MarkerSearch findMarkers(CoverageField &field, PicturePoint press, const MarkerOptions &options,
                          const WorkHooks &hooks)
 {
+    // A pressed marker that shows no line of its own with its line's ink round it (the first
+    // marker of a dashed line, or one between two gaps): strung.
+    const std::optional<MarkerShape> picked = pickMarkerAs(field, press, false);
+    if (picked && !picked->strung && inkRound(field, picked->centre, picked->halfSize + 3.5)) {
+        MarkerSearch strung = findMarkersAs(field, press, options, hooks, true);
+        if (strung.outcome != MarkerOutcome::NoMarkerAtPress) {
+            return strung;
+        }
+    }
     MarkerSearch search = findMarkersAs(field, press, options, hooks, false);
-    // A pressed marker that showed no line of its own, in a series that stands on one: again,
-    // as strung.
+    // A series that stands on a line, though the pressed marker showed none: again, as strung.
     if (search.outcome == MarkerOutcome::Found && !search.picked.strung && onALine(field, search)) {
         MarkerSearch strung = findMarkersAs(field, press, options, hooks, true);
         if (strung.outcome == MarkerOutcome::Cancelled ||

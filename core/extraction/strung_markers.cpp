@@ -29,9 +29,46 @@ double insideAt(const MarkerBody &body, PicturePoint centre, double x, double y)
                    y - centre.y + body.anchor.y - body.y0);
 }
 
+// The coverage of a window of the picture, copied once: the fits read it many times over.
+class Local {
+public:
+    Local(const CoverageField &field, int x0, int y0, int width, int height)
+        : x0_(x0), y0_(y0), width_(width), height_(height),
+          values_(std::size_t(width) * std::size_t(height))
+    {
+        for (int j = 0; j < height; ++j) {
+            field.row(y0 + j, x0, x0 + width, &values_[std::size_t(j * width)]);
+        }
+    }
+    // A window round a square of the picture, wide enough for any reading near it.
+    static Local round(const CoverageField &field, double x, double y, int side)
+    {
+        constexpr int kMargin = 8;
+        return Local(field, int(std::floor(x)) - kMargin, int(std::floor(y)) - kMargin,
+                     side + 2 * kMargin, side + 2 * kMargin);
+    }
+    float at(int x, int y) const
+    {
+        const int i = x - x0_, j = y - y0_;
+        return i < 0 || j < 0 || i >= width_ || j >= height_ ? 0.0f
+                                                             : values_[std::size_t(j * width_ + i)];
+    }
+    double sample(double x, double y) const
+    {
+        const double fx = std::floor(x), fy = std::floor(y);
+        const int ix = int(fx), iy = int(fy);
+        const double ax = x - fx, ay = y - fy;
+        return (at(ix, iy) * (1 - ax) + at(ix + 1, iy) * ax) * (1 - ay) +
+               (at(ix, iy + 1) * (1 - ax) + at(ix + 1, iy + 1) * ax) * ay;
+    }
+
+private:
+    int x0_, y0_, width_, height_;
+    std::vector<float> values_;
+};
+
 // A line's pixel: at the body's edge, with ink just beyond it, outward from the centre.
-bool onTheLine(const CoverageField &field, const MarkerBody &body, PicturePoint centre, double x,
-               double y)
+bool onTheLine(const Local &local, const MarkerBody &body, PicturePoint centre, double x, double y)
 {
     const double rx = x - centre.x, ry = y - centre.y;
     const double r = std::hypot(rx, ry);
@@ -40,47 +77,60 @@ bool onTheLine(const CoverageField &field, const MarkerBody &body, PicturePoint 
     }
     for (double step : {1.5, 2.5}) {
         const double qx = x + rx / r * step, qy = y + ry / r * step;
-        if (insideAt(body, centre, qx, qy) <= 0 && field.sample(qx, qy) >= 0.25f) {
+        if (insideAt(body, centre, qx, qy) <= 0 && local.sample(qx, qy) >= 0.25) {
             return true;
         }
     }
     return false;
 }
 
-// The coverage between pixel centres, interpolated by cubic convolution: bilinear reading
-// blurs a thin outline by the fraction of a pixel read at, which would pull a fit towards
-// whole pixels.
-double cubicAt(const CoverageField &field, double x, double y)
-{
-    const double fx = std::floor(x), fy = std::floor(y);
-    const int ix = int(fx), iy = int(fy);
-    auto lanczos = [](double d) {
-        if (std::abs(d) < 1e-9) {
-            return 1.0;
-        }
-        if (std::abs(d) >= 3) {
-            return 0.0;
-        }
-        const double p = M_PI * d;
-        return 3 * std::sin(p) * std::sin(p / 3) / (p * p);
-    };
-    double wx[6], wy[6], sx = 0, sy = 0;
-    for (int k = 0; k < 6; ++k) {
-        wx[k] = lanczos(x - (ix - 2 + k));
-        wy[k] = lanczos(y - (iy - 2 + k));
-        sx += wx[k];
-        sy += wy[k];
+// Reading the coverage between pixel centres through a Lanczos window (three lobes): bilinear
+// reading blurs a thin outline by the fraction of a pixel read at, which would pull a fit
+// towards whole pixels. The weights depend on that fraction alone, so a reading of many cells
+// at one fraction shares them.
+struct Reading {
+    double wx[6], wy[6];
+    int dx = 0, dy = 0; // the whole pixels of the offset
+
+    Reading(double ox, double oy)
+    {
+        const double fx = std::floor(ox), fy = std::floor(oy);
+        dx = int(fx);
+        dy = int(fy);
+        weights(ox - fx, wx);
+        weights(oy - fy, wy);
     }
-    double total = 0;
-    for (int j = 0; j < 6; ++j) {
-        double row = 0;
-        for (int i = 0; i < 6; ++i) {
-            row += wx[i] * field.at(ix - 2 + i, iy - 2 + j);
+    // The coverage at cell (x, y) moved by the offset.
+    double at(const Local &local, int x, int y) const
+    {
+        double total = 0;
+        for (int j = 0; j < 6; ++j) {
+            double row = 0;
+            for (int i = 0; i < 6; ++i) {
+                row += wx[i] * local.at(x + dx - 2 + i, y + dy - 2 + j);
+            }
+            total += wy[j] * row;
         }
-        total += wy[j] * row;
+        return total;
     }
-    return total / (sx * sy);
-}
+
+private:
+    static void weights(double t, double *w)
+    {
+        double sum = 0;
+        for (int k = 0; k < 6; ++k) {
+            const double d = t - (k - 2);
+            const double p = M_PI * d;
+            w[k] = std::abs(d) < 1e-9 ? 1.0
+                   : std::abs(d) >= 3 ? 0.0
+                                      : 3 * std::sin(p) * std::sin(p / 3) / (p * p);
+            sum += w[k];
+        }
+        for (int k = 0; k < 6; ++k) {
+            w[k] /= sum;
+        }
+    }
+};
 
 // Differences of coverage up to this are the soft edge read at another fraction of a pixel;
 // the line's ink differs by far more.
@@ -112,12 +162,13 @@ MarkerBody markerBody(const CoverageField &field, const MarkerShape &shape)
         }
     }
     // The picked marker's own line, and a cell round it.
+    const Local local = Local::round(field, body.x0, body.y0, n);
     std::vector<char> line(body.inside.size(), 0);
     for (int j = 0; j < n; ++j) {
         for (int i = 0; i < n; ++i) {
             line[std::size_t(j * n + i)] =
                 body.inside[std::size_t(j * n + i)] > 0 &&
-                onTheLine(field, body, body.anchor, body.x0 + i, body.y0 + j);
+                onTheLine(local, body, body.anchor, body.x0 + i, body.y0 + j);
         }
     }
     body.line.assign(line.size(), 0);
@@ -139,8 +190,10 @@ MarkerBody markerBody(const CoverageField &field, const MarkerShape &shape)
 std::optional<PicturePoint> roughCentre(const CoverageField &field, const MarkerBody &body,
                                         PicturePoint start)
 {
+    const Local local = Local::round(field, start.x - body.anchor.x + body.x0,
+                                     start.y - body.anchor.y + body.y0, body.side);
     PicturePoint c = start;
-    for (int round = 0; round < 12; ++round) {
+    for (int round = 0; round < 8; ++round) {
         const int x0 = int(std::floor(c.x - body.anchor.x + body.x0)) - 1;
         const int y0 = int(std::floor(c.y - body.anchor.y + body.y0)) - 1;
         double mass = 0, mx = 0, my = 0;
@@ -148,11 +201,11 @@ std::optional<PicturePoint> roughCentre(const CoverageField &field, const Marker
             for (int x = x0; x <= x0 + body.side + 2; ++x) {
                 const double w = insideAt(body, c, x, y);
                 // The line's pixels and their mirror images through the centre.
-                if (w <= 0 || onTheLine(field, body, c, x, y) ||
-                    onTheLine(field, body, c, 2 * c.x - x, 2 * c.y - y)) {
+                if (w <= 0 || onTheLine(local, body, c, x, y) ||
+                    onTheLine(local, body, c, 2 * c.x - x, 2 * c.y - y)) {
                     continue;
                 }
-                const double v = w * field.at(x, y);
+                const double v = w * local.at(x, y);
                 mass += v;
                 mx += v * x;
                 my += v * y;
@@ -162,7 +215,7 @@ std::optional<PicturePoint> roughCentre(const CoverageField &field, const Marker
             return std::nullopt;
         }
         const PicturePoint next{mx / mass, my / mass};
-        const bool settled = std::hypot(next.x - c.x, next.y - c.y) < 1e-3;
+        const bool settled = std::hypot(next.x - c.x, next.y - c.y) < 0.01;
         c = next;
         if (settled) {
             break;
@@ -176,8 +229,12 @@ BodyMatch matchBody(const CoverageField &field, const MarkerBody &body, PictureP
     BodyMatch match;
     PicturePoint s{rough.x - body.anchor.x, rough.y - body.anchor.y};
     const int n = body.side;
+    const Local local = Local::round(field, body.x0 + s.x, body.y0 + s.y, n);
     // Gauss-Newton on the body's cells, each weighed by how well it agrees (Cauchy).
     for (int round = 0; round < 12; ++round) {
+        const Reading here(s.x, s.y);
+        const Reading right(s.x + 0.25, s.y), left(s.x - 0.25, s.y);
+        const Reading down(s.x, s.y + 0.25), up(s.x, s.y - 0.25);
         double a11 = 0, a12 = 0, a22 = 0, b1 = 0, b2 = 0;
         for (int j = 0; j < n; ++j) {
             for (int i = 0; i < n; ++i) {
@@ -185,10 +242,10 @@ BodyMatch matchBody(const CoverageField &field, const MarkerBody &body, PictureP
                 if (body.inside[k] <= 0 || body.line[k]) {
                     continue;
                 }
-                const double x = body.x0 + i + s.x, y = body.y0 + j + s.y;
-                const double r = cubicAt(field, x, y) - body.coverage[k];
-                const double gx = (cubicAt(field, x + 0.25, y) - cubicAt(field, x - 0.25, y)) * 2;
-                const double gy = (cubicAt(field, x, y + 0.25) - cubicAt(field, x, y - 0.25)) * 2;
+                const int x = body.x0 + i, y = body.y0 + j;
+                const double r = here.at(local, x, y) - body.coverage[k];
+                const double gx = (right.at(local, x, y) - left.at(local, x, y)) * 2;
+                const double gy = (down.at(local, x, y) - up.at(local, x, y)) * 2;
                 const double w = 1.0 / (1.0 + (r / kAgreement) * (r / kAgreement));
                 a11 += w * gx * gx;
                 a12 += w * gx * gy;
@@ -205,12 +262,13 @@ BodyMatch matchBody(const CoverageField &field, const MarkerBody &body, PictureP
         const double dy = -(a11 * b2 - a12 * b1) / det;
         s.x += std::clamp(dx, -0.5, 0.5);
         s.y += std::clamp(dy, -0.5, 0.5);
-        if (std::hypot(dx, dy) < 1e-4) {
+        if (std::hypot(dx, dy) < 1e-3) {
             break;
         }
     }
     match.shift = s;
     // Alike where they agree.
+    const Reading here(s.x, s.y);
     double ma = 0, mb = 0;
     int cells = 0, agree = 0;
     std::vector<std::pair<double, double>> pairs;
@@ -221,7 +279,7 @@ BodyMatch matchBody(const CoverageField &field, const MarkerBody &body, PictureP
                 continue;
             }
             ++cells;
-            const double v = cubicAt(field, body.x0 + i + s.x, body.y0 + j + s.y);
+            const double v = here.at(local, body.x0 + i, body.y0 + j);
             if (std::abs(v - body.coverage[k]) <= 2 * kAgreement) {
                 ++agree;
                 pairs.push_back({body.coverage[k], v});
@@ -258,25 +316,40 @@ SeriesPlaces seriesCentres(const CoverageField &field, const MarkerBody &body,
     // place (or leaves it on one side, at the ends of the series, or in a dash's gap). Its
     // centroid is the picked marker's centre.
     const int n = body.side;
-    std::vector<float> series(body.around.size(), 0.0f);
+    const std::size_t cells = body.around.size();
+    const std::size_t markers = shifts.size();
+    // Each marker's coverage on the body's cells, marker by marker.
+    std::vector<float> read(cells * markers, 0.0f);
+    for (std::size_t m = 0; m < markers; ++m) {
+        const PicturePoint &s = shifts[m];
+        const Local local = Local::round(field, body.x0 + s.x, body.y0 + s.y, n);
+        const Reading reading(s.x, s.y);
+        for (int j = 0; j < n; ++j) {
+            for (int i = 0; i < n; ++i) {
+                const std::size_t k = std::size_t(j * n + i);
+                if (body.around[k] > 0) {
+                    read[k * markers + m] = float(reading.at(local, body.x0 + i, body.y0 + j));
+                }
+            }
+        }
+    }
+    std::vector<float> series(cells, 0.0f);
     double mass = 0, mx = 0, my = 0;
-    std::vector<double> values;
+    std::vector<float> values;
     for (int j = 0; j < n; ++j) {
         for (int i = 0; i < n; ++i) {
             const std::size_t k = std::size_t(j * n + i);
             if (body.around[k] <= 0) {
                 continue;
             }
-            values.clear();
-            for (const PicturePoint &s : shifts) {
-                values.push_back(cubicAt(field, body.x0 + i + s.x, body.y0 + j + s.y));
-            }
+            values.assign(read.begin() + std::ptrdiff_t(k * markers),
+                          read.begin() + std::ptrdiff_t((k + 1) * markers));
             std::sort(values.begin(), values.end());
             // Where the markers agree, their middle value (the fraction of a pixel each lies at
             // reads a little differently); where some hold the line, the least.
             const double spread = values.back() - values.front();
-            const double least =
-                std::max(0.0, spread < kLineSpread ? values[values.size() / 2] : values.front());
+            const double least = std::max(
+                0.0, double(spread < kLineSpread ? values[values.size() / 2] : values.front()));
             series[k] = float(least);
             mass += least;
             mx += least * double(body.x0 + i);
