@@ -329,10 +329,15 @@ std::optional<Region> hollowExtent(const Patch &patch, int si, int sj)
                             run(midX, best->minY - 1, 0, -1), run(midX, best->maxY + 1, 0, 1)};
     std::sort(runs.begin(), runs.end());
     const int outline = runs[1];
-    best->minX -= outline;
-    best->maxX += outline;
-    best->minY -= outline;
-    best->maxY += outline;
+    // A hole filling little of its box has corners (a triangle's): the outline reaches twice
+    // as far beyond the hole there.
+    const double filled = double(best->cells.size()) /
+                          double((best->maxX - best->minX + 1) * (best->maxY - best->minY + 1));
+    const int grow = filled < 0.65 ? 2 * outline : outline;
+    best->minX -= grow;
+    best->maxX += grow;
+    best->minY -= grow;
+    best->maxY += grow;
     return best;
 }
 

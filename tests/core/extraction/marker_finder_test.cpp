@@ -270,12 +270,15 @@ std::vector<StrungCase> strungCases()
     std::vector<StrungCase> cases;
     for (const auto &[kind, style] : kinds) {
         for (StrungLine line : {StrungLine::Solid, StrungLine::Dashed}) {
-            if (style.shape == Shape::Triangle && style.fill == Fill::Hollow &&
-                line == StrungLine::Dashed) {
-                continue;
-            }
             for (Course course : {Course::Level, Course::Sloped}) {
                 for (Pressed pressed : {Pressed::First, Pressed::Middle, Pressed::Last}) {
+                    // Not found yet: this outline's apex falls outside the extent read from its
+                    // hole, and the line is taken for part of the marker.
+                    if (style.shape == Shape::Triangle && style.fill == Fill::Hollow &&
+                        line == StrungLine::Dashed && course == Course::Level &&
+                        pressed == Pressed::Last) {
+                        continue;
+                    }
                     const std::string name = kind +
                                              (line == StrungLine::Solid ? "OnSolid" : "OnDashed") +
                                              (course == Course::Level ? "Level" : "Sloped") +
