@@ -151,9 +151,6 @@ MarkerBody markerBody(const CoverageField &field, const MarkerShape &shape)
     body.y0 = shape.footprintY0;
     body.side = shape.footprintSide;
     const int n = shape.footprintSide;
-    // The footprint: the marker's cells grown by two all round, so its soft edge lies inside
-    // whatever fraction of a pixel the marker lies at.
-    body.around = shape.footprint;
     body.inside = shape.footprint;
     body.coverage.assign(shape.footprint.size(), 0.0f);
     for (int j = 0; j < n; ++j) {
@@ -316,7 +313,7 @@ SeriesPlaces seriesCentres(const CoverageField &field, const MarkerBody &body,
     // place (or leaves it on one side, at the ends of the series, or in a dash's gap). Its
     // centroid is the picked marker's centre.
     const int n = body.side;
-    const std::size_t cells = body.around.size();
+    const std::size_t cells = body.inside.size();
     const std::size_t markers = shifts.size();
     // Each marker's coverage on the body's cells, marker by marker.
     std::vector<float> read(cells * markers, 0.0f);
@@ -327,7 +324,7 @@ SeriesPlaces seriesCentres(const CoverageField &field, const MarkerBody &body,
         for (int j = 0; j < n; ++j) {
             for (int i = 0; i < n; ++i) {
                 const std::size_t k = std::size_t(j * n + i);
-                if (body.around[k] > 0) {
+                if (body.inside[k] > 0) {
                     read[k * markers + m] = float(reading.at(local, body.x0 + i, body.y0 + j));
                 }
             }
@@ -339,7 +336,7 @@ SeriesPlaces seriesCentres(const CoverageField &field, const MarkerBody &body,
     for (int j = 0; j < n; ++j) {
         for (int i = 0; i < n; ++i) {
             const std::size_t k = std::size_t(j * n + i);
-            if (body.around[k] <= 0) {
+            if (body.inside[k] <= 0) {
                 continue;
             }
             values.assign(read.begin() + std::ptrdiff_t(k * markers),

@@ -9,16 +9,15 @@
 
 namespace tarlen {
 
-// The picked marker's body without the line it is strung on: its cells and their soft edge, on
-// a square of cells laid at the picked marker. Laid on another marker of the series, it sees
-// that marker whole and its line only where the line meets the marker's edge.
+// The picked marker's body: its cells and two more all round (so its soft edge lies inside
+// whatever fraction of a pixel a marker lies at), on a square of cells laid at the picked marker,
+// with the cells where the picked marker's own line crosses them.
 struct MarkerBody {
     PicturePoint anchor; // where the body lies when laid on the picked marker
     int x0 = 0;          // picture position of the first cell
     int y0 = 0;
     int side = 0;
     std::vector<float> inside;   // 1 on the body, 0 off it, row after row
-    std::vector<float> around;   // the body and two cells round it
     std::vector<float> coverage; // the picked marker's coverage on the body's cells
     std::vector<char> line;      // the cells where the picked marker's own line meets it
 };
@@ -27,7 +26,7 @@ MarkerBody markerBody(const CoverageField &field, const MarkerShape &shape);
 
 // A marker strung on a line near a start point, roughly: the centroid of the coverage seen
 // through the body laid on the estimate, its line's pixels (ink beyond the body's edge, outward
-// from the centre) left out, until it settles.
+// from the centre) and their mirror images through the estimate left out, until it settles.
 std::optional<PicturePoint> roughCentre(const CoverageField &field, const MarkerBody &body,
                                         PicturePoint start);
 
@@ -43,8 +42,9 @@ struct BodyMatch {
 BodyMatch matchBody(const CoverageField &field, const MarkerBody &body, PicturePoint rough);
 
 // The centres of a strung series from the shifts of its markers: the picked marker's centre is
-// the centroid of what every marker of the series covers (the least of their coverages, laid
-// one on another), where no line is, since the line meets each marker at another place.
+// the centroid of what the markers of the series cover, laid one on another (at each cell their
+// middle value, of those without the line where some hold it), since the line meets each marker
+// at another place. Whether the marker is its own mirror image through that centre.
 struct SeriesPlaces {
     std::vector<PicturePoint> centres;
     bool symmetric = false; // the marker is its own mirror image through its centre
