@@ -540,6 +540,8 @@ struct Match {
 std::vector<Match> strungMatches(const CoverageField &field, const MarkerBody &body,
                                  const std::vector<Candidate> &candidates)
 {
+    // A shape differing from the picked one in more than this share of its cells is another.
+    constexpr double kUnlikeAtMost = 0.08;
     std::vector<Match> matches;
     for (const Candidate &c : candidates) {
         const std::optional<PicturePoint> rough =
@@ -548,7 +550,8 @@ std::vector<Match> strungMatches(const CoverageField &field, const MarkerBody &b
             continue;
         }
         const BodyMatch m = matchBody(field, body, *rough);
-        if (m.likeness >= 0.8 && m.agreeing >= 0.75 && m.massRatio >= 0.8 && m.massRatio <= 1.25) {
+        if (m.likeness >= 0.8 && m.agreeing >= 0.75 && m.unlike <= kUnlikeAtMost &&
+            m.massRatio >= 0.8 && m.massRatio <= 1.25) {
             matches.push_back({{body.anchor.x + m.shift.x, body.anchor.y + m.shift.y}, m.likeness});
         }
     }

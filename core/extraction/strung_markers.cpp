@@ -84,6 +84,23 @@ bool onTheLine(const Local &local, const MarkerBody &body, PicturePoint centre, 
     return false;
 }
 
+// Whether ink at a pixel runs on outward from a centre for two pixels more, as a line leaving a
+// marker does and a corner of another shape does not.
+bool runsOn(const Local &local, PicturePoint centre, double x, double y)
+{
+    const double rx = x - centre.x, ry = y - centre.y;
+    const double r = std::hypot(rx, ry);
+    if (r < 1) {
+        return false;
+    }
+    for (double step : {1.0, 2.0}) {
+        if (local.sample(x + rx / r * step, y + ry / r * step) < 0.25) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Reading the coverage between pixel centres through a Lanczos window (three lobes): bilinear
 // reading blurs a thin outline by the fraction of a pixel read at, which would pull a fit
 // towards whole pixels. The weights depend on that fraction alone, so a reading of many cells
@@ -135,6 +152,8 @@ private:
 // Differences of coverage up to this are the soft edge read at another fraction of a pixel;
 // the line's ink differs by far more.
 constexpr double kAgreement = 0.2;
+// Coverage differing from the picked marker's by this much: ink one has and the other lacks.
+constexpr double kMissing = 0.35;
 // A marker differing from its mirror image through its centre by less than this share of its ink
 // is symmetric through it.
 constexpr double kMirrorDifference = 0.4;
@@ -267,7 +286,7 @@ BodyMatch matchBody(const CoverageField &field, const MarkerBody &body, PictureP
     // Alike where they agree.
     const Reading here(s.x, s.y);
     double ma = 0, mb = 0;
-    int cells = 0, agree = 0;
+    int cells = 0, agree = 0, unlike = 0;
     std::vector<std::pair<double, double>> pairs;
     for (int j = 0; j < n; ++j) {
         for (int i = 0; i < n; ++i) {
@@ -277,6 +296,14 @@ BodyMatch matchBody(const CoverageField &field, const MarkerBody &body, PictureP
             }
             ++cells;
             const double v = here.at(local, body.x0 + i, body.y0 + j);
+            // A line only adds ink, and runs on beyond the body: ink missing where the picked
+            // marker has it, or ink added that does not run on, is another shape.
+            const double centreX = body.anchor.x + s.x, centreY = body.anchor.y + s.y;
+            if (v - body.coverage[k] < -kMissing ||
+                (v - body.coverage[k] > kMissing &&
+                 !runsOn(local, {centreX, centreY}, body.x0 + i + s.x, body.y0 + j + s.y))) {
+                ++unlike;
+            }
             if (std::abs(v - body.coverage[k]) <= 2 * kAgreement) {
                 ++agree;
                 pairs.push_back({body.coverage[k], v});
@@ -289,6 +316,7 @@ BodyMatch matchBody(const CoverageField &field, const MarkerBody &body, PictureP
         return match;
     }
     match.agreeing = double(agree) / cells;
+    match.unlike = double(unlike) / cells;
     match.massRatio = mb / ma;
     ma /= double(pairs.size());
     mb /= double(pairs.size());

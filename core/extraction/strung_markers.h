@@ -38,6 +38,7 @@ struct BodyMatch {
     double likeness = 0;  // correlation over the cells that agree
     double massRatio = 0; // the marker's coverage over the picked one's, on those cells
     double agreeing = 0;  // the share of the body's cells that agree
+    double unlike = 0;    // the share where it differs otherwise than by a line: another shape
 };
 BodyMatch matchBody(const CoverageField &field, const MarkerBody &body, PicturePoint rough);
 

@@ -338,6 +338,76 @@ INSTANTIATE_TEST_SUITE_P(Strung, StrungMarkersTest, ::testing::ValuesIn(strungCa
                              return row.param.name;
                          });
 
+// Nothing else: beside the series, a series of another shape of the same colour, fill and about
+// the same size, strung on a line of its own drawn alike, is left out.
+struct BesideCase {
+    std::string name;
+    MarkerStyle style;
+    MarkerStyle other;
+    StrungLine line;
+};
+
+void PrintTo(const BesideCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class StrungBesideAnotherShapeTest : public ::testing::TestWithParam<BesideCase> {};
+
+TEST_P(StrungBesideAnotherShapeTest, LeavesTheOtherSeriesOut)
+{
+    const BesideCase &c = GetParam();
+    DrawnPicture picture(400, 300, kWhite);
+    const std::vector<PicturePoint> truth = seriesAt(140);
+    std::vector<PicturePoint> other;
+    for (PicturePoint t : truth) {
+        other.push_back({t.x + 17, t.y + 95});
+    }
+    for (const auto &[centres, style] : {std::pair{truth, c.style}, std::pair{other, c.other}}) {
+        if (c.line == StrungLine::Dashed) {
+            picture.strokeDashed(centres, 1.5, 5.5, 3.5, style.colour);
+        } else {
+            picture.strokePolyline(centres, 1.5, style.colour);
+        }
+        for (PicturePoint centre : centres) {
+            drawMarker(picture, style, centre);
+        }
+    }
+    const PicturePoint press{truth[4].x + 1.2, truth[4].y - 0.8};
+    const std::optional<Rgb> mark = sampleMarkColour(picture.view(), press);
+    ASSERT_TRUE(mark);
+    CoverageField field(picture.view(), *mark);
+    const MarkerSearch search = findMarkers(field, press);
+    ASSERT_EQ(search.outcome, MarkerOutcome::Found);
+    ASSERT_EQ(search.centres.size(), truth.size());
+    for (std::size_t i = 0; i < truth.size(); ++i) {
+        EXPECT_LT(std::hypot(search.centres[i].x - truth[i].x, search.centres[i].y - truth[i].y),
+                  0.25)
+            << "marker " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Strung, StrungBesideAnotherShapeTest,
+                         ::testing::Values(BesideCase{"FilledSquaresBesideTriangles",
+                                                      {Shape::Square, Fill::Filled, 3.5, kGreen},
+                                                      {Shape::Triangle, Fill::Filled, 4.55, kGreen},
+                                                      StrungLine::Solid},
+                                           BesideCase{"HollowSquaresBesideTrianglesDashed",
+                                                      {Shape::Square, Fill::Hollow, 4.5, kBlack},
+                                                      {Shape::Triangle, Fill::Hollow, 5.85, kBlack},
+                                                      StrungLine::Dashed},
+                                           BesideCase{"FilledTrianglesBesideCircles",
+                                                      {Shape::Triangle, Fill::Filled, 5.5, kBlue},
+                                                      {Shape::Circle, Fill::Filled, 4.1, kBlue},
+                                                      StrungLine::Solid},
+                                           BesideCase{"HollowTrianglesBesideCirclesDashed",
+                                                      {Shape::Triangle, Fill::Hollow, 6, kRed},
+                                                      {Shape::Circle, Fill::Hollow, 4.5, kRed},
+                                                      StrungLine::Dashed}),
+                         [](const ::testing::TestParamInfo<BesideCase> &row) {
+                             return row.param.name;
+                         });
+
 // A scatter plot as plotting programs draw one: a frame round the plot area, ten markers in it,
 // and a legend with a sample of the same marker (shape, colour and size) and its label, in a
 // light grey box inside the plot area or beside it. The frame is a darker shade of green: the
