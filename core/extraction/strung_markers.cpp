@@ -84,8 +84,8 @@ bool onTheLine(const Local &local, const MarkerBody &body, PicturePoint centre, 
     return false;
 }
 
-// Whether ink at a pixel runs on outward from a centre for two pixels more, as a line leaving a
-// marker does and a corner of another shape does not.
+// Whether ink at a pixel runs on outward from a centre a pixel more, as a line leaving a marker
+// does (even a dash ending just beyond it) and a corner of another shape does not.
 bool runsOn(const Local &local, PicturePoint centre, double x, double y)
 {
     const double rx = x - centre.x, ry = y - centre.y;
@@ -93,12 +93,7 @@ bool runsOn(const Local &local, PicturePoint centre, double x, double y)
     if (r < 1) {
         return false;
     }
-    for (double step : {1.0, 2.0}) {
-        if (local.sample(x + rx / r * step, y + ry / r * step) < 0.25) {
-            return false;
-        }
-    }
-    return true;
+    return local.sample(x + rx / r, y + ry / r) >= 0.25;
 }
 
 // Reading the coverage between pixel centres through a Lanczos window (three lobes): bilinear
