@@ -4,7 +4,8 @@
 // first filled to just below the count with untimed presses, then the last presses are timed;
 // the memory is what the resident set grew by over all the presses of the run. Then resuming a
 // work file of 10,000 to 1,000,000 points: the time from opening the picture with "Evet" to the
-// painted window, and the first press after it.
+// painted window, the longest the event loop was kept from turning meanwhile (and how many times
+// it was kept over 50 ms), one more paint of the canvas, and the first press after it.
 //
 //   ./build/bench/tarlen_values_list_bench
 #include "bench/window_bench.h"
@@ -25,6 +26,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <ctime>
 #include <unistd.h>
@@ -153,6 +156,9 @@ void resumeWork(benchmark::State &run, int count)
     double pressSeconds = 0;
     double pressCpu = 0;
     double resumeCpu = 0;
+    qint64 longestBlock = 0;
+    int blocksOver50ms = 0;
+    double repaintSeconds = 0;
     for (auto _ : run) {
         tarlen::testing::FakePlatform platform;
         platform.answer = true;
@@ -161,17 +167,40 @@ void resumeWork(benchmark::State &run, int count)
         form.resize(1024, 768);
         form.show();
         QCoreApplication::processEvents();
+        // A timer due every millisecond notes the longest time between two turns of the event
+        // loop: how long the window did not answer (a timer due at every turn would keep the
+        // loop spinning, taking a core from a worker thread).
         QElapsedTimer timer;
+        qint64 lastTurn = 0;
+        const auto turn = [&] {
+            const qint64 now = timer.nsecsElapsed();
+            longestBlock = std::max(longestBlock, now - lastTurn);
+            blocksOver50ms += now - lastTurn > 50'000'000 ? 1 : 0;
+            lastTurn = now;
+        };
+        QTimer turns;
+        turns.setTimerType(Qt::PreciseTimer);
+        turns.setInterval(1);
+        QObject::connect(&turns, &QTimer::timeout, turn);
+        turns.start();
+        longestBlock = 0;
+        blocksOver50ms = 0;
         timer.start();
         const double cpuBefore = processCpuSeconds();
         tarlen::openGraphPicture(form, QStringLiteral("bench.png"));
         QCoreApplication::processEvents();
+        turn();
+        turns.stop();
         run.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
         resumeCpu = processCpuSeconds() - cpuBefore;
         if (!platform.messages.isEmpty())
             run.SkipWithError(platform.messages.first().text.toStdString().c_str());
 
         tarlen::GraphCanvas &canvas = *form.controls().canvas;
+        // One more paint of the canvas with every marker, the most of the longest block.
+        timer.restart();
+        canvas.repaint();
+        repaintSeconds = double(timer.nsecsElapsed()) / 1e9;
         const QPointF at(canvas.contentsRect().center());
         timer.restart();
         QMouseEvent down(QEvent::MouseButtonPress, at, canvas.mapToGlobal(at), Qt::LeftButton,
@@ -186,6 +215,9 @@ void resumeWork(benchmark::State &run, int count)
     }
     // On a shared machine the processor time says more than the wall time.
     run.counters["resume cpu ms"] = resumeCpu * 1000;
+    run.counters["longest block ms"] = double(longestBlock) / 1e6;
+    run.counters["blocks over 50 ms"] = blocksOver50ms;
+    run.counters["canvas repaint ms"] = repaintSeconds * 1000;
     run.counters["first press ms"] = pressSeconds * 1000;
     run.counters["first press cpu ms"] = pressCpu * 1000;
 }

@@ -1,5 +1,6 @@
 #include "ui/handlers/picture_reading.h"
 
+#include "ui/handlers/input_hold.h"
 #include "ui/windows/loading_window.h"
 
 #include <QApplication>
@@ -25,35 +26,6 @@ struct Reading {
     std::atomic_bool stop{false};
     std::atomic_bool done{false};
     GraphPicture result;
-};
-
-// Holds back the user's presses, keys, wheel and drops meant for every window but the loading
-// window, so nothing acts on the graph while its picture is replaced.
-class InputHold : public QObject {
-public:
-    InputHold() { qApp->installEventFilter(this); }
-    ~InputHold() override { qApp->removeEventFilter(this); }
-    void allow(QWidget *window) { allowed_ = window; }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (!isUserInput(event->type()))
-            return false;
-        const auto *widget = qobject_cast<QWidget *>(watched);
-        return !(allowed_ && widget && widget->window() == allowed_);
-    }
-
-private:
-    static bool isUserInput(QEvent::Type type)
-    {
-        return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
-               type == QEvent::MouseButtonDblClick || type == QEvent::KeyPress ||
-               type == QEvent::KeyRelease || type == QEvent::ShortcutOverride ||
-               type == QEvent::Wheel || type == QEvent::Drop;
-    }
-
-    QPointer<QWidget> allowed_;
 };
 
 } // namespace

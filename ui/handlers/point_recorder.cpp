@@ -5,6 +5,7 @@
 #include "ui/canvas/marker_drawing.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace tarlen {
 
@@ -26,6 +27,7 @@ PointRecorder::PointRecorder(GraphCanvas &canvas, const DigitizerState &state, Q
 
 void PointRecorder::startPicture()
 {
+    stopRestore();
     points_.clear();
     rows_.clear();
     batches_.clear();
@@ -176,42 +178,74 @@ void PointRecorder::markersCleared()
     emit pointsRearranged();
 }
 
-void PointRecorder::restore(const std::vector<RestoredLine> &lines)
+void PointRecorder::startRestore(std::vector<RestoredLine> lines)
 {
-    const std::size_t firstRow = rows_.size();
+    stopRestore();
+    // Room for all at once, a vector that doubles while a million points come moves them all;
+    // to the next power of two, as doubling leaves it, so that the presses after do not move
+    // them either.
+    std::size_t most = 0;
+    for (const RestoredLine &line : lines)
+        most += std::max(line.line.points.size(), line.records.size());
+    points_.reserve(std::bit_ceil(points_.size() + most));
+    rows_.reserve(std::bit_ceil(rows_.size() + most));
+    restore_ = Restore{std::move(lines), 0, 0, 0};
     canvas_.holdMarkUpdates(true);
-    for (const RestoredLine &restored : lines) {
-        const bool drawn = restored.line.number >= 1 && restored.line.number <= 6;
-        std::size_t record = 0;
-        for (const WorkPoint &kept : restored.line.points) {
-            RecordedPoint point{restored.line.number,
-                                CanvasPoint{kept.x, kept.y},
-                                kept.style,
-                                false,
-                                drawn && kept.state != WorkPointState::Cleared,
-                                std::nullopt};
-            if (kept.state != WorkPointState::Deleted && record < restored.records.size()) {
-                point.inFile = true;
-                addRow(point, restored.records[record].xText, restored.records[record].yText);
-                ++record;
-            }
-            if (!point.inFile && !point.marked)
+}
+
+bool PointRecorder::restoreMore(std::size_t count)
+{
+    if (!restore_)
+        return true;
+    Restore &at = *restore_;
+    const std::size_t firstRow = rows_.size();
+    for (std::size_t done = 0; at.line < at.lines.size() && done < count;) {
+        const RestoredLine &restored = at.lines[at.line];
+        const std::int16_t line = restored.line.number;
+        const std::vector<FieldPair> &records = restored.records;
+        if (at.point < restored.line.points.size()) {
+            const WorkPoint &kept = restored.line.points[at.point++];
+            ++done;
+            if (kept.state == WorkPointState::Deleted || at.record >= records.size())
                 continue;
-            if (point.marked)
+            const bool drawn = line >= 1 && line <= 6 && kept.state == WorkPointState::Marked;
+            RecordedPoint point{line,        CanvasPoint{kept.x, kept.y}, kept.style, true, drawn,
+                                std::nullopt};
+            addRow(point, records[at.record].xText, records[at.record].yText);
+            ++at.record;
+            if (drawn)
                 drawMarkerOf(canvas_, point);
             points_.push_back(point);
-        }
-        // Records the work file does not know of (the file was changed by hand) are listed; they
-        // have no marker, and later work keeps them where they are.
-        for (; record < restored.records.size(); ++record) {
-            RecordedPoint point{restored.line.number, CanvasPoint{}, {}, true, false, std::nullopt};
-            addRow(point, restored.records[record].xText, restored.records[record].yText);
+        } else if (at.record < records.size()) {
+            // Records the work file does not know of (the file was changed by hand) are listed;
+            // they have no marker, and later work keeps them where they are.
+            RecordedPoint point{line, CanvasPoint{}, {}, true, false, std::nullopt};
+            addRow(point, records[at.record].xText, records[at.record].yText);
+            ++at.record;
+            ++done;
             points_.push_back(point);
+        } else {
+            ++at.line;
+            at.point = 0;
+            at.record = 0;
         }
     }
+    if (rows_.size() > firstRow)
+        emit rowsAdded(firstRow);
+    if (at.line < at.lines.size())
+        return false;
+    restore_.reset();
     canvas_.holdMarkUpdates(false);
-    emit rowsAdded(firstRow);
     emit pointsRearranged();
+    return true;
+}
+
+void PointRecorder::stopRestore()
+{
+    if (!restore_)
+        return;
+    restore_.reset();
+    canvas_.holdMarkUpdates(false);
 }
 
 } // namespace tarlen

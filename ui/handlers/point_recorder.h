@@ -5,6 +5,7 @@
 #include "core/files/io_status.h"
 #include "core/files/point_batch.h"
 #include "core/work/work_file_format.h"
+#include "ui/windows/values_rows.h"
 
 #include <QObject>
 #include <cstddef>
@@ -27,16 +28,6 @@ struct RecordedPoint {
     bool inFile = false;            // its record is in the line's points file
     bool marked = false;            // its marker is on the canvas
     std::optional<std::size_t> row; // its line in the values list
-};
-
-// A line of the values list: the running number, the texts as written, the digitized line, and
-// whether its record is still in the points file.
-struct ValuesRow {
-    long long number = 0;
-    std::string xText;
-    std::string yText;
-    std::int16_t line = 0;
-    bool live = false;
 };
 
 // What "&Geri Al" made of the last batch.
@@ -92,9 +83,17 @@ public:
     DeleteLastOutcome deleteLast(const std::string &pointsFile);
     // "Simgeleri Temizle" took every marker away (the canvas did it).
     void markersCleared();
-    // Brings back the points of a work file: markers, records paired with the points files'
-    // records in order, values-list lines for every record in the files.
-    void restore(const std::vector<RestoredLine> &lines);
+    // Brings back the points of a work file, at most `count` points a call so that the window
+    // can answer between the calls (restoreMore is true once all are back): each point paired
+    // in order with a record of its points file, its marker drawn unless the markers were
+    // cleared, and a values-list row for every record in the files. The files are the truth: a
+    // point without a record (deleted, or its file shortened) comes back neither as a marker
+    // nor as a row. The markers are painted once, when all are back.
+    void startRestore(std::vector<RestoredLine> lines);
+    bool restoreMore(std::size_t count);
+    bool restoring() const { return restore_.has_value(); }
+    // Stops bringing back; what came back stays.
+    void stopRestore();
 
     const std::vector<RecordedPoint> &points() const { return points_; }
     const std::vector<ValuesRow> &rows() const { return rows_; }
@@ -125,6 +124,14 @@ private:
     std::vector<RecordedPoint> points_;
     std::vector<ValuesRow> rows_;
     std::vector<Batch> batches_;
+    // A restore under way: the lines and how far it has come.
+    struct Restore {
+        std::vector<RestoredLine> lines;
+        std::size_t line = 0;
+        std::size_t point = 0;
+        std::size_t record = 0;
+    };
+    std::optional<Restore> restore_;
     long long lastNumber_ = 0;
     // Each line's points file length after this window's last change to it, when known, so
     // that delete-last refuses when another writer changed the file since.

@@ -9,27 +9,6 @@
 
 namespace tarlen {
 
-namespace {
-
-// Lists the rows from `first` on, in one step.
-void append(ValuesWindow &window, const std::vector<ValuesRow> &rows, std::size_t first)
-{
-    QStringList entries;
-    std::vector<std::int16_t> lines;
-    entries.reserve(static_cast<qsizetype>(rows.size() - first));
-    lines.reserve(rows.size() - first);
-    for (std::size_t i = first; i < rows.size(); ++i) {
-        entries << ValuesWindow::pointEntry(rows[i].number, rows[i].xText, rows[i].yText);
-        lines.push_back(rows[i].line);
-    }
-    window.appendPoints(entries, lines);
-    for (std::size_t i = first; i < rows.size(); ++i)
-        if (!rows[i].live)
-            window.strikeOutEntry(static_cast<int>(i));
-}
-
-} // namespace
-
 ValuesList::ValuesList(MainWindow &form, const PointRecorder &recorder)
     : QObject(&form.widget()), form_(form), recorder_(recorder)
 {
@@ -43,7 +22,8 @@ std::unique_ptr<QWidget> ValuesList::createWindow()
     auto window = std::make_unique<ValuesWindow>();
     if (colour_)
         window->setListTextColor(*colour_);
-    append(*window, recorder_.rows(), 0);
+    if (!recorder_.rows().empty())
+        window->showRows(recorder_.rows());
     window->installEventFilter(this);
     return window;
 }
@@ -92,15 +72,15 @@ void ValuesList::showWhenFilled()
     values->raise();
 }
 
-void ValuesList::rowsAdded(std::size_t first)
+void ValuesList::rowsAdded()
 {
-    // A window made now lists every line already.
-    ValuesWindow *values = loaded();
-    if (!values) {
-        showWhenFilled();
-        return;
+    // A window made now lists every row already.
+    if (ValuesWindow *values = loaded()) {
+        if (values->showsRows())
+            values->rowsAdded();
+        else
+            values->showRows(recorder_.rows());
     }
-    append(*values, recorder_.rows(), first);
     showWhenFilled();
 }
 

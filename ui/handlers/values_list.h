@@ -13,8 +13,9 @@ class MainWindow;
 class PointRecorder;
 class ValuesWindow;
 
-// The values window as a view of the point recorder's list: made (also again, after its close
-// box discarded it) with every line the recorder lists, then following it line by line. It keeps
+// The values window as a view of the point recorder's rows: made (also again, after its close
+// box discarded it) showing every row the recorder lists, then following it as rows are added,
+// struck out or cleared; a row's text is made only when the window shows it. It keeps
 // the colour of the current line, and shows itself without taking the keyboard.
 class ValuesList : public QObject {
     Q_OBJECT
@@ -31,7 +32,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void rowsAdded(std::size_t first);
+    void rowsAdded();
     void rowStruckOut(std::size_t row);
     void rowsCleared();
     // The loaded window, if any, without making one.

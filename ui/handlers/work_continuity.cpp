@@ -11,6 +11,7 @@
 #include "ui/handlers/graph_opening.h"
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"
+#include "ui/handlers/off_event_loop.h"
 #include "ui/handlers/point_capture.h"
 #include "ui/handlers/point_recorder.h"
 #include "ui/handlers/position_readout.h"
@@ -35,6 +36,13 @@
 namespace tarlen {
 
 namespace {
+
+// Files this large are read on a worker thread, the window answering meanwhile.
+constexpr std::uint64_t kReadAsideBytes = 1 << 20;
+// A picture this large has its digest taken there too (about 30 ms of hashing).
+constexpr std::uintmax_t kDigestAsideBytes = 8 << 20;
+// Points brought back a step; the window answers between the steps.
+constexpr std::size_t kRestoreStep = 10000;
 
 Qt::CheckState checkStateOf(int mode)
 {
@@ -271,9 +279,15 @@ void WorkContinuity::takeUp()
         return;
     }
 
-    // The file as it is read, so that a resume can go on appending to it.
+    // The file as it is read, so that a resume can go on appending to it. While a large one is
+    // read the window may close: then nothing more is done here.
+    const std::uint64_t opening = ++openings_;
     const std::optional<FileState> read = fileStateOf(path_);
-    WorkFileReading reading = readWorkFile(path_, state.graphBaseName);
+    WorkFileReading reading =
+        runOffEventLoop(read && read->length >= kReadAsideBytes,
+                        [this, &state] { return readWorkFile(path_, state.graphBaseName); });
+    if (opening != openings_)
+        return;
     switch (reading.result) {
     case WorkFileReadResult::Missing:
         movePointsFilesAside();
@@ -307,8 +321,14 @@ void WorkContinuity::takeUp()
         break;
     }
 
+    std::error_code sizeError;
+    const std::uintmax_t pictureBytes = std::filesystem::file_size(picturePath_, sizeError);
     const std::optional<std::string> digest =
-        fileDigest(picturePath_, static_cast<std::size_t>(kMaxGraphFileBytes));
+        runOffEventLoop(!sizeError && pictureBytes >= kDigestAsideBytes, [this] {
+            return fileDigest(picturePath_, static_cast<std::size_t>(kMaxGraphFileBytes));
+        });
+    if (opening != openings_)
+        return;
     if (!digest)
         return; // a picture whose bytes cannot be read again has no work to keep
     // Another page of the same PDF, or the PDF's page where a picture was worked on, is
@@ -365,6 +385,8 @@ void WorkContinuity::takeUp()
 
 void WorkContinuity::release()
 {
+    ++openings_;
+    recorder_.stopRestore();
     work_.reset();
     lock_ = WorkFileLock{};
 }
@@ -414,12 +436,20 @@ void WorkContinuity::restore(WorkFile work, std::optional<FileState> read)
     failureShown_ = false;
     // The recorder's points replace the work file's lines: nothing is written while they come.
     restoring_ = true;
-    const std::vector<WorkLine> linesRead = work_->lines;
+    // What the recorder will hold when the points files agree: deleted points do not come back.
+    std::vector<WorkLine> linesKept = work_->lines;
+    for (WorkLine &line : linesKept)
+        std::erase_if(line.points, [](const WorkPoint &point) {
+            return point.state == WorkPointState::Deleted;
+        });
     const QString differences = restorePoints(*work_);
     restoring_ = false;
+    if (!work_)
+        return; // the window closed while the points came back
     // The file read holds what is now kept, unless the points files differed: the next press
-    // appends to it instead of writing it whole.
-    if (read && work_->lines == linesRead && store_->adopt(*work_, *read))
+    // appends to it instead of writing it whole. Its deleted points may stay there: appended
+    // points go to the end of their line, and deleted ones never come back.
+    if (read && work_->lines == linesKept && store_->adopt(*work_, *read))
         savedHeader_ = headerText();
     for (std::int16_t line = std::min<std::int16_t>(state.lineNumber, 8); line >= 1; --line) {
         if (const auto colour = ValuesWindow::lineColor(line)) {
@@ -437,39 +467,70 @@ void WorkContinuity::restore(WorkFile work, std::optional<FileState> read)
 }
 
 // Brings back every line's points through the recorder, paired with the records of its points
-// file, and names the files whose records differ from the work file's points.
-QString WorkContinuity::restorePoints(const WorkFile &work)
+// file, and names the files whose records differ from the work file's points. Large files are
+// read on a worker thread and the points come back in steps, the window answering throughout.
+QString WorkContinuity::restorePoints(WorkFile &work)
 {
+    std::vector<std::string> names;
+    std::uint64_t bytes = 0;
+    for (const WorkLine &line : work.lines) {
+        names.push_back(recorder_.pointsFileName(line.number));
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(names.back(), error);
+        if (!error)
+            bytes += size;
+    }
+    struct PointsFileRead {
+        bool readable = false;
+        std::optional<std::vector<FieldPair>> records;
+    };
+    std::vector<PointsFileRead> reads = runOffEventLoop(bytes >= kReadAsideBytes, [names] {
+        std::vector<PointsFileRead> found;
+        for (const std::string &name : names) {
+            const FileText file = readRegularFile(name, 256 << 20);
+            found.push_back(
+                {bool(file.status), file.status ? parsePointsRecords(file.text) : std::nullopt});
+        }
+        return found;
+    });
+
     QStringList differences;
     std::vector<RestoredLine> lines;
     lines.reserve(work.lines.size());
-    for (const WorkLine &line : work.lines) {
+    for (std::size_t i = 0; i < work.lines.size(); ++i) {
+        WorkLine &line = work.lines[i];
         std::size_t expected = 0;
         for (const WorkPoint &point : line.points)
             if (point.state != WorkPointState::Deleted)
                 ++expected;
-        const std::string fileName = recorder_.pointsFileName(line.number);
-        const FileText file = readRegularFile(fileName, 256 << 20);
-        const auto records = file.status ? parsePointsRecords(file.text) : std::nullopt;
-        const QString name = shownText(fileName);
-        RestoredLine restored{line, {}};
-        if (!records) {
-            if (expected > 0 || file.status)
+        const QString name = shownText(names[i]);
+        // The points move to the recorder, which gives them back when all have come.
+        RestoredLine restored{WorkLine{line.number, line.pointsFileName, std::move(line.points)},
+                              {}};
+        if (!reads[i].records) {
+            if (expected > 0 || reads[i].readable)
                 differences << QStringLiteral("%1 (okunamadı)").arg(name);
         } else {
-            if (records->size() != expected)
+            if (reads[i].records->size() != expected)
                 differences << QStringLiteral(
                                    "%1 (çalışma dosyasında %2, nokta dosyasında %3 kayıt)")
                                    .arg(name)
                                    .arg(expected)
-                                   .arg(records->size());
-            restored.records = std::move(*records);
+                                   .arg(reads[i].records->size());
+            restored.records = std::move(*reads[i].records);
         }
         lines.push_back(std::move(restored));
     }
-    recorder_.restore(lines);
-    // The lines as the recorder now holds them.
-    pointsRearranged();
+    // The recorder says when all are back (pointsRearranged), and the work file's lines are made
+    // again from what it then holds.
+    recorder_.startRestore(std::move(lines));
+    runInSteps([this] {
+        if (!work_) {
+            recorder_.stopRestore();
+            return true;
+        }
+        return recorder_.restoreMore(kRestoreStep);
+    });
     return differences.join(u'\n');
 }
 

@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -59,7 +60,7 @@ private:
     std::string headerText();
     void startFresh(const std::string &pictureName, const std::string &digest);
     void restore(WorkFile work, std::optional<FileState> read);
-    QString restorePoints(const WorkFile &work);
+    QString restorePoints(WorkFile &work);
     void movePointsFilesAside();
     void warn(const QString &text, MessageIcon icon = MessageIcon::Exclamation);
 
@@ -73,8 +74,9 @@ private:
     std::string path_;
     std::string picturePath_; // the picture the digest is taken of
     std::optional<WorkFileStore> store_;
-    WorkFileLock lock_;       // the confirmed picture's work file, while this window writes it
-    std::string savedHeader_; // the work file's text without its lines, as last saved
+    WorkFileLock lock_;          // the confirmed picture's work file, while this window writes it
+    std::string savedHeader_;    // the work file's text without its lines, as last saved
+    std::uint64_t openings_ = 0; // counts pictures taken up and releases, to tell a stale one
 };
 
 // Connects the commands whose changes the work file follows; after the other subsystems, so

@@ -36,6 +36,8 @@ QVariant LineListModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return lines_.at(index.row());
+    case kLineLengthRole:
+        return lines_.at(index.row()).size();
     case Qt::FontRole:
         if (struck_[row]) {
             QFont font;
@@ -115,7 +117,12 @@ LineListBox::LineListBox(QWidget *parent) : QAbstractItemView(parent)
 
 int LineListBox::lineCount() const
 {
-    return lines_->rowCount();
+    return model() ? model()->rowCount() : 0;
+}
+
+QModelIndex LineListBox::lineAt(int row) const
+{
+    return model() ? model()->index(row, 0) : QModelIndex();
 }
 
 void LineListModel::removeLast(int count)
@@ -166,14 +173,14 @@ bool LineListBox::isLineStruckOut(int row) const
 
 void LineListBox::selectLine(int row)
 {
-    const QModelIndex line = lines_->index(row);
+    const QModelIndex line = lineAt(row);
     selectionModel()->setCurrentIndex(line, QItemSelectionModel::ClearAndSelect);
     scrollTo(line);
 }
 
 QRect LineListBox::visualRect(const QModelIndex &index) const
 {
-    if (!index.isValid() || index.model() != lines_ || index.row() >= lineCount())
+    if (!index.isValid() || index.model() != model() || index.row() >= lineCount())
         return {};
     // Every line is as wide as the widest, or the viewport when that is wider, as in a list view.
     return {-horizontalOffset(), index.row() * lineHeight_ - verticalOffset(),
@@ -182,7 +189,7 @@ QRect LineListBox::visualRect(const QModelIndex &index) const
 
 void LineListBox::scrollTo(const QModelIndex &index, ScrollHint hint)
 {
-    if (!index.isValid() || index.model() != lines_ || lineHeight_ <= 0)
+    if (!index.isValid() || index.model() != model() || lineHeight_ <= 0)
         return;
     const int row = index.row();
     const int top = verticalScrollBar()->value();
@@ -217,7 +224,7 @@ QModelIndex LineListBox::indexAt(const QPoint &point) const
     const int x = point.x() + horizontalOffset();
     if (row < 0 || row >= lineCount() || x < 0 || x >= std::max(lineWidth_, viewport()->width()))
         return {};
-    return lines_->index(row);
+    return lineAt(row);
 }
 
 void LineListBox::keyPressEvent(QKeyEvent *event)
@@ -238,7 +245,7 @@ QModelIndex LineListBox::moveCursor(CursorAction cursorAction, Qt::KeyboardModif
         return {};
     const QModelIndex current = currentIndex();
     if (!current.isValid())
-        return lines_->index(0);
+        return lineAt(0);
     int row = current.row();
     switch (cursorAction) {
     case MoveUp:
@@ -266,7 +273,7 @@ QModelIndex LineListBox::moveCursor(CursorAction cursorAction, Qt::KeyboardModif
         // One column: sideways stays on the line.
         break;
     }
-    return lines_->index(std::clamp(row, 0, count - 1));
+    return lineAt(std::clamp(row, 0, count - 1));
 }
 
 int LineListBox::horizontalOffset() const
@@ -293,7 +300,7 @@ void LineListBox::setSelection(const QRect &rect, QItemSelectionModel::Selection
     if (band.right() >= left && band.left() <= right) {
         const auto [first, last] = rowsCrossing(band.top(), band.bottom());
         if (first <= last)
-            selection.select(lines_->index(first), lines_->index(last));
+            selection.select(lineAt(first), lineAt(last));
     }
     selectionModel()->select(selection, command);
 }
@@ -304,12 +311,12 @@ QRegion LineListBox::visualRegionForSelection(const QItemSelection &selection) c
     const auto [firstShown, lastShown] = rowsCrossing(shown.top(), shown.bottom());
     QRegion region;
     for (const QItemSelectionRange &range : selection) {
-        if (!range.isValid() || range.model() != lines_ || range.parent().isValid())
+        if (!range.isValid() || range.model() != model() || range.parent().isValid())
             continue;
         const int first = std::max(range.top(), firstShown);
         const int last = std::min(range.bottom(), lastShown);
         if (first <= last)
-            region += visualRect(lines_->index(first)).united(visualRect(lines_->index(last)));
+            region += visualRect(lineAt(first)).united(visualRect(lineAt(last)));
     }
     return region;
 }
@@ -354,28 +361,12 @@ void LineListBox::rowsInserted(const QModelIndex &parent, int start, int end)
     if (parent.isValid())
         return;
     const int widthBefore = lineWidth_;
-    constexpr int kMeasuredAtMost = 64;
-    if (end - start < kMeasuredAtMost) {
-        measure(start, end);
-    } else {
-        // Many lines at once: the first sets the height, and the width is the widest of the
-        // lines with the most characters.
-        measure(start, start);
-        qsizetype most = 0;
-        for (int row = start; row <= end; ++row)
-            most = std::max(most, lines_->index(row).data().toString().size());
-        int measured = 0;
-        for (int row = start; row <= end && measured < kMeasuredAtMost; ++row)
-            if (lines_->index(row).data().toString().size() == most) {
-                measure(row, row);
-                ++measured;
-            }
-    }
+    measureWidest(start, end);
     updateGeometries();
     if (lineWidth_ != widthBefore)
         viewport()->update();
     else
-        viewport()->update(visualRect(lines_->index(start)).united(visualRect(lines_->index(end))));
+        viewport()->update(visualRect(lineAt(start)).united(visualRect(lineAt(end))));
 }
 
 void LineListBox::scrollContentsBy(int dx, int dy)
@@ -395,7 +386,7 @@ void LineListBox::paintEvent(QPaintEvent *event)
     const QItemSelectionModel *selection = selectionModel();
     const auto [first, last] = rowsCrossing(event->rect().top(), event->rect().bottom());
     for (int row = first; row <= last; ++row) {
-        const QModelIndex line = lines_->index(row);
+        const QModelIndex line = lineAt(row);
         option.rect = visualRect(line);
         option.state = baseState;
         option.state.setFlag(QStyle::State_Selected, selection && selection->isSelected(line));
@@ -414,7 +405,7 @@ void LineListBox::changeEvent(QEvent *event)
         // Lines take a new size; the only time every line is measured again.
         lineHeight_ = 0;
         lineWidth_ = 0;
-        measure(0, lineCount() - 1);
+        measureWidest(0, lineCount() - 1);
         updateGeometries();
         viewport()->update();
     }
@@ -445,12 +436,57 @@ void LineListBox::measure(int first, int last)
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     for (int row = first; row <= last; ++row) {
-        const QModelIndex line = lines_->index(row);
+        const QModelIndex line = lineAt(row);
         const QSize size = itemDelegateForIndex(line)->sizeHint(option, line);
         if (row == 0 || lineHeight_ <= 0)
             lineHeight_ = std::max(1, size.height());
         lineWidth_ = std::max(lineWidth_, size.width());
     }
+}
+
+void LineListBox::measureWidest(int first, int last)
+{
+    constexpr int kMeasuredAtMost = 64;
+    if (last - first < kMeasuredAtMost) {
+        measure(first, last);
+        return;
+    }
+    // Many lines at once: the first sets the height, and the width is the widest of the lines
+    // with the most characters, counted without making their texts where the model can.
+    measure(first, first);
+    const auto length = [this](int row) {
+        const QModelIndex line = lineAt(row);
+        const QVariant counted = line.data(kLineLengthRole);
+        return counted.isValid() ? counted.toLongLong() : line.data().toString().size();
+    };
+    qsizetype most = 0;
+    for (int row = first; row <= last; ++row)
+        most = std::max(most, length(row));
+    int measured = 0;
+    for (int row = first; row <= last && measured < kMeasuredAtMost; ++row)
+        if (length(row) == most) {
+            measure(row, row);
+            ++measured;
+        }
+}
+
+void LineListBox::setModel(QAbstractItemModel *shown)
+{
+    QAbstractItemView::setModel(shown);
+    hovered_ = QPersistentModelIndex();
+    lineHeight_ = 0;
+    lineWidth_ = 0;
+    measureWidest(0, lineCount() - 1);
+    updateGeometries();
+    viewport()->update();
+}
+
+void LineListBox::reset()
+{
+    QAbstractItemView::reset();
+    hovered_ = QPersistentModelIndex();
+    updateGeometries();
+    viewport()->update();
 }
 
 int LineListBox::linesPerPage() const

@@ -9,6 +9,10 @@
 
 namespace tarlen {
 
+// A model's answer, where it can give it, to how many characters a line's text has, without
+// making the text: a list of many lines is measured on its longest ones.
+constexpr int kLineLengthRole = Qt::UserRole + 64;
+
 // The lines of a list box, in the order they were added; lines are added at the end and taken
 // from the end. A line may be struck out: drawn greyed with a line through it, still there.
 class LineListModel : public QAbstractListModel {
@@ -34,11 +38,12 @@ private:
     std::vector<bool> struck_;
 };
 
-// A list box of one-line texts of one font; a click or a key selects one line, Shift, Ctrl
-// and Ctrl+A several. Every line has the height of the
-// first, so a line's place follows from its number: adding, selecting and scrolling to a line
-// cost the same however many lines there are, where a list view lays out every line again.
-// The lines are drawn by the standard item delegate, as a list view draws them.
+// A list box of one-line texts of one font, its own lines or those of another one-column
+// model it is given (which may make each text only when asked); a click or a key selects one line,
+// Shift, Ctrl and Ctrl+A several. Every line has the height of the first, so a line's place follows
+// from its number: adding, selecting and scrolling to a line cost the same however many lines there
+// are, where a list view lays out every line again. The lines are drawn by the standard item
+// delegate, as a list view draws them.
 class LineListBox : public QAbstractItemView {
     Q_OBJECT
 
@@ -46,6 +51,7 @@ public:
     explicit LineListBox(QWidget *parent = nullptr);
 
     int lineCount() const;
+    // Its own lines, added and taken away here, are shown until another model is set.
     void appendLine(const QString &line);
     // Many lines at once: one insertion, and the width measured on the longest lines only.
     void appendLines(const QStringList &lines);
@@ -60,6 +66,10 @@ public:
     QRect visualRect(const QModelIndex &index) const override;
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
     QModelIndex indexAt(const QPoint &point) const override;
+    // Shows the lines of another list model (or its own again).
+    void setModel(QAbstractItemModel *shown) override;
+    // The model's lines were all replaced: the scroll bars follow at once.
+    void reset() override;
 
 signals:
     // Ctrl+C (the platform's copy key) on the list: its owner knows what a line copies as.
@@ -85,6 +95,9 @@ protected:
 private:
     // Widens the lines to the widest of rows first to last; the first line sets the height.
     void measure(int first, int last);
+    // The same for many lines: the first and those with the most characters.
+    void measureWidest(int first, int last);
+    QModelIndex lineAt(int row) const;
     // Whole lines that fit in the viewport, at least one.
     int linesPerPage() const;
     // The rows whose lines cross the band from top to bottom, in viewport coordinates,

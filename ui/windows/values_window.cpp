@@ -3,9 +3,11 @@
 #include "ui/look/line_list_box.h"
 #include "ui/look/palette.h"
 #include "ui/look/secondary_window_layout.h"
+#include "ui/windows/values_rows.h"
 
 #include <QAction>
 #include <QClipboard>
+#include <QFont>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QKeySequence>
@@ -43,7 +45,7 @@ ValuesWindow::ValuesWindow(QWidget *parent) : QWidget(parent)
 
     // Ctrl+C and the context menu copy the selected lines; Ctrl+A, which the list handles
     // itself, and "Tümünü Seç" select them all.
-    auto *copy = new QAction(QStringLiteral("Kopyala"), m_list);
+    auto *copy = copy_ = new QAction(QStringLiteral("Kopyala"), m_list);
     copy->setObjectName(QStringLiteral("copyValues"));
     copy->setShortcut(QKeySequence::Copy);
     copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -57,10 +59,13 @@ ValuesWindow::ValuesWindow(QWidget *parent) : QWidget(parent)
     m_list->addAction(copy);
     m_list->addAction(selectAll);
     m_list->setContextMenuPolicy(Qt::ActionsContextMenu);
-    // "Kopyala" is offered only while there is something to copy.
-    const auto updateCopy = [this, copy] {
-        copy->setEnabled(m_list->selectionModel()->hasSelection());
-    };
+    followSelection();
+}
+
+// "Kopyala" is offered only while there is something to copy.
+void ValuesWindow::followSelection()
+{
+    const auto updateCopy = [this] { copy_->setEnabled(m_list->selectionModel()->hasSelection()); };
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, updateCopy);
     updateCopy();
 }
@@ -92,29 +97,48 @@ QString ValuesWindow::pointEntry(long long number, std::string_view xText, std::
     return QString::fromUtf8(entry.data(), static_cast<qsizetype>(entry.size()));
 }
 
-void ValuesWindow::appendPoints(const QStringList &entries, const std::vector<std::int16_t> &lines)
+void ValuesWindow::showRows(const std::vector<ValuesRow> &rows)
 {
-    if (entries.isEmpty())
+    QItemSelectionModel *previous = m_list->selectionModel();
+    rows_ = new ValuesRowsModel(rows, this);
+    m_list->setModel(rows_);
+    delete previous;
+    lines_.clear();
+    followSelection();
+    if (entryCount() > 0)
+        m_list->selectLine(entryCount() - 1);
+}
+
+void ValuesWindow::rowsAdded()
+{
+    if (!rows_)
         return;
-    m_list->appendLines(entries);
-    lines_.insert(lines_.end(), lines.begin(), lines.end());
-    lines_.resize(static_cast<std::size_t>(m_list->lineCount()), 0);
-    m_list->selectLine(m_list->lineCount() - 1);
+    const int before = entryCount();
+    rows_->rowsAdded();
+    if (entryCount() > before)
+        m_list->selectLine(entryCount() - 1);
 }
 
 void ValuesWindow::strikeOutEntry(int row)
 {
-    m_list->setLineStruckOut(row, true);
+    if (rows_)
+        rows_->rowChanged(static_cast<std::size_t>(row));
+    else
+        m_list->setLineStruckOut(row, true);
 }
 
 bool ValuesWindow::isStruckOut(int row) const
 {
-    return m_list->isLineStruckOut(row);
+    const QModelIndex entry = m_list->model()->index(row, 0);
+    return entry.isValid() && entry.data(Qt::FontRole).value<QFont>().strikeOut();
 }
 
 void ValuesWindow::clearEntries()
 {
-    m_list->clearLines();
+    if (rows_)
+        rows_->rowsCleared();
+    else
+        m_list->clearLines();
     lines_.clear();
 }
 
@@ -131,18 +155,24 @@ QString ValuesWindow::selectedValuesText() const
     QString text;
     std::optional<std::int16_t> previousLine;
     for (const QModelIndex &entry : selected) {
-        if (m_list->isLineStruckOut(entry.row()))
+        if (isStruckOut(entry.row()))
             continue;
-        const std::int16_t line = lines_[static_cast<std::size_t>(entry.row())];
+        QString fields;
+        std::int16_t line = 0;
+        if (rows_) {
+            line = static_cast<std::int16_t>(entry.data(ValuesRowsModel::LineRole).toInt());
+            fields = entry.data(ValuesRowsModel::XTextRole).toString() + u'\t' +
+                     entry.data(ValuesRowsModel::YTextRole).toString();
+        } else {
+            line = lines_[static_cast<std::size_t>(entry.row())];
+            // A point's line is its number, its x and its y text, none of which holds a blank.
+            const QStringList words = entry.data().toString().split(u' ', Qt::SkipEmptyParts);
+            fields = words.size() == 3 ? words.at(1) + u'\t' + words.at(2) : words.join(u' ');
+        }
         if (previousLine && *previousLine != line)
             text += u'\n';
         previousLine = line;
-        // A point's line is its number, its x and its y text, none of which holds a blank.
-        const QStringList fields = entry.data().toString().split(u' ', Qt::SkipEmptyParts);
-        if (fields.size() == 3)
-            text += fields.at(1) + u'\t' + fields.at(2);
-        else
-            text += fields.join(u' ');
+        text += fields;
         text += u'\n';
     }
     return text;

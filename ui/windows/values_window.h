@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAction>
 #include <QColor>
 #include <QWidget>
 #include <cstdint>
@@ -10,21 +11,28 @@
 namespace tarlen {
 
 class LineListBox;
+class ValuesRowsModel;
+struct ValuesRow;
 
 // "Değerler": lists every point of the picture's run, one line each, in the order taken, with its
 // running number. A point whose record left its points file stays listed, greyed and struck
-// through, and is never copied. It has no behaviour of its own: the point recorder drives it.
+// through, and is never copied. It has no behaviour of its own: the point recorder drives it,
+// through rows it keeps and the window formats only when they are shown.
 class ValuesWindow : public QWidget {
     Q_OBJECT
 
 public:
     explicit ValuesWindow(QWidget *parent = nullptr);
 
-    // Adds a line at the end of List1 and selects it, which scrolls it into view; `line` is the
-    // digitized line it belongs to.
+    // Adds a line of text at the end of List1 and selects it, which scrolls it into view;
+    // `line` is the digitized line it belongs to. Only until rows are shown.
     void appendEntry(const QString &entry, std::int16_t line = 0);
-    // Many points' lines at once, the last selected.
-    void appendPoints(const QStringList &entries, const std::vector<std::int16_t> &lines);
+    // From now on List1 shows `rows`, which its owner keeps and adds to (rowsAdded), strikes out
+    // (strikeOutEntry) and clears (clearEntries); the last is selected.
+    void showRows(const std::vector<ValuesRow> &rows);
+    bool showsRows() const { return rows_ != nullptr; }
+    // The rows past those shown were added: the last is selected, which scrolls it into view.
+    void rowsAdded();
     // The line of a point: " number   x    y", of the texts in UTF-8.
     static QString pointEntry(long long number, std::string_view xText, std::string_view yText);
     // The point of that list line has no record any more: it is greyed and struck through.
@@ -54,10 +62,14 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void followSelection();
+
     LineListBox *m_list = nullptr;
+    QAction *copy_ = nullptr;
     QMargins listMargins_;
-    // The digitized line of each list line.
+    // The digitized line of each line of text.
     std::vector<std::int16_t> lines_;
+    ValuesRowsModel *rows_ = nullptr;
 };
 
 } // namespace tarlen

@@ -77,6 +77,10 @@ void runStep(DigitizerWindow &form, const QString &step, int n)
     } else if (step == "batch") {
         const double x = 110 + 4 * n;
         QVERIFY(addPointBatch(form, {{x, 240}, {x + 1.5, 230.25}, {x + 3, 220}}));
+    } else if (step == "shortbatch") { // the batch above without its last point
+        const double x = 110 + 4 * n;
+        QVERIFY(addPointBatch(form, {{x, 240}, {x + 1.5, 230.25}}));
+    } else if (step == "-") { // nothing, in place of a step whose markers are gone
     } else if (step == "undo") {
         withdrawLastPointBatch(form);
     } else if (step == "next") {
@@ -119,21 +123,33 @@ private slots:
 void TestRecordsTruth::copyEqualsTheFilesAndARestartBringsTheSame_data()
 {
     QTest::addColumn<QString>("steps");
-    const char *const sequences[] = {
-        "next press press delete",       "next press press delete delete press",
-        "next batch next press undo",    "next press batch undo undo press",
-        "next batch press undo delete",  "next press batch delete undo",
-        "next press press reopen press", "next press reopen reopen delete press",
-        "next press next press cancel",  "next press cancel press reopen",
-        "next batch clear press delete", "next press next batch delete next press",
+    // What a restart shows of the markers: those of these steps on another picture; none given,
+    // the first window's. A point whose record left its file comes back neither as a marker nor
+    // as a row, whatever the first window kept of it.
+    QTest::addColumn<QString>("marksAsOf");
+    const char *const sequences[][2] = {
+        {"next press press delete", "next press - -"},
+        {"next press press delete delete press", "next - - - - press"},
+        {"next batch next press undo", ""},
+        {"next press batch undo undo press", ""},
+        {"next batch press undo delete", "next batch - - -"},
+        {"next press batch delete undo", "next press shortbatch - -"},
+        {"next press press reopen press", ""},
+        {"next press reopen reopen delete press", "next - - - - press"},
+        {"next press next press cancel", ""},
+        {"next press cancel press reopen", ""},
+        {"next batch clear press delete", "next - - - -"},
+        {"next press next batch delete next press", "next press next shortbatch - next press"},
+        {"next batch press delete delete", "next shortbatch - - -"},
     };
-    for (const char *steps : sequences)
-        QTest::newRow(steps) << QString::fromLatin1(steps);
+    for (const auto &[steps, marks] : sequences)
+        QTest::newRow(steps) << QString::fromLatin1(steps) << QString::fromLatin1(marks);
 }
 
 void TestRecordsTruth::copyEqualsTheFilesAndARestartBringsTheSame()
 {
     QFETCH(QString, steps);
+    QFETCH(QString, marksAsOf);
     writePicture(kPicture);
     QVERIFY(openGraphPicture(form(), kPicture));
     calibrate(form());
@@ -149,7 +165,7 @@ void TestRecordsTruth::copyEqualsTheFilesAndARestartBringsTheSame()
 
     const QString records = recordsOfFiles(pointsFiles());
     QCOMPARE(copiedValues(form()), records);
-    const QImage marks = form().controls().canvas->drawingLayer();
+    QImage marks = form().controls().canvas->drawingLayer();
 
     // The next day: the same picture, "Evet".
     const qsizetype said = platform().messages.size();
@@ -161,6 +177,21 @@ void TestRecordsTruth::copyEqualsTheFilesAndARestartBringsTheSame()
     QCOMPARE(platform().questions.size(), asked + 1);
     QCOMPARE(platform().messages.size(), said); // no "edited by hand"
     QCOMPARE(copiedValues(again), records);
+    // A row for each record, none struck through.
+    QCOMPARE(valuesEntries(again).size(), records.split(u'\n', Qt::SkipEmptyParts).size());
+
+    if (!marksAsOf.isEmpty()) {
+        const QString reference = QStringLiteral("referans.png");
+        writePicture(reference);
+        DigitizerWindow shown(platform());
+        shown.startUp();
+        QVERIFY(openGraphPicture(shown, reference));
+        calibrate(shown);
+        int m = 0;
+        for (const QString &step : marksAsOf.split(u' '))
+            runStep(shown, step, m++);
+        marks = shown.controls().canvas->drawingLayer();
+    }
     QCOMPARE(again.controls().canvas->drawingLayer(), marks);
 }
 

@@ -1,4 +1,6 @@
+#include "core/files/file_digest.h"
 #include "core/work/work_file_format.h"
+#include "tests/support/frame_watch.h"
 #include "tests/support/main_window_test.h"
 #include "tests/support/real_failures.h"
 #include "ui/canvas/graph_canvas.h"
@@ -10,11 +12,13 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 #include <optional>
 
@@ -136,6 +140,36 @@ std::optional<WorkFile> workOf(const QByteArray &bytes)
     return parseWorkFile(bytes.toStdString()).work;
 }
 
+// A work file of `count` points on line 1 of the picture, calibrated as the sample graph, and
+// its points file, written as the program writes them.
+void writeLargeWork(int count)
+{
+    WorkFile work;
+    work.pictureName = kPicture.toStdString();
+    work.pictureDigest = fileDigest(kPicture.toStdString(), std::size_t{1} << 30).value_or("");
+    work.x0 = {1320, {1320, 4170}, "10"};
+    work.y0 = {4170, {1320, 4170}, "0"};
+    work.x1 = {6870, {6870, 4170}, "60"};
+    work.y1 = {450, {1320, 450}, "100"};
+    work.panelLocked = true;
+    work.xFormatIndex = 2;
+    work.yFormatIndex = 2;
+    work.lineNumber = 1;
+    work.pointsFileName = "grafik_1.txt";
+    WorkLine line{1, "grafik_1.txt", {}};
+    QByteArray records;
+    for (int n = 0; n < count; ++n) {
+        line.points.push_back(WorkPoint{float(150 + (n * 7) % 6000),
+                                        float(150 + (n * 13) % 4000),
+                                        {1, 3, {255, 0, 0}},
+                                        WorkPointState::Marked});
+        records += QByteArray::number(n) + ",0000  0,1846\r\n";
+    }
+    work.lines.push_back(std::move(line));
+    writeFile(QStringLiteral("grafik_1.txt"), records);
+    writeFile(kWork, QByteArray::fromStdString(workFileText(work)));
+}
+
 int messagesContaining(const testing::FakePlatform &platform, const QString &part)
 {
     int count = 0;
@@ -158,6 +192,8 @@ private slots:
     void batchOfPointsIsWrittenOnceAndDeleteLastKeepsItsMarker();
     void extractionAddAndUndoAreKept();
     void secondWindowOnThePictureLeavesTheWorkFileToTheFirst();
+    void largeResumeAnswersAndHoldsInputUntilDone_data();
+    void largeResumeAnswersAndHoldsInputUntilDone();
 };
 
 void TestWorkContinuity::evetBringsTheWorkBackAndTheNextPressWritesTheSame()
@@ -201,7 +237,15 @@ void TestWorkContinuity::evetBringsTheWorkBackAndTheNextPressWritesTheSame()
     QVERIFY(workOf(workAfter));
     QVERIFY(workOf(testing::fileBytes(kWork)) == workOf(workAfter));
     QVERIFY(testing::anythingDrawn(*again.controls().canvas));
-    QCOMPARE(again.controls().canvas->drawingLayer(), marksAfter);
+    // Every marker comes back but the deleted point's (4800, 1200 twips: pixel 320, 80), whose
+    // record is in no file; the first window had kept it.
+    const QRect deleted(320 - 9, 80 - 9, 19, 19);
+    QVERIFY(!testing::paintedPixels(marksAfter.copy(deleted)).isEmpty());
+    QImage marksKept = marksAfter;
+    for (int y = deleted.top(); y <= deleted.bottom(); ++y)
+        for (int x = deleted.left(); x <= deleted.right(); ++x)
+            marksKept.setPixel(x, y, 0);
+    QCOMPARE(again.controls().canvas->drawingLayer(), marksKept);
 }
 
 void TestWorkContinuity::hayirStartsFreshAndKeepsTheOldFile()
@@ -424,6 +468,74 @@ void TestWorkContinuity::secondWindowOnThePictureLeavesTheWorkFileToTheFirst()
     QCOMPARE(platform().questions.size(), 1);
     QCOMPARE(platform().questions.first().text, kQuestion.arg(1).arg(50));
     QCOMPARE(listedValues(third).size(), 50);
+}
+
+void TestWorkContinuity::largeResumeAnswersAndHoldsInputUntilDone_data()
+{
+    QTest::addColumn<bool>("closedPartway");
+    QTest::newRow("a press and Son Noktayı Sil partway") << false;
+    QTest::newRow("the window closed partway") << true;
+}
+
+// Points over several steps and files of some megabytes: while they come back the window turns its
+// event loop (the list grows in view), the pointer shows it busy, and a press on the canvas or on
+// "Son Noktayı Sil" is refused; then every point is back and the next press is taken. A window
+// closed partway stops and leaves the files for the next, which brings every point back.
+void TestWorkContinuity::largeResumeAnswersAndHoldsInputUntilDone()
+{
+    QFETCH(bool, closedPartway);
+    constexpr int kPoints = 130000;
+    writePicture();
+    writeLargeWork(kPoints);
+    const QByteArray records = testing::fileBytes(QStringLiteral("grafik_1.txt"));
+    const QByteArray work = testing::fileBytes(kWork);
+
+    int turnsPartway = 0;
+    std::optional<Qt::CursorShape> pointerPartway;
+    QTimer turns;
+    turns.setInterval(0);
+    connect(&turns, &QTimer::timeout, this, [&] {
+        QAbstractItemView *list = testing::valuesList(form());
+        const int rows = list ? list->model()->rowCount() : 0;
+        if (rows == 0 || rows == kPoints)
+            return;
+        if (++turnsPartway == 1) {
+            const QCursor *pointer = QGuiApplication::overrideCursor();
+            pointerPartway = pointer ? pointer->shape() : Qt::ArrowCursor;
+            if (closedPartway) {
+                form().close();
+                return;
+            }
+            testing::pressAt(form(), 3000, 2000);
+            QTest::mouseClick(controls().deleteLastPointButton, Qt::LeftButton);
+        }
+    });
+    turns.start();
+    QVERIFY(openGraphPicture(form(), kPicture));
+    turns.stop();
+
+    QVERIFY(turnsPartway > (closedPartway ? 0 : 1));
+    QCOMPARE(pointerPartway, std::optional(Qt::BusyCursor));
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QVERIFY(platform().messages.isEmpty());
+    QCOMPARE(testing::fileBytes(QStringLiteral("grafik_1.txt")), records);
+    DigitizerWindow *resumed = &form();
+    std::unique_ptr<DigitizerWindow> next;
+    if (closedPartway) {
+        QCOMPARE(testing::fileBytes(kWork), work);
+        next = std::make_unique<DigitizerWindow>(platform());
+        next->startUp();
+        QVERIFY(openGraphPicture(*next, kPicture));
+        resumed = next.get();
+    }
+    QCOMPARE(testing::valuesEntries(*resumed).size(), kPoints);
+    QCOMPARE(testing::valuesEntries(*resumed).last(),
+             QStringLiteral(" 130000   129999,0000    0,1846"));
+    QCOMPARE(testing::copiedValues(*resumed).count(u'\n'), kPoints);
+
+    testing::pressAt(*resumed, 3000, 2000);
+    QCOMPARE(testing::fileBytes(QStringLiteral("grafik_1.txt")).count('\n'), kPoints + 1);
+    QCOMPARE(testing::valuesEntries(*resumed).size(), kPoints + 1);
 }
 
 QTEST_MAIN(TestWorkContinuity)

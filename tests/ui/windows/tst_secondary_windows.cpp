@@ -4,6 +4,7 @@
 #include "ui/windows/different_axis_window.h"
 #include "ui/windows/user_guide_text.h"
 #include "ui/windows/user_guide_window.h"
+#include "ui/windows/values_rows.h"
 #include "ui/windows/values_window.h"
 
 #include <QAbstractButton>
@@ -96,6 +97,8 @@ private slots:
     void lineColor_data();
     void lineColor();
     void valuesWindowShowsWithoutActivating();
+    void valuesRowsShowAsTheirTexts_data();
+    void valuesRowsShowAsTheirTexts();
 
     void noticeTexts();
     void noticeHiddenButtonIsOutOfReach();
@@ -413,6 +416,58 @@ void TestSecondaryWindows::lineColor()
     QCOMPARE(colour.has_value(), expected.isValid());
     if (colour)
         QCOMPARE(colour->rgb(), expected.rgb());
+}
+
+void TestSecondaryWindows::valuesRowsShowAsTheirTexts_data()
+{
+    QTest::addColumn<QString>("wideX"); // the x text of one row in the middle, the widest
+    QTest::newRow("digits") << QStringLiteral("123456789012345,0000");
+    QTest::newRow("letters of two bytes") << QStringLiteral("ğüşİıöçĞÜŞ,0000");
+    QTest::newRow("signs beyond the basic plane") << QStringLiteral("😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀,0");
+}
+
+// A window showing rows kept elsewhere looks as one listing the same lines one by one: each
+// row's text, the last selected, the list as wide as its widest line (measured without making
+// every text), a row whose record went struck through and left out of the copy, and the lines
+// parted in the copy.
+void TestSecondaryWindows::valuesRowsShowAsTheirTexts()
+{
+    QFETCH(QString, wideX);
+    constexpr int kRows = 1000;
+    std::vector<ValuesRow> rows;
+    for (int n = 1; n <= kRows; ++n)
+        rows.push_back(
+            {n, "15,0000", "0," + std::to_string(n), std::int16_t(n <= 2 ? 1 : 2), n != 2});
+    rows[kRows / 2].xText = wideX.toStdString();
+
+    ValuesWindow shown;
+    shown.showRows(rows);
+    ValuesWindow typed;
+    for (const ValuesRow &row : rows)
+        typed.appendEntry(ValuesWindow::pointEntry(row.number, row.xText, row.yText), row.line);
+    typed.strikeOutEntry(1);
+    for (ValuesWindow *window : {&shown, &typed}) {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+    }
+    auto *shownList = shown.findChild<QAbstractItemView *>(QStringLiteral("List1"));
+    auto *typedList = typed.findChild<QAbstractItemView *>(QStringLiteral("List1"));
+    QVERIFY(shownList && typedList);
+    QCOMPARE(shownList->model()->rowCount(), kRows);
+    for (const int row : {0, 1, kRows / 2, kRows - 1})
+        QCOMPARE(shownList->model()->index(row, 0).data().toString(),
+                 typedList->model()->index(row, 0).data().toString());
+    QCOMPARE(shownList->currentIndex().row(), kRows - 1);
+    QCOMPARE(shownList->horizontalScrollBar()->maximum(),
+             typedList->horizontalScrollBar()->maximum());
+    QVERIFY(shownList->horizontalScrollBar()->maximum() > 0);
+    QVERIFY(shown.isStruckOut(1) && !shown.isStruckOut(0));
+
+    shownList->selectAll();
+    typedList->selectAll();
+    const QString copied = shown.selectedValuesText();
+    QVERIFY(copied.startsWith(QStringLiteral("15,0000\t0,1\n\n15,0000\t0,3\n")));
+    QCOMPARE(copied, typed.selectedValuesText());
 }
 
 void TestSecondaryWindows::valuesWindowShowsWithoutActivating()
