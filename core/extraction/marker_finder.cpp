@@ -882,7 +882,8 @@ MarkerSearch findMarkersAs(CoverageField &field, PicturePoint press, const Marke
     if (byBody) {
         matches = strungMatches(field, body, candidates);
     }
-    for (const Candidate &c : byBody ? std::vector<Candidate>{} : candidates) {
+    const std::vector<Candidate> none;
+    for (const Candidate &c : byBody ? none : candidates) {
         const std::optional<PicturePoint> centre =
             centroid(field, *picked, PicturePoint{double(c.x), double(c.y)},
                      picked->strung ? Centring::Refined : Centring::Plain);
