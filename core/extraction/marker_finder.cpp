@@ -727,11 +727,10 @@ bool onALine(const CoverageField &field, const MarkerSearch &search)
     return search.centres.size() >= 2 && 2 * strung >= search.centres.size();
 }
 
-MarkerSearch findMarkersAs(CoverageField &field, PicturePoint press, const MarkerOptions &options,
-                           const WorkHooks &hooks, bool strungSeries)
+MarkerSearch findMarkersLike(CoverageField &field, const std::optional<MarkerShape> &picked,
+                             const MarkerOptions &options, const WorkHooks &hooks)
 {
     MarkerSearch search;
-    const std::optional<MarkerShape> picked = pickMarkerAs(field, press, strungSeries);
     if (!picked) {
         return search;
     }
@@ -948,9 +947,14 @@ MarkerSearch findMarkersAs(CoverageField &field, PicturePoint press, const Marke
         kept = places.centres;
         // A marker that is its own mirror image through its centre is placed by that symmetry,
         // which no line through the centre disturbs.
+        // Where a dash beside it draws that centre off the fit's by more than half a pixel, the
+        // fit's stands.
         if (places.symmetric) {
             for (PicturePoint &k : kept) {
-                k = centroid(field, *picked, k).value_or(k);
+                const PicturePoint refined = centroid(field, *picked, k).value_or(k);
+                if (std::hypot(refined.x - k.x, refined.y - k.y) <= 0.5) {
+                    k = refined;
+                }
             }
         }
     }
@@ -970,19 +974,20 @@ std::optional<MarkerShape> pickMarker(const CoverageField &field, PicturePoint p
 MarkerSearch findMarkers(CoverageField &field, PicturePoint press, const MarkerOptions &options,
                          const WorkHooks &hooks)
 {
+    const std::optional<MarkerShape> picked = pickMarkerAs(field, press, false);
     // A pressed marker that shows no line of its own with its line's ink round it (the first
     // marker of a dashed line, or one between two gaps): strung.
-    const std::optional<MarkerShape> picked = pickMarkerAs(field, press, false);
     if (picked && !picked->strung && inkRound(field, picked->centre, picked->halfSize + 3.5)) {
-        MarkerSearch strung = findMarkersAs(field, press, options, hooks, true);
-        if (strung.outcome != MarkerOutcome::NoMarkerAtPress) {
-            return strung;
+        const std::optional<MarkerShape> strung = pickMarkerAs(field, press, true);
+        if (strung) {
+            return findMarkersLike(field, strung, options, hooks);
         }
     }
-    MarkerSearch search = findMarkersAs(field, press, options, hooks, false);
+    MarkerSearch search = findMarkersLike(field, picked, options, hooks);
     // A series that stands on a line, though the pressed marker showed none: again, as strung.
     if (search.outcome == MarkerOutcome::Found && !search.picked.strung && onALine(field, search)) {
-        MarkerSearch strung = findMarkersAs(field, press, options, hooks, true);
+        MarkerSearch strung =
+            findMarkersLike(field, pickMarkerAs(field, press, true), options, hooks);
         if (strung.outcome == MarkerOutcome::Cancelled ||
             (strung.outcome == MarkerOutcome::Found && strung.picked.strung &&
              strung.centres.size() >= search.centres.size())) {

@@ -147,6 +147,8 @@ private:
 // Differences of coverage up to this are the soft edge read at another fraction of a pixel;
 // the line's ink differs by far more.
 constexpr double kAgreement = 0.2;
+// How far, in whole pixels, the fit looks round the rough centre for where the body agrees best.
+constexpr int kSearch = 1;
 // Coverage differing from the picked marker's by this much: ink one has and the other lacks.
 constexpr double kMissing = 0.35;
 // A marker differing from its mirror image through its centre by less than this share of its ink
@@ -241,7 +243,35 @@ BodyMatch matchBody(const CoverageField &field, const MarkerBody &body, PictureP
     PicturePoint s{rough.x - body.anchor.x, rough.y - body.anchor.y};
     const int n = body.side;
     const Local local = Local::round(field, body.x0 + s.x, body.y0 + s.y, n);
-    // Gauss-Newton on the body's cells, each weighed by how well it agrees (Cauchy).
+    // The whole-pixel shift near the rough one where the body agrees best, whatever a dash
+    // beside the marker did to the rough centre; then Gauss-Newton on the body's cells, each
+    // weighed by how well it agrees (Cauchy).
+    {
+        const PicturePoint start = s;
+        double best = 1e300;
+        for (int dj = -kSearch; dj <= kSearch; ++dj) {
+            for (int di = -kSearch; di <= kSearch; ++di) {
+                const PicturePoint t{std::round(start.x) + di, std::round(start.y) + dj};
+                double loss = 0;
+                for (int j = 0; j < n; ++j) {
+                    for (int i = 0; i < n; ++i) {
+                        const std::size_t k = std::size_t(j * n + i);
+                        if (body.inside[k] <= 0 || body.line[k]) {
+                            continue;
+                        }
+                        const double u = (local.at(body.x0 + i + int(t.x), body.y0 + j + int(t.y)) -
+                                          body.coverage[k]) /
+                                         kAgreement;
+                        loss += std::log1p(u * u);
+                    }
+                }
+                if (loss < best) {
+                    best = loss;
+                    s = t;
+                }
+            }
+        }
+    }
     for (int round = 0; round < 12; ++round) {
         const Reading here(s.x, s.y);
         const Reading right(s.x + 0.25, s.y), left(s.x - 0.25, s.y);
