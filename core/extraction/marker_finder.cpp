@@ -947,12 +947,12 @@ MarkerSearch findMarkersLike(CoverageField &field, const std::optional<MarkerSha
         kept = places.centres;
         // A marker that is its own mirror image through its centre is placed by that symmetry,
         // which no line through the centre disturbs.
-        // Where a dash beside it draws that centre off the fit's by more than half a pixel, the
-        // fit's stands.
+        // Where a dash beside it draws that centre off the fit's by more than a fifth of a pixel,
+        // the fit's stands.
         if (places.symmetric) {
             for (PicturePoint &k : kept) {
                 const PicturePoint refined = centroid(field, *picked, k).value_or(k);
-                if (std::hypot(refined.x - k.x, refined.y - k.y) <= 0.5) {
+                if (std::hypot(refined.x - k.x, refined.y - k.y) <= 0.2) {
                     k = refined;
                 }
             }

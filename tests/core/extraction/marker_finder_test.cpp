@@ -250,6 +250,7 @@ struct StrungCase {
     StrungLine line;
     Course course;
     Pressed pressed;
+    double lineWidth = 1.5;
 };
 
 void PrintTo(const StrungCase &c, std::ostream *out)
@@ -268,24 +269,31 @@ std::vector<StrungCase> strungCases()
         {"HollowTriangles", {Shape::Triangle, Fill::Hollow, 6, kRed}},
     };
     std::vector<StrungCase> cases;
+    // Lines 1.5 px wide, and for hollow markers (outlines thinner than the line) 2 px too, as
+    // plotting programs draw by default.
     for (const auto &[kind, style] : kinds) {
-        for (StrungLine line : {StrungLine::Solid, StrungLine::Dashed}) {
-            for (Course course : {Course::Level, Course::Sloped}) {
-                for (Pressed pressed : {Pressed::First, Pressed::Middle, Pressed::Last}) {
-                    // Not found yet: this outline's apex falls outside the extent read from its
-                    // hole, and the line is taken for part of the marker.
-                    if (style.shape == Shape::Triangle && style.fill == Fill::Hollow &&
-                        line == StrungLine::Dashed && course == Course::Level &&
-                        pressed == Pressed::Last) {
-                        continue;
+        for (double lineWidth : {1.5, 2.0}) {
+            if (lineWidth > 1.5 && style.fill == Fill::Filled) {
+                continue;
+            }
+            for (StrungLine line : {StrungLine::Solid, StrungLine::Dashed}) {
+                for (Course course : {Course::Level, Course::Sloped}) {
+                    for (Pressed pressed : {Pressed::First, Pressed::Middle, Pressed::Last}) {
+                        // Not found yet: this outline's apex falls outside the extent read from its
+                        // hole, and the line is taken for part of the marker.
+                        if (style.shape == Shape::Triangle && style.fill == Fill::Hollow &&
+                            line == StrungLine::Dashed && course == Course::Level &&
+                            pressed == Pressed::Last) {
+                            continue;
+                        }
+                        const std::string name = kind + (lineWidth > 1.5 ? "OnWide" : "On") +
+                                                 (line == StrungLine::Solid ? "Solid" : "Dashed") +
+                                                 (course == Course::Level ? "Level" : "Sloped") +
+                                                 (pressed == Pressed::First    ? "FirstPressed"
+                                                  : pressed == Pressed::Middle ? "MiddlePressed"
+                                                                               : "LastPressed");
+                        cases.push_back({name, style, line, course, pressed, lineWidth});
                     }
-                    const std::string name = kind +
-                                             (line == StrungLine::Solid ? "OnSolid" : "OnDashed") +
-                                             (course == Course::Level ? "Level" : "Sloped") +
-                                             (pressed == Pressed::First    ? "FirstPressed"
-                                              : pressed == Pressed::Middle ? "MiddlePressed"
-                                                                           : "LastPressed");
-                    cases.push_back({name, style, line, course, pressed});
                 }
             }
         }
@@ -306,9 +314,9 @@ TEST_P(StrungMarkersTest, FindsEveryMarkerAlongTheLineFromAnyOfThem)
         }
     }
     if (c.line == StrungLine::Dashed) {
-        picture.strokeDashed(truth, 1.5, 5.5, 3.5, c.style.colour);
+        picture.strokeDashed(truth, c.lineWidth, 5.5, 3.5, c.style.colour);
     } else {
-        picture.strokePolyline(truth, 1.5, c.style.colour);
+        picture.strokePolyline(truth, c.lineWidth, c.style.colour);
     }
     for (PicturePoint centre : truth) {
         drawMarker(picture, c.style, centre);
