@@ -169,6 +169,12 @@ double cosine(double x)
     return 150 + 90 * std::cos(x / 40);
 }
 
+// Crosses the rows of a grid at 0 to 22 degrees.
+double risingSlowly(double x)
+{
+    return 60 + 0.2 * x + 9 * std::sin(x / 45);
+}
+
 struct LineKind {
     const char *name;
     double width;
@@ -214,8 +220,32 @@ struct MarkerKind {
     int jpegQuality;
     bool dashed = false;
     bool legend = false; // a framed legend holding a sample of the series, with its label
-    int pressed = 5;     // the marker pressed, of 20
+    double apart = 0;    // after four lone markers, pairs this far apart, centre to centre
+    int others = -1;     // a second series of this shape and colour below, paired as well
+    double othersApart = 0;
+    int pressed = 5; // the marker pressed, of 20
 };
+
+// Twenty markers along a gentle curve: each alone, or after four lone ones in pairs `apart` from
+// centre to centre, each pair turned a further 30 degrees.
+std::vector<PicturePoint> seriesOf(double apart, double below)
+{
+    std::vector<PicturePoint> centres;
+    for (int k = 0; k < 20; ++k) {
+        if (apart <= 0 || k < 4) {
+            const double x = 15.37 + 18.71 * k;
+            centres.push_back({x, gentle(x) + 0.173 * k + below});
+        } else if (k % 2 == 0) {
+            const double x = 15.37 + 18.71 * 4 + 37.42 * (k - 4) / 2;
+            centres.push_back({x, gentle(x) + 0.173 * k + below});
+        } else {
+            const double a = M_PI / 6 * ((k / 2) % 6);
+            const PicturePoint first = centres.back();
+            centres.push_back({first.x + apart * std::cos(a), first.y + apart * std::sin(a)});
+        }
+    }
+    return centres;
+}
 
 void drawMarker(DrawnPicture &p, int shape, PicturePoint c, Rgb colour)
 {
@@ -287,6 +317,20 @@ void printAccuracy()
              return centre;
          },
          {175, wave(175) + 5}},
+        {"grey curve on a grey grid",
+         [](DrawnPicture &p) {
+             const Rgb gridGrey{150, 150, 150};
+             for (double x = 17.35; x < 400; x += 32) {
+                 p.strokePolyline({{x, 0}, {x, 299}}, 1.0, gridGrey);
+             }
+             for (double y = 11.6; y < 300; y += 32) {
+                 p.strokePolyline({{0, y}, {399, y}}, 1.0, gridGrey);
+             }
+             auto centre = tarlen::testing::sampledCurve(10, 390, 0.25, risingSlowly);
+             p.strokePolyline(centre, 1.2, Rgb{128, 128, 128});
+             return centre;
+         },
+         {200, risingSlowly(200)}},
         {"meets its axis, scan turned -1 deg",
          [](DrawnPicture &p) { return scannedPlot(p, -1); },
          {200, cosine(200)}},
@@ -310,6 +354,25 @@ void printAccuracy()
              return centre;
          },
          {30, 150.3}},
+        {"steps of 3 to 30 px, scan 0.7 deg",
+         [](DrawnPicture &p) {
+             std::vector<PicturePoint> centre{{10.4, 150.3}};
+             double y = 150.3;
+             int sign = 1;
+             for (double rise : {3.0, 6.0, 10.0, 20.0, 30.0, 4.0, 15.0}) {
+                 const double x = centre.back().x + 45.3;
+                 centre.push_back({x, y});
+                 y += sign * rise;
+                 sign = -sign;
+                 centre.push_back({x, y});
+             }
+             centre.push_back({389.6, y});
+             centre = turned(centre, 0.7);
+             p.strokePolyline(centre, 1.5, kBlue);
+             p.scan(0.8, 6);
+             return centre;
+         },
+         turned({{30, 150.3}}, 0.7).front()},
     };
     for (const PlotKind &kind : plots) {
         DrawnPicture picture(400, 300, kWhite);
@@ -317,51 +380,75 @@ void printAccuracy()
         const Rgb mark = tarlen::sampleMarkColour(picture.view(), kind.press).value();
         const CoverageField field(picture.view(), mark);
         const tarlen::LineTrace trace = tarlen::traceLine(field, kind.press);
-        // Every point counts here, the ends too: a trace that runs on along an axis shows.
+        // Every point counts here, the ends too: a trace that runs on along an axis shows. So
+        // does one that stops short: how much of the curve lies between its first and last point.
         std::vector<double> ours;
+        double first = 1e18, last = -1e18;
         for (const PicturePoint &p : trace.centre) {
-            ours.push_back(tarlen::testing::nearestOn(truth, p).distance);
+            const tarlen::testing::Nearest n = tarlen::testing::nearestOn(truth, p);
+            ours.push_back(n.distance);
+            first = std::min(first, n.along);
+            last = std::max(last, n.along);
+        }
+        double length = 0;
+        for (std::size_t i = 1; i < truth.size(); ++i) {
+            length += std::hypot(truth[i].x - truth[i - 1].x, truth[i].y - truth[i - 1].y);
         }
         const Errors found = errorsOf(ours);
         const Errors mask = errorsOf(lineDistances(maskLine(picture, mark, kind.press), truth));
-        std::printf("%-34s %8.3f / %6.3f %8.3f / %6.3f %8.2f\n", kind.name, found.rms,
-                    found.largest, mask.rms, mask.largest, found.rms / mask.rms);
+        std::printf("%-34s %8.3f / %6.3f %8.3f / %6.3f %8.2f   traced %3.0f%%\n", kind.name,
+                    found.rms, found.largest, mask.rms, mask.largest, found.rms / mask.rms,
+                    trace.centre.empty() ? 0.0 : 100 * (last - first) / length);
     }
     // Step curves: how near the points placed every 20 px of length come to each true corner.
     std::printf("\n%-34s %18s %18s\n", "step curve, 1.5 px", "finder RMS / max",
                 "corners: worst px");
-    for (double rise : {3.0, 6.0, 10.0, 20.0, 30.0}) {
-        DrawnPicture picture(400, 300, kWhite);
-        std::vector<PicturePoint> corners{{20.2, 150.3}};
-        double y = 150.3;
-        for (int i = 0; corners.back().x + 24 < 380; ++i) {
-            corners.push_back({corners.back().x + 24, y});
-            y += (i % 4 < 2 ? -1 : 1) * rise;
-            corners.push_back({corners.back().x, y});
-        }
-        corners.push_back({corners.back().x + 24, y});
-        picture.strokePolyline(corners, 1.5, kBlue);
-        const CoverageField field(picture.view(), kBlue);
-        const tarlen::LineTrace trace =
-            tarlen::traceLine(field, {(corners[8].x + corners[9].x) / 2, corners[8].y});
-        std::vector<double> distances;
-        for (const PicturePoint &p : trace.centre) {
-            distances.push_back(tarlen::testing::nearestOn(corners, p).distance);
-        }
-        const Errors found = errorsOf(distances);
-        const std::vector<PicturePoint> placed = tarlen::placeAlongLine(trace.centre, 20, false);
-        double worst = 0;
-        for (std::size_t i = 1; i + 1 < corners.size(); ++i) {
-            double nearest = 1e9;
-            for (const PicturePoint &p : placed) {
-                nearest = std::min(nearest, std::hypot(p.x - corners[i].x, p.y - corners[i].y));
+    // Drawn, then as a print scanned askew: blurred (sigma 0.8), noisy and turned 0.7 degrees.
+    for (const bool scanned : {false, true}) {
+        for (double rise : {3.0, 6.0, 10.0, 20.0, 30.0}) {
+            DrawnPicture picture(400, 300, kWhite);
+            std::vector<PicturePoint> corners{{20.2, 150.3}};
+            double y = 150.3;
+            for (int i = 0; corners.back().x + 24 < 380; ++i) {
+                corners.push_back({corners.back().x + 24, y});
+                y += (i % 4 < 2 ? -1 : 1) * rise;
+                corners.push_back({corners.back().x, y});
             }
-            worst = std::max(worst, nearest);
+            corners.push_back({corners.back().x + 24, y});
+            if (scanned) {
+                corners = turned(corners, 0.7);
+            }
+            picture.strokePolyline(corners, 1.5, kBlue);
+            const PicturePoint press{(corners[8].x + corners[9].x) / 2,
+                                     (corners[8].y + corners[9].y) / 2};
+            Rgb mark = kBlue;
+            if (scanned) {
+                picture.scan(0.8, 6);
+                mark = tarlen::sampleMarkColour(picture.view(), press).value();
+            }
+            const CoverageField field(picture.view(), mark);
+            const tarlen::LineTrace trace = tarlen::traceLine(field, press);
+            std::vector<double> distances;
+            for (const PicturePoint &p : trace.centre) {
+                distances.push_back(tarlen::testing::nearestOn(corners, p).distance);
+            }
+            const Errors found = errorsOf(distances);
+            const std::vector<PicturePoint> placed =
+                tarlen::placeAlongLine(trace.centre, 20, false);
+            double worst = 0;
+            for (std::size_t i = 1; i + 1 < corners.size(); ++i) {
+                double nearest = 1e9;
+                for (const PicturePoint &p : placed) {
+                    nearest = std::min(nearest, std::hypot(p.x - corners[i].x, p.y - corners[i].y));
+                }
+                worst = std::max(worst, nearest);
+            }
+            char name[40];
+            std::snprintf(name, sizeof name, "rise %.0f px, levels 24 px%s", rise,
+                          scanned ? ", scan" : "");
+            std::printf("%-34s %8.3f / %6.3f %11.3f of %zu\n", name, found.rms, found.largest,
+                        worst, corners.size() - 2);
         }
-        char name[40];
-        std::snprintf(name, sizeof name, "rise %.0f px, levels 24 px", rise);
-        std::printf("%-34s %8.3f / %6.3f %11.3f of %zu\n", name, found.rms, found.largest, worst,
-                    corners.size() - 2);
     }
     std::printf("\n");
     const MarkerKind markers[] = {
@@ -376,16 +463,23 @@ void printAccuracy()
         {"hollow squares on their line", 1, true, 0},
         {"filled triangles on their line", 2, true, 0},
         {"filled triangles on a dashed line", 2, true, 0, true},
-        {"filled circles dashed, first press", 0, true, 0, true, false, 0},
-        {"hollow squares dashed, last press", 1, true, 0, true, false, 19},
-        {"filled triangles dashed, 1st press", 2, true, 0, true, false, 0},
+        {"filled circles dashed, first press", 0, true, 0, true, false, 0, -1, 0, 0},
+        {"hollow squares dashed, last press", 1, true, 0, true, false, 0, -1, 0, 19},
+        {"filled triangles dashed, 1st press", 2, true, 0, true, false, 0, -1, 0, 0},
+        {"touching filled circles", 0, false, 0, false, false, 7.9},
+        {"overlapping filled circles", 0, false, 0, false, false, 6.0},
+        {"touching filled triangles", 2, false, 0, false, false, 9.3},
+        {"touching hollow squares", 1, false, 0, false, false, 9.0},
+        {"touching circles among triangles", 0, false, 0, false, false, 7.9, 2, 9.3},
+        {"touching triangles among circles", 2, false, 0, false, false, 9.3, 0, 7.9},
     };
     for (const MarkerKind &kind : markers) {
         DrawnPicture picture(400, 300, kWhite);
-        std::vector<PicturePoint> truth;
-        for (int k = 0; k < 20; ++k) {
-            const double x = 15.37 + 18.71 * k;
-            truth.push_back({x, gentle(x) + 0.173 * k});
+        const std::vector<PicturePoint> truth = seriesOf(kind.apart, kind.others >= 0 ? -50 : 0);
+        if (kind.others >= 0) {
+            for (const PicturePoint &c : seriesOf(kind.othersApart, 50)) {
+                drawMarker(picture, kind.others, c, kBlue);
+            }
         }
         if (kind.onLine && kind.dashed) {
             picture.strokeDashed(truth, 1.5, 5.5, 3.5, kBlue);
@@ -429,7 +523,8 @@ void printAccuracy()
     }
     std::printf(
         "(markers on their line: the mask merges them with the line into one blob; the\n"
-        " mask's count includes every blob of the colour, a legend's sample and dashes)\n\n");
+        " mask's count includes every blob of the colour, a legend's sample and dashes;\n"
+        " touching markers: the press is on a marker of a pair, the mask's blob is the pair)\n\n");
 }
 
 double processSeconds()
@@ -461,6 +556,35 @@ void BM_TraceAcross10000Pixels(benchmark::State &run)
     run.counters["points"] = double(points);
 }
 BENCHMARK(BM_TraceAcross10000Pixels)->Unit(benchmark::kMillisecond);
+
+double gridWave(double x)
+{
+    return 1500 + 1100 * std::sin(x / 700) + 60 * std::sin(x / 90);
+}
+
+// A black curve across a black grid on a 4000 × 3000 picture, inside a black frame: at each of
+// its crossings the tracker asks whether the line it meets is a rule across the picture.
+void BM_TraceAcrossABlackGrid(benchmark::State &run)
+{
+    DrawnPicture picture(4000, 3000, kWhite);
+    for (int x = 100; x < 4000; x += 100) {
+        picture.fillPixels(x, 100, x, 2900, kBlack);
+    }
+    for (int y = 100; y < 3000; y += 100) {
+        picture.fillPixels(100, y, 3900, y, kBlack);
+    }
+    picture.strokePolyline(tarlen::testing::sampledCurve(101, 3899, 0.5, gridWave), 1.5, kBlack);
+    const PicturePoint press{2050, gridWave(2050)};
+    std::size_t points = 0;
+    for (auto _ : run) {
+        const CoverageField field(picture.view(), kBlack);
+        const tarlen::LineTrace trace = tarlen::traceLine(field, press);
+        points = trace.centre.size();
+        benchmark::DoNotOptimize(trace.centre.data());
+    }
+    run.counters["points"] = double(points);
+}
+BENCHMARK(BM_TraceAcrossABlackGrid)->Unit(benchmark::kMillisecond);
 
 // Every marker of a series on a 10000 × 10000 picture (100 million pixels) on 2 threads, with a
 // second series of another shape beside it.
@@ -532,6 +656,43 @@ void BM_StrungMarkersOn12MillionPixels(benchmark::State &run)
 BENCHMARK(BM_StrungMarkersOn12MillionPixels)
     ->Arg(1000)
     ->Arg(1050)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
+// A crowded scatter plot: 2,000 × 2,000 pixels, 400 clumps of three touching filled circles and
+// one lone circle, pressed.
+void BM_TouchingMarkersOn4MillionPixels(benchmark::State &run)
+{
+    DrawnPicture picture(2000, 2000, kWhite);
+    std::vector<PicturePoint> truth{{20.3, 20.7}};
+    for (int row = 0; row < 20; ++row) {
+        for (int k = 0; k < 20; ++k) {
+            const double a = M_PI / 7 * ((row * 20 + k) % 7);
+            const PicturePoint first{60.37 + 96.1 * k, 60.21 + 96.3 * row};
+            for (int m = 0; m < 3; ++m) {
+                truth.push_back({first.x + 7.9 * m * std::cos(a), first.y + 7.9 * m * std::sin(a)});
+            }
+        }
+    }
+    for (const PicturePoint &c : truth) {
+        drawMarker(picture, 0, c, kBlue);
+    }
+    std::size_t found = 0;
+    double threadSeconds = 0;
+    for (auto _ : run) {
+        const double before = processSeconds();
+        CoverageField field(picture.view(), kBlue);
+        const tarlen::MarkerSearch search = tarlen::findMarkers(field, truth[0], {2});
+        threadSeconds += processSeconds() - before;
+        found = search.centres.size();
+        benchmark::DoNotOptimize(search.centres.data());
+    }
+    run.counters["found"] = double(found);
+    run.counters["of"] = double(truth.size());
+    run.counters["cpu_all_threads_ms"] = 1000 * threadSeconds / double(run.iterations());
+}
+BENCHMARK(BM_TouchingMarkersOn4MillionPixels)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);

@@ -18,6 +18,8 @@ enum class Axis { Columns, Rows };
 
 constexpr float kStrong = 0.25f; // a pixel this covered anchors a cut
 constexpr float kFaint = 0.03f;  // a cut's run extends over pixels at least this covered
+// Cuts in a row wider than the line after which it is taken to be that wide.
+constexpr std::size_t kWiderAtLeast = 24;
 
 struct Vec {
     double x = 0;
@@ -113,7 +115,49 @@ public:
 private:
     struct Walk {
         std::vector<PicturePoint> points;
+        // Whether each measured point's cut was wider than the line (points added after the
+        // walk's measured ones, where it ended on a rule, have none).
+        std::vector<bool> wide;
         bool closed = false;
+
+        // A short run of wide cuts where the line goes on straight (within a stretch of cuts of
+        // its own width, or across gaps on either side) is the line merged with another of its
+        // shade passing close (a grid line met at a shallow angle): their centres are pulled
+        // towards it, so they are left out and the line is taken as straight across them. A
+        // stretch that wide between two corners (a step's level along a grid line) is the
+        // line's own, and wide cuts at its end are where it runs into what it ends on: kept.
+        void dropMerged(std::size_t longest)
+        {
+            constexpr double kJoined = 1.6; // cuts at most this far apart are of one stretch
+            auto joined = [&](std::size_t a, std::size_t b) {
+                return length(between(points[a], points[b])) <= kJoined;
+            };
+            auto sameWay = [&](std::size_t a, std::size_t b, std::size_t c, std::size_t d) {
+                const Vec u = unit(between(points[a], points[b]));
+                const Vec v = unit(between(points[c], points[d]));
+                return u.x * v.x + u.y * v.y > std::cos(45 * std::numbers::pi / 180);
+            };
+            std::vector<PicturePoint> kept;
+            for (std::size_t i = 0; i < points.size();) {
+                std::size_t j = i;
+                while (j < wide.size() && wide[j]) {
+                    ++j;
+                }
+                const bool merged =
+                    j > i && j - i < longest && j < wide.size() && i > 0 &&
+                    ((!wide[i - 1] && joined(i - 1, i)) || joined(j - 1, j) ||
+                     (j - 1 > i && sameWay(i - 1, i, i, j - 1) && sameWay(i, j - 1, j - 1, j)));
+                if (merged) {
+                    i = j; // a merged stretch
+                    continue;
+                }
+                const std::size_t end = std::max(j, i + 1);
+                kept.insert(kept.end(), points.begin() + long(i), points.begin() + long(end));
+                i = end;
+            }
+            points = std::move(kept);
+            wide.clear();
+        }
     };
 
     float coverage(Axis axis, int major, int minor) const
@@ -141,14 +185,17 @@ private:
                                int maxRun) const;
     std::optional<PicturePoint> seedPixel(PicturePoint press) const;
     Walk walk(PicturePoint start, Vec direction, double width, bool watchForLoop);
-    std::optional<Arm> bridge(PicturePoint from, Vec forward, double width) const;
+    std::optional<Arm> bridge(PicturePoint from, Vec forward, double width, bool merged) const;
     std::vector<Arm> armsOnCircle(PicturePoint centre, double radius, Vec forward,
                                   double width) const;
     bool inkConnected(PicturePoint from, PicturePoint to, double radius) const;
     bool continuesBehind(const Arm &arm, PicturePoint from, double radius, double width) const;
+    std::optional<StraightRun> fullLengthRuleThrough(PicturePoint at, Vec hint) const;
     std::optional<StraightRun> ruleAcross(PicturePoint at, Vec along, Vec way,
                                           PicturePoint junction) const;
     void endOnRule(std::vector<PicturePoint> &points, Vec way, double width) const;
+    bool ruleBeside(const Arm &arm, PicturePoint from, double width, bool merged) const;
+    bool goesOnPast(PicturePoint from, Vec way, const StraightRun &rule, double width) const;
     std::vector<PicturePoint> withCorners(const std::vector<PicturePoint> &centre,
                                           double width) const;
 
@@ -160,6 +207,14 @@ private:
     bool cancelled_ = false;
     // The last rule across the picture found where a line was to go on: where a walk ends.
     mutable std::optional<StraightRun> ruleMet_;
+    // Straight lines followed so far, with their ends along them from their middle point.
+    struct KnownRun {
+        StraightRun run;
+        double lowest = 0;
+        double highest = 0;
+        bool fullLength = false;
+    };
+    mutable std::vector<KnownRun> knownRuns_;
 };
 
 std::optional<Cut> Tracker::measure(Axis axis, int major, double predicted, double window,
@@ -326,7 +381,9 @@ bool Tracker::continuesBehind(const Arm &arm, PicturePoint from, double radius, 
             break;
         }
     }
-    // Ink on the arm's line beyond the junction: the arm belongs to a line passing by.
+    // Ink on the arm's line beyond the junction: the arm belongs to a line passing by. Longer
+    // than the line is wide, so the riser of a small step, blurred, crossing that way is none.
+    const int runBehind = std::max(3, int(std::ceil(2 * width)) + 1);
     int inked = 0;
     for (double s = radius + 2; s <= 2 * radius + 4; s += 1) {
         const PicturePoint p{arm.point.x - along.x * s, arm.point.y - along.y * s};
@@ -334,11 +391,57 @@ bool Tracker::continuesBehind(const Arm &arm, PicturePoint from, double radius, 
                                   field_.sample(p.x - along.y * 0.7, p.y + along.x * 0.7),
                                   field_.sample(p.x + along.y * 0.7, p.y - along.x * 0.7)});
         inked = c >= kStrong ? inked + 1 : 0;
-        if (inked >= 3) {
+        if (inked >= runBehind) {
             return true;
         }
     }
     return false;
+}
+
+// The straight line through a point in about the hint's direction when it runs at least half the
+// picture's width or height. Each straight line found is remembered, rule or not: a line crossing
+// a grid meets its rules again and again, and each is followed along its length only once.
+std::optional<StraightRun> Tracker::fullLengthRuleThrough(PicturePoint at, Vec hint) const
+{
+    constexpr double kSameWay = 0.9;  // cosine of the widest angle between hint and line, 25 deg
+    constexpr double kClosely = 0.99; // the same for a line that is no rule, 8 deg
+    constexpr double kOnIt = 1.0;     // pixels from the line's middle
+    const Vec h = unit(hint);
+    // Rules first: near a crossing the point lies on a rule and on the line crossing it too.
+    // A line found no rule answers only for about its own way, where a fresh search would
+    // follow it again; a hint somewhat off it may find the rule across it.
+    for (const bool rules : {true, false}) {
+        for (const KnownRun &known : knownRuns_) {
+            const Vec u{known.run.directionX, known.run.directionY};
+            const Vec offset = between(known.run.through, at);
+            const double along = offset.x * u.x + offset.y * u.y;
+            if (known.fullLength != rules ||
+                std::abs(h.x * u.x + h.y * u.y) < (rules ? kSameWay : kClosely) ||
+                std::abs(offset.x * u.y - offset.y * u.x) > kOnIt || along < known.lowest ||
+                along > known.highest) {
+                continue;
+            }
+            if (!rules) {
+                return std::nullopt;
+            }
+            StraightRun seen = known.run;
+            seen.back = known.lowest - along;
+            seen.ahead = known.highest - along;
+            return seen;
+        }
+    }
+    const std::optional<StraightRun> run = straightRunThrough(field_, at, h.x, h.y);
+    if (!run) {
+        return std::nullopt;
+    }
+    const Vec offset = between(run->through, at);
+    const double along = offset.x * run->directionX + offset.y * run->directionY;
+    // Half the picture's extent in the line's direction.
+    const double extent = std::abs(run->directionX) * field_.view().width +
+                          std::abs(run->directionY) * field_.view().height;
+    const bool fullLength = run->length >= 0.5 * extent;
+    knownRuns_.push_back(KnownRun{*run, along + run->back, along + run->ahead, fullLength});
+    return fullLength ? run : std::nullopt;
 }
 
 // Whether a point lies on a straight line across the picture (a frame, an axis, a grid line)
@@ -348,12 +451,25 @@ std::optional<StraightRun> Tracker::ruleAcross(PicturePoint at, Vec along, Vec w
                                                PicturePoint junction) const
 {
     constexpr double kParallel = 8 * std::numbers::pi / 180;
-    constexpr double kBeyond = 12; // how far a rule runs on past the junction
+    constexpr double kBeyond = 12;  // how far a rule runs on past the junction
+    constexpr double kOnRule = 1.0; // pixels from the rule's middle line
     const Vec w = unit(way);
-    // Looked for along the way found there, and across and down the picture, as rules run.
-    for (const Vec hint : {along, Vec{1, 0}, Vec{0, 1}}) {
-        const std::optional<StraightRun> rule = fullLengthLineThrough(field_, at, hint.x, hint.y);
+    // Looked for along the way found there (unless that is the way in itself: on the line
+    // followed, beyond the junction, it finds only that line), and across and down the
+    // picture, as rules run.
+    std::vector<Vec> hints{Vec{1, 0}, Vec{0, 1}};
+    if (std::abs(unit(along).x * w.y - unit(along).y * w.x) >= std::sin(kParallel)) {
+        hints.insert(hints.begin(), along);
+    }
+    for (const Vec hint : hints) {
+        const std::optional<StraightRun> rule = fullLengthRuleThrough(at, hint);
         if (!rule) {
+            continue;
+        }
+        // The point itself lies on the rule: from a line passing just beside one (a curve
+        // across a grid line of nearly its shade) the search strays onto the rule.
+        const Vec off = between(rule->through, at);
+        if (std::abs(off.x * rule->directionY - off.y * rule->directionX) > kOnRule) {
             continue;
         }
         const double sine = std::abs(rule->directionX * w.y - rule->directionY * w.x);
@@ -368,6 +484,52 @@ std::optional<StraightRun> Tracker::ruleAcross(PicturePoint at, Vec along, Vec w
         }
     }
     return std::nullopt;
+}
+
+// Whether an arm lies on a rule across the picture that the line, at `from`, is not on (or
+// ran merged with, its cuts wider than itself).
+bool Tracker::ruleBeside(const Arm &arm, PicturePoint from, double width, bool merged) const
+{
+    constexpr double kOnRule = 1.0; // pixels from the rule's middle line
+    const std::optional<StraightRun> rule = fullLengthRuleThrough(arm.point, arm.direction);
+    if (!rule) {
+        return false;
+    }
+    auto offRule = [&](PicturePoint p) {
+        return std::abs((p.x - rule->through.x) * rule->directionY -
+                        (p.y - rule->through.y) * rule->directionX);
+    };
+    return offRule(arm.point) <= kOnRule && (merged || offRule(from) > 0.5 * width + 1);
+}
+
+// Whether a line that met a rule at a shallow angle, touching it, visibly goes on past it: ink
+// ahead along the way it came, clear of the rule. A curve ending on its axis has none there.
+bool Tracker::goesOnPast(PicturePoint from, Vec way, const StraightRun &rule, double width) const
+{
+    constexpr double kFarthest = 24; // how far ahead the line is looked for
+    constexpr int kSeen = 4;         // samples in a row on ink that show it
+    const Vec w = unit(way);
+    const Vec u{rule.directionX, rule.directionY};
+    int inked = 0;
+    for (double s = 2; s <= kFarthest; s += 1) {
+        const PicturePoint q{from.x + s * w.x, from.y + s * w.y};
+        const double offRule =
+            std::abs((q.x - rule.through.x) * u.y - (q.y - rule.through.y) * u.x);
+        if (offRule < width + 1.5) {
+            inked = 0;
+            continue;
+        }
+        // The line bends a little over that length: looked for a pixel and a half either side.
+        float c = 0;
+        for (double t = -1.5; t <= 1.5; t += 0.5) {
+            c = std::max(c, field_.sample(q.x - t * w.y, q.y + t * w.x));
+        }
+        inked = c >= kStrong ? inked + 1 : 0;
+        if (inked >= kSeen) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // A line that ran into a rule ends on it: where its way from its last clean point meets the
@@ -402,6 +564,11 @@ std::vector<PicturePoint> Tracker::withCorners(const std::vector<PicturePoint> &
     constexpr double kJoined = 1.6;   // points at most this far apart are one clean stretch
     constexpr double kFitLength = 8;  // how much of a stretch near the junction is fitted
     constexpr std::size_t kLeast = 3; // points a stretch needs to give a direction
+    // A slant stretch shorter than this is the inside of a corner, its cuts pulled by both arms.
+    constexpr double kShortest = 3.5;
+    // The smallest riser taken for a step: a line's width and a pixel, but no more than this
+    // where blur makes the line look wider than it was drawn.
+    constexpr double kLeastRise = 2.0;
     // The clean stretches, as first and last index.
     std::vector<std::pair<std::size_t, std::size_t>> stretches;
     for (std::size_t i = 0; i < centre.size();) {
@@ -414,6 +581,29 @@ std::vector<PicturePoint> Tracker::withCorners(const std::vector<PicturePoint> &
         }
         i = j + 1;
     }
+    // A very short stretch running slant to both its neighbours is the inside of a corner, its
+    // cuts pulled by both arms: no stretch of its own. One along or square to a neighbour (a
+    // short level between two risers) stays.
+    auto chord = [&](std::pair<std::size_t, std::size_t> s) {
+        return unit(between(centre[s.first], centre[s.second]));
+    };
+    auto alongOrSquare = [](Vec a, Vec b) {
+        const double c = std::abs(a.x * b.x + a.y * b.y);
+        return c > std::cos(20 * std::numbers::pi / 180) ||
+               c < std::sin(20 * std::numbers::pi / 180);
+    };
+    std::vector<std::pair<std::size_t, std::size_t>> kept;
+    for (std::size_t k = 0; k < stretches.size(); ++k) {
+        const auto s = stretches[k];
+        const bool shortOne = length(between(centre[s.first], centre[s.second])) < kShortest;
+        const bool slant =
+            (k == 0 || !alongOrSquare(chord(s), chord(stretches[k - 1]))) &&
+            (k + 1 == stretches.size() || !alongOrSquare(chord(s), chord(stretches[k + 1])));
+        if (!(shortOne && slant)) {
+            kept.push_back(s);
+        }
+    }
+    stretches = std::move(kept);
     std::vector<PicturePoint> out;
     std::size_t copied = 0; // centre points before this are in `out`
     for (std::size_t k = 0; k + 1 < stretches.size(); ++k) {
@@ -440,8 +630,20 @@ std::vector<PicturePoint> Tracker::withCorners(const std::vector<PicturePoint> &
                length(between(centre[bFitStart], centre[bStart])) < width) {
             ++bFitStart;
         }
-        const std::optional<FittedLine> in = fitLine(centre, aFrom, aFitEnd);
-        const std::optional<FittedLine> onward = fitLine(centre, bFitStart, bTo);
+        // A short stretch's far end is a junction too (the riser of a step): its cuts there
+        // are left out as well.
+        std::size_t aFitFrom = aFrom;
+        while (aFitFrom + kLeast - 1 < aFitEnd &&
+               length(between(centre[aFitFrom], centre[stretches[k].first])) < width) {
+            ++aFitFrom;
+        }
+        std::size_t bFitTo = bTo;
+        while (bFitTo > bFitStart + kLeast - 1 &&
+               length(between(centre[bFitTo], centre[stretches[k + 1].second])) < width) {
+            --bFitTo;
+        }
+        const std::optional<FittedLine> in = fitLine(centre, aFitFrom, aFitEnd);
+        const std::optional<FittedLine> onward = fitLine(centre, bFitStart, bFitTo);
         if (!in || !onward) {
             continue;
         }
@@ -453,7 +655,7 @@ std::vector<PicturePoint> Tracker::withCorners(const std::vector<PicturePoint> &
         // A short stretch (the riser of a small step) gives no sure direction: where it turns
         // nearly square from the other, it is taken as square, as plotted steps are.
         const double squareness = std::abs(u.x * v.x + u.y * v.y);
-        if (squareness < std::sin(15 * std::numbers::pi / 180)) {
+        if (squareness < std::sin(30 * std::numbers::pi / 180)) {
             const double sideB = u.x * v.y - u.y * v.x >= 0 ? 1 : -1;
             if (length(between(centre[bStart], centre[bTo])) < kFitLength - 1) {
                 v = {-u.y * sideB, u.x * sideB};
@@ -479,18 +681,20 @@ std::vector<PicturePoint> Tracker::withCorners(const std::vector<PicturePoint> &
                 corners.push_back(corner);
             }
         } else if (cosine > std::cos(10 * std::numbers::pi / 180)) {
-            // Side by side: a riser across from the one to the other.
-            const Vec normal{-u.y, u.x};
+            // Side by side: a riser across from the one to the other. Their mean way is the
+            // surer: each fit leans a little where its last cuts see the riser.
+            const Vec m = unit({u.x + v.x, u.y + v.y});
+            const Vec normal{-m.y, m.x};
             const double offset = (onward->through.x - in->through.x) * normal.x +
                                   (onward->through.y - in->through.y) * normal.y;
-            const double from = (a.x - in->through.x) * u.x + (a.y - in->through.y) * u.y;
-            const double to = (b.x - in->through.x) * u.x + (b.y - in->through.y) * u.y;
-            if (std::abs(offset) >= width + 1 && to > from) {
+            const double from = (a.x - in->through.x) * m.x + (a.y - in->through.y) * m.y;
+            const double to = (b.x - in->through.x) * m.x + (b.y - in->through.y) * m.y;
+            if (std::abs(offset) >= std::min(width + 1, kLeastRise) && to > from) {
                 // The riser's place along the stretches: the ink's centre halfway across.
                 double mass = 0, moment = 0;
                 for (double s = from; s <= to; s += 0.25) {
-                    const double c = field_.sample(in->through.x + s * u.x + offset / 2 * normal.x,
-                                                   in->through.y + s * u.y + offset / 2 * normal.y);
+                    const double c = field_.sample(in->through.x + s * m.x + offset / 2 * normal.x,
+                                                   in->through.y + s * m.y + offset / 2 * normal.y);
                     if (c >= kStrong) {
                         mass += c;
                         moment += c * s;
@@ -498,7 +702,7 @@ std::vector<PicturePoint> Tracker::withCorners(const std::vector<PicturePoint> &
                 }
                 if (mass > 0) {
                     const double s = moment / mass;
-                    const PicturePoint low{in->through.x + s * u.x, in->through.y + s * u.y};
+                    const PicturePoint low{in->through.x + s * m.x, in->through.y + s * m.y};
                     const PicturePoint high{low.x + offset * normal.x, low.y + offset * normal.y};
                     // Ink all the way up the riser.
                     bool inked = true;
@@ -535,7 +739,8 @@ std::vector<PicturePoint> Tracker::withCorners(const std::vector<PicturePoint> &
     return out;
 }
 
-std::optional<Arm> Tracker::bridge(PicturePoint from, Vec forward, double width) const
+// `merged`: the last cuts were wider than the line, another line of its shade beside it.
+std::optional<Arm> Tracker::bridge(PicturePoint from, Vec forward, double width, bool merged) const
 {
     constexpr double kStraight = 25 * std::numbers::pi / 180;
     constexpr double kBackward = 130 * std::numbers::pi / 180;
@@ -554,25 +759,36 @@ std::optional<Arm> Tracker::bridge(PicturePoint from, Vec forward, double width)
         }
         std::vector<const Arm *> ahead;
         for (const Arm &a : arms) {
-            // A rule across the picture met at an angle (a frame, an axis, a grid line of the
-            // line's colour) is no way on, even where blur or a turned scan makes it look like one.
-            if (std::abs(a.turn) <= kBackward &&
-                (std::abs(a.turn) <= kRuleTurn ||
-                 !ruleAcross(a.point, a.direction, forward, from))) {
+            if (std::abs(a.turn) <= kBackward) {
                 ahead.push_back(&a);
             }
         }
         std::sort(ahead.begin(), ahead.end(),
                   [](const Arm *a, const Arm *b) { return std::abs(a->turn) < std::abs(b->turn); });
-        if (ahead.empty()) {
+        // The straightest way on that is no rule across the picture met at an angle (a frame,
+        // an axis, a grid line of the line's colour), even where blur or a turned scan makes a
+        // rule look like a way on. Only arms as straight as the one taken are asked about.
+        // Where two arms run on nearly straight (a rule parting from the line at a shallow
+        // angle), a rule the line was not on is none of its way either.
+        const bool twoWaysOn = std::count_if(ahead.begin(), ahead.end(), [&](const Arm *a) {
+                                   return std::abs(a->turn) <= kStraight;
+                               }) >= 2;
+        const auto way = std::find_if(ahead.begin(), ahead.end(), [&](const Arm *a) {
+            if (twoWaysOn && ruleBeside(*a, from, width, merged)) {
+                return false;
+            }
+            return std::abs(a->turn) <= kRuleTurn ||
+                   !ruleAcross(a->point, a->direction, forward, from);
+        });
+        if (way == ahead.end()) {
             continue;
         }
-        if (std::abs(ahead.front()->turn) <= kStraight) {
-            return *ahead.front(); // the line goes on: past a gap, a marker, a crossing
+        if (std::abs((*way)->turn) <= kStraight) {
+            return **way; // the line goes on: past a gap, a marker, a crossing
         }
         // A corner: the line turns, joined to it by ink. An arm that has an opposite arm (other
         // than the way in) belongs to a line passing by, a frame met side-on: no corner.
-        const Arm &turn = *ahead.front();
+        const Arm &turn = **way;
         const bool passing = std::any_of(arms.begin(), arms.end(), [&](const Arm &a) {
             return &a != &turn && &a != incoming &&
                    std::abs(std::remainder(a.turn - turn.turn - std::numbers::pi,
@@ -582,7 +798,16 @@ std::optional<Arm> Tracker::bridge(PicturePoint from, Vec forward, double width)
             continue;
         }
         if (inkConnected(from, turn.point, radius)) {
-            return turn;
+            // The way on is the new stretch's own, not the chord from the junction that cut
+            // the corner: seen where the arm crosses a slightly larger circle.
+            Arm onward = turn;
+            for (const Arm &further : armsOnCircle(from, radius + 3, turn.direction, width)) {
+                if (std::abs(further.turn) < 30 * std::numbers::pi / 180) {
+                    onward.direction = unit(between(turn.point, further.point));
+                    break;
+                }
+            }
+            return onward;
         }
     }
     return std::nullopt;
@@ -603,6 +828,7 @@ Tracker::Walk Tracker::walk(PicturePoint start, Vec direction, double width, boo
     std::deque<double> widths{width};
     double travelled = 0;
     int blindBridges = 0; // bridges in a row that landed on no clean cut
+    int widerInARow = 0;  // points in a row measured wider than the line
     // Where the cuts stopped being clean, and the way the line came there.
     struct Junction {
         PicturePoint at;
@@ -626,6 +852,14 @@ Tracker::Walk Tracker::walk(PicturePoint start, Vec direction, double width, boo
             return;
         }
         result.points.push_back(p);
+        const bool wider = *measuredWidth > 1.1 * width + 0.1;
+        result.wide.push_back(wider);
+        // A cut a little wider than the line (another line of nearly its shade close beside
+        // it) says nothing of its width, unless the line stays that wide.
+        if (wider && ++widerInARow < int(kWiderAtLeast)) {
+            return;
+        }
+        widerInARow = 0;
         widths.push_back(*measuredWidth);
         if (widths.size() > 16) {
             widths.pop_front();
@@ -662,7 +896,8 @@ Tracker::Walk Tracker::walk(PicturePoint start, Vec direction, double width, boo
             const PicturePoint p = pointOf(axis, next, cut->centre);
             // Out of a junction onto a rule across the picture: the line ended at the junction
             // (its frame or axis, met at an angle, even where they merge into one stroke).
-            if (wayIntoJunction && ruleAcross(p, dir, wayIntoJunction->way, wayIntoJunction->at)) {
+            if (wayIntoJunction && ruleAcross(p, dir, wayIntoJunction->way, wayIntoJunction->at) &&
+                !goesOnPast(p, wayIntoJunction->way, *ruleMet_, width)) {
                 endOnRule(result.points, wayIntoJunction->way, width);
                 return result;
             }
@@ -674,7 +909,7 @@ Tracker::Walk Tracker::walk(PicturePoint start, Vec direction, double width, boo
                 wayIntoJunction = Junction{pos, dir};
             }
             ruleMet_.reset();
-            const std::optional<Arm> arm = bridge(pos, dir, width);
+            const std::optional<Arm> arm = bridge(pos, dir, width, widerInARow > 0);
             if (!arm) {
                 endOnRule(result.points, wayIntoJunction ? wayIntoJunction->way : dir, width);
                 return result; // the line's end, or a line met side-on
@@ -715,7 +950,8 @@ Tracker::Walk Tracker::walk(PicturePoint start, Vec direction, double width, boo
             if (clean(landed, lpred, lexpected)) {
                 const PicturePoint p = pointOf(landing, major, landed->centre);
                 if (wayIntoJunction &&
-                    ruleAcross(p, arm->direction, wayIntoJunction->way, wayIntoJunction->at)) {
+                    ruleAcross(p, arm->direction, wayIntoJunction->way, wayIntoJunction->at) &&
+                    !goesOnPast(p, wayIntoJunction->way, *ruleMet_, width)) {
                     endOnRule(result.points, wayIntoJunction->way, width);
                     return result;
                 }
@@ -750,6 +986,9 @@ Tracker::Walk Tracker::walk(PicturePoint start, Vec direction, double width, boo
             dir.x * direction.x + dir.y * direction.y > 0.5) {
             if (!result.points.empty() && result.points.back() == pos) {
                 result.points.pop_back(); // the start point itself closes the loop
+                if (result.wide.size() > result.points.size()) {
+                    result.wide.pop_back();
+                }
             }
             result.closed = true;
             return result;
@@ -790,6 +1029,7 @@ LineTrace Tracker::trace(PicturePoint press)
     const PicturePoint start = pointOf(axis, major, across.centre);
 
     Walk forward = walk(start, direction, width, true);
+    forward.dropMerged(kWiderAtLeast);
     if (cancelled_) {
         trace.outcome = TraceOutcome::Cancelled;
         return trace;
@@ -804,6 +1044,7 @@ LineTrace Tracker::trace(PicturePoint press)
         std::rotate(trace.centre.begin(), leftmost, trace.centre.end());
     } else {
         Walk backward = walk(start, {-direction.x, -direction.y}, width, false);
+        backward.dropMerged(kWiderAtLeast);
         if (cancelled_) {
             trace.outcome = TraceOutcome::Cancelled;
             return trace;

@@ -1,5 +1,6 @@
 #include "core/extraction/marker_finder.h"
 
+#include "core/extraction/marker_separation.h"
 #include "core/extraction/strung_markers.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <mutex>
 #include <queue>
+#include <set>
 #include <thread>
 
 namespace tarlen {
@@ -881,8 +883,36 @@ MarkerSearch findMarkersLike(CoverageField &field, const std::optional<MarkerSha
     if (byBody) {
         matches = strungMatches(field, body, candidates);
     }
+    // Markers taken apart by their shape are no text, though a mark joined to them may be near.
+    std::set<std::pair<double, double>> takenApart;
+    // Touching or overlapping markers are taken apart by the picked marker's shape. Markers on a
+    // line of their colour are matched by their body above.
+    std::optional<ClumpSeparation> clumps;
+    if (!picked->strung) {
+        clumps.emplace(field, *picked);
+    }
+    // Taking clumps apart takes a while on a crowded plot: progress is shown, and a stop heard.
+    constexpr std::size_t kCandidatesBetweenChecks = 64;
     const std::vector<Candidate> none;
-    for (const Candidate &c : byBody ? none : candidates) {
+    const std::vector<Candidate> &plain = byBody ? none : candidates;
+    for (std::size_t n = 0; n < plain.size(); ++n) {
+        const Candidate &c = plain[n];
+        if (n % kCandidatesBetweenChecks == kCandidatesBetweenChecks - 1) {
+            hooks.report(0.9 + 0.1 * double(n) / double(plain.size()));
+            if (hooks.stopRequested()) {
+                search.outcome = MarkerOutcome::Cancelled;
+                return search;
+            }
+        }
+        if (clumps) {
+            if (const std::optional<std::vector<PicturePoint>> apart = clumps->separate(c.x, c.y)) {
+                for (const PicturePoint &centre : *apart) {
+                    matches.push_back({centre, 1.0});
+                    takenApart.insert({centre.x, centre.y});
+                }
+                continue;
+            }
+        }
         const std::optional<PicturePoint> centre =
             centroid(field, *picked, PicturePoint{double(c.x), double(c.y)},
                      picked->strung ? Centring::Refined : Centring::Plain);
@@ -896,9 +926,12 @@ MarkerSearch findMarkersLike(CoverageField &field, const std::optional<MarkerSha
         }
         const double score = correlation(model, seen);
         if (score >= 0.8 && mass >= 0.7 * modelMass && mass <= 1.45 * modelMass) {
-            matches.push_back(
-                {picked->strung ? *centre : centroid(field, *picked, *centre).value_or(*centre),
-                 score});
+            const PicturePoint at =
+                picked->strung ? *centre : centroid(field, *picked, *centre).value_or(*centre);
+            // Of the picked marker's shape, not merely of its size (a triangle among circles).
+            if (!clumps || clumps->ofTheShape(at)) {
+                matches.push_back({at, score});
+            }
         }
     }
     // One match per marker: the best of those that settled on the same centre.
@@ -929,7 +962,8 @@ MarkerSearch findMarkersLike(CoverageField &field, const std::optional<MarkerSha
         for (std::size_t j = i + 1; j < kept.size() && kept[j].x - kept[i].x < nearby; ++j) {
             near.push_back(kept[j]);
         }
-        text[i] = besideText(field, kept[i], picked->halfSize, near, picked->strung);
+        text[i] = !takenApart.count({kept[i].x, kept[i].y}) &&
+                  besideText(field, kept[i], picked->halfSize, near, picked->strung);
     }
     std::vector<PicturePoint> markers;
     for (std::size_t i = 0; i < kept.size(); ++i) {
@@ -974,11 +1008,20 @@ std::optional<MarkerShape> pickMarker(const CoverageField &field, PicturePoint p
 MarkerSearch findMarkers(CoverageField &field, PicturePoint press, const MarkerOptions &options,
                          const WorkHooks &hooks)
 {
-    const std::optional<MarkerShape> picked = pickMarkerAs(field, press, false);
+    std::optional<MarkerShape> picked = pickMarkerAs(field, press, false);
+    // Pressed where markers touch (a row of them may look like one strung on its line): a lone
+    // marker of their shape is taken as the picked one.
+    PicturePoint at = press;
+    if (picked) {
+        if (const std::optional<PicturePoint> lone = loneMarkerLike(field, press)) {
+            at = *lone;
+            picked = pickMarkerAs(field, at, false);
+        }
+    }
     // A pressed marker that shows no line of its own with its line's ink round it (the first
     // marker of a dashed line, or one between two gaps): strung.
     if (picked && !picked->strung && inkRound(field, picked->centre, picked->halfSize + 3.5)) {
-        const std::optional<MarkerShape> strung = pickMarkerAs(field, press, true);
+        const std::optional<MarkerShape> strung = pickMarkerAs(field, at, true);
         if (strung) {
             return findMarkersLike(field, strung, options, hooks);
         }
@@ -986,8 +1029,7 @@ MarkerSearch findMarkers(CoverageField &field, PicturePoint press, const MarkerO
     MarkerSearch search = findMarkersLike(field, picked, options, hooks);
     // A series that stands on a line, though the pressed marker showed none: again, as strung.
     if (search.outcome == MarkerOutcome::Found && !search.picked.strung && onALine(field, search)) {
-        MarkerSearch strung =
-            findMarkersLike(field, pickMarkerAs(field, press, true), options, hooks);
+        MarkerSearch strung = findMarkersLike(field, pickMarkerAs(field, at, true), options, hooks);
         if (strung.outcome == MarkerOutcome::Cancelled ||
             (strung.outcome == MarkerOutcome::Found && strung.picked.strung &&
              strung.centres.size() >= search.centres.size())) {

@@ -46,7 +46,9 @@ struct MarkerSearch {
 std::optional<MarkerShape> pickMarker(const CoverageField &field, PicturePoint press);
 
 // Every mark of the picked marker's colour, shape and size in the picture, each centre the
-// centroid of its coverage. Estimates the whole field's background first.
+// centroid of its coverage; markers that touch or overlap are taken apart by the picked marker's
+// shape and centred by a fit of it. A press on a marker in such a clump picks a lone marker of the
+// same shape nearby. Estimates the whole field's background first.
 MarkerSearch findMarkers(CoverageField &field, PicturePoint press,
                          const MarkerOptions &options = {}, const WorkHooks &hooks = {});
 

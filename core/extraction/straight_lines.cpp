@@ -13,8 +13,74 @@ constexpr float kInked = 0.25f; // a sample this covered is on the line
 constexpr float kFaint = 0.03f; // a run across the line extends over samples this covered
 constexpr double kAcross = 2.5; // how far across the line its centre is looked for
 constexpr double kStepAcross = 0.5;
-constexpr int kLongestGap = 4;   // pixels without ink that still leave the line unbroken
-constexpr int kLongestPull = 16; // pixels where a line joining at an angle pulls the centre off
+constexpr int kLongestGap = 4;     // pixels without ink that still leave the line unbroken
+constexpr int kLongestPull = 16;   // pixels where a line joining at an angle pulls the centre off
+constexpr int kStride = 4;         // how much longer each stride is than the one before
+constexpr int kLongestStride = 64; // pixels between two looks along a line long held
+constexpr int kSureAfter = 16;     // looks on the line before the walk takes longer strides
+
+// Coverage samples across a line at one place along it, each read once when first asked for:
+// most looks need only the few nearest the middle. Neighbouring samples share pixels, so each
+// pixel's coverage is read once too.
+class SamplesAcross {
+public:
+    static constexpr int kCount = 2 * int(kAcross / kStepAcross) + 1;
+
+    SamplesAcross(const CoverageField &field, double x, double y, double nx, double ny)
+        : field_(field), x_(x), y_(y), nx_(nx), ny_(ny)
+    {
+        known_.fill(-1.0f);
+    }
+
+    float operator[](int k)
+    {
+        float &c = known_[std::size_t(k)];
+        if (c < 0) {
+            const double t = -kAcross + k * kStepAcross;
+            c = sample(x_ + t * nx_, y_ + t * ny_);
+        }
+        return c;
+    }
+
+private:
+    // Bilinear between pixel centres, as CoverageField::sample.
+    float sample(double x, double y)
+    {
+        const double fx = std::floor(x);
+        const double fy = std::floor(y);
+        const int ix = int(fx);
+        const int iy = int(fy);
+        const float ax = float(x - fx);
+        const float ay = float(y - fy);
+        const float top = pixel(ix, iy) * (1 - ax) + pixel(ix + 1, iy) * ax;
+        const float bottom = pixel(ix, iy + 1) * (1 - ax) + pixel(ix + 1, iy + 1) * ax;
+        return top * (1 - ay) + bottom * ay;
+    }
+    float pixel(int x, int y)
+    {
+        for (std::size_t i = 0; i < pixelsRead_; ++i) {
+            if (pixels_[i].x == x && pixels_[i].y == y) {
+                return pixels_[i].coverage;
+            }
+        }
+        const float c = field_.at(x, y);
+        if (pixelsRead_ < pixels_.size()) {
+            pixels_[pixelsRead_++] = {x, y, c};
+        }
+        return c;
+    }
+
+    struct Pixel {
+        int x = 0;
+        int y = 0;
+        float coverage = 0;
+    };
+    const CoverageField &field_;
+    double x_, y_, nx_, ny_;
+    std::array<float, kCount> known_{};
+    std::array<Pixel, 4 * kCount> pixels_{};
+    std::size_t pixelsRead_ = 0;
+};
 
 // The offset across the direction of the centre of the inked run nearest the point, or nothing
 // when no sample there is inked. Only that run counts: a line meeting this one at an angle
@@ -22,33 +88,32 @@ constexpr int kLongestPull = 16; // pixels where a line joining at an angle pull
 std::optional<double> centreAcross(const CoverageField &field, double x, double y, double nx,
                                    double ny)
 {
-    constexpr int kSamples = 2 * int(kAcross / kStepAcross) + 1;
-    std::array<float, kSamples> c{};
-    for (int k = 0; k < kSamples; ++k) {
-        const double t = -kAcross + k * kStepAcross;
-        c[std::size_t(k)] = field.sample(x + t * nx, y + t * ny);
-    }
+    constexpr int kSamples = SamplesAcross::kCount;
+    constexpr int kMiddle = kSamples / 2;
+    SamplesAcross c(field, x, y, nx, ny);
+    // The inked sample nearest the middle; of two as near, the one on the lower side.
     std::optional<int> nearest;
-    for (int k = 0; k < kSamples; ++k) {
-        if (c[std::size_t(k)] >= kInked &&
-            (!nearest || std::abs(k - kSamples / 2) < std::abs(*nearest - kSamples / 2))) {
-            nearest = k;
+    for (int d = 0; d <= kMiddle && !nearest; ++d) {
+        if (c[kMiddle - d] >= kInked) {
+            nearest = kMiddle - d;
+        } else if (d > 0 && c[kMiddle + d] >= kInked) {
+            nearest = kMiddle + d;
         }
     }
     if (!nearest) {
         return std::nullopt;
     }
     int first = *nearest, last = *nearest;
-    while (first > 0 && c[std::size_t(first - 1)] >= kFaint) {
+    while (first > 0 && c[first - 1] >= kFaint) {
         --first;
     }
-    while (last + 1 < kSamples && c[std::size_t(last + 1)] >= kFaint) {
+    while (last + 1 < kSamples && c[last + 1] >= kFaint) {
         ++last;
     }
     double mass = 0, moment = 0;
     for (int k = first; k <= last; ++k) {
-        mass += c[std::size_t(k)];
-        moment += c[std::size_t(k)] * (-kAcross + k * kStepAcross);
+        mass += c[k];
+        moment += c[k] * (-kAcross + k * kStepAcross);
     }
     return moment / mass;
 }
@@ -89,28 +154,52 @@ std::optional<StraightRun> straightRunThrough(const CoverageField &field, Pictur
     for (int sign : {1, -1}) {
         int gap = 0;
         int pulled = 0;
-        for (int step = 1; step < limit && gap <= kLongestGap && pulled <= kLongestPull; ++step) {
+        // Along a stretch that has stayed on the line for a while the walk looks only now and
+        // then; anything amiss sends it back to the last good pixel, one at a time. A gap or a
+        // bend seen between two looks is so followed pixel by pixel; only a short break lying
+        // wholly between two far looks of a long straight line goes unseen.
+        int stride = 1;
+        int sure = 0;
+        int lastGood = 0;
+        for (int step = 1; step < limit && gap <= kLongestGap && pulled <= kLongestPull;
+             step += stride) {
             const double s = sign * step;
             const double o = predicted(s);
             const PicturePoint at{point.x + s * dx + o * nx, point.y + s * dy + o * ny};
             if (!field.view().contains(int(std::lround(at.x)), int(std::lround(at.y)))) {
+                if (stride > 1) {
+                    step = lastGood;
+                    stride = 1;
+                    sure = 0;
+                    continue;
+                }
                 break;
             }
             const std::optional<double> offset = centreAcross(field, at.x, at.y, nx, ny);
-            if (!offset) {
-                ++gap;
-                continue;
-            }
             // A centre well off the way (a corner, a line joining at an angle) is no part of
             // a straight line: passed over.
-            if (std::abs(*offset) > 1.0) {
-                ++pulled;
+            const bool off = offset && std::abs(*offset) > 1.0;
+            if (!offset || off) {
+                if (stride > 1) {
+                    step = lastGood;
+                    stride = 1;
+                    sure = 0;
+                    continue;
+                }
+                ++(offset ? pulled : gap);
                 continue;
             }
             gap = 0;
             pulled = 0;
+            lastGood = step;
             record(s, o + *offset);
             points.push_back({at.x + *offset * nx, at.y + *offset * ny});
+            // Longer strides the longer the line has held: a rule across a large picture is
+            // looked at every 64 pixels once it has run straight for a few hundred.
+            if (++sure >= kSureAfter && stride < kLongestStride) {
+                stride *= kStride;
+                sure = 0;
+            }
         }
     }
     if (points.size() < 3) {

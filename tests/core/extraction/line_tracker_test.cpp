@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -103,6 +104,24 @@ void greyGrid(DrawnPicture &p, Rgb colour)
     for (int y = 25; y < 300; y += 50) {
         p.fillPixels(0, y, 399, y, colour);
     }
+}
+
+// A grid of thin anti-aliased lines of a grey, placed between pixels as a plotting program at
+// another scale places them.
+void antiAliasedGrid(DrawnPicture &p, Rgb colour, double width, double spacing)
+{
+    for (double x = 17.35; x < 400; x += spacing) {
+        p.strokePolyline({{x, 0}, {x, 299}}, width, colour);
+    }
+    for (double y = 11.6; y < 300; y += spacing) {
+        p.strokePolyline({{0, y}, {399, y}}, width, colour);
+    }
+}
+
+// Crosses the rows of a grid at 0 to 22 degrees and its columns nearly square.
+double risingSlowly(double x)
+{
+    return 60 + 0.2 * x + 9 * std::sin(x / 45);
 }
 
 // A printed plot scanned askew: its frame and its curve, both black, the curve running from the
@@ -349,6 +368,50 @@ INSTANTIATE_TEST_SUITE_P(
                                {175, wave(175) + 5},
                                0.1,
                                0.5},
+                      LineCase{"GreyCurveOnAGreyGrid",
+                               [](DrawnPicture &p) {
+                                   antiAliasedGrid(p, Rgb{150, 150, 150}, 1.0, 32);
+                                   auto centre = sampledCurve(10, 390, 0.25, risingSlowly);
+                                   p.strokePolyline(centre, 1.2, Rgb{128, 128, 128});
+                                   return centre;
+                               },
+                               {200, risingSlowly(200)},
+                               0.25,
+                               1.0},
+                      LineCase{"GreyCurveOnAGridOfItsOwnShade",
+                               [](DrawnPicture &p) {
+                                   antiAliasedGrid(p, Rgb{135, 135, 135}, 1.2, 32);
+                                   auto centre = sampledCurve(10, 390, 0.25, risingSlowly);
+                                   p.strokePolyline(centre, 1.2, Rgb{128, 128, 128});
+                                   return centre;
+                               },
+                               {200, risingSlowly(200)},
+                               0.25,
+                               1.0},
+                      LineCase{"GreyCurveOnAGreyGridJpeg",
+                               [](DrawnPicture &p) {
+                                   antiAliasedGrid(p, Rgb{140, 140, 140}, 1.0, 32);
+                                   auto centre = sampledCurve(10, 390, 0.25, risingSlowly);
+                                   p.strokePolyline(centre, 1.5, Rgb{128, 128, 128});
+                                   return centre;
+                               },
+                               {200, risingSlowly(200)},
+                               0.25,
+                               1.0,
+                               false,
+                               75},
+                      LineCase{"ThinGreyCurveOnAGreyGridJpeg",
+                               [](DrawnPicture &p) {
+                                   antiAliasedGrid(p, Rgb{135, 135, 135}, 1.0, 32);
+                                   auto centre = sampledCurve(10, 390, 0.25, risingSlowly);
+                                   p.strokePolyline(centre, 1.2, Rgb{128, 128, 128});
+                                   return centre;
+                               },
+                               {200, risingSlowly(200)},
+                               0.25,
+                               1.0,
+                               false,
+                               85},
                       LineCase{"MeetsAnAxisOfItsColourTurnedLeft",
                                [](DrawnPicture &p) { return scannedPlot(p, -1); },
                                {200, 150 + 90 * std::cos(200.0 / 40)},
@@ -363,11 +426,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct StepCase {
     std::string name;
-    double rise;        // pixels from one level to the next
-    double run;         // pixels along each level
-    double width;       // of the stroke
-    bool overGrid;      // a light grey grid under the curve
-    double degrees = 0; // turned this far, as a print fed in askew
+    double rise;              // pixels from one level to the next
+    double run;               // pixels along each level
+    double width;             // of the stroke
+    bool overGrid;            // a light grey grid under the curve
+    double degrees = 0;       // turned this far, as a print fed in askew
+    bool scanned = false;     // blurred (sigma 0.8) and noisy, as a scanner leaves a print
+    double cornerReach = 0.5; // how near a placed point comes to each corner
 };
 
 void PrintTo(const StepCase &c, std::ostream *out)
@@ -405,9 +470,15 @@ TEST_P(StepCurveTest, FollowsEveryStepAndPlacesAPointAtEachCorner)
     const std::vector<PicturePoint> corners =
         c.degrees == 0 ? staircase(c) : turned(staircase(c), c.degrees);
     picture.strokePolyline(corners, c.width, kBlue);
-    const CoverageField field(picture.view(), kBlue);
     // Pressed on the middle of the fifth level.
-    const PicturePoint press{(corners[8].x + corners[9].x) / 2, corners[8].y};
+    const PicturePoint press{(corners[8].x + corners[9].x) / 2, (corners[8].y + corners[9].y) / 2};
+    std::optional<Rgb> mark = kBlue;
+    if (c.scanned) {
+        picture.scan(0.8, 6);
+        mark = sampleMarkColour(picture.view(), press); // the scan's colour, as the press picks it
+        ASSERT_TRUE(mark);
+    }
+    const CoverageField field(picture.view(), *mark);
     const LineTrace trace = traceLine(field, press);
     ASSERT_EQ(trace.outcome, TraceOutcome::Traced);
 
@@ -441,24 +512,31 @@ TEST_P(StepCurveTest, FollowsEveryStepAndPlacesAPointAtEachCorner)
         for (const PicturePoint &p : placed) {
             nearest = std::min(nearest, std::hypot(p.x - corners[i].x, p.y - corners[i].y));
         }
-        EXPECT_LE(nearest, 0.5) << "corner " << i << " at " << corners[i].x << ", " << corners[i].y;
+        EXPECT_LE(nearest, c.cornerReach)
+            << "corner " << i << " at " << corners[i].x << ", " << corners[i].y;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, StepCurveTest,
-                         ::testing::Values(StepCase{"Rise3", 3, 24, 1.5, false},
-                                           StepCase{"Rise6", 6, 24, 1.5, false},
-                                           StepCase{"Rise6Under1px", 6, 20, 1.0, false},
-                                           StepCase{"Rise12", 12, 30, 1.5, false},
-                                           StepCase{"Rise30", 30, 24, 1.5, false},
-                                           StepCase{"Rise30Thick", 30, 24, 3.0, false},
-                                           StepCase{"ShortLevels", 10, 8, 1.5, false},
-                                           StepCase{"Rise6OverAGrid", 6, 24, 1.5, true},
-                                           StepCase{"Rise20OverAGrid", 20, 30, 1.5, true},
-                                           StepCase{"Rise20TurnedRight", 20, 24, 1.5, false, 1}),
-                         [](const ::testing::TestParamInfo<StepCase> &row) {
-                             return row.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Steps, StepCurveTest,
+    ::testing::Values(
+        StepCase{"Rise3", 3, 24, 1.5, false}, StepCase{"Rise6", 6, 24, 1.5, false},
+        StepCase{"Rise6Under1px", 6, 20, 1.0, false}, StepCase{"Rise12", 12, 30, 1.5, false},
+        StepCase{"Rise30", 30, 24, 1.5, false}, StepCase{"Rise30Thick", 30, 24, 3.0, false},
+        StepCase{"ShortLevels", 10, 8, 1.5, false}, StepCase{"Rise6OverAGrid", 6, 24, 1.5, true},
+        StepCase{"Rise20OverAGrid", 20, 30, 1.5, true},
+        StepCase{"Rise20TurnedRight", 20, 24, 1.5, false, 1},
+        StepCase{"Rise6TurnedLeft", 6, 24, 1.5, false, -1},
+        StepCase{"Rise6ScannedTurnedRight", 6, 24, 1.5, false, 0.7, true, 1.0},
+        StepCase{"Rise6Scanned", 6, 24, 1.5, false, 0, true, 1.0},
+        StepCase{"Rise3Scanned", 3, 24, 1.5, false, 0, true, 1.0},
+        StepCase{"Rise4ScannedTurnedRight", 4, 24, 1.5, false, 0.5, true, 1.0},
+        StepCase{"Rise3Under1pxScannedTurnedLeft", 3, 24, 1.0, false, -1, true, 1.0},
+        StepCase{"Rise10ScannedTurnedLeft", 10, 24, 1.5, false, -0.5, true, 1.0},
+        StepCase{"Rise12ScannedTurnedRight", 12, 24, 1.5, false, 0.5, true, 1.0},
+        StepCase{"Rise10TurnedRight", 10, 24, 1.5, false, 1},
+        StepCase{"Rise12ScannedOverAGrid", 12, 30, 1.5, true, 0.5, true, 1.0}),
+    [](const ::testing::TestParamInfo<StepCase> &row) { return row.param.name; });
 
 TEST(TraceLineTest, NothingUnderAPressFarFromAnyLine)
 {

@@ -3,9 +3,11 @@
 #include "tests/core/drawn_picture.h"
 #include "tests/core/jpeg_copy.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -521,6 +523,163 @@ INSTANTIATE_TEST_SUITE_P(Legends, LegendTest,
                              return row.param.name;
                          });
 
+// Markers of one colour that touch or overlap, as crowded scatter plots draw them: a series in
+// groups (alone, in pairs across, down and aslant, three in a row), its markers `spacing` apart
+// within a group, and possibly a second series of another shape of the same colour, grouped too.
+struct CrowdedCase {
+    std::string name;
+    MarkerStyle style;
+    double spacing; // centre to centre within a group
+    std::optional<MarkerStyle> others = std::nullopt;
+    double othersSpacing = 0;
+    int pressed = 0; // a marker standing alone
+    int jpegQuality = 0;
+};
+
+void PrintTo(const CrowdedCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+std::vector<PicturePoint> groupsFrom(PicturePoint origin, double spacing)
+{
+    const auto along = [&](PicturePoint start, double degrees, int k) {
+        const double a = degrees * M_PI / 180;
+        return PicturePoint{start.x + k * spacing * std::cos(a),
+                            start.y + k * spacing * std::sin(a)};
+    };
+    std::vector<PicturePoint> centres{{origin.x + 0.31, origin.y + 0.17}};
+    for (int k = 0; k < 2; ++k) {
+        centres.push_back(along({origin.x + 40.37, origin.y + 10.61}, 3, k));
+    }
+    centres.push_back({origin.x + 100.62, origin.y + 40.77});
+    for (int k = 0; k < 2; ++k) {
+        centres.push_back(along({origin.x + 150.23, origin.y + 0.44}, 45, k));
+    }
+    for (int k = 0; k < 3; ++k) {
+        centres.push_back(along({origin.x + 200.45, origin.y + 30.3}, -20, k));
+    }
+    for (int k = 0; k < 2; ++k) {
+        centres.push_back(along({origin.x + 300.81, origin.y + 10.58}, 91, k));
+    }
+    return centres;
+}
+
+class CrowdedMarkersTest : public ::testing::TestWithParam<CrowdedCase> {};
+
+TEST_P(CrowdedMarkersTest, FindsEveryMarkerOfTheSeriesAndNothingElse)
+{
+    const CrowdedCase &c = GetParam();
+    DrawnPicture picture(400, 300, kWhite);
+    const std::vector<PicturePoint> truth = groupsFrom({30, 60}, c.spacing);
+    if (c.others) {
+        for (PicturePoint centre : groupsFrom({45, 190}, c.othersSpacing)) {
+            drawMarker(picture, *c.others, centre);
+        }
+    }
+    for (PicturePoint centre : truth) {
+        drawMarker(picture, c.style, centre);
+    }
+    if (c.jpegQuality > 0) {
+        testing::compressAsJpeg(picture, c.jpegQuality);
+    }
+    const PicturePoint pressed = truth[std::size_t(c.pressed)];
+    const PicturePoint press{pressed.x + 1.2, pressed.y - 0.8};
+    const std::optional<Rgb> mark = sampleMarkColour(picture.view(), press);
+    ASSERT_TRUE(mark);
+    CoverageField field(picture.view(), *mark);
+    const MarkerSearch search = findMarkers(field, press);
+    ASSERT_EQ(search.outcome, MarkerOutcome::Found);
+    ASSERT_EQ(search.centres.size(), truth.size());
+    double sum = 0;
+    for (const PicturePoint &t : truth) {
+        double nearest = 1e9;
+        for (const PicturePoint &f : search.centres) {
+            nearest = std::min(nearest, std::hypot(f.x - t.x, f.y - t.y));
+        }
+        EXPECT_LT(nearest, 0.3) << "marker at " << t.x << ", " << t.y;
+        sum += nearest * nearest;
+    }
+    EXPECT_LE(std::sqrt(sum / double(truth.size())), 0.1);
+}
+
+constexpr MarkerStyle kBlueCircle{Shape::Circle, Fill::Filled, 4, kBlue};
+constexpr MarkerStyle kBlueTriangle{Shape::Triangle, Fill::Filled, 5.5, kBlue};
+
+INSTANTIATE_TEST_SUITE_P(
+    Crowded, CrowdedMarkersTest,
+    ::testing::Values(
+        CrowdedCase{"TouchingCircles", kBlueCircle, 7.9},
+        CrowdedCase{"TouchingCirclesPressedInAPair", kBlueCircle, 7.9, std::nullopt, 0, 1},
+        CrowdedCase{"OverlappingCirclesPressedInThree", kBlueCircle, 6.0, std::nullopt, 0, 7},
+        CrowdedCase{"OverlappingCircles", kBlueCircle, 6.0},
+        CrowdedCase{"TouchingTriangles", kBlueTriangle, 9.3},
+        CrowdedCase{"TouchingSquares", {Shape::Square, Fill::Filled, 3.5, kGreen}, 6.9},
+        CrowdedCase{"CirclesAmongTriangles", kBlueCircle, 7.9, kBlueTriangle, 9.3},
+        CrowdedCase{"TrianglesAmongCircles", kBlueTriangle, 9.3, kBlueCircle, 7.9, 3},
+        CrowdedCase{"TrianglesAmongCirclesPressedInAPair", kBlueTriangle, 9.3, kBlueCircle, 7.9, 4},
+        CrowdedCase{"CirclesAmongTrianglesPressedInThree", kBlueCircle, 7.9, kBlueTriangle, 9.3, 8},
+        CrowdedCase{"TouchingCirclesJpeg", kBlueCircle, 7.9, std::nullopt, 0, 0, 85},
+        CrowdedCase{"TrianglesAmongCirclesJpeg", kBlueTriangle, 9.3, kBlueCircle, 7.9, 3, 85},
+        CrowdedCase{"TouchingHollowSquares", {Shape::Square, Fill::Hollow, 4.5, kBlack}, 8.9},
+        CrowdedCase{"TouchingHollowCircles", {Shape::Circle, Fill::Hollow, 4.5, kRed}, 8.8}),
+    [](const ::testing::TestParamInfo<CrowdedCase> &row) { return row.param.name; });
+
+// Each marker of a series touching a marker of another shape of the same colour on its right,
+// and one marker alone.
+struct TouchingOtherCase {
+    std::string name;
+    MarkerStyle style;
+    MarkerStyle other;
+    bool pressAlone; // else a marker touching its neighbour
+};
+
+void PrintTo(const TouchingOtherCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class TouchingOtherShapeTest : public ::testing::TestWithParam<TouchingOtherCase> {};
+
+TEST_P(TouchingOtherShapeTest, FindsTheSeriesAloneAtItsCentres)
+{
+    const TouchingOtherCase &c = GetParam();
+    DrawnPicture picture(400, 300, kWhite);
+    std::vector<PicturePoint> truth;
+    for (int k = 0; k < 8; ++k) {
+        truth.push_back({30.3 + 45.1 * k, 100.4 + 3.3 * k});
+        drawMarker(picture, c.other, {truth.back().x + 7.9 + 0.1 * k, truth.back().y + 1.0});
+    }
+    truth.push_back({200.2, 250.3});
+    for (PicturePoint centre : truth) {
+        drawMarker(picture, c.style, centre);
+    }
+    CoverageField field(picture.view(), kBlue);
+    const PicturePoint pressed = c.pressAlone ? truth.back() : truth[2];
+    const MarkerSearch search = findMarkers(field, {pressed.x + 0.8, pressed.y - 0.6});
+    ASSERT_EQ(search.outcome, MarkerOutcome::Found);
+    ASSERT_EQ(search.centres.size(), truth.size());
+    double sum = 0;
+    for (const PicturePoint &t : truth) {
+        double nearest = 1e9;
+        for (const PicturePoint &f : search.centres) {
+            nearest = std::min(nearest, std::hypot(f.x - t.x, f.y - t.y));
+        }
+        EXPECT_LT(nearest, 0.3) << "marker at " << t.x << ", " << t.y;
+        sum += nearest * nearest;
+    }
+    EXPECT_LE(std::sqrt(sum / double(truth.size())), 0.1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Touching, TouchingOtherShapeTest,
+    ::testing::Values(
+        TouchingOtherCase{"CirclesPressedAlone", kBlueCircle, kBlueTriangle, true},
+        TouchingOtherCase{"CirclesPressedWhereTheyTouch", kBlueCircle, kBlueTriangle, false},
+        TouchingOtherCase{"TrianglesPressedAlone", kBlueTriangle, kBlueCircle, true},
+        TouchingOtherCase{"TrianglesPressedWhereTheyTouch", kBlueTriangle, kBlueCircle, false}),
+    [](const ::testing::TestParamInfo<TouchingOtherCase> &row) { return row.param.name; });
+
 TEST(FindMarkersTest, NothingUnderAPressOnBackground)
 {
     DrawnPicture picture(100, 100, kWhite);
@@ -537,6 +696,26 @@ TEST(FindMarkersTest, CancelledWorkSaysSo)
     WorkHooks hooks;
     hooks.cancelled = [] { return true; };
     EXPECT_EQ(findMarkers(field, {20, 20}, {}, hooks).outcome, MarkerOutcome::Cancelled);
+}
+
+TEST(FindMarkersTest, CancelledWhileTakingClumpsApartSaysSo)
+{
+    DrawnPicture picture(400, 300, kWhite);
+    std::vector<PicturePoint> centres{{20.3, 20.6}};
+    for (int k = 0; k < 12 * 14; ++k) {
+        const PicturePoint first{45.4 + 30.1 * (k % 12), 40.2 + 18.3 * (k / 12)};
+        centres.push_back(first);
+        centres.push_back({first.x + 7.9, first.y + 0.4});
+    }
+    for (PicturePoint centre : centres) {
+        drawMarker(picture, {Shape::Circle, Fill::Filled, 4, kBlue}, centre);
+    }
+    CoverageField field(picture.view(), kBlue);
+    double done = 0;
+    WorkHooks hooks;
+    hooks.progress = [&](double fraction) { done = fraction; };
+    hooks.cancelled = [&] { return done > 0.9; }; // asked once the picture is scanned
+    EXPECT_EQ(findMarkers(field, centres.front(), {}, hooks).outcome, MarkerOutcome::Cancelled);
 }
 
 } // namespace

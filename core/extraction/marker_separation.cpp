@@ -1,0 +1,947 @@
+#include "core/extraction/marker_separation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <queue>
+#include <unordered_set>
+
+namespace tarlen {
+namespace {
+
+constexpr float kInk = 0.35f; // a pixel at least this covered belongs to a mark's shape
+// Marks this close are one clump: a neighbour nearer than that lies in a marker's footprint.
+constexpr int kJoin = 2;
+constexpr double kTolerated = 0.25;   // a difference of coverage this small is no misfit
+constexpr float kStray = 0.1f;        // ink at the footprint's edge: the marker is not alone
+constexpr std::size_t kThickMark = 4; // pixels inked all round, in a mark thicker than a line
+constexpr double kClaimed = 0.02;     // a pixel a found marker covers this much is its own
+constexpr double kBestFit = 0.8;      // a marker of the shape fits at least this well
+constexpr double kFirstFit = 0.5;     // and at the nearest whole-pixel shift, at least this
+// A marker of another shape differs from the template by more than this, in parts of its mass:
+// a circle in a triangle's place lacks its corners, a triangle in a circle's lacks its sides
+// (0.11 and more, on a JPEG copy too). A marker of the shape differs by under 0.06, crossed by a
+// faint grid line included.
+constexpr double kLargestMisfit = 0.08;
+constexpr double kMostUnexplained = 0.1; // of a clump's ink, what its markers may leave
+constexpr double kMostlyOpen = 0.6;      // of a marker's ink, left uncovered by its neighbours
+constexpr int kRounds = 3;        // of fitting each marker of a clump again, its neighbours known
+constexpr double kLeastOwn = 0.6; // a marker in a clump shows this much of its ink uncovered
+
+// A window of the picture's coverage round a clump, the pixels away from it left blank, so that
+// a neighbouring mark that does not touch the clump plays no part.
+class ClumpWindow {
+public:
+    ClumpWindow(const CoverageField &field, const std::vector<std::pair<int, int>> &clump,
+                int margin)
+    {
+        int minX = clump.front().first, maxX = minX;
+        int minY = clump.front().second, maxY = minY;
+        for (const auto &[x, y] : clump) {
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
+        x0_ = minX - margin;
+        y0_ = minY - margin;
+        width_ = maxX - minX + 2 * margin + 1;
+        height_ = maxY - minY + 2 * margin + 1;
+        coverage_.assign(std::size_t(width_) * std::size_t(height_), 0.0f);
+        explained_.assign(coverage_.size(), 0.0f);
+        foreign_.assign(coverage_.size(), 0);
+        // The clump and its soft edge: two pixels round each of its inked pixels.
+        for (const auto &[x, y] : clump) {
+            for (int dy = -2; dy <= 2; ++dy) {
+                for (int dx = -2; dx <= 2; ++dx) {
+                    if (contains(x + dx, y + dy)) {
+                        coverage_[index(x + dx, y + dy)] = field.at(x + dx, y + dy);
+                    }
+                }
+            }
+        }
+        clumpMinX_ = minX;
+        clumpMaxX_ = maxX;
+        clumpMinY_ = minY;
+        clumpMaxY_ = maxY;
+    }
+    bool contains(int x, int y) const
+    {
+        return x >= x0_ && y >= y0_ && x < x0_ + width_ && y < y0_ + height_;
+    }
+    std::size_t index(int x, int y) const
+    {
+        return std::size_t(y - y0_) * std::size_t(width_) + std::size_t(x - x0_);
+    }
+    float coverage(int x, int y) const { return contains(x, y) ? coverage_[index(x, y)] : 0.0f; }
+    float explained(int x, int y) const { return contains(x, y) ? explained_[index(x, y)] : 0.0f; }
+    // Adds a found marker's coverage to what is explained, as marks of one colour join.
+    void explain(const MarkerTemplate &shape, PicturePoint centre)
+    {
+        const auto [xa, xb] = shape.columns(centre);
+        const auto [ya, yb] = shape.rows(centre);
+        for (int y = ya; y <= yb; ++y) {
+            for (int x = xa; x <= xb; ++x) {
+                if (contains(x, y)) {
+                    float &e = explained_[index(x, y)];
+                    e = float(1 - (1 - e) * (1 - shape.coverage(centre, x, y)));
+                }
+            }
+        }
+    }
+    void forgetExplained() { std::fill(explained_.begin(), explained_.end(), 0.0f); }
+    void forgetForeign() { std::fill(foreign_.begin(), foreign_.end(), 0); }
+    // Ink of another mark joined to the clump (a marker of another shape): left out of
+    // every fit.
+    bool foreign(int x, int y) const { return contains(x, y) && foreign_[index(x, y)]; }
+    void markForeign(int x, int y)
+    {
+        if (contains(x, y)) {
+            foreign_[index(x, y)] = 1;
+        }
+    }
+    int x0() const { return x0_; }
+    int y0() const { return y0_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    int clumpMinX() const { return clumpMinX_; }
+    int clumpMaxX() const { return clumpMaxX_; }
+    int clumpMinY() const { return clumpMinY_; }
+    int clumpMaxY() const { return clumpMaxY_; }
+
+private:
+    int x0_ = 0, y0_ = 0, width_ = 0, height_ = 0;
+    int clumpMinX_ = 0, clumpMaxX_ = 0, clumpMinY_ = 0, clumpMaxY_ = 0;
+    std::vector<float> coverage_;
+    std::vector<float> explained_; // the joined coverage of the markers found so far
+    std::vector<char> foreign_;
+};
+
+// The centre at which the template's centroid over the pixels that count equals the coverage's
+// centroid over the same pixels. Over a whole footprint that is the coverage's own centroid,
+// exactly, whatever the template's blur between its cells; where a neighbour's pixels are left
+// out, the template tells where the marker's centroid lies all the same.
+template <typename Coverage, typename LeftOut>
+PicturePoint fitByMoments(const MarkerTemplate &shape, PicturePoint start,
+                          const Coverage &coverageAt, const LeftOut &leftOut)
+{
+    std::vector<std::pair<int, int>> counted;
+    const auto [xa, xb] = shape.columns(start);
+    const auto [ya, yb] = shape.rows(start);
+    double mass = 0, mx = 0, my = 0;
+    for (int y = ya; y <= yb; ++y) {
+        for (int x = xa; x <= xb; ++x) {
+            if (shape.inFootprint(start, x, y) && !leftOut(x, y)) {
+                counted.push_back({x, y});
+                const double v = coverageAt(x, y);
+                mass += v;
+                mx += v * x;
+                my += v * y;
+            }
+        }
+    }
+    if (mass <= 0) {
+        return start;
+    }
+    const PicturePoint target{mx / mass, my / mass};
+    auto momentOf = [&](PicturePoint centre) -> std::optional<PicturePoint> {
+        double m = 0, sx = 0, sy = 0;
+        for (const auto &[x, y] : counted) {
+            const double v = shape.coverage(centre, x, y);
+            m += v;
+            sx += v * x;
+            sy += v * y;
+        }
+        if (m <= 0) {
+            return std::nullopt;
+        }
+        return PicturePoint{sx / m, sy / m};
+    };
+    PicturePoint centre = start;
+    constexpr double kStep = 0.05;
+    for (int round = 0; round < 10; ++round) {
+        const std::optional<PicturePoint> here = momentOf(centre);
+        const std::optional<PicturePoint> right = momentOf({centre.x + kStep, centre.y});
+        const std::optional<PicturePoint> down = momentOf({centre.x, centre.y + kStep});
+        if (!here || !right || !down) {
+            break;
+        }
+        const double fx = here->x - target.x, fy = here->y - target.y;
+        const double a = (right->x - here->x) / kStep, b = (down->x - here->x) / kStep;
+        const double c = (right->y - here->y) / kStep, d = (down->y - here->y) / kStep;
+        const double det = a * d - b * c;
+        if (std::abs(det) < 1e-6) {
+            break;
+        }
+        double sx = (d * fx - b * fy) / det;
+        double sy = (a * fy - c * fx) / det;
+        const double length = std::hypot(sx, sy);
+        if (length > 0.5) {
+            sx *= 0.5 / length;
+            sy *= 0.5 / length;
+        }
+        centre = {centre.x - sx, centre.y - sy};
+        if (length < 1e-3) {
+            break;
+        }
+    }
+    return centre;
+}
+
+// The misfit of the template laid at a centre over the pixels that count, in parts of its mass,
+// and the part of its mass those pixels hold.
+struct Fit {
+    double misfit = 0;
+    double counted = 0;
+};
+
+template <typename Coverage, typename LeftOut>
+Fit fitAt(const MarkerTemplate &shape, PicturePoint centre, const Coverage &coverageAt,
+          const LeftOut &leftOut)
+{
+    const auto [xa, xb] = shape.columns(centre);
+    const auto [ya, yb] = shape.rows(centre);
+    double misfit = 0, counted = 0;
+    for (int y = ya; y <= yb; ++y) {
+        for (int x = xa; x <= xb; ++x) {
+            if (!shape.inFootprint(centre, x, y) || leftOut(x, y)) {
+                continue;
+            }
+            const double t = shape.coverage(centre, x, y);
+            const double c = coverageAt(x, y);
+            counted += t;
+            misfit += std::max(0.0, std::abs(c - t) - kTolerated);
+        }
+    }
+    return {misfit / shape.mass(), counted / shape.mass()};
+}
+
+// The centre at which the template, joined to the neighbours the window explains as marks of
+// one colour join, best fits the coverage over its footprint, by Gauss-Newton steps.
+PicturePoint fitAmongNeighbours(const MarkerTemplate &shape, const ClumpWindow &window,
+                                PicturePoint start)
+{
+    std::vector<std::pair<int, int>> pixels;
+    const auto [xa, xb] = shape.columns(start);
+    const auto [ya, yb] = shape.rows(start);
+    for (int y = ya; y <= yb; ++y) {
+        for (int x = xa; x <= xb; ++x) {
+            if (shape.inFootprint(start, x, y) && !window.foreign(x, y)) {
+                pixels.push_back({x, y});
+            }
+        }
+    }
+    PicturePoint centre = start;
+    for (int round = 0; round < 10; ++round) {
+        double jxx = 0, jxy = 0, jyy = 0, gx = 0, gy = 0;
+        for (const auto &[x, y] : pixels) {
+            const double open = 1 - window.explained(x, y); // left for this marker to cover
+            const MarkerTemplate::Sample t = shape.sample(centre, x, y);
+            const double residual =
+                std::min(1.0f, window.coverage(x, y)) - (1 - open * (1 - t.coverage));
+            const double dx = open * t.slopeX;
+            const double dy = open * t.slopeY;
+            jxx += dx * dx;
+            jxy += dx * dy;
+            jyy += dy * dy;
+            gx += dx * residual;
+            gy += dy * residual;
+        }
+        const double det = jxx * jyy - jxy * jxy;
+        if (det <= 1e-9) {
+            break;
+        }
+        double sx = (jyy * gx - jxy * gy) / det;
+        double sy = (jxx * gy - jxy * gx) / det;
+        const double length = std::hypot(sx, sy);
+        if (length > 0.5) {
+            sx *= 0.5 / length;
+            sy *= 0.5 / length;
+        }
+        centre = {centre.x + sx, centre.y + sy};
+        if (length < 1e-3) {
+            break;
+        }
+    }
+    return centre;
+}
+
+} // namespace
+
+MarkerTemplate::MarkerTemplate(const CoverageField &field, const MarkerShape &picked)
+    : centre_(picked.centre), x0_(picked.footprintX0), y0_(picked.footprintY0),
+      side_(picked.footprintSide), cells_(picked.footprint.size(), 0.0f),
+      footprint_(picked.footprint.size(), 0)
+{
+    for (int j = 0; j < side_; ++j) {
+        for (int i = 0; i < side_; ++i) {
+            const std::size_t k = std::size_t(j * side_ + i);
+            if (picked.footprint[k] > 0) {
+                footprint_[k] = 1;
+                cells_[k] = std::min(1.0f, field.at(x0_ + i, y0_ + j));
+                mass_ += cells_[k];
+                inkCells_ += cells_[k] >= kInk ? 1 : 0;
+            }
+        }
+    }
+}
+
+bool MarkerTemplate::standsAlone() const
+{
+    auto in = [&](int i, int j) {
+        return i >= 0 && j >= 0 && i < side_ && j < side_ && footprint_[std::size_t(j * side_ + i)];
+    };
+    for (int j = 0; j < side_; ++j) {
+        for (int i = 0; i < side_; ++i) {
+            const bool edge =
+                in(i, j) && (!in(i - 1, j) || !in(i + 1, j) || !in(i, j - 1) || !in(i, j + 1));
+            if (edge && cells_[std::size_t(j * side_ + i)] > kStray) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+double MarkerTemplate::cell(int i, int j) const
+{
+    return i < 0 || j < 0 || i >= side_ || j >= side_ ? 0.0 : cells_[std::size_t(j * side_ + i)];
+}
+
+double MarkerTemplate::coverage(PicturePoint centre, int x, int y) const
+{
+    const double u = x - centre.x + centre_.x - x0_;
+    const double v = y - centre.y + centre_.y - y0_;
+    const double fu = std::floor(u), fv = std::floor(v);
+    const int i = int(fu), j = int(fv);
+    const double a = u - fu, b = v - fv;
+    return (cell(i, j) * (1 - a) + cell(i + 1, j) * a) * (1 - b) +
+           (cell(i, j + 1) * (1 - a) + cell(i + 1, j + 1) * a) * b;
+}
+
+MarkerTemplate::Sample MarkerTemplate::sample(PicturePoint centre, int x, int y) const
+{
+    const double u = x - centre.x + centre_.x - x0_;
+    const double v = y - centre.y + centre_.y - y0_;
+    const double fu = std::floor(u), fv = std::floor(v);
+    const int i = int(fu), j = int(fv);
+    const double a = u - fu, b = v - fv;
+    const double c00 = cell(i, j), c10 = cell(i + 1, j);
+    const double c01 = cell(i, j + 1), c11 = cell(i + 1, j + 1);
+    // Moving the centre right moves the template's cells left under the pixel.
+    return {(c00 * (1 - a) + c10 * a) * (1 - b) + (c01 * (1 - a) + c11 * a) * b,
+            -((c10 - c00) * (1 - b) + (c11 - c01) * b), -((c01 - c00) * (1 - a) + (c11 - c10) * a)};
+}
+
+bool MarkerTemplate::inFootprint(PicturePoint centre, int x, int y) const
+{
+    const int i = int(std::lround(x - centre.x + centre_.x)) - x0_;
+    const int j = int(std::lround(y - centre.y + centre_.y)) - y0_;
+    return i >= 0 && j >= 0 && i < side_ && j < side_ && footprint_[std::size_t(j * side_ + i)];
+}
+
+std::vector<std::pair<int, int>> MarkerTemplate::besideFootprint() const
+{
+    auto in = [&](int i, int j) {
+        return i >= 0 && j >= 0 && i < side_ && j < side_ && footprint_[std::size_t(j * side_ + i)];
+    };
+    const int ci = int(std::lround(centre_.x)) - x0_;
+    const int cj = int(std::lround(centre_.y)) - y0_;
+    std::vector<std::pair<int, int>> offsets;
+    for (int j = -2; j < side_ + 2; ++j) {
+        for (int i = -2; i < side_ + 2; ++i) {
+            if (in(i, j)) {
+                continue;
+            }
+            bool near = false;
+            for (int dj = -2; dj <= 2 && !near; ++dj) {
+                for (int di = -2; di <= 2 && !near; ++di) {
+                    near = in(i + di, j + dj);
+                }
+            }
+            if (near) {
+                offsets.push_back({i - ci, j - cj});
+            }
+        }
+    }
+    return offsets;
+}
+
+std::pair<int, int> MarkerTemplate::columns(PicturePoint centre) const
+{
+    const double shift = centre.x - centre_.x;
+    return {int(std::floor(x0_ + shift)) - 1, int(std::ceil(x0_ + side_ - 1 + shift)) + 1};
+}
+
+std::pair<int, int> MarkerTemplate::rows(PicturePoint centre) const
+{
+    const double shift = centre.y - centre_.y;
+    return {int(std::floor(y0_ + shift)) - 1, int(std::ceil(y0_ + side_ - 1 + shift)) + 1};
+}
+
+namespace {
+
+// The marks joined to a pixel: its inked pixels and those within two pixels of them. Empty when
+// the pixel is no ink or when more than `limit` pixels are joined (a line, a frame, an axis).
+std::vector<std::pair<int, int>> clumpAt(const CoverageField &field, int x, int y,
+                                         std::size_t limit)
+{
+    std::vector<std::pair<int, int>> cells;
+    if (field.at(x, y) < kInk) {
+        return cells;
+    }
+    auto key = [](int px, int py) {
+        return (std::int64_t(py) << 32) ^ std::int64_t(std::uint32_t(px));
+    };
+    std::unordered_set<std::int64_t> seen{key(x, y)};
+    std::queue<std::pair<int, int>> queue;
+    queue.push({x, y});
+    while (!queue.empty()) {
+        const auto [cx, cy] = queue.front();
+        queue.pop();
+        cells.push_back({cx, cy});
+        if (cells.size() > limit) {
+            return {};
+        }
+        for (int dy = -kJoin; dy <= kJoin; ++dy) {
+            for (int dx = -kJoin; dx <= kJoin; ++dx) {
+                const int nx = cx + dx, ny = cy + dy;
+                if (field.at(nx, ny) >= kInk && seen.insert(key(nx, ny)).second) {
+                    queue.push({nx, ny});
+                }
+            }
+        }
+    }
+    return cells;
+}
+
+// The markers found in a clump, and whether ink of another mark joined to them was left out.
+struct Separated {
+    std::vector<PicturePoint> markers;
+    bool foreign = false;
+};
+
+// Marks as foreign the ink the window's explained markers leave unexplained where a connected
+// stretch of it reaches past every found marker's footprint and is thicker than a line (a
+// marker of another shape: markers on a line are left to the mirror test), and the pixels beside
+// it; whether there was any.
+bool markForeignInk(ClumpWindow &window, const MarkerTemplate &shape,
+                    const std::vector<PicturePoint> &found)
+{
+    const int w = window.width(), h = window.height();
+    auto stray = [&](int x, int y) {
+        return window.coverage(x, y) - window.explained(x, y) > kInk;
+    };
+    std::vector<char> seen(std::size_t(w) * std::size_t(h), 0);
+    bool any = false;
+    std::vector<std::pair<int, int>> stretch;
+    for (int y = window.y0(); y < window.y0() + h; ++y) {
+        for (int x = window.x0(); x < window.x0() + w; ++x) {
+            if (seen[window.index(x, y)] || !stray(x, y)) {
+                continue;
+            }
+            stretch.clear();
+            std::queue<std::pair<int, int>> queue;
+            queue.push({x, y});
+            seen[window.index(x, y)] = 1;
+            bool past = false;
+            while (!queue.empty()) {
+                const auto [cx, cy] = queue.front();
+                queue.pop();
+                stretch.push_back({cx, cy});
+                past = past || std::none_of(found.begin(), found.end(), [&](const PicturePoint &c) {
+                           return shape.inFootprint(c, cx, cy);
+                       });
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = cx + dx, ny = cy + dy;
+                        if (window.contains(nx, ny) && !seen[window.index(nx, ny)] &&
+                            stray(nx, ny)) {
+                            seen[window.index(nx, ny)] = 1;
+                            queue.push({nx, ny});
+                        }
+                    }
+                }
+            }
+            // Thick: some of its pixels have it all round.
+            const std::size_t inside =
+                std::count_if(stretch.begin(), stretch.end(), [&](const auto &cell) {
+                    for (int dy = -1; dy <= 1; ++dy) {
+                        for (int dx = -1; dx <= 1; ++dx) {
+                            if (!stray(cell.first + dx, cell.second + dy)) {
+                                return false;
+                            }
+                        }
+                    }
+                    return true;
+                });
+            if (!past || inside < kThickMark) {
+                continue;
+            }
+            any = true;
+            for (const auto &[sx, sy] : stretch) {
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        window.markForeign(sx + dx, sy + dy);
+                    }
+                }
+            }
+        }
+    }
+    return any;
+}
+
+Separated separateClump(const CoverageField &field, const MarkerTemplate &shape,
+                        const std::vector<std::pair<int, int>> &clump)
+{
+    if (clump.empty() || shape.mass() <= 0) {
+        return {};
+    }
+    const PicturePoint home = shape.centre();
+    const auto [hx0, hx1] = shape.columns(home);
+    const auto [hy0, hy1] = shape.rows(home);
+    ClumpWindow window(field, clump, std::max(hx1 - hx0, hy1 - hy0) + 2);
+    auto coverageAt = [&](int x, int y) { return std::min(1.0f, window.coverage(x, y)); };
+
+    // Found one by one: the template laid at whole-pixel shifts of the picked marker, scored on
+    // the pixels no earlier marker explains by how much of its ink is there, less the ink round
+    // it where it has none.
+    std::vector<PicturePoint> found;
+    const int most = 2 * int(clump.size()) / std::max(1, shape.inkCells()) + 2;
+    double ownSquares = 0;
+    for (int y = hy0; y <= hy1; ++y) {
+        for (int x = hx0; x <= hx1; ++x) {
+            const double t = shape.coverage(home, x, y);
+            ownSquares += t * t;
+        }
+    }
+    const int dx0 = int(std::floor(window.clumpMinX() - home.x));
+    const int dx1 = int(std::ceil(window.clumpMaxX() - home.x));
+    const int dy0 = int(std::floor(window.clumpMinY() - home.y));
+    const int dy1 = int(std::ceil(window.clumpMaxY() - home.y));
+    // How well the template laid at a centre fits there.
+    auto scoreAt = [&](PicturePoint centre) -> std::optional<double> {
+        const auto [xa, xb] = shape.columns(centre);
+        const auto [ya, yb] = shape.rows(centre);
+        double inked = 0, squares = 0, round = 0;
+        for (int y = ya; y <= yb; ++y) {
+            for (int x = xa; x <= xb; ++x) {
+                if (!shape.inFootprint(centre, x, y) || window.explained(x, y) >= 0.5f) {
+                    continue;
+                }
+                const double t = shape.coverage(centre, x, y);
+                const double c = coverageAt(x, y);
+                inked += t * std::min(c, t);
+                squares += t * t;
+                if (t < kClaimed) {
+                    round += c;
+                }
+            }
+        }
+        if (squares < 0.4 * ownSquares) {
+            return std::nullopt;
+        }
+        return inked / squares - 0.5 * round / shape.mass();
+    };
+    // The same at a whole-pixel shift of the picked marker, read cell by cell.
+    const int middleI = int(std::lround(home.x)) - shape.x0();
+    const int middleJ = int(std::lround(home.y)) - shape.y0();
+    const double middle = shape.coverage(home, int(std::lround(home.x)), int(std::lround(home.y)));
+    auto scoreShifted = [&](int dx, int dy) -> std::optional<double> {
+        // A marker's middle is inked as the picked one's is (a filled marker's) or not (a hollow
+        // one's): elsewhere no marker lies.
+        const int mx = shape.x0() + middleI + dx, my = shape.y0() + middleJ + dy;
+        if (std::abs(coverageAt(mx, my) - middle) > 0.5) {
+            return std::nullopt;
+        }
+        double inked = 0, squares = 0, round = 0;
+        for (int j = 0; j < shape.side(); ++j) {
+            for (int i = 0; i < shape.side(); ++i) {
+                const int x = shape.x0() + i + dx, y = shape.y0() + j + dy;
+                if (!shape.cellInFootprint(i, j) || window.explained(x, y) >= 0.5f) {
+                    continue;
+                }
+                const double t = shape.cellCoverage(i, j);
+                const double c = coverageAt(x, y);
+                inked += t * std::min(c, t);
+                squares += t * t;
+                if (t < kClaimed) {
+                    round += c;
+                }
+            }
+        }
+        if (squares < 0.4 * ownSquares) {
+            return std::nullopt;
+        }
+        return inked / squares - 0.5 * round / shape.mass();
+    };
+    // The scores at whole-pixel shifts, kept: a found marker changes only those within a
+    // footprint of it.
+    const int shiftsAcross = dx1 - dx0 + 1;
+    std::vector<std::optional<double>> scores(std::size_t(shiftsAcross) *
+                                              std::size_t(dy1 - dy0 + 1));
+    auto rescore = [&](int fromX, int toX, int fromY, int toY) {
+        for (int dy = std::max(dy0, fromY); dy <= std::min(dy1, toY); ++dy) {
+            for (int dx = std::max(dx0, fromX); dx <= std::min(dx1, toX); ++dx) {
+                scores[std::size_t(dy - dy0) * std::size_t(shiftsAcross) + std::size_t(dx - dx0)] =
+                    scoreShifted(dx, dy);
+            }
+        }
+    };
+    rescore(dx0, dx1, dy0, dy1);
+    const int footprintSide = std::max(hx1 - hx0, hy1 - hy0) + 1;
+    while (int(found.size()) < most) {
+        double bestScore = -1;
+        PicturePoint best;
+        for (int dy = dy0; dy <= dy1; ++dy) {
+            for (int dx = dx0; dx <= dx1; ++dx) {
+                const std::optional<double> &score =
+                    scores[std::size_t(dy - dy0) * std::size_t(shiftsAcross) +
+                           std::size_t(dx - dx0)];
+                if (score && *score > bestScore) {
+                    bestScore = *score;
+                    best = {home.x + dx, home.y + dy};
+                }
+            }
+        }
+        if (bestScore < kFirstFit) {
+            break;
+        }
+        // The best fit between whole pixels, in steps of a quarter, an eighth and a sixteenth.
+        PicturePoint centre = best;
+        for (const double step : {0.25, 0.125, 0.0625}) {
+            const PicturePoint around = centre;
+            for (int j = -1; j <= 1; ++j) {
+                for (int i = -1; i <= 1; ++i) {
+                    const PicturePoint at{around.x + i * step, around.y + j * step};
+                    const std::optional<double> score = scoreAt(at);
+                    if (score && *score > bestScore) {
+                        bestScore = *score;
+                        centre = at;
+                    }
+                }
+            }
+        }
+        // Whole-pixel shifts may lie half a pixel off: the fit is judged at the centre found.
+        if (bestScore < kBestFit) {
+            break;
+        }
+        found.push_back(centre);
+        window.explain(shape, centre);
+        const int sx = int(std::lround(centre.x - home.x));
+        const int sy = int(std::lround(centre.y - home.y));
+        rescore(sx - footprintSide, sx + footprintSide, sy - footprintSide, sy + footprintSide);
+    }
+
+    // Each centred again with all its neighbours known: the template, joined to theirs as marks
+    // of one colour join, fitted to the clump's coverage round it by least squares.
+    std::vector<char> keep(found.size(), 1);
+    auto fitEach = [&] {
+        for (int round = 0; round < kRounds; ++round) {
+            for (std::size_t i = 0; i < found.size(); ++i) {
+                if (!keep[i]) {
+                    continue;
+                }
+                window.forgetExplained();
+                for (std::size_t k = 0; k < found.size(); ++k) {
+                    if (k != i && keep[k]) {
+                        window.explain(shape, found[k]);
+                    }
+                }
+                found[i] = fitAmongNeighbours(shape, window, found[i]);
+                if (round == kRounds - 1) {
+                    const Fit fit = fitAt(
+                        shape, found[i],
+                        [&](int x, int y) { return coverageAt(x, y) - window.explained(x, y); },
+                        [&](int x, int y) {
+                            return window.explained(x, y) >= 0.5f || window.foreign(x, y);
+                        });
+                    keep[i] = fit.misfit <= kLargestMisfit && fit.counted >= kLeastOwn;
+                }
+            }
+        }
+    };
+    // Ink the markers leave unexplained and that reaches past their footprints belongs to another
+    // mark joined to them (a marker of another shape): it is left out of their fits. Once the
+    // markers that do not fit are dropped, the ink they took may turn out to be such a mark.
+    auto leaveOutForeignInk = [&] {
+        window.forgetExplained();
+        window.forgetForeign();
+        std::vector<PicturePoint> kept;
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            if (keep[i]) {
+                kept.push_back(found[i]);
+                window.explain(shape, found[i]);
+            }
+        }
+        return !kept.empty() && markForeignInk(window, shape, kept);
+    };
+    bool foreign = leaveOutForeignInk();
+    fitEach();
+    if (std::find(keep.begin(), keep.end(), 0) != keep.end()) {
+        foreign = leaveOutForeignInk();
+        fitEach();
+    }
+    // Where the neighbours cover little of a marker, its centroid over the rest is exact: the
+    // template's blur between its cells no longer counts.
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        if (!keep[i]) {
+            continue;
+        }
+        window.forgetExplained();
+        for (std::size_t k = 0; k < found.size(); ++k) {
+            if (k != i && keep[k]) {
+                window.explain(shape, found[k]);
+            }
+        }
+        auto besideNeighbours = [&](int x, int y) {
+            if (window.foreign(x, y)) {
+                return true;
+            }
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    if (window.explained(x + dx, y + dy) >= kClaimed) {
+                        return true;
+                    }
+                }
+            }
+            return false;
+        };
+        const Fit open = fitAt(shape, found[i], coverageAt, besideNeighbours);
+        if (open.counted >= kMostlyOpen) {
+            found[i] = fitByMoments(shape, found[i], coverageAt, besideNeighbours);
+        }
+    }
+    // Markers of the shape, and foreign ink, only: ink they leave unexplained leaves the clump to
+    // be read marker by marker.
+    window.forgetExplained();
+    std::vector<PicturePoint> markers;
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        if (keep[i]) {
+            markers.push_back(found[i]);
+            window.explain(shape, found[i]);
+        }
+    }
+    double ink = 0, unexplained = 0;
+    for (const auto &[x, y] : clump) {
+        if (window.foreign(x, y)) {
+            continue;
+        }
+        ink += coverageAt(x, y);
+        unexplained += std::max(0.0, coverageAt(x, y) - window.explained(x, y) - kTolerated);
+    }
+    if (unexplained > kMostUnexplained * ink) {
+        return {};
+    }
+    return {markers, foreign};
+}
+
+// The inked pixel nearest to a pixel, within `reach`.
+std::optional<std::pair<int, int>> inkNear(const CoverageField &field, int x, int y, int reach)
+{
+    std::optional<std::pair<int, int>> nearest;
+    int best = reach * reach + 1;
+    for (int dy = -reach; dy <= reach; ++dy) {
+        for (int dx = -reach; dx <= reach; ++dx) {
+            if (dx * dx + dy * dy < best && field.at(x + dx, y + dy) >= kInk) {
+                best = dx * dx + dy * dy;
+                nearest = {x + dx, y + dy};
+            }
+        }
+    }
+    return nearest;
+}
+
+std::int64_t keyOf(int x, int y)
+{
+    return (std::int64_t(y) << 32) ^ std::int64_t(std::uint32_t(x));
+}
+
+} // namespace
+
+ClumpSeparation::ClumpSeparation(const CoverageField &field, const MarkerShape &picked)
+    : field_(field), shape_(field, picked), reach_(int(std::ceil(picked.halfSize)) + 1),
+      beside_(shape_.besideFootprint())
+{
+}
+
+std::optional<std::vector<PicturePoint>> ClumpSeparation::separate(int x, int y)
+{
+    if (!shape_.standsAlone()) {
+        return std::nullopt;
+    }
+    // Most marks stand alone: no ink just outside the footprint laid at the candidate.
+    const bool inkBeside = std::any_of(beside_.begin(), beside_.end(), [&](const auto &offset) {
+        return field_.at(x + offset.first, y + offset.second) >= kInk;
+    });
+    if (!inkBeside) {
+        return std::nullopt;
+    }
+    const std::optional<std::pair<int, int>> ink = inkNear(field_, x, y, reach_);
+    if (!ink || single_.count(keyOf(ink->first, ink->second))) {
+        return std::nullopt;
+    }
+    if (separated_.count(keyOf(ink->first, ink->second))) {
+        return std::vector<PicturePoint>{};
+    }
+    const std::size_t largest = 12 * std::size_t(std::max(1, shape_.inkCells()));
+    const std::vector<std::pair<int, int>> clump =
+        clumpAt(field_, ink->first, ink->second, largest);
+    if (double(clump.size()) <= 1.35 * shape_.inkCells()) {
+        return std::nullopt;
+    }
+    // One marker with other marks of its colour near it (text, a line) is centred as such, unless
+    // another mark is joined to it: that mark is then left out of its fit.
+    Separated apart = separateClump(field_, shape_, clump);
+    const bool taken = apart.markers.size() > 1 || (apart.markers.size() == 1 && apart.foreign);
+    std::unordered_set<std::int64_t> &seen = taken ? separated_ : single_;
+    for (const auto &[cx, cy] : clump) {
+        seen.insert(keyOf(cx, cy));
+    }
+    if (!taken) {
+        return std::nullopt;
+    }
+    return std::move(apart.markers);
+}
+
+std::optional<PicturePoint> loneMarkerLike(const CoverageField &field, PicturePoint press)
+{
+    const int px = int(std::lround(press.x));
+    const int py = int(std::lround(press.y));
+    const std::optional<std::pair<int, int>> pressedInk = inkNear(field, px, py, 3);
+    if (!pressedInk) {
+        return std::nullopt;
+    }
+    constexpr std::size_t kLargestClump = 4000;
+    const std::vector<std::pair<int, int>> pressed =
+        clumpAt(field, pressedInk->first, pressedInk->second, kLargestClump);
+    constexpr std::size_t kSmallestMarker = 8; // pixels of ink
+    if (pressed.size() < 2 * kSmallestMarker) {
+        return std::nullopt;
+    }
+    // The marks round the press smaller than the pressed clump, nearest first.
+    std::vector<std::pair<int, int>> triedAt;
+    for (const int radius : {60, 240}) {
+        const int x0 = px - radius, y0 = py - radius, side = 2 * radius + 1;
+        std::vector<char> seen(std::size_t(side) * std::size_t(side), 0);
+        auto visited = [&](int x, int y) -> char & {
+            return seen[std::size_t(y - y0) * std::size_t(side) + std::size_t(x - x0)];
+        };
+        for (const auto &[x, y] : pressed) {
+            if (x >= x0 && y >= y0 && x < x0 + side && y < y0 + side) {
+                visited(x, y) = 1;
+            }
+        }
+        struct Mark {
+            std::pair<int, int> middle; // its inked pixel nearest its centroid
+            double distance;
+        };
+        std::vector<Mark> marks;
+        std::vector<std::pair<int, int>> cells;
+        for (int y = y0; y < y0 + side; ++y) {
+            for (int x = x0; x < x0 + side; ++x) {
+                if (visited(x, y) || field.at(x, y) < kInk) {
+                    continue;
+                }
+                // Flooded whole inside the window, however large, so each pixel is seen once.
+                cells.clear();
+                std::queue<std::pair<int, int>> queue;
+                queue.push({x, y});
+                visited(x, y) = 1;
+                bool cut = false; // reaches the window's edge
+                while (!queue.empty()) {
+                    const auto [cx, cy] = queue.front();
+                    queue.pop();
+                    cells.push_back({cx, cy});
+                    for (int dy = -kJoin; dy <= kJoin; ++dy) {
+                        for (int dx = -kJoin; dx <= kJoin; ++dx) {
+                            const int nx = cx + dx, ny = cy + dy;
+                            if (nx < x0 || ny < y0 || nx >= x0 + side || ny >= y0 + side) {
+                                cut = true;
+                                continue;
+                            }
+                            if (!visited(nx, ny) && field.at(nx, ny) >= kInk) {
+                                visited(nx, ny) = 1;
+                                queue.push({nx, ny});
+                            }
+                        }
+                    }
+                }
+                if (cut || cells.size() < kSmallestMarker ||
+                    double(cells.size()) * 1.35 >= double(pressed.size())) {
+                    continue;
+                }
+                // Markers are about as wide as high; a dash or a stroke of text is not.
+                double sx = 0, sy = 0;
+                int minX = x, maxX = x, minY = y, maxY = y;
+                for (const auto &[cx, cy] : cells) {
+                    sx += cx;
+                    sy += cy;
+                    minX = std::min(minX, cx);
+                    maxX = std::max(maxX, cx);
+                    minY = std::min(minY, cy);
+                    maxY = std::max(maxY, cy);
+                }
+                const int wide = maxX - minX + 1, high = maxY - minY + 1;
+                if (std::max(wide, high) > 2 * std::min(wide, high) + 1) {
+                    continue;
+                }
+                sx /= double(cells.size());
+                sy /= double(cells.size());
+                const auto middle =
+                    *std::min_element(cells.begin(), cells.end(), [&](auto a, auto b) {
+                        return std::hypot(a.first - sx, a.second - sy) <
+                               std::hypot(b.first - sx, b.second - sy);
+                    });
+                marks.push_back({middle, std::hypot(sx - press.x, sy - press.y)});
+            }
+        }
+        std::sort(marks.begin(), marks.end(),
+                  [](const Mark &a, const Mark &b) { return a.distance < b.distance; });
+        // The nearest few not tried in the smaller window.
+        constexpr std::size_t kTried = 8;
+        std::size_t tried = 0;
+        for (std::size_t k = 0; k < marks.size() && tried < kTried; ++k) {
+            const PicturePoint at{double(marks[k].middle.first), double(marks[k].middle.second)};
+            if (std::find(triedAt.begin(), triedAt.end(), marks[k].middle) != triedAt.end()) {
+                continue;
+            }
+            triedAt.push_back(marks[k].middle);
+            ++tried;
+            const std::optional<MarkerShape> lone = pickMarker(field, at);
+            if (!lone || lone->strung) {
+                continue;
+            }
+            const MarkerTemplate shape(field, *lone);
+            if (double(pressed.size()) <= 1.35 * shape.inkCells()) {
+                continue;
+            }
+            // The lone mark's shape must take the pressed clump apart, one of its markers
+            // covering the pressed pixel.
+            const Separated apart = separateClump(field, shape, pressed);
+            const bool underThePress =
+                std::any_of(apart.markers.begin(), apart.markers.end(), [&](const PicturePoint &c) {
+                    return shape.coverage(c, pressedInk->first, pressedInk->second) >= 0.5;
+                });
+            const bool taken =
+                apart.markers.size() > 1 || (!apart.markers.empty() && apart.foreign);
+            if (taken && underThePress) {
+                return lone->centre;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+bool ClumpSeparation::ofTheShape(PicturePoint centre) const
+{
+    if (!shape_.standsAlone()) {
+        return true;
+    }
+    const Fit f = fitAt(
+        shape_, centre, [&](int x, int y) { return std::min(1.0f, field_.at(x, y)); },
+        [](int, int) { return false; });
+    return f.misfit <= kLargestMisfit;
+}
+
+} // namespace tarlen

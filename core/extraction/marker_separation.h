@@ -1,0 +1,103 @@
+#pragma once
+
+#include "core/extraction/mark_coverage.h"
+#include "core/extraction/marker_finder.h"
+#include "core/extraction/picture_view.h"
+
+#include <cstdint>
+#include <optional>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+namespace tarlen {
+
+// What a marker of the series looks like: the picked marker's own coverage, cut out by its
+// footprint, to be laid over marks where several markers touch or overlap.
+class MarkerTemplate {
+public:
+    MarkerTemplate(const CoverageField &field, const MarkerShape &picked);
+
+    // The template's coverage at picture pixel (x, y) when centred at `centre`, bilinear between
+    // its cells, 0 outside it.
+    double coverage(PicturePoint centre, int x, int y) const;
+    // The same with how fast it changes as the centre moves right and down.
+    struct Sample {
+        double coverage = 0;
+        double slopeX = 0;
+        double slopeY = 0;
+    };
+    Sample sample(PicturePoint centre, int x, int y) const;
+    // Whether picture pixel (x, y) lies in the footprint when centred at `centre`.
+    bool inFootprint(PicturePoint centre, int x, int y) const;
+    // The picture pixels the footprint may reach when centred at `centre`: first and last.
+    std::pair<int, int> columns(PicturePoint centre) const;
+    std::pair<int, int> rows(PicturePoint centre) const;
+
+    // The pixels just outside the footprint, within two pixels of it, as offsets from the
+    // pixel nearest its centre.
+    std::vector<std::pair<int, int>> besideFootprint() const;
+
+    // Whether the picked marker stood clear of other marks: no ink at its footprint's edge (a
+    // stub of a line it is strung on would be taken for part of its shape).
+    bool standsAlone() const;
+
+    // The template's cells: coverage (0 outside the footprint) and whether in the footprint,
+    // cell (i, j) lying at picture pixel (x0 + i, y0 + j) when centred where the picked marker is.
+    int side() const { return side_; }
+    int x0() const { return x0_; }
+    int y0() const { return y0_; }
+    float cellCoverage(int i, int j) const { return cells_[std::size_t(j * side_ + i)]; }
+    bool cellInFootprint(int i, int j) const { return footprint_[std::size_t(j * side_ + i)]; }
+
+    double mass() const { return mass_; }
+    int inkCells() const { return inkCells_; }
+    PicturePoint centre() const { return centre_; }
+
+private:
+    double cell(int i, int j) const;
+
+    PicturePoint centre_; // the picked marker's centre, in picture pixels
+    int x0_ = 0;          // picture pixel of the first cell
+    int y0_ = 0;
+    int side_ = 0;
+    std::vector<float> cells_; // coverage, 0 outside the footprint
+    std::vector<char> footprint_;
+    double mass_ = 0;
+    int inkCells_ = 0;
+};
+
+// Markers of the picked marker's shape that touch or overlap, taken apart by that shape.
+class ClumpSeparation {
+public:
+    ClumpSeparation(const CoverageField &field, const MarkerShape &picked);
+
+    // The markers in the clump of marks at a pixel, when the clump is clearly larger than the
+    // picked marker and holds more than one marker of its shape: found one by one where the
+    // template best fits what earlier ones left unexplained, then each centred by a fit of the
+    // template, joined to its neighbours as marks of one colour join. An empty list when the
+    // clump was taken apart before; nothing when the pixel holds one marker, alone or beside
+    // other marks (text, a line), to be centred as such.
+    std::optional<std::vector<PicturePoint>> separate(int x, int y);
+
+    // Whether the coverage round a centre is the picked marker's shape: it differs from the
+    // template laid there by little, differences of a quarter coverage or less (a faint grid
+    // line, a JPEG's noise, a soft edge a fraction of a pixel off) not counted.
+    bool ofTheShape(PicturePoint centre) const;
+
+private:
+    const CoverageField &field_;
+    MarkerTemplate shape_;
+    int reach_ = 0; // from a candidate to its marker's ink
+    std::vector<std::pair<int, int>> beside_;
+    std::unordered_set<std::int64_t> separated_;
+    std::unordered_set<std::int64_t> single_;
+};
+
+// When a press falls on a clump of touching or overlapping markers, the centre of a marker of
+// their shape standing alone near the press, to be taken as the picked one: the nearest lone mark
+// smaller than the clump whose shape takes the clump apart, one of its markers under the press.
+// Nothing when the press is on a lone marker, or no such mark is near.
+std::optional<PicturePoint> loneMarkerLike(const CoverageField &field, PicturePoint press);
+
+} // namespace tarlen
