@@ -705,13 +705,30 @@ std::optional<MarkerShape> pickMarkerAs(const CoverageField &field, PicturePoint
     return shape;
 }
 
-// Ink of the mark's colour on a circle round a centre, as a line it is strung on leaves there.
+// A line of the mark's colour crossing a circle round a centre, as one a marker is strung on
+// leaves it: a run of ink along the circle no wider than a line (a marker touching this one
+// covers a far longer run).
 bool inkRound(const CoverageField &field, PicturePoint centre, double radius)
 {
-    for (int step = 0; step < 48; ++step) {
-        const double a = 2 * M_PI * step / 48;
-        if (field.sample(centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)) >=
-            0.5f) {
+    constexpr int kSteps = 96;
+    constexpr double kWidestLine = 3.5; // pixels along the circle
+    std::array<bool, kSteps> ink{};
+    for (int step = 0; step < kSteps; ++step) {
+        const double a = 2 * M_PI * step / kSteps;
+        ink[std::size_t(step)] =
+            field.sample(centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)) >= 0.5f;
+    }
+    const double stepLength = 2 * M_PI * radius / kSteps;
+    for (int start = 0; start < kSteps; ++start) {
+        // Each run once, from the sample after its start.
+        if (!ink[std::size_t(start)] || ink[std::size_t((start + kSteps - 1) % kSteps)]) {
+            continue;
+        }
+        int length = 0;
+        while (length < kSteps && ink[std::size_t((start + length) % kSteps)]) {
+            ++length;
+        }
+        if (length * stepLength <= kWidestLine) {
             return true;
         }
     }
