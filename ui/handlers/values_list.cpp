@@ -66,7 +66,11 @@ void ValuesList::showWhenFilled()
         return;
     if (values->parentWidget() != &form_.widget())
         values->setParent(&form_.widget(), values->windowFlags() | Qt::Tool);
-    if (!values->isVisible() && form_.widget().isActiveWindow())
+    // Shown again only when hidden or closed: a window request on every press would cost each
+    // press a round trip to the window system.
+    if (values->isVisible())
+        return;
+    if (form_.widget().isActiveWindow())
         handBackFrom_ = values;
     values->show();
     values->raise();
