@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -408,7 +409,9 @@ void GraphCanvas::paintEvent(QPaintEvent *event)
     const QPoint origin = pictureOrigin();
     const QRect pictureArea(origin, contentSize());
     const QRect onPicture(QPoint(0, 0), pictureArea.size());
-    shownMarks_.follow(marks_, inside.translated(-origin).intersected(onPicture), zoom());
+    // Many marks come in over several paints, the event loop turning between them.
+    if (!shownMarks_.follow(marks_, inside.translated(-origin).intersected(onPicture), zoom()))
+        QTimer::singleShot(0, this, qOverload<>(&QWidget::update));
     const Crosshair::Frame arms = crosshair_.frame();
     // Line shapes draw in the window-text colour.
     const QColor armColour = palette().color(QPalette::WindowText);

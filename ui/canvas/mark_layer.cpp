@@ -236,35 +236,39 @@ void MarkLayer::paint(const Shape &shape, QImage &target, const QPoint &base, co
 }
 
 bool MarkLayer::render(QImage &target, const QRect &area, const QRect &clip, double zoom,
-                       std::size_t first) const
+                       std::size_t first, std::size_t last) const
 {
     const QRect reached = area.intersected(clip);
-    if (first >= shapes_.size() || reached.isEmpty())
+    last = std::min(last, shapes_.size());
+    if (first >= last || reached.isEmpty())
         return false;
-    // Target pixels that may be painted.
-    const QRect open = clip.translated(-area.topLeft()).intersected(target.rect());
-    const auto paintAt = [&](const Shape &shape, const QPoint &anchor) {
-        paint(shape, target, anchor - area.topLeft(), open);
-    };
-    if (first == 0) {
-        const std::vector<std::uint32_t> near = shapesNear(reached, zoom);
-        for (std::uint32_t index : near) {
-            const Shape &shape = shapes_[index];
-            paintAt(shape, anchorPixel(QPointF(shape.anchorX, shape.anchorY), zoom));
-        }
-        return !near.empty();
-    }
+    if (first == 0 && last == shapes_.size())
+        return renderShapes(target, area, clip, zoom, shapesNear(reached, zoom));
     // Shapes drawn lately are few: each is tried in turn.
+    const QRect open = clip.translated(-area.topLeft()).intersected(target.rect());
     bool painted = false;
-    for (std::size_t index = first; index < shapes_.size(); ++index) {
+    for (std::size_t index = first; index < last; ++index) {
         const Shape &shape = shapes_[index];
         const QPoint anchor = anchorPixel(QPointF(shape.anchorX, shape.anchorY), zoom);
         if (!aroundOf(shape).translated(anchor).intersects(reached))
             continue;
-        paintAt(shape, anchor);
+        paint(shape, target, anchor - area.topLeft(), open);
         painted = true;
     }
     return painted;
+}
+
+bool MarkLayer::renderShapes(QImage &target, const QRect &area, const QRect &clip, double zoom,
+                             std::span<const std::uint32_t> shapes) const
+{
+    // Target pixels that may be painted.
+    const QRect open = clip.translated(-area.topLeft()).intersected(target.rect());
+    for (std::uint32_t index : shapes) {
+        const Shape &shape = shapes_[index];
+        paint(shape, target,
+              anchorPixel(QPointF(shape.anchorX, shape.anchorY), zoom) - area.topLeft(), open);
+    }
+    return !shapes.empty();
 }
 
 } // namespace tarlen

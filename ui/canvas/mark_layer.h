@@ -5,6 +5,7 @@
 #include <QRect>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace tarlen {
@@ -52,9 +53,15 @@ public:
     // Paints the marks that reach into a rectangle of content pixels, in the order drawn, onto
     // an image whose top-left pixel is that rectangle's corner; only pixels inside clip (in
     // content pixels) are painted. From `first` on, only the shapes drawn since the first
-    // `first` are painted (over a rendering of those). False when no mark reaches into it.
+    // `first` are painted (over a rendering of those), and up to `last` when given. False when
+    // no mark reaches into it.
     bool render(QImage &target, const QRect &area, const QRect &clip, double zoom,
-                std::size_t first = 0) const;
+                std::size_t first = 0, std::size_t last = SIZE_MAX) const;
+    // The shapes that reach into a rectangle of content pixels, in the order drawn.
+    std::vector<std::uint32_t> shapesNear(const QRect &area, double zoom) const;
+    // Paints some of those shapes, in their order, as render does.
+    bool renderShapes(QImage &target, const QRect &area, const QRect &clip, double zoom,
+                      std::span<const std::uint32_t> shapes) const;
 
     // The shapes drawn so far, and taking away those drawn after the first `count`.
     std::size_t shapeCount() const { return shapes_.size(); }
@@ -83,8 +90,6 @@ private:
     Footprint add(const QPointF &ownAnchor, Kind kind, const QPoint &a, const QPoint &b, int radius,
                   QRgb colour);
     static QRect aroundOf(const Shape &shape);
-    // The shapes whose anchors lie near enough to reach into the area, in the order drawn.
-    std::vector<std::uint32_t> shapesNear(const QRect &area, double zoom) const;
     std::uint32_t cellOf(float anchorX, float anchorY) const;
     // Paints one shape whose anchor's pixel lies at `base` in the target, inside `open`.
     static void paint(const Shape &shape, QImage &target, const QPoint &base, const QRect &open);

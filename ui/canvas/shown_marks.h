@@ -6,6 +6,7 @@
 #include <QRect>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class QPainter;
 
@@ -14,23 +15,34 @@ namespace tarlen {
 // The marks as painted over the part of the picture in view, kept from one paint to the next.
 // Marks drawn since are painted over it, each on top as it is drawn last, so that a new marker
 // costs its own pixels however many lie beneath; only another view (scrolled, zoomed, resized)
-// or marks taken away paint it afresh from every shape in view.
+// or marks taken away paint it afresh from every shape in view. A step paints at most
+// `shapesAStep` shapes, so a million markers come in over a few paints and the window answers
+// between them.
 class ShownMarks {
 public:
+    static constexpr std::size_t kShapesAStep = 200'000;
+
+    explicit ShownMarks(std::size_t shapesAStep = kShapesAStep) : shapesAStep_(shapesAStep) {}
+
     // Brings the marks over a rectangle of content pixels (the picture at the zoom, in screen
-    // pixels) up to date with the layer.
-    void follow(const MarkLayer &layer, const QRect &view, double zoom);
+    // pixels) a step nearer to the layer; true once they are up to date, false when another
+    // step is needed.
+    bool follow(const MarkLayer &layer, const QRect &view, double zoom);
     // Paints the marks kept over a rectangle of content pixels, its top-left corner at
     // `origin` + that corner in the painter.
     void paintOver(QPainter &painter, const QRect &content, const QPoint &origin) const;
 
 private:
+    std::size_t shapesAStep_;
     QImage image_;
     QRect view_;
     double zoom_ = 0;
-    // The layer's generation and how many of its shapes are painted.
+    // The layer's generation and how many of its shapes are painted or waiting below.
     std::uint64_t generation_ = 0;
     std::size_t painted_ = 0;
+    // The shapes in view when the view was painted afresh, and how many of them are painted.
+    std::vector<std::uint32_t> waiting_;
+    std::size_t waitingPainted_ = 0;
     // Whether any shape reaches into the view.
     bool anyShown_ = false;
 };

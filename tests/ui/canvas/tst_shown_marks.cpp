@@ -1,0 +1,122 @@
+#include "ui/canvas/mark_layer.h"
+#include "ui/canvas/shown_marks.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+
+using namespace tarlen;
+
+namespace {
+
+// What happens to the layer or the view while the kept marks are still coming in.
+enum class Meanwhile { Nothing, MoreDrawn, Scrolled, LastTakenAway, Cleared };
+
+constexpr QSize kPicture(120, 90);
+constexpr int kTwips = 15;
+
+// Overlapping circles of three colours, so that a mark painted out of order shows.
+void drawCircles(MarkLayer &layer, int count, int seed)
+{
+    static const QRgb colours[] = {qRgb(255, 0, 0), qRgb(0, 0, 255), qRgb(0, 160, 0)};
+    for (int i = 0; i < count; ++i) {
+        const int k = i * 37 + seed * 11;
+        layer.drawCircle(float((k % 110 + 5) * kTwips), float((k / 7 % 80 + 5) * kTwips),
+                         float(3 * kTwips), colours[(i + seed) % 3]);
+    }
+}
+
+// The kept marks as painted over the view, on a transparent image of the view's size.
+QImage kept(const ShownMarks &marks, const QRect &view)
+{
+    QImage shown(view.size(), QImage::Format_ARGB32_Premultiplied);
+    shown.fill(0);
+    QPainter painter(&shown);
+    marks.paintOver(painter, view, -view.topLeft());
+    return shown;
+}
+
+// Every shape of the layer painted at once over the view.
+QImage wholeRendering(const MarkLayer &layer, const QRect &view, double zoom)
+{
+    QImage shown(view.size(), QImage::Format_ARGB32_Premultiplied);
+    shown.fill(0);
+    layer.render(shown, view, view, zoom);
+    return shown;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Meanwhile)
+
+class TestShownMarks : public QObject {
+    Q_OBJECT
+
+private slots:
+    void manyMarksComeInStepsAndEndAsAWholeRendering_data();
+    void manyMarksComeInStepsAndEndAsAWholeRendering();
+};
+
+void TestShownMarks::manyMarksComeInStepsAndEndAsAWholeRendering_data()
+{
+    QTest::addColumn<int>("shapesAStep");
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<Meanwhile>("meanwhile");
+
+    QTest::newRow("one step") << 10000 << 1.0 << Meanwhile::Nothing;
+    QTest::newRow("steps of 7") << 7 << 1.0 << Meanwhile::Nothing;
+    QTest::newRow("steps of 7, 300 %") << 7 << 3.0 << Meanwhile::Nothing;
+    QTest::newRow("steps of 7, more drawn meanwhile") << 7 << 1.0 << Meanwhile::MoreDrawn;
+    QTest::newRow("steps of 7, scrolled meanwhile") << 7 << 3.0 << Meanwhile::Scrolled;
+    QTest::newRow("steps of 7, last taken away meanwhile") << 7 << 1.0 << Meanwhile::LastTakenAway;
+    QTest::newRow("steps of 7, cleared and drawn again meanwhile")
+        << 7 << 2.0 << Meanwhile::Cleared;
+}
+
+void TestShownMarks::manyMarksComeInStepsAndEndAsAWholeRendering()
+{
+    QFETCH(int, shapesAStep);
+    QFETCH(double, zoom);
+    QFETCH(Meanwhile, meanwhile);
+
+    MarkLayer layer;
+    layer.reset(kPicture);
+    drawCircles(layer, 60, 0);
+    ShownMarks marks{static_cast<std::size_t>(shapesAStep)};
+    QRect view(QPoint(0, 0), QSize(100, 80) * zoom);
+
+    // Part of the marks first, then what happens meanwhile, then the steps to the end.
+    const bool doneAtOnce = marks.follow(layer, view, zoom);
+    QCOMPARE(doneAtOnce, shapesAStep >= 60);
+    switch (meanwhile) {
+    case Meanwhile::Nothing:
+        break;
+    case Meanwhile::MoreDrawn:
+        drawCircles(layer, 30, 1);
+        break;
+    case Meanwhile::Scrolled:
+        view.translate(40, 30);
+        break;
+    case Meanwhile::LastTakenAway:
+        layer.truncate(45);
+        break;
+    case Meanwhile::Cleared:
+        layer.clear();
+        drawCircles(layer, 20, 2);
+        break;
+    }
+    int steps = 1;
+    while (!marks.follow(layer, view, zoom)) {
+        ++steps;
+        QVERIFY2(steps < 100, "the marks never came in whole");
+    }
+    if (shapesAStep < 60)
+        QVERIFY(steps > 1);
+    QCOMPARE(kept(marks, view), wholeRendering(layer, view, zoom));
+    // Nothing drawn since: the next paint is done at once and shows the same.
+    QVERIFY(marks.follow(layer, view, zoom));
+    QCOMPARE(kept(marks, view), wholeRendering(layer, view, zoom));
+}
+
+QTEST_MAIN(TestShownMarks)
+#include "tst_shown_marks.moc"
