@@ -9,7 +9,8 @@
 namespace tarlen {
 namespace {
 
-constexpr float kInk = 0.35f; // a pixel at least this covered belongs to a mark's shape
+constexpr float kInk = 0.35f;      // a pixel at least this covered belongs to a mark's shape
+constexpr float kFaintInk = 0.15f; // on a soft picture, a pixel this covered joins two marks
 // Marks this close are one clump: a neighbour nearer than that lies in a marker's footprint.
 constexpr int kJoin = 2;
 constexpr double kTolerated = 0.25;   // a difference of coverage this small is no misfit
@@ -23,6 +24,10 @@ constexpr double kFirstFit = 0.5;     // and at the nearest whole-pixel shift, a
 // (0.11 and more, on a JPEG copy too). A marker of the shape differs by under 0.06, crossed by a
 // faint grid line included.
 constexpr double kLargestMisfit = 0.08;
+// On a soft picture the blur spreads those differences below the tolerance: there the squared
+// differences tell, in parts of the mass: a marker of the shape under 0.008 (on a JPEG copy
+// too), a marker of another shape 0.034 and more.
+constexpr double kLargestSoftMisfit = 0.015;
 constexpr double kMostUnexplained = 0.1; // of a clump's ink, what its markers may leave
 constexpr double kMostlyOpen = 0.6;      // of a marker's ink, left uncovered by its neighbours
 constexpr int kRounds = 3;        // of fitting each marker of a clump again, its neighbours known
@@ -189,10 +194,11 @@ PicturePoint fitByMoments(const MarkerTemplate &shape, PicturePoint start,
 }
 
 // The misfit of the template laid at a centre over the pixels that count, in parts of its mass,
-// and the part of its mass those pixels hold.
+// the part of its mass those pixels hold, and the sum of the squared differences in parts of it.
 struct Fit {
     double misfit = 0;
     double counted = 0;
+    double squares = 0;
 };
 
 template <typename Coverage, typename LeftOut>
@@ -201,7 +207,7 @@ Fit fitAt(const MarkerTemplate &shape, PicturePoint centre, const Coverage &cove
 {
     const auto [xa, xb] = shape.columns(centre);
     const auto [ya, yb] = shape.rows(centre);
-    double misfit = 0, counted = 0;
+    double misfit = 0, counted = 0, squares = 0;
     for (int y = ya; y <= yb; ++y) {
         for (int x = xa; x <= xb; ++x) {
             if (!shape.inFootprint(centre, x, y) || leftOut(x, y)) {
@@ -211,9 +217,10 @@ Fit fitAt(const MarkerTemplate &shape, PicturePoint centre, const Coverage &cove
             const double c = coverageAt(x, y);
             counted += t;
             misfit += std::max(0.0, std::abs(c - t) - kTolerated);
+            squares += (c - t) * (c - t);
         }
     }
-    return {misfit / shape.mass(), counted / shape.mass()};
+    return {misfit / shape.mass(), counted / shape.mass(), squares / shape.mass()};
 }
 
 // The centre at which the template, joined to the neighbours the window explains as marks of
@@ -284,6 +291,16 @@ MarkerTemplate::MarkerTemplate(const CoverageField &field, const MarkerShape &pi
             }
         }
     }
+    double squares = 0, steps = 0;
+    for (int j = -1; j < side_; ++j) {
+        for (int i = -1; i < side_; ++i) {
+            for (const double step : {cell(i + 1, j) - cell(i, j), cell(i, j + 1) - cell(i, j)}) {
+                squares += step * step;
+                steps += std::abs(step);
+            }
+        }
+    }
+    sharpness_ = steps > 0 ? squares / steps : 1;
 }
 
 bool MarkerTemplate::standsAlone() const
@@ -381,10 +398,11 @@ std::pair<int, int> MarkerTemplate::rows(PicturePoint centre) const
 
 namespace {
 
-// The marks joined to a pixel: its inked pixels and those within two pixels of them. Empty when
-// the pixel is no ink or when more than `limit` pixels are joined (a line, a frame, an axis).
+// The marks joined to a pixel: its inked pixels and those within two pixels of them, inked at
+// least `level`. Empty when the pixel is no ink or when more than `limit` pixels are joined (a
+// line, a frame, an axis).
 std::vector<std::pair<int, int>> clumpAt(const CoverageField &field, int x, int y,
-                                         std::size_t limit)
+                                         std::size_t limit, float level = kInk)
 {
     std::vector<std::pair<int, int>> cells;
     if (field.at(x, y) < kInk) {
@@ -406,7 +424,7 @@ std::vector<std::pair<int, int>> clumpAt(const CoverageField &field, int x, int 
         for (int dy = -kJoin; dy <= kJoin; ++dy) {
             for (int dx = -kJoin; dx <= kJoin; ++dx) {
                 const int nx = cx + dx, ny = cy + dy;
-                if (field.at(nx, ny) >= kInk && seen.insert(key(nx, ny)).second) {
+                if (field.at(nx, ny) >= level && seen.insert(key(nx, ny)).second) {
                     queue.push({nx, ny});
                 }
             }
@@ -656,7 +674,9 @@ Separated separateClump(const CoverageField &field, const MarkerTemplate &shape,
                         [&](int x, int y) {
                             return window.explained(x, y) >= 0.5f || window.foreign(x, y);
                         });
-                    keep[i] = fit.misfit <= kLargestMisfit && fit.counted >= kLeastOwn;
+                    keep[i] = fit.misfit <= kLargestMisfit &&
+                              (!shape.soft() || fit.squares <= kLargestSoftMisfit) &&
+                              fit.counted >= kLeastOwn;
                 }
             }
         }
@@ -785,9 +805,14 @@ std::optional<std::vector<PicturePoint>> ClumpSeparation::separate(int x, int y)
         return std::vector<PicturePoint>{};
     }
     const std::size_t largest = 12 * std::size_t(std::max(1, shape_.inkCells()));
+    // On a soft picture the blur between touching markers may fall below ink: they are joined
+    // through fainter pixels, their size counted in ink.
     const std::vector<std::pair<int, int>> clump =
-        clumpAt(field_, ink->first, ink->second, largest);
-    if (double(clump.size()) <= 1.35 * shape_.inkCells()) {
+        clumpAt(field_, ink->first, ink->second, largest, shape_.soft() ? kFaintInk : kInk);
+    const auto inked = std::count_if(clump.begin(), clump.end(), [&](const auto &cell) {
+        return field_.at(cell.first, cell.second) >= kInk;
+    });
+    if (double(inked) <= 1.35 * shape_.inkCells()) {
         return std::nullopt;
     }
     // One marker with other marks of its colour near it (text, a line) is centred as such, unless
@@ -941,7 +966,7 @@ bool ClumpSeparation::ofTheShape(PicturePoint centre) const
     const Fit f = fitAt(
         shape_, centre, [&](int x, int y) { return std::min(1.0f, field_.at(x, y)); },
         [](int, int) { return false; });
-    return f.misfit <= kLargestMisfit;
+    return f.misfit <= kLargestMisfit && (!shape_.soft() || f.squares <= kLargestSoftMisfit);
 }
 
 } // namespace tarlen

@@ -50,6 +50,10 @@ public:
     float cellCoverage(int i, int j) const { return cells_[std::size_t(j * side_ + i)]; }
     bool cellInFootprint(int i, int j) const { return footprint_[std::size_t(j * side_ + i)]; }
 
+    // Whether the picture is soft, as a scan is: its edges rise over several cells, where a sharp
+    // picture's rise in one or two (sharpness 0.47 and more, on a JPEG copy too; under 0.28 for a
+    // blur of 0.8 pixel).
+    bool soft() const { return sharpness_ < 0.35; }
     double mass() const { return mass_; }
     int inkCells() const { return inkCells_; }
     PicturePoint centre() const { return centre_; }
@@ -64,6 +68,9 @@ private:
     std::vector<float> cells_; // coverage, 0 outside the footprint
     std::vector<char> footprint_;
     double mass_ = 0;
+    // The squares of the steps of coverage between neighbouring cells over their sum: 1 where
+    // every edge rises in one step, less the more cells it spreads over.
+    double sharpness_ = 1;
     int inkCells_ = 0;
 };
 
