@@ -712,6 +712,11 @@ MarkerSearch findMarkers(CoverageField &field, PicturePoint press, const MarkerO
     if (!picked) {
         return search;
     }
+    // The series is read in the picked marker's own ink where the sampled colour was paler.
+    if (const std::optional<Rgb> ink = fullerInk(field, *picked)) {
+        CoverageField truer(field.view(), *ink, field.tolerance());
+        return findMarkers(truer, press, options, hooks);
+    }
     search.picked = *picked;
     const unsigned threads = std::max(1u, options.threads);
     field.prepareAll(threads);

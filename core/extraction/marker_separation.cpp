@@ -9,7 +9,12 @@
 namespace tarlen {
 namespace {
 
-constexpr float kInk = 0.35f;      // a pixel at least this covered belongs to a mark's shape
+constexpr float kInk = 0.35f; // a pixel at least this covered belongs to a mark's shape
+// A colour this near the mark's direction from the background is of its hue (cosine).
+constexpr double kSameHue = 0.95;
+// Ink this much farther from the background than the mark's colour is a fuller ink of it, no
+// JPEG's noise.
+constexpr double kFuller = 1.04;
 constexpr float kFaintInk = 0.15f; // on a soft picture, a pixel this covered joins two marks
 // Marks this close are one clump: a neighbour nearer than that lies in a marker's footprint.
 constexpr int kJoin = 2;
@@ -956,6 +961,46 @@ std::optional<PicturePoint> loneMarkerLike(const CoverageField &field, PicturePo
         }
     }
     return std::nullopt;
+}
+
+std::optional<Rgb> fullerInk(const CoverageField &field, const MarkerShape &picked)
+{
+    const PictureView &view = field.view();
+    const Rgb mark = field.mark();
+    // The footprint's pixels of the mark's hue: how far each lies from its background, in parts
+    // of the mark's distance from it.
+    std::vector<std::pair<double, Rgb>> inked;
+    for (int j = 0; j < picked.footprintSide; ++j) {
+        for (int i = 0; i < picked.footprintSide; ++i) {
+            const int x = picked.footprintX0 + i, y = picked.footprintY0 + j;
+            if (picked.footprint[std::size_t(j * picked.footprintSide + i)] <= 0 ||
+                !view.contains(x, y)) {
+                continue;
+            }
+            const Rgb background = field.backgroundAt(x, y);
+            const Rgb c = view.at(x, y);
+            const double dr = mark.r - background.r, dg = mark.g - background.g,
+                         db = mark.b - background.b;
+            const double qr = c.r - background.r, qg = c.g - background.g, qb = c.b - background.b;
+            const double markInk = std::sqrt(dr * dr + dg * dg + db * db);
+            const double ink = std::sqrt(qr * qr + qg * qg + qb * qb);
+            if (markInk > 0 && qr * dr + qg * dg + qb * db >= kSameHue * ink * markInk) {
+                inked.push_back({ink / markInk, c});
+            }
+        }
+    }
+    // The third most inked, so that a pixel of noise does not set the colour.
+    constexpr std::size_t kTrusted = 3;
+    if (inked.size() < kTrusted) {
+        return std::nullopt;
+    }
+    std::nth_element(inked.begin(), inked.begin() + (kTrusted - 1), inked.end(),
+                     [](const auto &a, const auto &b) { return a.first > b.first; });
+    const auto &[ink, colour] = inked[kTrusted - 1];
+    if (ink < kFuller) {
+        return std::nullopt;
+    }
+    return colour;
 }
 
 bool ClumpSeparation::ofTheShape(PicturePoint centre) const

@@ -447,6 +447,8 @@ INSTANTIATE_TEST_SUITE_P(
         CrowdedCase{"TrianglesAmongCirclesJpeg", kBlueTriangle, 9.3, kBlueCircle, 7.9, 3, 85},
         CrowdedCase{"TouchingHollowSquares", {Shape::Square, Fill::Hollow, 4.5, kBlack}, 8.9},
         CrowdedCase{"TouchingHollowCircles", {Shape::Circle, Fill::Hollow, 4.5, kRed}, 8.8},
+        // A thin blue outline covers no pixel whole where the press samples its colour.
+        CrowdedCase{"TouchingHollowBlueSquares", {Shape::Square, Fill::Hollow, 4.5, kBlue}, 9.0},
         CrowdedCase{"TouchingTrianglesBlurred", kBlueTriangle, 9.3, std::nullopt, 0, 0, 0, 0.8},
         CrowdedCase{"CirclesAmongTrianglesBlurred", kBlueCircle, 7.9, kBlueTriangle, 9.3, 0, 0,
                     0.8},
