@@ -198,6 +198,15 @@ PicturePoint fitByMoments(const MarkerTemplate &shape, PicturePoint start,
     return centre;
 }
 
+// Whether a marker of another shape is told by the squared differences: a filled marker on a soft
+// picture. A hollow one's thin outline differs more between fractions of a pixel, its own shape
+// included, and keeps the tolerant misfit alone.
+bool bySquares(const MarkerTemplate &shape)
+{
+    return shape.soft() && shape.coverage(shape.centre(), int(std::lround(shape.centre().x)),
+                                          int(std::lround(shape.centre().y))) >= kInk;
+}
+
 // The misfit of the template laid at a centre over the pixels that count, in parts of its mass,
 // the part of its mass those pixels hold, and the sum of the squared differences in parts of it.
 struct Fit {
@@ -680,7 +689,7 @@ Separated separateClump(const CoverageField &field, const MarkerTemplate &shape,
                             return window.explained(x, y) >= 0.5f || window.foreign(x, y);
                         });
                     keep[i] = fit.misfit <= kLargestMisfit &&
-                              (!shape.soft() || fit.squares <= kLargestSoftMisfit) &&
+                              (!bySquares(shape) || fit.squares <= kLargestSoftMisfit) &&
                               fit.counted >= kLeastOwn;
                 }
             }
@@ -1011,7 +1020,7 @@ bool ClumpSeparation::ofTheShape(PicturePoint centre) const
     const Fit f = fitAt(
         shape_, centre, [&](int x, int y) { return std::min(1.0f, field_.at(x, y)); },
         [](int, int) { return false; });
-    return f.misfit <= kLargestMisfit && (!shape_.soft() || f.squares <= kLargestSoftMisfit);
+    return f.misfit <= kLargestMisfit && (!bySquares(shape_) || f.squares <= kLargestSoftMisfit);
 }
 
 } // namespace tarlen
