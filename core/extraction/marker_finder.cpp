@@ -697,8 +697,10 @@ std::optional<MarkerShape> pickMarker(const CoverageField &field, PicturePoint p
     return shape;
 }
 
-MarkerSearch findMarkers(CoverageField &field, PicturePoint press, const MarkerOptions &options,
-                         const WorkHooks &hooks)
+namespace {
+
+MarkerSearch findMarkersOfColour(CoverageField &field, PicturePoint press,
+                                 const MarkerOptions &options, const WorkHooks &hooks)
 {
     MarkerSearch search;
     std::optional<MarkerShape> picked = pickMarker(field, press);
@@ -711,11 +713,6 @@ MarkerSearch findMarkers(CoverageField &field, PicturePoint press, const MarkerO
     }
     if (!picked) {
         return search;
-    }
-    // The series is read in the picked marker's own ink where the sampled colour was paler.
-    if (const std::optional<Rgb> ink = fullerInk(field, *picked)) {
-        CoverageField truer(field.view(), *ink, field.tolerance());
-        return findMarkers(truer, press, options, hooks);
     }
     search.picked = *picked;
     const unsigned threads = std::max(1u, options.threads);
@@ -953,6 +950,29 @@ MarkerSearch findMarkers(CoverageField &field, PicturePoint press, const MarkerO
     search.centres = std::move(kept);
     search.outcome = MarkerOutcome::Found;
     hooks.report(1.0);
+    return search;
+}
+
+} // namespace
+
+MarkerSearch findMarkers(CoverageField &field, PicturePoint press, const MarkerOptions &options,
+                         const WorkHooks &hooks)
+{
+    const MarkerSearch search = findMarkersOfColour(field, press, options, hooks);
+    // The series is read again in its markers' own ink where the sampled colour was paler, from
+    // the marker picked (a lone one, where the press fell on touching markers). Should that read
+    // lose markers, the first stands.
+    if (search.outcome == MarkerOutcome::Found) {
+        if (const std::optional<Rgb> ink = fullerInk(field, search.picked, search.centres)) {
+            CoverageField truer(field.view(), *ink, field.tolerance());
+            MarkerSearch again = findMarkersOfColour(truer, search.picked.centre, options, hooks);
+            if (again.outcome == MarkerOutcome::Cancelled ||
+                (again.outcome == MarkerOutcome::Found &&
+                 again.centres.size() >= search.centres.size())) {
+                return again;
+            }
+        }
+    }
     return search;
 }
 

@@ -972,40 +972,48 @@ std::optional<PicturePoint> loneMarkerLike(const CoverageField &field, PicturePo
     return std::nullopt;
 }
 
-std::optional<Rgb> fullerInk(const CoverageField &field, const MarkerShape &picked)
+std::optional<Rgb> fullerInk(const CoverageField &field, const MarkerShape &picked,
+                             const std::vector<PicturePoint> &centres)
 {
     const PictureView &view = field.view();
     const Rgb mark = field.mark();
     // The footprint's pixels of the mark's hue: how far each lies from its background, in parts
     // of the mark's distance from it.
     std::vector<std::pair<double, Rgb>> inked;
-    for (int j = 0; j < picked.footprintSide; ++j) {
-        for (int i = 0; i < picked.footprintSide; ++i) {
-            const int x = picked.footprintX0 + i, y = picked.footprintY0 + j;
-            if (picked.footprint[std::size_t(j * picked.footprintSide + i)] <= 0 ||
-                !view.contains(x, y)) {
-                continue;
-            }
-            const Rgb background = field.backgroundAt(x, y);
-            const Rgb c = view.at(x, y);
-            const double dr = mark.r - background.r, dg = mark.g - background.g,
-                         db = mark.b - background.b;
-            const double qr = c.r - background.r, qg = c.g - background.g, qb = c.b - background.b;
-            const double markInk = std::sqrt(dr * dr + dg * dg + db * db);
-            const double ink = std::sqrt(qr * qr + qg * qg + qb * qb);
-            if (markInk > 0 && qr * dr + qg * dg + qb * db >= kSameHue * ink * markInk) {
-                inked.push_back({ink / markInk, c});
+    std::unordered_set<std::int64_t> seen; // footprints of touching markers overlap
+    for (const PicturePoint &centre : centres) {
+        const int sx = int(std::lround(centre.x - picked.centre.x));
+        const int sy = int(std::lround(centre.y - picked.centre.y));
+        for (int j = 0; j < picked.footprintSide; ++j) {
+            for (int i = 0; i < picked.footprintSide; ++i) {
+                const int x = picked.footprintX0 + i + sx, y = picked.footprintY0 + j + sy;
+                if (picked.footprint[std::size_t(j * picked.footprintSide + i)] <= 0 ||
+                    !view.contains(x, y) || !seen.insert(keyOf(x, y)).second) {
+                    continue;
+                }
+                const Rgb background = field.backgroundAt(x, y);
+                const Rgb c = view.at(x, y);
+                const double dr = mark.r - background.r, dg = mark.g - background.g,
+                             db = mark.b - background.b;
+                const double qr = c.r - background.r, qg = c.g - background.g,
+                             qb = c.b - background.b;
+                const double markInk = std::sqrt(dr * dr + dg * dg + db * db);
+                const double ink = std::sqrt(qr * qr + qg * qg + qb * qb);
+                if (markInk > 0 && qr * dr + qg * dg + qb * db >= kSameHue * ink * markInk) {
+                    inked.push_back({ink / markInk, c});
+                }
             }
         }
     }
-    // The third most inked, so that a pixel of noise does not set the colour.
-    constexpr std::size_t kTrusted = 3;
-    if (inked.size() < kTrusted) {
+    // Among the most inked, not the very most, so that a few pixels of noise or a JPEG's ringing
+    // do not set the colour.
+    const std::size_t trusted = std::max<std::size_t>(3, inked.size() / 50);
+    if (inked.size() < trusted) {
         return std::nullopt;
     }
-    std::nth_element(inked.begin(), inked.begin() + (kTrusted - 1), inked.end(),
+    std::nth_element(inked.begin(), inked.begin() + std::ptrdiff_t(trusted - 1), inked.end(),
                      [](const auto &a, const auto &b) { return a.first > b.first; });
-    const auto &[ink, colour] = inked[kTrusted - 1];
+    const auto &[ink, colour] = inked[trusted - 1];
     if (ink < kFuller) {
         return std::nullopt;
     }

@@ -107,9 +107,11 @@ private:
 // Nothing when the press is on a lone marker, or no such mark is near.
 std::optional<PicturePoint> loneMarkerLike(const CoverageField &field, PicturePoint press);
 
-// The picked marker's own ink, when its pixels show it clearly fuller than the field's colour: a
-// thin outline may cover no pixel whole where its colour was sampled, and every coverage read in
-// that paler colour comes out too high. Nothing when the field's colour is the marker's.
-std::optional<Rgb> fullerInk(const CoverageField &field, const MarkerShape &picked);
+// The markers' own ink, when their pixels (the picked marker's footprint laid at each centre) show
+// it clearly fuller than the field's colour: a thin outline may cover no pixel whole where its
+// colour was sampled, and every coverage read in that paler colour comes out too high. Nothing
+// when the field's colour is the markers'.
+std::optional<Rgb> fullerInk(const CoverageField &field, const MarkerShape &picked,
+                             const std::vector<PicturePoint> &centres);
 
 } // namespace tarlen
