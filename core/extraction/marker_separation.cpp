@@ -315,6 +315,19 @@ MarkerTemplate::MarkerTemplate(const CoverageField &field, const MarkerShape &pi
         }
     }
     sharpness_ = steps > 0 ? squares / steps : 1;
+    int minI = side_, maxI = -1, minJ = side_, maxJ = -1;
+    for (int j = 0; j < side_; ++j) {
+        for (int i = 0; i < side_; ++i) {
+            if (cell(i, j) >= kInk) {
+                minI = std::min(minI, i);
+                maxI = std::max(maxI, i);
+                minJ = std::min(minJ, j);
+                maxJ = std::max(maxJ, j);
+            }
+        }
+    }
+    inkWidth_ = std::max(0, maxI - minI + 1);
+    inkHeight_ = std::max(0, maxJ - minJ + 1);
 }
 
 bool MarkerTemplate::standsAlone() const
@@ -826,7 +839,20 @@ std::optional<std::vector<PicturePoint>> ClumpSeparation::separate(int x, int y)
     const auto inked = std::count_if(clump.begin(), clump.end(), [&](const auto &cell) {
         return field_.at(cell.first, cell.second) >= kInk;
     });
-    if (double(inked) <= 1.35 * shape_.inkCells()) {
+    // Clearly larger than the picked marker: more ink, or reaching clearly further (hollow
+    // markers overlapping share their outlines, adding little ink).
+    int minX = ink->first, maxX = minX, minY = ink->second, maxY = minY;
+    for (const auto &[cx, cy] : clump) {
+        if (field_.at(cx, cy) >= kInk) {
+            minX = std::min(minX, cx);
+            maxX = std::max(maxX, cx);
+            minY = std::min(minY, cy);
+            maxY = std::max(maxY, cy);
+        }
+    }
+    const bool further =
+        maxX - minX + 1 >= 1.35 * shape_.inkWidth() || maxY - minY + 1 >= 1.35 * shape_.inkHeight();
+    if (double(inked) <= 1.35 * shape_.inkCells() && !further) {
         return std::nullopt;
     }
     // One marker with other marks of its colour near it (text, a line) is centred as such, unless

@@ -56,6 +56,9 @@ public:
     bool soft() const { return sharpness_ < 0.35; }
     double mass() const { return mass_; }
     int inkCells() const { return inkCells_; }
+    // The box round its inked cells: columns and rows.
+    int inkWidth() const { return inkWidth_; }
+    int inkHeight() const { return inkHeight_; }
     PicturePoint centre() const { return centre_; }
 
 private:
@@ -72,6 +75,8 @@ private:
     // every edge rises in one step, less the more cells it spreads over.
     double sharpness_ = 1;
     int inkCells_ = 0;
+    int inkWidth_ = 0;
+    int inkHeight_ = 0;
 };
 
 // Markers of the picked marker's shape that touch or overlap, taken apart by that shape.
