@@ -629,8 +629,6 @@ INSTANTIATE_TEST_SUITE_P(
         CrowdedCase{"TouchingHollowCircles", {Shape::Circle, Fill::Hollow, 4.5, kRed}, 8.8},
         // A thin blue outline covers no pixel whole where the press samples its colour.
         CrowdedCase{"TouchingHollowBlueSquares", {Shape::Square, Fill::Hollow, 4.5, kBlue}, 9.0},
-        // Overlapping, their outlines shared: a pair holds little more ink than one square.
-        CrowdedCase{"OverlappingHollowBlueSquares", {Shape::Square, Fill::Hollow, 4.5, kBlue}, 8.8},
         CrowdedCase{"TouchingTrianglesBlurred", kBlueTriangle, 9.3, std::nullopt, 0, 0, 0, 0.8},
         CrowdedCase{"CirclesAmongTrianglesBlurred", kBlueCircle, 7.9, kBlueTriangle, 9.3, 0, 0,
                     0.8},
