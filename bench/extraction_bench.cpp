@@ -224,6 +224,7 @@ struct MarkerKind {
     int others = -1;     // a second series of this shape and colour below, paired as well
     double othersApart = 0;
     int pressed = 5; // the marker pressed, of 20
+    double blur = 0; // scanned: blurred by a Gaussian of this sigma, with a little noise
 };
 
 // Twenty markers along a gentle curve: each alone, or after four lone ones in pairs `apart` from
@@ -472,6 +473,13 @@ void printAccuracy()
         {"touching hollow squares", 1, false, 0, false, false, 9.0},
         {"touching circles among triangles", 0, false, 0, false, false, 7.9, 2, 9.3},
         {"touching triangles among circles", 2, false, 0, false, false, 9.3, 0, 7.9},
+        {"touching circles, blurred", 0, false, 0, false, false, 7.9, -1, 0, 5, 0.8},
+        {"touching triangles, blurred", 2, false, 0, false, false, 9.3, -1, 0, 5, 0.8},
+        {"touching hollow squares, blurred", 1, false, 0, false, false, 9.0, -1, 0, 5, 0.8},
+        {"circles among triangles, blurred", 0, false, 0, false, false, 7.9, 2, 9.3, 5, 0.8},
+        {"triangles among circles, blurred", 2, false, 0, false, false, 9.3, 0, 7.9, 5, 0.8},
+        {"circles among triangles, blur+JPEG", 0, false, 85, false, false, 7.9, 2, 9.3, 5, 0.8},
+        {"triangles among circles, blur+JPEG", 2, false, 85, false, false, 9.3, 0, 7.9, 5, 0.8},
     };
     for (const MarkerKind &kind : markers) {
         DrawnPicture picture(400, 300, kWhite);
@@ -500,6 +508,9 @@ void printAccuracy()
                 picture.strokePolyline({{345.0 + 8 * k, 28}, {345.0 + 8 * k, 38}}, 1.0, kBlack);
                 picture.strokeCircle({349.0 + 8 * k, 34}, 3, 1.0, kBlack);
             }
+        }
+        if (kind.blur > 0) {
+            picture.scan(kind.blur, 4);
         }
         if (kind.jpegQuality) {
             tarlen::testing::compressAsJpeg(picture, kind.jpegQuality);

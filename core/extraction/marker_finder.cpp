@@ -1022,8 +1022,10 @@ std::optional<MarkerShape> pickMarker(const CoverageField &field, PicturePoint p
     return pickMarkerAs(field, press, false);
 }
 
-MarkerSearch findMarkers(CoverageField &field, PicturePoint press, const MarkerOptions &options,
-                         const WorkHooks &hooks)
+namespace {
+
+MarkerSearch findMarkersOfColour(CoverageField &field, PicturePoint press,
+                                 const MarkerOptions &options, const WorkHooks &hooks)
 {
     std::optional<MarkerShape> picked = pickMarkerAs(field, press, false);
     // Pressed where markers touch (a row of them may look like one strung on its line): a lone
@@ -1051,6 +1053,29 @@ MarkerSearch findMarkers(CoverageField &field, PicturePoint press, const MarkerO
             (strung.outcome == MarkerOutcome::Found && strung.picked.strung &&
              strung.centres.size() >= search.centres.size())) {
             return strung;
+        }
+    }
+    return search;
+}
+
+} // namespace
+
+MarkerSearch findMarkers(CoverageField &field, PicturePoint press, const MarkerOptions &options,
+                         const WorkHooks &hooks)
+{
+    const MarkerSearch search = findMarkersOfColour(field, press, options, hooks);
+    // The series is read again in its markers' own ink where the sampled colour was paler, from
+    // the marker picked (a lone one, where the press fell on touching markers). Should that read
+    // lose markers, the first stands.
+    if (search.outcome == MarkerOutcome::Found) {
+        if (const std::optional<Rgb> ink = fullerInk(field, search.picked, search.centres)) {
+            CoverageField truer(field.view(), *ink, field.tolerance());
+            MarkerSearch again = findMarkersOfColour(truer, search.picked.centre, options, hooks);
+            if (again.outcome == MarkerOutcome::Cancelled ||
+                (again.outcome == MarkerOutcome::Found &&
+                 again.centres.size() >= search.centres.size())) {
+                return again;
+            }
         }
     }
     return search;

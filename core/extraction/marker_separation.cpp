@@ -10,6 +10,12 @@ namespace tarlen {
 namespace {
 
 constexpr float kInk = 0.35f; // a pixel at least this covered belongs to a mark's shape
+// A colour this near the mark's direction from the background is of its hue (cosine).
+constexpr double kSameHue = 0.95;
+// Ink this much farther from the background than the mark's colour is a fuller ink of it, no
+// JPEG's noise.
+constexpr double kFuller = 1.04;
+constexpr float kFaintInk = 0.15f; // on a soft picture, a pixel this covered joins two marks
 // Marks this close are one clump: a neighbour nearer than that lies in a marker's footprint.
 constexpr int kJoin = 2;
 constexpr double kTolerated = 0.25;   // a difference of coverage this small is no misfit
@@ -23,6 +29,10 @@ constexpr double kFirstFit = 0.5;     // and at the nearest whole-pixel shift, a
 // (0.11 and more, on a JPEG copy too). A marker of the shape differs by under 0.06, crossed by a
 // faint grid line included.
 constexpr double kLargestMisfit = 0.08;
+// On a soft picture the blur spreads those differences below the tolerance: there the squared
+// differences tell, in parts of the mass: a marker of the shape under 0.008 (on a JPEG copy
+// too), a marker of another shape 0.034 and more.
+constexpr double kLargestSoftMisfit = 0.015;
 constexpr double kMostUnexplained = 0.1; // of a clump's ink, what its markers may leave
 constexpr double kMostlyOpen = 0.6;      // of a marker's ink, left uncovered by its neighbours
 constexpr int kRounds = 3;        // of fitting each marker of a clump again, its neighbours known
@@ -188,11 +198,21 @@ PicturePoint fitByMoments(const MarkerTemplate &shape, PicturePoint start,
     return centre;
 }
 
+// Whether a marker of another shape is told by the squared differences: a filled marker on a soft
+// picture. A hollow one's thin outline differs more between fractions of a pixel, its own shape
+// included, and keeps the tolerant misfit alone.
+bool bySquares(const MarkerTemplate &shape)
+{
+    return shape.soft() && shape.coverage(shape.centre(), int(std::lround(shape.centre().x)),
+                                          int(std::lround(shape.centre().y))) >= kInk;
+}
+
 // The misfit of the template laid at a centre over the pixels that count, in parts of its mass,
-// and the part of its mass those pixels hold.
+// the part of its mass those pixels hold, and the sum of the squared differences in parts of it.
 struct Fit {
     double misfit = 0;
     double counted = 0;
+    double squares = 0;
 };
 
 template <typename Coverage, typename LeftOut>
@@ -201,7 +221,7 @@ Fit fitAt(const MarkerTemplate &shape, PicturePoint centre, const Coverage &cove
 {
     const auto [xa, xb] = shape.columns(centre);
     const auto [ya, yb] = shape.rows(centre);
-    double misfit = 0, counted = 0;
+    double misfit = 0, counted = 0, squares = 0;
     for (int y = ya; y <= yb; ++y) {
         for (int x = xa; x <= xb; ++x) {
             if (!shape.inFootprint(centre, x, y) || leftOut(x, y)) {
@@ -211,9 +231,10 @@ Fit fitAt(const MarkerTemplate &shape, PicturePoint centre, const Coverage &cove
             const double c = coverageAt(x, y);
             counted += t;
             misfit += std::max(0.0, std::abs(c - t) - kTolerated);
+            squares += (c - t) * (c - t);
         }
     }
-    return {misfit / shape.mass(), counted / shape.mass()};
+    return {misfit / shape.mass(), counted / shape.mass(), squares / shape.mass()};
 }
 
 // The centre at which the template, joined to the neighbours the window explains as marks of
@@ -284,6 +305,29 @@ MarkerTemplate::MarkerTemplate(const CoverageField &field, const MarkerShape &pi
             }
         }
     }
+    double squares = 0, steps = 0;
+    for (int j = -1; j < side_; ++j) {
+        for (int i = -1; i < side_; ++i) {
+            for (const double step : {cell(i + 1, j) - cell(i, j), cell(i, j + 1) - cell(i, j)}) {
+                squares += step * step;
+                steps += std::abs(step);
+            }
+        }
+    }
+    sharpness_ = steps > 0 ? squares / steps : 1;
+    int minI = side_, maxI = -1, minJ = side_, maxJ = -1;
+    for (int j = 0; j < side_; ++j) {
+        for (int i = 0; i < side_; ++i) {
+            if (cell(i, j) >= kInk) {
+                minI = std::min(minI, i);
+                maxI = std::max(maxI, i);
+                minJ = std::min(minJ, j);
+                maxJ = std::max(maxJ, j);
+            }
+        }
+    }
+    inkWidth_ = std::max(0, maxI - minI + 1);
+    inkHeight_ = std::max(0, maxJ - minJ + 1);
 }
 
 bool MarkerTemplate::standsAlone() const
@@ -381,10 +425,11 @@ std::pair<int, int> MarkerTemplate::rows(PicturePoint centre) const
 
 namespace {
 
-// The marks joined to a pixel: its inked pixels and those within two pixels of them. Empty when
-// the pixel is no ink or when more than `limit` pixels are joined (a line, a frame, an axis).
+// The marks joined to a pixel: its inked pixels and those within two pixels of them, inked at
+// least `level`. Empty when the pixel is no ink or when more than `limit` pixels are joined (a
+// line, a frame, an axis).
 std::vector<std::pair<int, int>> clumpAt(const CoverageField &field, int x, int y,
-                                         std::size_t limit)
+                                         std::size_t limit, float level = kInk)
 {
     std::vector<std::pair<int, int>> cells;
     if (field.at(x, y) < kInk) {
@@ -406,7 +451,7 @@ std::vector<std::pair<int, int>> clumpAt(const CoverageField &field, int x, int 
         for (int dy = -kJoin; dy <= kJoin; ++dy) {
             for (int dx = -kJoin; dx <= kJoin; ++dx) {
                 const int nx = cx + dx, ny = cy + dy;
-                if (field.at(nx, ny) >= kInk && seen.insert(key(nx, ny)).second) {
+                if (field.at(nx, ny) >= level && seen.insert(key(nx, ny)).second) {
                     queue.push({nx, ny});
                 }
             }
@@ -656,7 +701,9 @@ Separated separateClump(const CoverageField &field, const MarkerTemplate &shape,
                         [&](int x, int y) {
                             return window.explained(x, y) >= 0.5f || window.foreign(x, y);
                         });
-                    keep[i] = fit.misfit <= kLargestMisfit && fit.counted >= kLeastOwn;
+                    keep[i] = fit.misfit <= kLargestMisfit &&
+                              (!bySquares(shape) || fit.squares <= kLargestSoftMisfit) &&
+                              fit.counted >= kLeastOwn;
                 }
             }
         }
@@ -785,9 +832,27 @@ std::optional<std::vector<PicturePoint>> ClumpSeparation::separate(int x, int y)
         return std::vector<PicturePoint>{};
     }
     const std::size_t largest = 12 * std::size_t(std::max(1, shape_.inkCells()));
+    // On a soft picture the blur between touching markers may fall below ink: they are joined
+    // through fainter pixels, their size counted in ink.
     const std::vector<std::pair<int, int>> clump =
-        clumpAt(field_, ink->first, ink->second, largest);
-    if (double(clump.size()) <= 1.35 * shape_.inkCells()) {
+        clumpAt(field_, ink->first, ink->second, largest, shape_.soft() ? kFaintInk : kInk);
+    const auto inked = std::count_if(clump.begin(), clump.end(), [&](const auto &cell) {
+        return field_.at(cell.first, cell.second) >= kInk;
+    });
+    // Clearly larger than the picked marker: more ink, or reaching clearly further (hollow
+    // markers overlapping share their outlines, adding little ink).
+    int minX = ink->first, maxX = minX, minY = ink->second, maxY = minY;
+    for (const auto &[cx, cy] : clump) {
+        if (field_.at(cx, cy) >= kInk) {
+            minX = std::min(minX, cx);
+            maxX = std::max(maxX, cx);
+            minY = std::min(minY, cy);
+            maxY = std::max(maxY, cy);
+        }
+    }
+    const bool further =
+        maxX - minX + 1 >= 1.35 * shape_.inkWidth() || maxY - minY + 1 >= 1.35 * shape_.inkHeight();
+    if (double(inked) <= 1.35 * shape_.inkCells() && !further) {
         return std::nullopt;
     }
     // One marker with other marks of its colour near it (text, a line) is centred as such, unless
@@ -933,6 +998,54 @@ std::optional<PicturePoint> loneMarkerLike(const CoverageField &field, PicturePo
     return std::nullopt;
 }
 
+std::optional<Rgb> fullerInk(const CoverageField &field, const MarkerShape &picked,
+                             const std::vector<PicturePoint> &centres)
+{
+    const PictureView &view = field.view();
+    const Rgb mark = field.mark();
+    // The footprint's pixels of the mark's hue: how far each lies from its background, in parts
+    // of the mark's distance from it.
+    std::vector<std::pair<double, Rgb>> inked;
+    std::unordered_set<std::int64_t> seen; // footprints of touching markers overlap
+    for (const PicturePoint &centre : centres) {
+        const int sx = int(std::lround(centre.x - picked.centre.x));
+        const int sy = int(std::lround(centre.y - picked.centre.y));
+        for (int j = 0; j < picked.footprintSide; ++j) {
+            for (int i = 0; i < picked.footprintSide; ++i) {
+                const int x = picked.footprintX0 + i + sx, y = picked.footprintY0 + j + sy;
+                if (picked.footprint[std::size_t(j * picked.footprintSide + i)] <= 0 ||
+                    !view.contains(x, y) || !seen.insert(keyOf(x, y)).second) {
+                    continue;
+                }
+                const Rgb background = field.backgroundAt(x, y);
+                const Rgb c = view.at(x, y);
+                const double dr = mark.r - background.r, dg = mark.g - background.g,
+                             db = mark.b - background.b;
+                const double qr = c.r - background.r, qg = c.g - background.g,
+                             qb = c.b - background.b;
+                const double markInk = std::sqrt(dr * dr + dg * dg + db * db);
+                const double ink = std::sqrt(qr * qr + qg * qg + qb * qb);
+                if (markInk > 0 && qr * dr + qg * dg + qb * db >= kSameHue * ink * markInk) {
+                    inked.push_back({ink / markInk, c});
+                }
+            }
+        }
+    }
+    // Among the most inked, not the very most, so that a few pixels of noise or a JPEG's ringing
+    // do not set the colour.
+    const std::size_t trusted = std::max<std::size_t>(3, inked.size() / 50);
+    if (inked.size() < trusted) {
+        return std::nullopt;
+    }
+    std::nth_element(inked.begin(), inked.begin() + std::ptrdiff_t(trusted - 1), inked.end(),
+                     [](const auto &a, const auto &b) { return a.first > b.first; });
+    const auto &[ink, colour] = inked[trusted - 1];
+    if (ink < kFuller) {
+        return std::nullopt;
+    }
+    return colour;
+}
+
 bool ClumpSeparation::ofTheShape(PicturePoint centre) const
 {
     if (!shape_.standsAlone()) {
@@ -941,7 +1054,7 @@ bool ClumpSeparation::ofTheShape(PicturePoint centre) const
     const Fit f = fitAt(
         shape_, centre, [&](int x, int y) { return std::min(1.0f, field_.at(x, y)); },
         [](int, int) { return false; });
-    return f.misfit <= kLargestMisfit;
+    return f.misfit <= kLargestMisfit && (!bySquares(shape_) || f.squares <= kLargestSoftMisfit);
 }
 
 } // namespace tarlen

@@ -50,8 +50,15 @@ public:
     float cellCoverage(int i, int j) const { return cells_[std::size_t(j * side_ + i)]; }
     bool cellInFootprint(int i, int j) const { return footprint_[std::size_t(j * side_ + i)]; }
 
+    // Whether the picture is soft, as a scan is: its edges rise over several cells, where a sharp
+    // picture's rise in one or two (sharpness 0.47 and more, on a JPEG copy too; under 0.28 for a
+    // blur of 0.8 pixel).
+    bool soft() const { return sharpness_ < 0.35; }
     double mass() const { return mass_; }
     int inkCells() const { return inkCells_; }
+    // The box round its inked cells: columns and rows.
+    int inkWidth() const { return inkWidth_; }
+    int inkHeight() const { return inkHeight_; }
     PicturePoint centre() const { return centre_; }
 
 private:
@@ -64,7 +71,12 @@ private:
     std::vector<float> cells_; // coverage, 0 outside the footprint
     std::vector<char> footprint_;
     double mass_ = 0;
+    // The squares of the steps of coverage between neighbouring cells over their sum: 1 where
+    // every edge rises in one step, less the more cells it spreads over.
+    double sharpness_ = 1;
     int inkCells_ = 0;
+    int inkWidth_ = 0;
+    int inkHeight_ = 0;
 };
 
 // Markers of the picked marker's shape that touch or overlap, taken apart by that shape.
@@ -99,5 +111,12 @@ private:
 // smaller than the clump whose shape takes the clump apart, one of its markers under the press.
 // Nothing when the press is on a lone marker, or no such mark is near.
 std::optional<PicturePoint> loneMarkerLike(const CoverageField &field, PicturePoint press);
+
+// The markers' own ink, when their pixels (the picked marker's footprint laid at each centre) show
+// it clearly fuller than the field's colour: a thin outline may cover no pixel whole where its
+// colour was sampled, and every coverage read in that paler colour comes out too high. Nothing
+// when the field's colour is the markers'.
+std::optional<Rgb> fullerInk(const CoverageField &field, const MarkerShape &picked,
+                             const std::vector<PicturePoint> &centres);
 
 } // namespace tarlen

@@ -534,6 +534,7 @@ struct CrowdedCase {
     double othersSpacing = 0;
     int pressed = 0; // a marker standing alone
     int jpegQuality = 0;
+    double blur = 0; // as a scanner blurs a print: a Gaussian of this sigma, then a little noise
 };
 
 void PrintTo(const CrowdedCase &c, std::ostream *out)
@@ -580,6 +581,9 @@ TEST_P(CrowdedMarkersTest, FindsEveryMarkerOfTheSeriesAndNothingElse)
     for (PicturePoint centre : truth) {
         drawMarker(picture, c.style, centre);
     }
+    if (c.blur > 0) {
+        picture.scan(c.blur, 4);
+    }
     if (c.jpegQuality > 0) {
         testing::compressAsJpeg(picture, c.jpegQuality);
     }
@@ -622,7 +626,18 @@ INSTANTIATE_TEST_SUITE_P(
         CrowdedCase{"TouchingCirclesJpeg", kBlueCircle, 7.9, std::nullopt, 0, 0, 85},
         CrowdedCase{"TrianglesAmongCirclesJpeg", kBlueTriangle, 9.3, kBlueCircle, 7.9, 3, 85},
         CrowdedCase{"TouchingHollowSquares", {Shape::Square, Fill::Hollow, 4.5, kBlack}, 8.9},
-        CrowdedCase{"TouchingHollowCircles", {Shape::Circle, Fill::Hollow, 4.5, kRed}, 8.8}),
+        CrowdedCase{"TouchingHollowCircles", {Shape::Circle, Fill::Hollow, 4.5, kRed}, 8.8},
+        // A thin blue outline covers no pixel whole where the press samples its colour.
+        CrowdedCase{"TouchingHollowBlueSquares", {Shape::Square, Fill::Hollow, 4.5, kBlue}, 9.0},
+        CrowdedCase{"TouchingTrianglesBlurred", kBlueTriangle, 9.3, std::nullopt, 0, 0, 0, 0.8},
+        CrowdedCase{"CirclesAmongTrianglesBlurred", kBlueCircle, 7.9, kBlueTriangle, 9.3, 0, 0,
+                    0.8},
+        CrowdedCase{"TrianglesAmongCirclesBlurred", kBlueTriangle, 9.3, kBlueCircle, 7.9, 3, 0,
+                    0.8},
+        CrowdedCase{"CirclesAmongTrianglesBlurredJpeg", kBlueCircle, 7.9, kBlueTriangle, 9.3, 0, 85,
+                    0.8},
+        CrowdedCase{"TrianglesAmongCirclesBlurredJpeg", kBlueTriangle, 9.3, kBlueCircle, 7.9, 3, 85,
+                    0.8}),
     [](const ::testing::TestParamInfo<CrowdedCase> &row) { return row.param.name; });
 
 // Each marker of a series touching a marker of another shape of the same colour on its right,
