@@ -617,9 +617,10 @@ std::vector<PicturePoint> Tracker::withCorners(const std::vector<PicturePoint> &
     stretches = std::move(kept);
     // The way the straight stretches run, up to quarter turns: a step curve's levels and risers
     // all run one of two ways square to each other, turned as the picture is. Each stretch
-    // weighs by its points; a curved one (no straight fit) says nothing. Taken only where nearly
-    // all agree: a smooth curve's short straight stretches run every way.
+    // weighs by its points; a curved one (no straight fit) says nothing. Taken only where several
+    // nearly all agree: a smooth curve's few short straight stretches run every way.
     double c4 = 0, s4 = 0, weight = 0;
+    int straightOnes = 0;
     for (const auto &st : stretches) {
         if (const std::optional<FittedLine> f = fitLine(centre, st.first, st.second)) {
             const double angle = 4 * std::atan2(f->direction.y, f->direction.x);
@@ -627,16 +628,17 @@ std::vector<PicturePoint> Tracker::withCorners(const std::vector<PicturePoint> &
             c4 += points * std::cos(angle);
             s4 += points * std::sin(angle);
             weight += points;
+            ++straightOnes;
         }
     }
     std::optional<double> squareWays;
-    if (weight > 0 && std::hypot(c4, s4) >= 0.9 * weight) {
+    if (straightOnes >= 4 && std::hypot(c4, s4) >= 0.9 * weight) {
         squareWays = std::atan2(s4, c4) / 4;
     }
     // A short stretch's own fit leans with the noise of its few cuts: where it runs nearly
     // one of the ways all run, it is taken to run just that way.
     auto settled = [&](Vec d, double along) {
-        constexpr double kNear = 12 * std::numbers::pi / 180;
+        constexpr double kNear = 16 * std::numbers::pi / 180;
         if (!squareWays || along >= kFitLength - 1) {
             return d;
         }

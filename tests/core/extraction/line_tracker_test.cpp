@@ -537,6 +537,7 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"Rise10TurnedRight", 10, 24, 1.5, false, 1},
         StepCase{"Rise12ScannedOverAGrid", 12, 30, 1.5, true, 0.5, true, 1.0},
         StepCase{"Rise6ShortLevelsScanned", 6, 12, 1.5, false, 0, true, 1.0},
+        StepCase{"Rise6Under1pxShortLevelsScanned", 6, 12, 1.0, false, 0, true, 1.0},
         StepCase{"Rise10Under1pxShortLevelsScanned", 10, 12, 1.0, false, 0, true, 1.0},
         StepCase{"Rise16Under1pxShortLevelsScanned", 16, 12, 1.0, false, 0, true, 1.0},
         StepCase{"Rise3ThickShortLevelsScannedTurnedLeft", 3, 12, 2.0, false, -0.8, true, 1.0},
