@@ -697,8 +697,8 @@ std::vector<PicturePoint> Tracker::withCorners(const std::vector<PicturePoint> &
         const PicturePoint a = centre[aEnd];
         const PicturePoint b = centre[bStart];
         const double gap = length(between(a, b));
-        Vec u = settled(in->direction, length(between(centre[aFrom], centre[aEnd])));
-        Vec v = settled(onward->direction, length(between(centre[bStart], centre[bTo])));
+        Vec u = settled(in->direction, length(between(centre[aFitFrom], centre[aFitEnd])));
+        Vec v = settled(onward->direction, length(between(centre[bFitStart], centre[bFitTo])));
         // A short stretch (the riser of a small step) gives no sure direction: where it turns
         // nearly square from the other, it is taken as square, as plotted steps are.
         const double squareness = std::abs(u.x * v.x + u.y * v.y);

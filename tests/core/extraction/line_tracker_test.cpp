@@ -542,7 +542,12 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"Rise16Under1pxShortLevelsScanned", 16, 12, 1.0, false, 0, true, 1.0},
         StepCase{"Rise3ThickShortLevelsScannedTurnedLeft", 3, 12, 2.0, false, -0.8, true, 1.0},
         StepCase{"Rise6ShortLevelsScannedTurnedRight", 6, 12, 1.5, false, 0.9, true, 1.0},
-        StepCase{"Rise10Under1pxShortLevelsScannedTurnedLeft", 10, 12, 1.0, false, -0.3, true,
+        StepCase{"Rise10Under1pxShortLevelsScannedTurnedLeft", 10, 12, 1.0, false, -0.3, true, 1.0},
+        StepCase{"Rise3Under1pxShortLevelsScanned", 3, 12, 1.0, false, 0, true, 1.0},
+        StepCase{"Rise3Under1pxShortLevelsScannedTurnedRight", 3, 12, 1.0, false, 0.5, true, 1.0},
+        StepCase{"Rise16ShortLevelsScannedTurnedRight", 16, 12, 1.5, false, 0.5, true, 1.0},
+        StepCase{"Rise16Under1pxShortLevelsScannedTurnedRight", 16, 12, 1.0, false, 0.9, true, 1.0},
+        StepCase{"Rise25Under1pxShortLevelsScannedTurnedRight", 25, 12, 1.0, false, 0.9, true,
                  1.0}),
     [](const ::testing::TestParamInfo<StepCase> &row) { return row.param.name; });
 
