@@ -536,6 +536,7 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"Rise12ScannedTurnedRight", 12, 24, 1.5, false, 0.5, true, 1.0},
         StepCase{"Rise10TurnedRight", 10, 24, 1.5, false, 1},
         StepCase{"Rise12ScannedOverAGrid", 12, 30, 1.5, true, 0.5, true, 1.0},
+        StepCase{"Rise6ShortLevels", 6, 12, 1.5, false},
         StepCase{"Rise6ShortLevelsScanned", 6, 12, 1.5, false, 0, true, 1.0},
         StepCase{"Rise6Under1pxShortLevelsScanned", 6, 12, 1.0, false, 0, true, 1.0},
         StepCase{"Rise10Under1pxShortLevelsScanned", 10, 12, 1.0, false, 0, true, 1.0},
