@@ -667,28 +667,29 @@ std::vector<PicturePoint> Tracker::withCorners(const std::vector<PicturePoint> &
             ++bTo;
         }
         // The last cuts before a junction already see what it turns into: left out of the fit.
-        std::size_t aFitEnd = aEnd;
-        while (aFitEnd > aFrom + kLeast - 1 &&
-               length(between(centre[aFitEnd], centre[aEnd])) < width) {
-            --aFitEnd;
-        }
-        std::size_t bFitStart = bStart;
-        while (bFitStart + kLeast - 1 < bTo &&
-               length(between(centre[bFitStart], centre[bStart])) < width) {
-            ++bFitStart;
-        }
-        // A short stretch's far end is a junction too (the riser of a step): its cuts there
-        // are left out as well.
-        std::size_t aFitFrom = aFrom;
-        while (aFitFrom + kLeast - 1 < aFitEnd &&
-               length(between(centre[aFitFrom], centre[stretches[k].first])) < width) {
-            ++aFitFrom;
-        }
-        std::size_t bFitTo = bTo;
-        while (bFitTo > bFitStart + kLeast - 1 &&
-               length(between(centre[bFitTo], centre[stretches[k + 1].second])) < width) {
-            --bFitTo;
-        }
+        // A short stretch's far end is a junction too (the riser of a step): its cuts there are
+        // left out as well, a cut at a time from either end, so a stretch with few cuts keeps
+        // its middle ones, not those nearer one of its junctions.
+        auto fitted = [&](std::size_t first, std::size_t last, PicturePoint firstJunction,
+                          PicturePoint lastJunction, bool lastSideFirst) {
+            bool lastSide = lastSideFirst;
+            for (int still = 0; still < 2 && last - first + 1 > kLeast; lastSide = !lastSide) {
+                if (lastSide && length(between(centre[last], lastJunction)) < width) {
+                    --last;
+                    still = 0;
+                } else if (!lastSide && length(between(centre[first], firstJunction)) < width) {
+                    ++first;
+                    still = 0;
+                } else {
+                    ++still;
+                }
+            }
+            return std::pair{first, last};
+        };
+        const auto [aFitFrom, aFitEnd] =
+            fitted(aFrom, aEnd, centre[stretches[k].first], centre[aEnd], true);
+        const auto [bFitStart, bFitTo] =
+            fitted(bStart, bTo, centre[bStart], centre[stretches[k + 1].second], false);
         const std::optional<FittedLine> in = fitLine(centre, aFitFrom, aFitEnd);
         const std::optional<FittedLine> onward = fitLine(centre, bFitStart, bFitTo);
         if (!in || !onward) {

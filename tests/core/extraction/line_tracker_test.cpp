@@ -539,6 +539,7 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"Rise6ShortLevels", 6, 12, 1.5, false},
         StepCase{"Rise6ShortLevelsScanned", 6, 12, 1.5, false, 0, true, 1.0},
         StepCase{"Rise6Under1pxShortLevelsScanned", 6, 12, 1.0, false, 0, true, 1.0},
+        StepCase{"Rise10ShortLevelsScanned", 10, 12, 1.5, false, 0, true, 1.0},
         StepCase{"Rise10Under1pxShortLevelsScanned", 10, 12, 1.0, false, 0, true, 1.0},
         StepCase{"Rise16Under1pxShortLevelsScanned", 16, 12, 1.0, false, 0, true, 1.0},
         StepCase{"Rise3ThickShortLevelsScannedTurnedLeft", 3, 12, 2.0, false, -0.8, true, 1.0},
