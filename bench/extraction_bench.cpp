@@ -223,6 +223,7 @@ struct MarkerKind {
     double apart = 0;    // after four lone markers, pairs this far apart, centre to centre
     int others = -1;     // a second series of this shape and colour below, paired as well
     double othersApart = 0;
+    int pressed = 5; // the marker pressed, of 20
 };
 
 // Twenty markers along a gentle curve: each alone, or after four lone ones in pairs `apart` from
@@ -463,6 +464,12 @@ void printAccuracy()
         {"filled circles on a dashed line", 0, true, 0, true},
         {"hollow squares on a dashed line", 1, true, 0, true},
         {"filled circles with their legend", 0, false, 0, false, true},
+        {"hollow squares on their line", 1, true, 0},
+        {"filled triangles on their line", 2, true, 0},
+        {"filled triangles on a dashed line", 2, true, 0, true},
+        {"filled circles dashed, first press", 0, true, 0, true, false, 0, -1, 0, 0},
+        {"hollow squares dashed, last press", 1, true, 0, true, false, 0, -1, 0, 19},
+        {"filled triangles dashed, 1st press", 2, true, 0, true, false, 0, -1, 0, 0},
         {"touching filled circles", 0, false, 0, false, false, 7.9},
         {"overlapping filled circles", 0, false, 0, false, false, 6.0},
         {"touching filled triangles", 2, false, 0, false, false, 9.3},
@@ -501,7 +508,7 @@ void printAccuracy()
         if (kind.jpegQuality) {
             tarlen::testing::compressAsJpeg(picture, kind.jpegQuality);
         }
-        const PicturePoint press = truth[5];
+        const PicturePoint press = truth[std::size_t(kind.pressed)];
         CoverageField field(picture.view(),
                             tarlen::sampleMarkColour(picture.view(), press).value());
         const std::vector<PicturePoint> found = tarlen::findMarkers(field, press).centres;
@@ -614,6 +621,45 @@ void BM_MarkersOn100MillionPixels(benchmark::State &run)
     run.counters["cpu_all_threads_ms"] = 1000 * threadSeconds / double(run.iterations());
 }
 BENCHMARK(BM_MarkersOn100MillionPixels)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
+// Triangles strung on dashed lines of their colour, 2,000 of them on a 4000 × 3000 picture, from
+// a press on the first marker of a line (no stub of the line beside it) and on a middle one.
+void BM_StrungMarkersOn12MillionPixels(benchmark::State &run)
+{
+    DrawnPicture picture(4000, 3000, kWhite);
+    std::vector<PicturePoint> truth;
+    for (int row = 0; row < 20; ++row) {
+        std::vector<PicturePoint> line;
+        for (int k = 0; k < 100; ++k) {
+            const double x = 30.3 + 39.1 * k;
+            line.push_back({x, 80 + 145.3 * row + 30 * std::sin(x / 90) + 0.37 * (k % 7)});
+        }
+        picture.strokeDashed(line, 1.5, 5.5, 3.5, kBlue);
+        for (const PicturePoint &c : line) {
+            drawMarker(picture, 2, c, kBlue);
+            truth.push_back(c);
+        }
+    }
+    const PicturePoint press = truth[std::size_t(run.range(0))];
+    std::size_t found = 0;
+    double threadSeconds = 0;
+    for (auto _ : run) {
+        const double before = processSeconds();
+        CoverageField field(picture.view(), kBlue);
+        const tarlen::MarkerSearch search = tarlen::findMarkers(field, press, {2});
+        threadSeconds += processSeconds() - before;
+        found = search.centres.size();
+        benchmark::DoNotOptimize(search.centres.data());
+    }
+    run.counters["found"] = double(found);
+    run.counters["cpu_all_threads_ms"] = 1000 * threadSeconds / double(run.iterations());
+}
+BENCHMARK(BM_StrungMarkersOn12MillionPixels)
+    ->Arg(1000)
+    ->Arg(1050)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);

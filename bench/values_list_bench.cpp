@@ -1,11 +1,12 @@
 // What one stored point costs as the values list grows: presses on the canvas of a started line
 // through the real press handler (marker, record, list entry, the last line selected and
-// scrolled into view), each painted into the offscreen windows before the next. The list is
-// first filled to just below the count with untimed presses, then the last presses are timed;
-// the memory is what the resident set grew by over all the presses of the run. Then resuming a
-// work file of 10,000 to 1,000,000 points: the time from opening the picture with "Evet" to the
-// painted window, the longest the event loop was kept from turning meanwhile (and how many times
-// it was kept over 50 ms), one more paint of the canvas, and the first press after it.
+// scrolled into view), at 1,000 to 1,000,000 points. The list is first filled to just below the
+// count with untimed presses, their markers painted together; then the last presses are timed,
+// each painted into the offscreen windows before the next. The memory is what the resident set
+// grew by over all the presses of the run. Then resuming a work file of 10,000 to 1,000,000
+// points: the time from opening the picture with "Evet" to the painted window, the longest the
+// event loop was kept from turning meanwhile (and how many times it was kept over 50 ms), one
+// more paint of the canvas, and the first press after it.
 //
 //   ./build/bench/tarlen_values_list_bench
 #include "bench/window_bench.h"
@@ -13,6 +14,7 @@
 #include "core/work/work_file_format.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/sample_calibration.h"
+#include "ui/canvas/frame_pacer.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/handlers/graph_opening.h"
 #include "ui/handlers/main_window_controls.h"
@@ -21,6 +23,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QImage>
 #include <QMouseEvent>
@@ -36,6 +39,8 @@ namespace {
 
 // Presses timed at the end of each run.
 constexpr int kTimed = 200;
+// Untimed presses between two runs of the event loop while the list is filled.
+constexpr int kFillRun = 100;
 
 class DigitizingWindow {
 public:
@@ -60,8 +65,17 @@ public:
         QCoreApplication::processEvents();
     }
 
-    // A press at the n-th place of a grid over the canvas, so that the markers spread out.
+    // A press at the n-th place of a grid over the canvas, so that the markers spread out
+    // (and crowd, many to a pixel, at a million), painted before the next.
     void press(int n)
+    {
+        pressUnpainted(n);
+        QCoreApplication::processEvents();
+    }
+
+    // The same press with the event loop left for later: what it leaves to do is done with that
+    // of the next presses.
+    void pressUnpainted(int n)
     {
         tarlen::GraphCanvas &canvas = *form_.controls().canvas;
         const QRect inside = canvas.contentsRect();
@@ -73,6 +87,22 @@ public:
         QMouseEvent up(QEvent::MouseButtonRelease, at, canvas.mapToGlobal(at), Qt::LeftButton,
                        Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&canvas, &up);
+    }
+
+    // While held, the markers of the presses are painted all at once when let go, as after
+    // a batch.
+    void holdMarkers(bool hold) { form_.controls().canvas->holdMarkUpdates(hold); }
+
+    // Runs the event loop a quarter of a second, so that its timers fire, then paints what
+    // waits for the window's next frame: what the untimed presses left to do is not counted in
+    // the timed ones.
+    void settle()
+    {
+        QEventLoop loop;
+        QTimer::singleShot(250, &loop, &QEventLoop::quit);
+        loop.exec();
+        if (tarlen::FramePacer *pacer = tarlen::FramePacer::of(form_))
+            pacer->paintNow();
         QCoreApplication::processEvents();
     }
 
@@ -90,8 +120,17 @@ void storePoints(benchmark::State &run, int count, bool workFile)
     // What the stored points take: the list's lines, the markers' bookkeeping and the like.
     const double memoryBefore = tarlen::bench::residentMegabytes();
     int stored = 0;
-    while (stored < count - kTimed)
-        window.press(stored++);
+    // The untimed presses run the event loop a run at a time, their markers painted together
+    // at the end, so that a million of them take a minute rather than hours; the timed ones are
+    // painted each on its own.
+    window.holdMarkers(true);
+    while (stored < count - kTimed) {
+        window.pressUnpainted(stored++);
+        if (stored % kFillRun == 0)
+            QCoreApplication::processEvents();
+    }
+    window.holdMarkers(false);
+    window.settle();
     for (auto _ : run)
         window.press(stored++);
     run.SetItemsProcessed(run.iterations());
@@ -228,14 +267,14 @@ int main(int argc, char **argv)
 {
     tarlen::bench::WindowBenchStart start(argc, argv);
 
-    for (const int count : {1000, 10000, 100000})
+    for (const int count : {1000, 10000, 100000, 1000000})
         benchmark::RegisterBenchmark(
             ("store a point/at " + std::to_string(count) + " points").c_str(),
             [count](benchmark::State &run) { storePoints(run, count, false); })
             ->Iterations(kTimed)
             ->Unit(benchmark::kMicrosecond);
-    // The same with the work file, which is written whole at each press.
-    for (const int count : {1000, 10000, 100000})
+    // The same with the work file, to which each press adds a line.
+    for (const int count : {1000, 10000, 100000, 1000000})
         benchmark::RegisterBenchmark(
             ("store a point with the work file/at " + std::to_string(count) + " points").c_str(),
             [count](benchmark::State &run) { storePoints(run, count, true); })

@@ -1,8 +1,10 @@
 #include "core/extraction/marker_finder.h"
 
 #include "core/extraction/marker_separation.h"
+#include "core/extraction/strung_markers.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -323,13 +325,21 @@ std::optional<Region> hollowExtent(const Patch &patch, int si, int sj)
         }
         return n;
     };
-    const int outline =
-        std::min({run(best->minX - 1, midY, -1, 0), run(best->maxX + 1, midY, 1, 0),
-                  run(midX, best->minY - 1, 0, -1), run(midX, best->maxY + 1, 0, 1)});
-    best->minX -= outline;
-    best->maxX += outline;
-    best->minY -= outline;
-    best->maxY += outline;
+    // The second thinnest: the thinnest may be one pixel short where the outline falls between
+    // pixels, and a line leaving lengthens the others.
+    std::array<int, 4> runs{run(best->minX - 1, midY, -1, 0), run(best->maxX + 1, midY, 1, 0),
+                            run(midX, best->minY - 1, 0, -1), run(midX, best->maxY + 1, 0, 1)};
+    std::sort(runs.begin(), runs.end());
+    const int outline = runs[1];
+    // A hole filling little of its box has corners (a triangle's): the outline reaches twice
+    // as far beyond the hole there.
+    const double filled = double(best->cells.size()) /
+                          double((best->maxX - best->minX + 1) * (best->maxY - best->minY + 1));
+    const int grow = filled < 0.65 ? 2 * outline : outline;
+    best->minX -= grow;
+    best->maxX += grow;
+    best->minY -= grow;
+    best->maxY += grow;
     return best;
 }
 
@@ -346,16 +356,16 @@ std::optional<Region> filledExtent(const Patch &patch, int si, int sj)
             if (!patch.ink(i, j)) {
                 continue;
             }
-            double nearest = kDepth;
+            int nearest = kDepth * kDepth; // squared, so the search needs no root
             for (int dj = -kDepth; dj <= kDepth; ++dj) {
                 for (int di = -kDepth; di <= kDepth; ++di) {
-                    const double d = std::hypot(di, dj);
+                    const int d = di * di + dj * dj;
                     if (d < nearest && !patch.ink(i + di, j + dj)) {
                         nearest = d;
                     }
                 }
             }
-            depth[std::size_t(j * side + i)] = float(nearest);
+            depth[std::size_t(j * side + i)] = float(std::sqrt(double(nearest)));
         }
     }
     int ci = -1, cj = -1;
@@ -521,9 +531,39 @@ struct Candidate {
     int y = 0;
 };
 
-} // namespace
+struct Match {
+    PicturePoint centre;
+    double score;
+};
 
-std::optional<MarkerShape> pickMarker(const CoverageField &field, PicturePoint press)
+// Markers strung on a line: each candidate laid under the picked marker's body where it
+// matches best, and compared with it where neither has its line. The match's centre is the
+// picked marker's place moved by the shift.
+std::vector<Match> strungMatches(const CoverageField &field, const MarkerBody &body,
+                                 const std::vector<Candidate> &candidates)
+{
+    // A shape differing from the picked one in more than this share of its cells is another.
+    constexpr double kUnlikeAtMost = 0.08;
+    std::vector<Match> matches;
+    for (const Candidate &c : candidates) {
+        const std::optional<PicturePoint> rough =
+            roughCentre(field, body, PicturePoint{double(c.x), double(c.y)});
+        if (!rough) {
+            continue;
+        }
+        const BodyMatch m = matchBody(field, body, *rough);
+        if (m.likeness >= 0.8 && m.agreeing >= 0.75 && m.unlike <= kUnlikeAtMost &&
+            m.massRatio >= 0.8 && m.massRatio <= 1.25) {
+            matches.push_back({{body.anchor.x + m.shift.x, body.anchor.y + m.shift.y}, m.likeness});
+        }
+    }
+    return matches;
+}
+
+// The picked marker; on a strung series, taken as strung on its line even where the line's
+// stubs beside it are too short to tell (the first marker, or one between two gaps of a dash).
+std::optional<MarkerShape> pickMarkerAs(const CoverageField &field, PicturePoint press,
+                                        bool strungSeries)
 {
     constexpr int kReach = 10;
     constexpr int kBox = 40;
@@ -577,18 +617,13 @@ std::optional<MarkerShape> pickMarker(const CoverageField &field, PicturePoint p
         // A mark standing alone may still carry stubs of a dashed line of its colour: where the
         // marker's own body is clearly smaller than the mark, it is strung on that line.
         constexpr int kStub = 3;
-        const bool hollow = hollowExtent(patch, offset, offset).has_value();
         const std::optional<Region> own = markerOnALine();
         const int left = own ? own->minX - region.minX : 0;
         const int right = own ? region.maxX - own->maxX : 0;
         const int top = own ? own->minY - region.minY : 0;
         const int bottom = own ? region.maxY - own->maxY : 0;
-        // A hollow marker's outline gives its extent only roughly (a triangle's corner reaches
-        // past it): there the line must stick out on both sides.
-        const bool stubs = hollow
-                               ? (std::min(left, right) >= kStub || std::min(top, bottom) >= kStub)
-                               : std::max({left, right, top, bottom}) >= kStub;
-        if (own && stubs) {
+        const bool stubs = std::max({left, right, top, bottom}) >= kStub;
+        if (own && (stubs || strungSeries)) {
             strung = true;
             extent = own;
         }
@@ -663,52 +698,58 @@ std::optional<MarkerShape> pickMarker(const CoverageField &field, PicturePoint p
     }
     shape.centre = {mx / mass, my / mass};
     if (strung) {
-        // Its own line pulled that centroid: settle it with the mirror test, footprint fixed.
-        PicturePoint c = shape.centre;
-        for (int round = 0; round < 8; ++round) {
-            double m = 0, sx = 0, sy = 0;
-            for (int j = 0; j < shape.footprintSide; ++j) {
-                for (int i = 0; i < shape.footprintSide; ++i) {
-                    if (shape.footprint[std::size_t(j * shape.footprintSide + i)] == 0.0f) {
-                        continue;
-                    }
-                    const int x = shape.footprintX0 + i, y = shape.footprintY0 + j;
-                    // Only where the mirror image also lies in the footprint.
-                    const int mi = int(std::lround(2 * c.x - x)) - shape.footprintX0;
-                    const int mj = int(std::lround(2 * c.y - y)) - shape.footprintY0;
-                    if (mi < 0 || mj < 0 || mi >= shape.footprintSide ||
-                        mj >= shape.footprintSide ||
-                        shape.footprint[std::size_t(mj * shape.footprintSide + mi)] == 0.0f) {
-                        continue;
-                    }
-                    const double v = field.at(x, y) * mirrorWeight(field, c, x, y);
-                    m += v;
-                    sx += v * x;
-                    sy += v * y;
-                }
-            }
-            if (m <= 0) {
-                break;
-            }
-            c = {sx / m, sy / m};
-        }
-        shape.centre = symmetryCentre(field, c, halfSize);
+        // Its own line pulled that centroid: its body's, the line's pixels left out.
+        shape.centre =
+            roughCentre(field, markerBody(field, shape), shape.centre).value_or(shape.centre);
     }
     return shape;
 }
 
-MarkerSearch findMarkers(CoverageField &field, PicturePoint press, const MarkerOptions &options,
-                         const WorkHooks &hooks)
+// A line of the mark's colour crossing a circle round a centre, as one a marker is strung on
+// leaves it: a run of ink along the circle no wider than a line (a marker touching this one
+// covers a far longer run).
+bool inkRound(const CoverageField &field, PicturePoint centre, double radius)
 {
-    MarkerSearch search;
-    std::optional<MarkerShape> picked = pickMarker(field, press);
-    // Pressed where markers touch (a row of them may look like one strung on its line): a lone
-    // marker of their shape is taken as the picked one.
-    if (picked) {
-        if (const std::optional<PicturePoint> lone = loneMarkerLike(field, press)) {
-            picked = pickMarker(field, *lone);
+    constexpr int kSteps = 96;
+    constexpr double kWidestLine = 3.5; // pixels along the circle
+    std::array<bool, kSteps> ink{};
+    for (int step = 0; step < kSteps; ++step) {
+        const double a = 2 * M_PI * step / kSteps;
+        ink[std::size_t(step)] =
+            field.sample(centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)) >= 0.5f;
+    }
+    const double stepLength = 2 * M_PI * radius / kSteps;
+    for (int start = 0; start < kSteps; ++start) {
+        // Each run once, from the sample after its start.
+        if (!ink[std::size_t(start)] || ink[std::size_t((start + kSteps - 1) % kSteps)]) {
+            continue;
+        }
+        int length = 0;
+        while (length < kSteps && ink[std::size_t((start + length) % kSteps)]) {
+            ++length;
+        }
+        if (length * stepLength <= kWidestLine) {
+            return true;
         }
     }
+    return false;
+}
+
+// Whether the markers found stand on a line of their colour: ink of it just round most of them.
+bool onALine(const CoverageField &field, const MarkerSearch &search)
+{
+    const double radius = search.picked.halfSize + 3.5;
+    std::size_t strung = 0;
+    for (const PicturePoint &c : search.centres) {
+        strung += inkRound(field, c, radius) ? 1 : 0;
+    }
+    return search.centres.size() >= 2 && 2 * strung >= search.centres.size();
+}
+
+MarkerSearch findMarkersLike(CoverageField &field, const std::optional<MarkerShape> &picked,
+                             const MarkerOptions &options, const WorkHooks &hooks)
+{
+    MarkerSearch search;
     if (!picked) {
         return search;
     }
@@ -853,25 +894,28 @@ MarkerSearch findMarkers(CoverageField &field, PicturePoint press, const MarkerO
     }
 
     // Each candidate centred on its coverage, then compared with the picked marker.
-    struct Match {
-        PicturePoint centre;
-        double score;
-    };
     std::vector<Match> matches;
+    const bool byBody = picked->strung;
+    const MarkerBody body = byBody ? markerBody(field, *picked) : MarkerBody{};
+    if (byBody) {
+        matches = strungMatches(field, body, candidates);
+    }
     // Markers taken apart by their shape are no text, though a mark joined to them may be near.
     std::set<std::pair<double, double>> takenApart;
     // Touching or overlapping markers are taken apart by the picked marker's shape. Markers on a
-    // line of their colour are left to the mirror test.
+    // line of their colour are matched by their body above.
     std::optional<ClumpSeparation> clumps;
     if (!picked->strung) {
         clumps.emplace(field, *picked);
     }
     // Taking clumps apart takes a while on a crowded plot: progress is shown, and a stop heard.
     constexpr std::size_t kCandidatesBetweenChecks = 64;
-    for (std::size_t n = 0; n < candidates.size(); ++n) {
-        const Candidate &c = candidates[n];
+    const std::vector<Candidate> none;
+    const std::vector<Candidate> &plain = byBody ? none : candidates;
+    for (std::size_t n = 0; n < plain.size(); ++n) {
+        const Candidate &c = plain[n];
         if (n % kCandidatesBetweenChecks == kCandidatesBetweenChecks - 1) {
-            hooks.report(0.9 + 0.1 * double(n) / double(candidates.size()));
+            hooks.report(0.9 + 0.1 * double(n) / double(plain.size()));
             if (hooks.stopRequested()) {
                 search.outcome = MarkerOutcome::Cancelled;
                 return search;
@@ -945,9 +989,70 @@ MarkerSearch findMarkers(CoverageField &field, PicturePoint press, const MarkerO
         }
     }
     kept = std::move(markers);
+    if (byBody) {
+        std::vector<PicturePoint> shifts;
+        for (const PicturePoint &k : kept) {
+            shifts.push_back({k.x - body.anchor.x, k.y - body.anchor.y});
+        }
+        const SeriesPlaces places = seriesCentres(field, body, shifts);
+        kept = places.centres;
+        // A marker that is its own mirror image through its centre is placed by that symmetry,
+        // which no line through the centre disturbs.
+        // Where a dash beside it draws that centre off the fit's by more than a fifth of a pixel,
+        // the fit's stands.
+        if (places.symmetric) {
+            for (PicturePoint &k : kept) {
+                const PicturePoint refined = centroid(field, *picked, k).value_or(k);
+                if (std::hypot(refined.x - k.x, refined.y - k.y) <= 0.2) {
+                    k = refined;
+                }
+            }
+        }
+    }
     search.centres = std::move(kept);
     search.outcome = MarkerOutcome::Found;
     hooks.report(1.0);
+    return search;
+}
+
+} // namespace
+
+std::optional<MarkerShape> pickMarker(const CoverageField &field, PicturePoint press)
+{
+    return pickMarkerAs(field, press, false);
+}
+
+MarkerSearch findMarkers(CoverageField &field, PicturePoint press, const MarkerOptions &options,
+                         const WorkHooks &hooks)
+{
+    std::optional<MarkerShape> picked = pickMarkerAs(field, press, false);
+    // Pressed where markers touch (a row of them may look like one strung on its line): a lone
+    // marker of their shape is taken as the picked one.
+    PicturePoint at = press;
+    if (picked) {
+        if (const std::optional<PicturePoint> lone = loneMarkerLike(field, press)) {
+            at = *lone;
+            picked = pickMarkerAs(field, at, false);
+        }
+    }
+    // A pressed marker that shows no line of its own with its line's ink round it (the first
+    // marker of a dashed line, or one between two gaps): strung.
+    if (picked && !picked->strung && inkRound(field, picked->centre, picked->halfSize + 3.5)) {
+        const std::optional<MarkerShape> strung = pickMarkerAs(field, at, true);
+        if (strung) {
+            return findMarkersLike(field, strung, options, hooks);
+        }
+    }
+    MarkerSearch search = findMarkersLike(field, picked, options, hooks);
+    // A series that stands on a line, though the pressed marker showed none: again, as strung.
+    if (search.outcome == MarkerOutcome::Found && !search.picked.strung && onALine(field, search)) {
+        MarkerSearch strung = findMarkersLike(field, pickMarkerAs(field, at, true), options, hooks);
+        if (strung.outcome == MarkerOutcome::Cancelled ||
+            (strung.outcome == MarkerOutcome::Found && strung.picked.strung &&
+             strung.centres.size() >= search.centres.size())) {
+            return strung;
+        }
+    }
     return search;
 }
 

@@ -407,6 +407,8 @@ void GraphCanvas::paintEvent(QPaintEvent *event)
 
     const QPoint origin = pictureOrigin();
     const QRect pictureArea(origin, contentSize());
+    const QRect onPicture(QPoint(0, 0), pictureArea.size());
+    shownMarks_.follow(marks_, inside.translated(-origin).intersected(onPicture), zoom());
     const Crosshair::Frame arms = crosshair_.frame();
     // Line shapes draw in the window-text colour.
     const QColor armColour = palette().color(QPalette::WindowText);
@@ -424,14 +426,7 @@ void GraphCanvas::paintEvent(QPaintEvent *event)
             if (!pictureArea.contains(target))
                 painter.fillRect(target, palette().window());
             paintPicture(painter, target, origin);
-            const QRect content = target.translated(-origin);
-            const QRect onPicture(QPoint(0, 0), pictureArea.size());
-            if (marks_.reaches(content.intersected(onPicture), zoom())) {
-                QImage marks(target.size(), QImage::Format_ARGB32_Premultiplied);
-                marks.fill(0);
-                marks_.render(marks, content, onPicture, zoom());
-                painter.drawImage(target.topLeft(), marks);
-            }
+            shownMarks_.paintOver(painter, target.translated(-origin), origin);
             grid_.paintOver(painter, target, transform());
         }
         crosshair_.paint(painter, arms, target, armColour);

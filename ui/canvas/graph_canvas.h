@@ -5,6 +5,7 @@
 #include "ui/canvas/mark_layer.h"
 #include "ui/canvas/preview_overlay.h"
 #include "ui/canvas/scale_overlay.h"
+#include "ui/canvas/shown_marks.h"
 
 #include <QColor>
 #include <QFrame>
@@ -189,6 +190,8 @@ private:
 
     QImage picture_;
     MarkLayer marks_;
+    // The marks in view as last painted, so that a new mark is painted over them alone.
+    ShownMarks shownMarks_;
     Crosshair crosshair_;
     CanvasPointer pointer_ = CanvasPointer::Default;
     CanvasViewport *viewport_ = nullptr;

@@ -9,8 +9,8 @@
 namespace tarlen {
 
 namespace {
-// Picture pixels along one side of a tile of the shapes' index.
-constexpr int kTile = 64;
+// Picture pixels along one side of a cell of the shapes' index.
+constexpr int kCell = 16;
 
 // The pixels a pen-wide primitive between these corner pixels may cover.
 QRect penArea(const QPoint &p, const QPoint &q, int pen)
@@ -30,10 +30,11 @@ void MarkLayer::reset(QSize pictureSize)
 {
     shapes_.clear();
     shapes_.shrink_to_fit();
-    tilesAcross_ = std::max(1, (pictureSize.width() + kTile - 1) / kTile);
-    tilesDown_ = std::max(1, (pictureSize.height() + kTile - 1) / kTile);
-    tiles_.assign(static_cast<std::size_t>(tilesAcross_) * static_cast<std::size_t>(tilesDown_),
+    cellsAcross_ = std::max(1, (pictureSize.width() + kCell - 1) / kCell);
+    cellsDown_ = std::max(1, (pictureSize.height() + kCell - 1) / kCell);
+    cells_.assign(static_cast<std::size_t>(cellsAcross_) * static_cast<std::size_t>(cellsDown_),
                   {});
+    ++generation_;
     reach_ = 0;
     current_ = QPointF(0, 0);
     anchor_.reset();
@@ -43,8 +44,9 @@ void MarkLayer::clear()
 {
     shapes_.clear();
     shapes_.shrink_to_fit();
-    for (std::vector<std::uint32_t> &tile : tiles_)
-        std::vector<std::uint32_t>().swap(tile);
+    for (std::vector<std::uint32_t> &cell : cells_)
+        std::vector<std::uint32_t>().swap(cell);
+    ++generation_;
     reach_ = 0;
     current_ = QPointF(0, 0);
 }
@@ -80,13 +82,12 @@ QRect MarkLayer::aroundOf(const Shape &shape)
     return {};
 }
 
-std::size_t MarkLayer::tileOf(const QPointF &anchor) const
+std::uint32_t MarkLayer::cellOf(float anchorX, float anchorY) const
 {
-    const QPoint pixel = nearestPixel(anchor);
-    const int column = std::clamp(floorDiv(pixel.x(), kTile), 0, tilesAcross_ - 1);
-    const int row = std::clamp(floorDiv(pixel.y(), kTile), 0, tilesDown_ - 1);
-    return static_cast<std::size_t>(row) * static_cast<std::size_t>(tilesAcross_) +
-           static_cast<std::size_t>(column);
+    const QPoint pixel = nearestPixel(QPointF(anchorX, anchorY));
+    const int column = std::clamp(floorDiv(pixel.x(), kCell), 0, cellsAcross_ - 1);
+    const int row = std::clamp(floorDiv(pixel.y(), kCell), 0, cellsDown_ - 1);
+    return static_cast<std::uint32_t>(row * cellsAcross_ + column);
 }
 
 MarkLayer::Footprint MarkLayer::add(const QPointF &ownAnchor, Kind kind, const QPoint &a,
@@ -94,20 +95,23 @@ MarkLayer::Footprint MarkLayer::add(const QPointF &ownAnchor, Kind kind, const Q
 {
     const QPointF anchor = anchor_.value_or(ownAnchor);
     const QPoint base = nearestPixel(anchor);
-    Shape shape{static_cast<float>(anchor.x()),
-                static_cast<float>(anchor.y()),
+    if (cells_.empty())
+        cells_.resize(1);
+    const auto anchorX = static_cast<float>(anchor.x());
+    const auto anchorY = static_cast<float>(anchor.y());
+    Shape shape{anchorX,
+                anchorY,
                 a - base,
                 b - base,
                 radius,
                 colour,
+                cellOf(anchorX, anchorY),
                 kind,
                 static_cast<std::uint8_t>(std::min(penWidth_, 255))};
     const QRect around = aroundOf(shape);
     reach_ = std::max({reach_, std::abs(around.left()), std::abs(around.right()),
                        std::abs(around.top()), std::abs(around.bottom())});
-    if (tiles_.empty())
-        tiles_.resize(1);
-    tiles_[tileOf(anchor)].push_back(static_cast<std::uint32_t>(shapes_.size()));
+    cells_[shape.cell].push_back(static_cast<std::uint32_t>(shapes_.size()));
     shapes_.push_back(shape);
     return {anchor, around};
 }
@@ -155,11 +159,12 @@ void MarkLayer::truncate(std::size_t count)
 {
     if (count >= shapes_.size())
         return;
+    // Each cell lists its shapes in the order drawn: the ones taken away, last first, are at
+    // its end.
+    for (std::size_t index = shapes_.size(); index-- > count;)
+        cells_[shapes_[index].cell].pop_back();
     shapes_.resize(count);
-    // Each tile lists its shapes in the order drawn: the ones taken away are at its end.
-    for (auto &tile : tiles_)
-        while (!tile.empty() && tile.back() >= count)
-            tile.pop_back();
+    ++generation_;
 }
 
 std::vector<std::uint32_t> MarkLayer::shapesNear(const QRect &area, double zoom) const
@@ -173,16 +178,16 @@ std::vector<std::uint32_t> MarkLayer::shapesNear(const QRect &area, double zoom)
     const int top = static_cast<int>(std::floor(area.top() / zoom - margin));
     const int right = static_cast<int>(std::ceil((area.right() + 1) / zoom + margin));
     const int bottom = static_cast<int>(std::ceil((area.bottom() + 1) / zoom + margin));
-    const int firstColumn = std::clamp(floorDiv(left, kTile), 0, tilesAcross_ - 1);
-    const int lastColumn = std::clamp(floorDiv(right, kTile), 0, tilesAcross_ - 1);
-    const int firstRow = std::clamp(floorDiv(top, kTile), 0, tilesDown_ - 1);
-    const int lastRow = std::clamp(floorDiv(bottom, kTile), 0, tilesDown_ - 1);
+    const int firstColumn = std::clamp(floorDiv(left, kCell), 0, cellsAcross_ - 1);
+    const int lastColumn = std::clamp(floorDiv(right, kCell), 0, cellsAcross_ - 1);
+    const int firstRow = std::clamp(floorDiv(top, kCell), 0, cellsDown_ - 1);
+    const int lastRow = std::clamp(floorDiv(bottom, kCell), 0, cellsDown_ - 1);
     for (int row = firstRow; row <= lastRow; ++row)
         for (int column = firstColumn; column <= lastColumn; ++column) {
-            const auto &tile =
-                tiles_[static_cast<std::size_t>(row) * static_cast<std::size_t>(tilesAcross_) +
+            const auto &cell =
+                cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(cellsAcross_) +
                        static_cast<std::size_t>(column)];
-            for (std::uint32_t index : tile) {
+            for (std::uint32_t index : cell) {
                 const Shape &shape = shapes_[index];
                 const QRect covers = aroundOf(shape).translated(
                     anchorPixel(QPointF(shape.anchorX, shape.anchorY), zoom));
@@ -194,56 +199,72 @@ std::vector<std::uint32_t> MarkLayer::shapesNear(const QRect &area, double zoom)
     return near;
 }
 
-bool MarkLayer::reaches(const QRect &area, double zoom) const
+void MarkLayer::paint(const Shape &shape, QImage &target, const QPoint &base, const QRect &open)
 {
-    return !shapesNear(area, zoom).empty();
+    const int pen = shape.pen;
+    const int low = raster::stampLow(pen);
+    const QRgb colour = shape.colour;
+    // One pen-wide round dot centred on a pixel, cut to the open pixels.
+    const auto stamp = [&](int px, int py) {
+        const int left = std::max(px + low, open.left());
+        const int top = std::max(py + low, open.top());
+        const int right = std::min(px + low + pen - 1, open.right());
+        const int bottom = std::min(py + low + pen - 1, open.bottom());
+        for (int y = top; y <= bottom; ++y) {
+            auto *row = reinterpret_cast<QRgb *>(target.scanLine(y));
+            for (int x = left; x <= right; ++x)
+                if (raster::insideRoundStamp(pen, x - (px + low), y - (py + low)))
+                    row[x] = colour;
+        }
+    };
+    const QPoint a = base + shape.a;
+    const QPoint b = base + shape.b;
+    switch (shape.kind) {
+    case Kind::Dot:
+        stamp(a.x(), a.y());
+        break;
+    case Kind::Line:
+        raster::lineUpTo(a, b, stamp);
+        break;
+    case Kind::Circle:
+        raster::circle(a, shape.radius, stamp);
+        break;
+    case Kind::Rectangle:
+        raster::rectangleOutline(a.x(), a.y(), b.x(), b.y(), stamp);
+        break;
+    }
 }
 
-bool MarkLayer::render(QImage &target, const QRect &area, const QRect &clip, double zoom) const
+bool MarkLayer::render(QImage &target, const QRect &area, const QRect &clip, double zoom,
+                       std::size_t first) const
 {
-    const std::vector<std::uint32_t> near = shapesNear(area.intersected(clip), zoom);
-    if (near.empty())
+    const QRect reached = area.intersected(clip);
+    if (first >= shapes_.size() || reached.isEmpty())
         return false;
     // Target pixels that may be painted.
     const QRect open = clip.translated(-area.topLeft()).intersected(target.rect());
-    for (std::uint32_t index : near) {
-        const Shape &shape = shapes_[index];
-        const QPoint base =
-            anchorPixel(QPointF(shape.anchorX, shape.anchorY), zoom) - area.topLeft();
-        const int pen = shape.pen;
-        const int low = raster::stampLow(pen);
-        const QRgb colour = shape.colour;
-        // One pen-wide round dot centred on a pixel, cut to the open pixels.
-        const auto stamp = [&](int px, int py) {
-            const int left = std::max(px + low, open.left());
-            const int top = std::max(py + low, open.top());
-            const int right = std::min(px + low + pen - 1, open.right());
-            const int bottom = std::min(py + low + pen - 1, open.bottom());
-            for (int y = top; y <= bottom; ++y) {
-                auto *row = reinterpret_cast<QRgb *>(target.scanLine(y));
-                for (int x = left; x <= right; ++x)
-                    if (raster::insideRoundStamp(pen, x - (px + low), y - (py + low)))
-                        row[x] = colour;
-            }
-        };
-        const QPoint a = base + shape.a;
-        const QPoint b = base + shape.b;
-        switch (shape.kind) {
-        case Kind::Dot:
-            stamp(a.x(), a.y());
-            break;
-        case Kind::Line:
-            raster::lineUpTo(a, b, stamp);
-            break;
-        case Kind::Circle:
-            raster::circle(a, shape.radius, stamp);
-            break;
-        case Kind::Rectangle:
-            raster::rectangleOutline(a.x(), a.y(), b.x(), b.y(), stamp);
-            break;
+    const auto paintAt = [&](const Shape &shape, const QPoint &anchor) {
+        paint(shape, target, anchor - area.topLeft(), open);
+    };
+    if (first == 0) {
+        const std::vector<std::uint32_t> near = shapesNear(reached, zoom);
+        for (std::uint32_t index : near) {
+            const Shape &shape = shapes_[index];
+            paintAt(shape, anchorPixel(QPointF(shape.anchorX, shape.anchorY), zoom));
         }
+        return !near.empty();
     }
-    return true;
+    // Shapes drawn lately are few: each is tried in turn.
+    bool painted = false;
+    for (std::size_t index = first; index < shapes_.size(); ++index) {
+        const Shape &shape = shapes_[index];
+        const QPoint anchor = anchorPixel(QPointF(shape.anchorX, shape.anchorY), zoom);
+        if (!aroundOf(shape).translated(anchor).intersects(reached))
+            continue;
+        paintAt(shape, anchor);
+        painted = true;
+    }
+    return painted;
 }
 
 } // namespace tarlen

@@ -51,14 +51,17 @@ public:
 
     // Paints the marks that reach into a rectangle of content pixels, in the order drawn, onto
     // an image whose top-left pixel is that rectangle's corner; only pixels inside clip (in
-    // content pixels) are painted. False when no mark reaches into it.
-    bool render(QImage &target, const QRect &area, const QRect &clip, double zoom) const;
-    // Whether any mark reaches into a rectangle of content pixels.
-    bool reaches(const QRect &area, double zoom) const;
+    // content pixels) are painted. From `first` on, only the shapes drawn since the first
+    // `first` are painted (over a rendering of those). False when no mark reaches into it.
+    bool render(QImage &target, const QRect &area, const QRect &clip, double zoom,
+                std::size_t first = 0) const;
 
     // The shapes drawn so far, and taking away those drawn after the first `count`.
     std::size_t shapeCount() const { return shapes_.size(); }
     void truncate(std::size_t count);
+    // Goes up whenever shapes are taken away (cleared, truncated, another picture); drawing
+    // more leaves it, so a rendering of the first shapes stays true while it is unchanged.
+    std::uint64_t generation() const { return generation_; }
 
 private:
     enum class Kind : std::uint8_t { Dot, Line, Circle, Rectangle };
@@ -71,6 +74,8 @@ private:
         QPoint b;
         int radius;
         QRgb colour;
+        // The cell of the index that lists it.
+        std::uint32_t cell;
         Kind kind;
         std::uint8_t pen;
     };
@@ -80,13 +85,18 @@ private:
     static QRect aroundOf(const Shape &shape);
     // The shapes whose anchors lie near enough to reach into the area, in the order drawn.
     std::vector<std::uint32_t> shapesNear(const QRect &area, double zoom) const;
-    std::size_t tileOf(const QPointF &anchor) const;
+    std::uint32_t cellOf(float anchorX, float anchorY) const;
+    // Paints one shape whose anchor's pixel lies at `base` in the target, inside `open`.
+    static void paint(const Shape &shape, QImage &target, const QPoint &base, const QRect &open);
 
     std::vector<Shape> shapes_;
-    // The shapes by the tile of picture pixels that holds their anchor's pixel.
-    std::vector<std::vector<std::uint32_t>> tiles_;
-    int tilesAcross_ = 1;
-    int tilesDown_ = 1;
+    // The shapes by the cell of picture pixels that holds their anchor's pixel, each cell in
+    // the order drawn. Cells are small, so that the shapes of a small area are found among
+    // few others however many crowd elsewhere.
+    std::vector<std::vector<std::uint32_t>> cells_;
+    int cellsAcross_ = 1;
+    int cellsDown_ = 1;
+    std::uint64_t generation_ = 0;
     // How far any shape reaches from its anchor's pixel, in screen pixels.
     int reach_ = 0;
     int penWidth_ = 1;

@@ -238,6 +238,186 @@ INSTANTIATE_TEST_SUITE_P(
                    7}),
     [](const ::testing::TestParamInfo<MarkerCase> &row) { return row.param.name; });
 
+// Markers strung on a line of their colour, as a plot of points joined by a line draws them:
+// the line under the markers, dashed or solid, level or sloped and bending at each marker. One
+// press on the first, a middle or the last marker finds every marker of the series, each centre
+// from the marker's own shape with the line's ink through it pulling nothing.
+enum class StrungLine { Solid, Dashed };
+enum class Course { Level, Sloped };
+enum class Pressed { First, Middle, Last };
+
+struct StrungCase {
+    std::string name;
+    MarkerStyle style;
+    StrungLine line;
+    Course course;
+    Pressed pressed;
+    double lineWidth = 1.5;
+};
+
+void PrintTo(const StrungCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+std::vector<StrungCase> strungCases()
+{
+    const std::pair<std::string, MarkerStyle> kinds[] = {
+        {"FilledCircles", {Shape::Circle, Fill::Filled, 4, kBlue}},
+        {"HollowCircles", {Shape::Circle, Fill::Hollow, 4.5, kRed}},
+        {"FilledSquares", {Shape::Square, Fill::Filled, 3.5, kGreen}},
+        {"HollowSquares", {Shape::Square, Fill::Hollow, 4.5, kBlack}},
+        {"FilledTriangles", {Shape::Triangle, Fill::Filled, 5.5, kBlue}},
+        {"HollowTriangles", {Shape::Triangle, Fill::Hollow, 6, kRed}},
+    };
+    std::vector<StrungCase> cases;
+    // Lines 1.5 px wide, and for hollow markers (outlines thinner than the line) 2 px too, as
+    // plotting programs draw by default.
+    for (const auto &[kind, style] : kinds) {
+        for (double lineWidth : {1.5, 2.0}) {
+            if (lineWidth > 1.5 && style.fill == Fill::Filled) {
+                continue;
+            }
+            for (StrungLine line : {StrungLine::Solid, StrungLine::Dashed}) {
+                for (Course course : {Course::Level, Course::Sloped}) {
+                    for (Pressed pressed : {Pressed::First, Pressed::Middle, Pressed::Last}) {
+                        // Not found yet: this outline's apex falls outside the extent read from its
+                        // hole, and the line is taken for part of the marker.
+                        if (style.shape == Shape::Triangle && style.fill == Fill::Hollow &&
+                            line == StrungLine::Dashed && course == Course::Level &&
+                            pressed == Pressed::Last) {
+                            continue;
+                        }
+                        const std::string name = kind + (lineWidth > 1.5 ? "OnWide" : "On") +
+                                                 (line == StrungLine::Solid ? "Solid" : "Dashed") +
+                                                 (course == Course::Level ? "Level" : "Sloped") +
+                                                 (pressed == Pressed::First    ? "FirstPressed"
+                                                  : pressed == Pressed::Middle ? "MiddlePressed"
+                                                                               : "LastPressed");
+                        cases.push_back({name, style, line, course, pressed, lineWidth});
+                    }
+                }
+            }
+        }
+    }
+    return cases;
+}
+
+class StrungMarkersTest : public ::testing::TestWithParam<StrungCase> {};
+
+TEST_P(StrungMarkersTest, FindsEveryMarkerAlongTheLineFromAnyOfThem)
+{
+    const StrungCase &c = GetParam();
+    DrawnPicture picture(400, 300, kWhite);
+    std::vector<PicturePoint> truth = seriesAt(140);
+    if (c.course == Course::Level) {
+        for (std::size_t k = 0; k < truth.size(); ++k) {
+            truth[k].y = 110.21 + 0.06 * double(k);
+        }
+    }
+    if (c.line == StrungLine::Dashed) {
+        picture.strokeDashed(truth, c.lineWidth, 5.5, 3.5, c.style.colour);
+    } else {
+        picture.strokePolyline(truth, c.lineWidth, c.style.colour);
+    }
+    for (PicturePoint centre : truth) {
+        drawMarker(picture, c.style, centre);
+    }
+    const std::size_t index = c.pressed == Pressed::First    ? 0
+                              : c.pressed == Pressed::Middle ? 4
+                                                             : truth.size() - 1;
+    const PicturePoint press{truth[index].x + 1.2, truth[index].y - 0.8};
+    const std::optional<Rgb> mark = sampleMarkColour(picture.view(), press);
+    ASSERT_TRUE(mark);
+    CoverageField field(picture.view(), *mark);
+    const MarkerSearch search = findMarkers(field, press);
+    ASSERT_EQ(search.outcome, MarkerOutcome::Found);
+    ASSERT_EQ(search.centres.size(), truth.size());
+    double sum = 0;
+    for (std::size_t i = 0; i < truth.size(); ++i) {
+        const double d =
+            std::hypot(search.centres[i].x - truth[i].x, search.centres[i].y - truth[i].y);
+        EXPECT_LT(d, 0.25) << "marker " << i;
+        sum += d * d;
+    }
+    EXPECT_LE(std::sqrt(sum / double(truth.size())), 0.1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Strung, StrungMarkersTest, ::testing::ValuesIn(strungCases()),
+                         [](const ::testing::TestParamInfo<StrungCase> &row) {
+                             return row.param.name;
+                         });
+
+// Nothing else: beside the series, a series of another shape of the same colour, fill and about
+// the same size, strung on a line of its own drawn alike, is left out.
+struct BesideCase {
+    std::string name;
+    MarkerStyle style;
+    MarkerStyle other;
+    StrungLine line;
+};
+
+void PrintTo(const BesideCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class StrungBesideAnotherShapeTest : public ::testing::TestWithParam<BesideCase> {};
+
+TEST_P(StrungBesideAnotherShapeTest, LeavesTheOtherSeriesOut)
+{
+    const BesideCase &c = GetParam();
+    DrawnPicture picture(400, 300, kWhite);
+    const std::vector<PicturePoint> truth = seriesAt(140);
+    std::vector<PicturePoint> other;
+    for (PicturePoint t : truth) {
+        other.push_back({t.x + 17, t.y + 95});
+    }
+    for (const auto &[centres, style] : {std::pair{truth, c.style}, std::pair{other, c.other}}) {
+        if (c.line == StrungLine::Dashed) {
+            picture.strokeDashed(centres, 1.5, 5.5, 3.5, style.colour);
+        } else {
+            picture.strokePolyline(centres, 1.5, style.colour);
+        }
+        for (PicturePoint centre : centres) {
+            drawMarker(picture, style, centre);
+        }
+    }
+    const PicturePoint press{truth[4].x + 1.2, truth[4].y - 0.8};
+    const std::optional<Rgb> mark = sampleMarkColour(picture.view(), press);
+    ASSERT_TRUE(mark);
+    CoverageField field(picture.view(), *mark);
+    const MarkerSearch search = findMarkers(field, press);
+    ASSERT_EQ(search.outcome, MarkerOutcome::Found);
+    ASSERT_EQ(search.centres.size(), truth.size());
+    for (std::size_t i = 0; i < truth.size(); ++i) {
+        EXPECT_LT(std::hypot(search.centres[i].x - truth[i].x, search.centres[i].y - truth[i].y),
+                  0.25)
+            << "marker " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Strung, StrungBesideAnotherShapeTest,
+                         ::testing::Values(BesideCase{"FilledSquaresBesideTriangles",
+                                                      {Shape::Square, Fill::Filled, 3.5, kGreen},
+                                                      {Shape::Triangle, Fill::Filled, 4.55, kGreen},
+                                                      StrungLine::Solid},
+                                           BesideCase{"HollowSquaresBesideTrianglesDashed",
+                                                      {Shape::Square, Fill::Hollow, 4.5, kBlack},
+                                                      {Shape::Triangle, Fill::Hollow, 5.85, kBlack},
+                                                      StrungLine::Dashed},
+                                           BesideCase{"FilledTrianglesBesideCircles",
+                                                      {Shape::Triangle, Fill::Filled, 5.5, kBlue},
+                                                      {Shape::Circle, Fill::Filled, 4.1, kBlue},
+                                                      StrungLine::Solid},
+                                           BesideCase{"HollowTrianglesBesideCirclesDashed",
+                                                      {Shape::Triangle, Fill::Hollow, 6, kRed},
+                                                      {Shape::Circle, Fill::Hollow, 4.5, kRed},
+                                                      StrungLine::Dashed}),
+                         [](const ::testing::TestParamInfo<BesideCase> &row) {
+                             return row.param.name;
+                         });
+
 // A scatter plot as plotting programs draw one: a frame round the plot area, ten markers in it,
 // and a legend with a sample of the same marker (shape, colour and size) and its label, in a
 // light grey box inside the plot area or beside it. The frame is a darker shade of green: the

@@ -29,7 +29,40 @@ void placeArms(GraphCanvas &canvas, double x, double y)
     canvas.setLine(CrosshairLine::LowerArm, QLineF(x, y + 10000, x, y + 120));
 }
 
+// A picture whose every pixel differs from its neighbours', so that a mark painted one pixel off
+// or a stale one shows.
+QImage stripedPicture(int width, int height)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture.setPixel(x, y, qRgb(100 + (x * 7) % 120, 100 + (y * 11) % 120, 180));
+    return picture;
+}
+
+// What happens between the older marks and the new ones drawn over them.
+enum class BeforeNewMarks { Nothing, LastTakenAway, Cleared, Held, ZoomedAfter, ScrolledAfter };
+
+// Marks crowded round a position in twips: circles, anchored crosses and a rectangle with the
+// pen widths of markers, overlapping one another.
+void drawCrowd(GraphCanvas &canvas, QPointF at, const QColor &colour, int count)
+{
+    for (int n = 0; n < count; ++n) {
+        const auto x = float(at.x() + n * 20);
+        const auto y = float(at.y() + (n % 3) * 15);
+        canvas.setPenWidth(1 + n % 3);
+        canvas.drawCircle(x, y, 60, colour);
+        canvas.setMarkAnchor(QPointF(x, y));
+        canvas.drawLine(x - 45, y, x + 60, y, colour);
+        canvas.drawLine(x, y - 45, x, y + 60, colour);
+        canvas.setMarkAnchor(std::nullopt);
+        canvas.drawRectangle(x - 30, y - 30, x + 30, y + 30, colour);
+    }
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(BeforeNewMarks)
 
 class TestGraphCanvas : public QObject {
     Q_OBJECT
@@ -57,6 +90,8 @@ private slots:
     void pictureIsKeptOnceInItsOwnFormat();
     void pictureViewReadsTheLayoutsInPlace_data();
     void pictureViewReadsTheLayoutsInPlace();
+    void marksDrawnOverOthersShowAsAWholeRepaint_data();
+    void marksDrawnOverOthersShowAsAWholeRepaint();
 
 private:
     GraphCanvas *canvas_ = nullptr;
@@ -435,6 +470,134 @@ void TestGraphCanvas::pictureViewReadsTheLayoutsInPlace()
     const Rgb read = view->at(3, 2);
     QCOMPARE(QColor(int(read.r), int(read.g), int(read.b)), expected);
     QCOMPARE(view->at(0, 0).r, float(picture.pixelColor(0, 0).red()));
+}
+
+void TestGraphCanvas::marksDrawnOverOthersShowAsAWholeRepaint_data()
+{
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<QPoint>("offset");
+    QTest::addColumn<BeforeNewMarks>("before");
+
+    QTest::newRow("100 %") << 100 << QPoint(0, 0) << BeforeNewMarks::Nothing;
+    QTest::newRow("400 %, scrolled") << 400 << QPoint(300, 200) << BeforeNewMarks::Nothing;
+    QTest::newRow("25 %") << 25 << QPoint(0, 0) << BeforeNewMarks::Nothing;
+    QTest::newRow("last marks taken away, 100 %")
+        << 100 << QPoint(0, 0) << BeforeNewMarks::LastTakenAway;
+    QTest::newRow("last marks taken away, 200 %, scrolled")
+        << 200 << QPoint(100, 80) << BeforeNewMarks::LastTakenAway;
+    QTest::newRow("cleared, 100 %") << 100 << QPoint(0, 0) << BeforeNewMarks::Cleared;
+    QTest::newRow("cleared, 400 %, scrolled") << 400 << QPoint(300, 200) << BeforeNewMarks::Cleared;
+    QTest::newRow("held, then let go, 200 %") << 200 << QPoint(100, 80) << BeforeNewMarks::Held;
+    QTest::newRow("100 %, then 200 % on the same view")
+        << 100 << QPoint(0, 0) << BeforeNewMarks::ZoomedAfter;
+    QTest::newRow("200 %, then scrolled")
+        << 200 << QPoint(100, 80) << BeforeNewMarks::ScrolledAfter;
+}
+
+// New marks go over what is already painted: what the canvas shows, each step painted before
+// the next, is what a whole rendering gives of its picture and the marks left, drawn at once on
+// another canvas.
+void TestGraphCanvas::marksDrawnOverOthersShowAsAWholeRepaint()
+{
+    QFETCH(int, zoom);
+    QFETCH(QPoint, offset);
+    QFETCH(BeforeNewMarks, before);
+
+    // Shown through scroll bars at 100 % and above.
+    canvas_->setRoom(QSize(260, 180));
+    canvas_->setPicture(stripedPicture(300, 200));
+    canvas_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(canvas_));
+    canvas_->setZoomPercent(zoom);
+    canvas_->scrollTo(offset);
+    QCoreApplication::processEvents();
+    // The crowd lies in view at every zoom of the table: round picture pixel (95, 65).
+    const QPointF crowd(1425, 975);
+
+    drawCrowd(*canvas_, crowd, Qt::red, 6);
+    QCoreApplication::processEvents();
+    switch (before) {
+    case BeforeNewMarks::Nothing:
+    case BeforeNewMarks::Held:
+    case BeforeNewMarks::ZoomedAfter:
+    case BeforeNewMarks::ScrolledAfter:
+        break;
+    // Others drawn in their place before the next paint, as many as were taken away.
+    case BeforeNewMarks::LastTakenAway:
+        canvas_->removeMarksFrom(canvas_->markCount() - 8);
+        drawCrowd(*canvas_, crowd + QPointF(30, 30), Qt::green, 2);
+        break;
+    case BeforeNewMarks::Cleared:
+        canvas_->clearDrawing();
+        drawCrowd(*canvas_, crowd + QPointF(30, 30), Qt::green, 6);
+        break;
+    }
+    QCoreApplication::processEvents();
+
+    canvas_->holdMarkUpdates(before == BeforeNewMarks::Held);
+    // One marker at a time, painted before the next, as presses come.
+    for (int n = 0; n < 4; ++n) {
+        drawCrowd(*canvas_, crowd + QPointF(n * 25 - 30, n * 10 - 15), Qt::blue, 1);
+        QCoreApplication::processEvents();
+    }
+    canvas_->holdMarkUpdates(false);
+    QCoreApplication::processEvents();
+    // Another view, then one more marker: after the scroll, where the view was not before.
+    const bool movesAfter =
+        before == BeforeNewMarks::ZoomedAfter || before == BeforeNewMarks::ScrolledAfter;
+    const QPointF last =
+        before == BeforeNewMarks::ScrolledAfter ? QPointF(2775, 1500) : crowd + QPointF(-15, 45);
+    if (before == BeforeNewMarks::ZoomedAfter) {
+        canvas_->setZoomPercent(200);
+        canvas_->scrollTo(QPoint(0, 0));
+    }
+    if (before == BeforeNewMarks::ScrolledAfter)
+        canvas_->scrollTo(offset + QPoint(60, 40));
+    if (movesAfter) {
+        drawCrowd(*canvas_, last, Qt::blue, 1);
+        QCoreApplication::processEvents();
+    }
+
+    GraphCanvas reference;
+    reference.setRoom(QSize(260, 180));
+    reference.setPicture(stripedPicture(300, 200));
+    reference.setZoomPercent(canvas_->zoomPercent());
+    reference.scrollTo(canvas_->scrollOffset());
+    QCOMPARE(reference.scrollOffset(), canvas_->scrollOffset());
+    switch (before) {
+    case BeforeNewMarks::Nothing:
+    case BeforeNewMarks::Held:
+    case BeforeNewMarks::ZoomedAfter:
+    case BeforeNewMarks::ScrolledAfter:
+        drawCrowd(reference, crowd, Qt::red, 6);
+        break;
+    case BeforeNewMarks::LastTakenAway:
+        drawCrowd(reference, crowd, Qt::red, 4);
+        drawCrowd(reference, crowd + QPointF(30, 30), Qt::green, 2);
+        break;
+    case BeforeNewMarks::Cleared:
+        drawCrowd(reference, crowd + QPointF(30, 30), Qt::green, 6);
+        break;
+    }
+    for (int n = 0; n < 4; ++n)
+        drawCrowd(reference, crowd + QPointF(n * 25 - 30, n * 10 - 15), Qt::blue, 1);
+    if (movesAfter)
+        drawCrowd(reference, last, Qt::blue, 1);
+
+    const QRect inside = canvas_->contentsRect();
+    const QImage shown = shownOnScreen(*canvas_).copy(inside);
+    const QImage whole = reference.renderContent(QRect(reference.scrollOffset(), inside.size()),
+                                                 canvas_->palette().window().color().rgb());
+    QCOMPARE(shown.size(), whole.size());
+    int differing = 0;
+    bool blueShows = false;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            differing += shown.pixel(x, y) != whole.pixel(x, y) ? 1 : 0;
+            blueShows = blueShows || shown.pixel(x, y) == qRgb(0, 0, 255);
+        }
+    QCOMPARE(differing, 0);
+    QVERIFY(blueShows);
 }
 
 QTEST_MAIN(TestGraphCanvas)

@@ -1,0 +1,430 @@
+#include "core/extraction/strung_markers.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarlen {
+namespace {
+
+// A grid of the body's cells read between cells, 0 outside it.
+double between(const MarkerBody &body, const std::vector<float> &cells, double gx, double gy)
+{
+    const int ix = int(std::floor(gx));
+    const int iy = int(std::floor(gy));
+    const double ax = gx - ix;
+    const double ay = gy - iy;
+    auto cell = [&](int i, int j) -> double {
+        return i < 0 || j < 0 || i >= body.side || j >= body.side
+                   ? 0.0
+                   : cells[std::size_t(j * body.side + i)];
+    };
+    return (cell(ix, iy) * (1 - ax) + cell(ix + 1, iy) * ax) * (1 - ay) +
+           (cell(ix, iy + 1) * (1 - ax) + cell(ix + 1, iy + 1) * ax) * ay;
+}
+
+// How far the body laid on a centre covers a picture pixel.
+double insideAt(const MarkerBody &body, PicturePoint centre, double x, double y)
+{
+    return between(body, body.inside, x - centre.x + body.anchor.x - body.x0,
+                   y - centre.y + body.anchor.y - body.y0);
+}
+
+// The coverage of a window of the picture, copied once: the fits read it many times over.
+class Local {
+public:
+    Local(const CoverageField &field, int x0, int y0, int width, int height)
+        : x0_(x0), y0_(y0), width_(width), height_(height),
+          values_(std::size_t(width) * std::size_t(height))
+    {
+        for (int j = 0; j < height; ++j) {
+            field.row(y0 + j, x0, x0 + width, &values_[std::size_t(j * width)]);
+        }
+    }
+    // A window round a square of the picture, wide enough for any reading near it.
+    static Local round(const CoverageField &field, double x, double y, int side)
+    {
+        constexpr int kMargin = 8;
+        return Local(field, int(std::floor(x)) - kMargin, int(std::floor(y)) - kMargin,
+                     side + 2 * kMargin, side + 2 * kMargin);
+    }
+    float at(int x, int y) const
+    {
+        const int i = x - x0_, j = y - y0_;
+        return i < 0 || j < 0 || i >= width_ || j >= height_ ? 0.0f
+                                                             : values_[std::size_t(j * width_ + i)];
+    }
+    double sample(double x, double y) const
+    {
+        const double fx = std::floor(x), fy = std::floor(y);
+        const int ix = int(fx), iy = int(fy);
+        const double ax = x - fx, ay = y - fy;
+        return (at(ix, iy) * (1 - ax) + at(ix + 1, iy) * ax) * (1 - ay) +
+               (at(ix, iy + 1) * (1 - ax) + at(ix + 1, iy + 1) * ax) * ay;
+    }
+
+private:
+    int x0_, y0_, width_, height_;
+    std::vector<float> values_;
+};
+
+// A line's pixel: at the body's edge, with ink just beyond it, outward from the centre.
+bool onTheLine(const Local &local, const MarkerBody &body, PicturePoint centre, double x, double y)
+{
+    const double rx = x - centre.x, ry = y - centre.y;
+    const double r = std::hypot(rx, ry);
+    if (r < 1) {
+        return false;
+    }
+    for (double step : {1.5, 2.5}) {
+        const double qx = x + rx / r * step, qy = y + ry / r * step;
+        if (insideAt(body, centre, qx, qy) <= 0 && local.sample(qx, qy) >= 0.25) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether ink at a pixel runs on outward from a centre a pixel more, as a line leaving a marker
+// does (even a dash ending just beyond it) and a corner of another shape does not.
+bool runsOn(const Local &local, PicturePoint centre, double x, double y)
+{
+    const double rx = x - centre.x, ry = y - centre.y;
+    const double r = std::hypot(rx, ry);
+    if (r < 1) {
+        return false;
+    }
+    return local.sample(x + rx / r, y + ry / r) >= 0.25;
+}
+
+// Reading the coverage between pixel centres through a Lanczos window (three lobes): bilinear
+// reading blurs a thin outline by the fraction of a pixel read at, which would pull a fit
+// towards whole pixels. The weights depend on that fraction alone, so a reading of many cells
+// at one fraction shares them.
+struct Reading {
+    double wx[6], wy[6];
+    int dx = 0, dy = 0; // the whole pixels of the offset
+
+    Reading(double ox, double oy)
+    {
+        const double fx = std::floor(ox), fy = std::floor(oy);
+        dx = int(fx);
+        dy = int(fy);
+        weights(ox - fx, wx);
+        weights(oy - fy, wy);
+    }
+    // The coverage at cell (x, y) moved by the offset.
+    double at(const Local &local, int x, int y) const
+    {
+        double total = 0;
+        for (int j = 0; j < 6; ++j) {
+            double row = 0;
+            for (int i = 0; i < 6; ++i) {
+                row += wx[i] * local.at(x + dx - 2 + i, y + dy - 2 + j);
+            }
+            total += wy[j] * row;
+        }
+        return total;
+    }
+
+private:
+    static void weights(double t, double *w)
+    {
+        double sum = 0;
+        for (int k = 0; k < 6; ++k) {
+            const double d = t - (k - 2);
+            const double p = M_PI * d;
+            w[k] = std::abs(d) < 1e-9 ? 1.0
+                   : std::abs(d) >= 3 ? 0.0
+                                      : 3 * std::sin(p) * std::sin(p / 3) / (p * p);
+            sum += w[k];
+        }
+        for (int k = 0; k < 6; ++k) {
+            w[k] /= sum;
+        }
+    }
+};
+
+// Differences of coverage up to this are the soft edge read at another fraction of a pixel;
+// the line's ink differs by far more.
+constexpr double kAgreement = 0.2;
+// How far, in whole pixels, the fit looks round the rough centre for where the body agrees best.
+constexpr int kSearch = 1;
+// Coverage differing from the picked marker's by this much: ink one has and the other lacks.
+constexpr double kMissing = 0.35;
+// A marker differing from its mirror image through its centre by less than this share of its ink
+// is symmetric through it.
+constexpr double kMirrorDifference = 0.4;
+// Markers differing by more than this at a cell: the line passes there at some of them.
+constexpr double kLineSpread = 0.3;
+
+} // namespace
+
+MarkerBody markerBody(const CoverageField &field, const MarkerShape &shape)
+{
+    MarkerBody body;
+    body.anchor = shape.centre;
+    body.x0 = shape.footprintX0;
+    body.y0 = shape.footprintY0;
+    body.side = shape.footprintSide;
+    const int n = shape.footprintSide;
+    body.inside = shape.footprint;
+    body.coverage.assign(shape.footprint.size(), 0.0f);
+    for (int j = 0; j < n; ++j) {
+        for (int i = 0; i < n; ++i) {
+            body.coverage[std::size_t(j * n + i)] = field.at(body.x0 + i, body.y0 + j);
+        }
+    }
+    // The picked marker's own line, and a cell round it.
+    const Local local = Local::round(field, body.x0, body.y0, n);
+    std::vector<char> line(body.inside.size(), 0);
+    for (int j = 0; j < n; ++j) {
+        for (int i = 0; i < n; ++i) {
+            line[std::size_t(j * n + i)] =
+                body.inside[std::size_t(j * n + i)] > 0 &&
+                onTheLine(local, body, body.anchor, body.x0 + i, body.y0 + j);
+        }
+    }
+    body.line.assign(line.size(), 0);
+    for (int j = 0; j < n; ++j) {
+        for (int i = 0; i < n; ++i) {
+            for (int dj = -1; dj <= 1; ++dj) {
+                for (int di = -1; di <= 1; ++di) {
+                    const int ni = i + di, nj = j + dj;
+                    if (ni >= 0 && nj >= 0 && ni < n && nj < n && line[std::size_t(nj * n + ni)]) {
+                        body.line[std::size_t(j * n + i)] = 1;
+                    }
+                }
+            }
+        }
+    }
+    return body;
+}
+
+std::optional<PicturePoint> roughCentre(const CoverageField &field, const MarkerBody &body,
+                                        PicturePoint start)
+{
+    const Local local = Local::round(field, start.x - body.anchor.x + body.x0,
+                                     start.y - body.anchor.y + body.y0, body.side);
+    PicturePoint c = start;
+    for (int round = 0; round < 8; ++round) {
+        const int x0 = int(std::floor(c.x - body.anchor.x + body.x0)) - 1;
+        const int y0 = int(std::floor(c.y - body.anchor.y + body.y0)) - 1;
+        double mass = 0, mx = 0, my = 0;
+        for (int y = y0; y <= y0 + body.side + 2; ++y) {
+            for (int x = x0; x <= x0 + body.side + 2; ++x) {
+                const double w = insideAt(body, c, x, y);
+                // The line's pixels and their mirror images through the centre.
+                if (w <= 0 || onTheLine(local, body, c, x, y) ||
+                    onTheLine(local, body, c, 2 * c.x - x, 2 * c.y - y)) {
+                    continue;
+                }
+                const double v = w * local.at(x, y);
+                mass += v;
+                mx += v * x;
+                my += v * y;
+            }
+        }
+        if (mass <= 0) {
+            return std::nullopt;
+        }
+        const PicturePoint next{mx / mass, my / mass};
+        const bool settled = std::hypot(next.x - c.x, next.y - c.y) < 0.01;
+        c = next;
+        if (settled) {
+            break;
+        }
+    }
+    return c;
+}
+
+BodyMatch matchBody(const CoverageField &field, const MarkerBody &body, PicturePoint rough)
+{
+    BodyMatch match;
+    PicturePoint s{rough.x - body.anchor.x, rough.y - body.anchor.y};
+    const int n = body.side;
+    const Local local = Local::round(field, body.x0 + s.x, body.y0 + s.y, n);
+    // The whole-pixel shift near the rough one where the body agrees best, whatever a dash
+    // beside the marker did to the rough centre; then Gauss-Newton on the body's cells, each
+    // weighed by how well it agrees (Cauchy).
+    {
+        const PicturePoint start = s;
+        double best = 1e300;
+        for (int dj = -kSearch; dj <= kSearch; ++dj) {
+            for (int di = -kSearch; di <= kSearch; ++di) {
+                const PicturePoint t{std::round(start.x) + di, std::round(start.y) + dj};
+                double loss = 0;
+                for (int j = 0; j < n; ++j) {
+                    for (int i = 0; i < n; ++i) {
+                        const std::size_t k = std::size_t(j * n + i);
+                        if (body.inside[k] <= 0 || body.line[k]) {
+                            continue;
+                        }
+                        const double u = (local.at(body.x0 + i + int(t.x), body.y0 + j + int(t.y)) -
+                                          body.coverage[k]) /
+                                         kAgreement;
+                        loss += std::log1p(u * u);
+                    }
+                }
+                if (loss < best) {
+                    best = loss;
+                    s = t;
+                }
+            }
+        }
+    }
+    for (int round = 0; round < 12; ++round) {
+        const Reading here(s.x, s.y);
+        const Reading right(s.x + 0.25, s.y), left(s.x - 0.25, s.y);
+        const Reading down(s.x, s.y + 0.25), up(s.x, s.y - 0.25);
+        double a11 = 0, a12 = 0, a22 = 0, b1 = 0, b2 = 0;
+        for (int j = 0; j < n; ++j) {
+            for (int i = 0; i < n; ++i) {
+                const std::size_t k = std::size_t(j * n + i);
+                if (body.inside[k] <= 0 || body.line[k]) {
+                    continue;
+                }
+                const int x = body.x0 + i, y = body.y0 + j;
+                const double r = here.at(local, x, y) - body.coverage[k];
+                const double gx = (right.at(local, x, y) - left.at(local, x, y)) * 2;
+                const double gy = (down.at(local, x, y) - up.at(local, x, y)) * 2;
+                const double w = 1.0 / (1.0 + (r / kAgreement) * (r / kAgreement));
+                a11 += w * gx * gx;
+                a12 += w * gx * gy;
+                a22 += w * gy * gy;
+                b1 += w * gx * r;
+                b2 += w * gy * r;
+            }
+        }
+        const double det = a11 * a22 - a12 * a12;
+        if (det <= 1e-9) {
+            break;
+        }
+        const double dx = -(a22 * b1 - a12 * b2) / det;
+        const double dy = -(a11 * b2 - a12 * b1) / det;
+        s.x += std::clamp(dx, -0.5, 0.5);
+        s.y += std::clamp(dy, -0.5, 0.5);
+        if (std::hypot(dx, dy) < 1e-3) {
+            break;
+        }
+    }
+    match.shift = s;
+    // Alike where they agree.
+    const Reading here(s.x, s.y);
+    double ma = 0, mb = 0;
+    int cells = 0, agree = 0, unlike = 0;
+    std::vector<std::pair<double, double>> pairs;
+    for (int j = 0; j < n; ++j) {
+        for (int i = 0; i < n; ++i) {
+            const std::size_t k = std::size_t(j * n + i);
+            if (body.inside[k] <= 0 || body.line[k]) {
+                continue;
+            }
+            ++cells;
+            const double v = here.at(local, body.x0 + i, body.y0 + j);
+            // A line only adds ink, and runs on beyond the body: ink missing where the picked
+            // marker has it, or ink added that does not run on, is another shape.
+            const double centreX = body.anchor.x + s.x, centreY = body.anchor.y + s.y;
+            if (v - body.coverage[k] < -kMissing ||
+                (v - body.coverage[k] > kMissing &&
+                 !runsOn(local, {centreX, centreY}, body.x0 + i + s.x, body.y0 + j + s.y))) {
+                ++unlike;
+            }
+            if (std::abs(v - body.coverage[k]) <= 2 * kAgreement) {
+                ++agree;
+                pairs.push_back({body.coverage[k], v});
+                ma += body.coverage[k];
+                mb += v;
+            }
+        }
+    }
+    if (pairs.empty() || ma <= 0) {
+        return match;
+    }
+    match.agreeing = double(agree) / cells;
+    match.unlike = double(unlike) / cells;
+    match.massRatio = mb / ma;
+    ma /= double(pairs.size());
+    mb /= double(pairs.size());
+    double ab = 0, aa = 0, bb = 0;
+    for (const auto &[a, b] : pairs) {
+        ab += (a - ma) * (b - mb);
+        aa += (a - ma) * (a - ma);
+        bb += (b - mb) * (b - mb);
+    }
+    match.likeness = aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0;
+    return match;
+}
+
+SeriesPlaces seriesCentres(const CoverageField &field, const MarkerBody &body,
+                           const std::vector<PicturePoint> &shifts)
+{
+    SeriesPlaces places;
+    if (shifts.empty()) {
+        return places;
+    }
+    // What every marker covers, laid on the picked one: the line meets each marker at another
+    // place (or leaves it on one side, at the ends of the series, or in a dash's gap). Its
+    // centroid is the picked marker's centre.
+    const int n = body.side;
+    const std::size_t cells = body.inside.size();
+    const std::size_t markers = shifts.size();
+    // Each marker's coverage on the body's cells, marker by marker.
+    std::vector<float> read(cells * markers, 0.0f);
+    for (std::size_t m = 0; m < markers; ++m) {
+        const PicturePoint &s = shifts[m];
+        const Local local = Local::round(field, body.x0 + s.x, body.y0 + s.y, n);
+        const Reading reading(s.x, s.y);
+        for (int j = 0; j < n; ++j) {
+            for (int i = 0; i < n; ++i) {
+                const std::size_t k = std::size_t(j * n + i);
+                if (body.inside[k] > 0) {
+                    read[k * markers + m] = float(reading.at(local, body.x0 + i, body.y0 + j));
+                }
+            }
+        }
+    }
+    std::vector<float> series(cells, 0.0f);
+    double mass = 0, mx = 0, my = 0;
+    std::vector<float> values;
+    for (int j = 0; j < n; ++j) {
+        for (int i = 0; i < n; ++i) {
+            const std::size_t k = std::size_t(j * n + i);
+            if (body.inside[k] <= 0) {
+                continue;
+            }
+            values.assign(read.begin() + std::ptrdiff_t(k * markers),
+                          read.begin() + std::ptrdiff_t((k + 1) * markers));
+            std::sort(values.begin(), values.end());
+            // Where the markers agree, their middle value (the fraction of a pixel each lies at
+            // reads a little differently); where some hold the line, the least.
+            const double spread = values.back() - values.front();
+            const double least = std::max(
+                0.0, double(spread < kLineSpread ? values[values.size() / 2] : values.front()));
+            series[k] = float(least);
+            mass += least;
+            mx += least * double(body.x0 + i);
+            my += least * double(body.y0 + j);
+        }
+    }
+    const PicturePoint picked =
+        mass > 0 && shifts.size() > 1 ? PicturePoint{mx / mass, my / mass} : body.anchor;
+    for (const PicturePoint &s : shifts) {
+        places.centres.push_back({picked.x + s.x, picked.y + s.y});
+    }
+    // Its own mirror image through its centre, or not (a triangle differs by a third of its
+    // ink).
+    if (mass > 0 && shifts.size() > 1) {
+        double differ = 0;
+        for (int j = 0; j < n; ++j) {
+            for (int i = 0; i < n; ++i) {
+                const std::size_t k = std::size_t(j * n + i);
+                differ += std::abs(series[k] - between(body, series, 2 * (picked.x - body.x0) - i,
+                                                       2 * (picked.y - body.y0) - j));
+            }
+        }
+        places.symmetric = differ < kMirrorDifference * mass;
+    }
+    return places;
+}
+
+} // namespace tarlen

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/extraction/mark_coverage.h"
+#include "core/extraction/marker_finder.h"
+#include "core/extraction/picture_view.h"
+
+#include <optional>
+#include <vector>
+
+namespace tarlen {
+
+// The picked marker's body: its cells and two more all round (so its soft edge lies inside
+// whatever fraction of a pixel a marker lies at), on a square of cells laid at the picked marker,
+// with the cells where the picked marker's own line crosses them.
+struct MarkerBody {
+    PicturePoint anchor; // where the body lies when laid on the picked marker
+    int x0 = 0;          // picture position of the first cell
+    int y0 = 0;
+    int side = 0;
+    std::vector<float> inside;   // 1 on the body, 0 off it, row after row
+    std::vector<float> coverage; // the picked marker's coverage on the body's cells
+    std::vector<char> line;      // the cells where the picked marker's own line meets it
+};
+
+MarkerBody markerBody(const CoverageField &field, const MarkerShape &shape);
+
+// A marker strung on a line near a start point, roughly: the centroid of the coverage seen
+// through the body laid on the estimate, its line's pixels (ink beyond the body's edge, outward
+// from the centre) and their mirror images through the estimate left out, until it settles.
+std::optional<PicturePoint> roughCentre(const CoverageField &field, const MarkerBody &body,
+                                        PicturePoint start);
+
+// How a marker near a rough centre matches the picked one: the shift that lays the body on it
+// best, each cell weighed down the more it differs (its line, at another angle at each marker,
+// differs wholly), and how alike the two are where neither has its line.
+struct BodyMatch {
+    PicturePoint shift;   // the marker lies at the picked one's place plus this
+    double likeness = 0;  // correlation over the cells that agree
+    double massRatio = 0; // the marker's coverage over the picked one's, on those cells
+    double agreeing = 0;  // the share of the body's cells that agree
+    double unlike = 0;    // the share where it differs otherwise than by a line: another shape
+};
+BodyMatch matchBody(const CoverageField &field, const MarkerBody &body, PicturePoint rough);
+
+// The centres of a strung series from the shifts of its markers: the picked marker's centre is
+// the centroid of what the markers of the series cover, laid one on another (at each cell their
+// middle value, of those without the line where some hold it), since the line meets each marker
+// at another place. Whether the marker is its own mirror image through that centre.
+struct SeriesPlaces {
+    std::vector<PicturePoint> centres;
+    bool symmetric = false; // the marker is its own mirror image through its centre
+};
+SeriesPlaces seriesCentres(const CoverageField &field, const MarkerBody &body,
+                           const std::vector<PicturePoint> &shifts);
+
+} // namespace tarlen
