@@ -404,51 +404,55 @@ void printAccuracy()
     // Step curves: how near the points placed every 20 px of length come to each true corner.
     std::printf("\n%-34s %18s %18s\n", "step curve, 1.5 px", "finder RMS / max",
                 "corners: worst px");
-    // Drawn, then as a print scanned askew: blurred (sigma 0.8), noisy and turned 0.7 degrees.
-    for (const bool scanned : {false, true}) {
-        for (double rise : {3.0, 6.0, 10.0, 20.0, 30.0}) {
-            DrawnPicture picture(400, 300, kWhite);
-            std::vector<PicturePoint> corners{{20.2, 150.3}};
-            double y = 150.3;
-            for (int i = 0; corners.back().x + 24 < 380; ++i) {
-                corners.push_back({corners.back().x + 24, y});
-                y += (i % 4 < 2 ? -1 : 1) * rise;
-                corners.push_back({corners.back().x, y});
-            }
-            corners.push_back({corners.back().x + 24, y});
-            if (scanned) {
-                corners = turned(corners, 0.7);
-            }
-            picture.strokePolyline(corners, 1.5, kBlue);
-            const PicturePoint press{(corners[8].x + corners[9].x) / 2,
-                                     (corners[8].y + corners[9].y) / 2};
-            Rgb mark = kBlue;
-            if (scanned) {
-                picture.scan(0.8, 6);
-                mark = tarlen::sampleMarkColour(picture.view(), press).value();
-            }
-            const CoverageField field(picture.view(), mark);
-            const tarlen::LineTrace trace = tarlen::traceLine(field, press);
-            std::vector<double> distances;
-            for (const PicturePoint &p : trace.centre) {
-                distances.push_back(tarlen::testing::nearestOn(corners, p).distance);
-            }
-            const Errors found = errorsOf(distances);
-            const std::vector<PicturePoint> placed =
-                tarlen::placeAlongLine(trace.centre, 20, false);
-            double worst = 0;
-            for (std::size_t i = 1; i + 1 < corners.size(); ++i) {
-                double nearest = 1e9;
-                for (const PicturePoint &p : placed) {
-                    nearest = std::min(nearest, std::hypot(p.x - corners[i].x, p.y - corners[i].y));
+    // Drawn, then as a print scanned askew: blurred (sigma 0.8), noisy and turned 0.7 degrees;
+    // with levels of 24 px and of 12 px, where a scan leaves few clean cuts between corners.
+    for (const double run : {24.0, 12.0}) {
+        for (const bool scanned : {false, true}) {
+            for (double rise : {3.0, 6.0, 10.0, 20.0, 30.0}) {
+                DrawnPicture picture(400, 300, kWhite);
+                std::vector<PicturePoint> corners{{20.2, 150.3}};
+                double y = 150.3;
+                for (int i = 0; corners.back().x + run < 380; ++i) {
+                    corners.push_back({corners.back().x + run, y});
+                    y += (i % 4 < 2 ? -1 : 1) * rise;
+                    corners.push_back({corners.back().x, y});
                 }
-                worst = std::max(worst, nearest);
+                corners.push_back({corners.back().x + run, y});
+                if (scanned) {
+                    corners = turned(corners, 0.7);
+                }
+                picture.strokePolyline(corners, 1.5, kBlue);
+                const PicturePoint press{(corners[8].x + corners[9].x) / 2,
+                                         (corners[8].y + corners[9].y) / 2};
+                Rgb mark = kBlue;
+                if (scanned) {
+                    picture.scan(0.8, 6);
+                    mark = tarlen::sampleMarkColour(picture.view(), press).value();
+                }
+                const CoverageField field(picture.view(), mark);
+                const tarlen::LineTrace trace = tarlen::traceLine(field, press);
+                std::vector<double> distances;
+                for (const PicturePoint &p : trace.centre) {
+                    distances.push_back(tarlen::testing::nearestOn(corners, p).distance);
+                }
+                const Errors found = errorsOf(distances);
+                const std::vector<PicturePoint> placed =
+                    tarlen::placeAlongLine(trace.centre, 20, false);
+                double worst = 0;
+                for (std::size_t i = 1; i + 1 < corners.size(); ++i) {
+                    double nearest = 1e9;
+                    for (const PicturePoint &p : placed) {
+                        nearest =
+                            std::min(nearest, std::hypot(p.x - corners[i].x, p.y - corners[i].y));
+                    }
+                    worst = std::max(worst, nearest);
+                }
+                char name[40];
+                std::snprintf(name, sizeof name, "rise %.0f px, levels %.0f px%s", rise, run,
+                              scanned ? ", scan" : "");
+                std::printf("%-34s %8.3f / %6.3f %11.3f of %zu\n", name, found.rms, found.largest,
+                            worst, corners.size() - 2);
             }
-            char name[40];
-            std::snprintf(name, sizeof name, "rise %.0f px, levels 24 px%s", rise,
-                          scanned ? ", scan" : "");
-            std::printf("%-34s %8.3f / %6.3f %11.3f of %zu\n", name, found.rms, found.largest,
-                        worst, corners.size() - 2);
         }
     }
     std::printf("\n");

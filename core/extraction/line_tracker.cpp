@@ -189,7 +189,8 @@ private:
     std::vector<Arm> armsOnCircle(PicturePoint centre, double radius, Vec forward,
                                   double width) const;
     bool inkConnected(PicturePoint from, PicturePoint to, double radius) const;
-    bool continuesBehind(const Arm &arm, PicturePoint from, double radius, double width) const;
+    bool continuesBehind(const Arm &arm, PicturePoint from, Vec forward, double radius,
+                         double width) const;
     std::optional<StraightRun> fullLengthRuleThrough(PicturePoint at, Vec hint) const;
     std::optional<StraightRun> ruleAcross(PicturePoint at, Vec along, Vec way,
                                           PicturePoint junction) const;
@@ -371,8 +372,16 @@ bool Tracker::inkConnected(PicturePoint from, PicturePoint to, double radius) co
     return false;
 }
 
-bool Tracker::continuesBehind(const Arm &arm, PicturePoint from, double radius, double width) const
+bool Tracker::continuesBehind(const Arm &arm, PicturePoint from, Vec forward, double radius,
+                              double width) const
 {
+    // How far a point lies from the way in, the line followed up to the junction.
+    const Vec in = unit(forward);
+    auto offWayIn = [&](PicturePoint p) {
+        const Vec d = between(from, p);
+        const double back = -(d.x * in.x + d.y * in.y);
+        return back > 0 ? std::abs(d.x * in.y - d.y * in.x) : length(d);
+    };
     // The arm's own direction, from where it crosses a slightly larger circle.
     Vec along = arm.direction;
     for (const Arm &further : armsOnCircle(from, radius + 3, arm.direction, width)) {
@@ -390,7 +399,9 @@ bool Tracker::continuesBehind(const Arm &arm, PicturePoint from, double radius, 
         const float c = std::max({field_.sample(p.x, p.y),
                                   field_.sample(p.x - along.y * 0.7, p.y + along.x * 0.7),
                                   field_.sample(p.x + along.y * 0.7, p.y - along.x * 0.7)});
-        inked = c >= kStrong ? inked + 1 : 0;
+        // The line's own way in is no line passing by: where a step's level is short, the
+        // arm's way, seen on the larger circle, bends onto the next level and, behind, onto it.
+        inked = c >= kStrong && offWayIn(p) > width + 1 ? inked + 1 : 0;
         if (inked >= runBehind) {
             return true;
         }
@@ -604,6 +615,42 @@ std::vector<PicturePoint> Tracker::withCorners(const std::vector<PicturePoint> &
         }
     }
     stretches = std::move(kept);
+    // The way the straight stretches run, up to quarter turns: a step curve's levels and risers
+    // all run one of two ways square to each other, turned as the picture is. Each stretch
+    // weighs by its points; a curved one (no straight fit) says nothing. Taken only where several
+    // nearly all agree: a smooth curve's few short straight stretches run every way.
+    double c4 = 0, s4 = 0, weight = 0;
+    int straightOnes = 0;
+    for (const auto &st : stretches) {
+        if (const std::optional<FittedLine> f = fitLine(centre, st.first, st.second)) {
+            const double angle = 4 * std::atan2(f->direction.y, f->direction.x);
+            const double points = double(st.second - st.first + 1);
+            c4 += points * std::cos(angle);
+            s4 += points * std::sin(angle);
+            weight += points;
+            ++straightOnes;
+        }
+    }
+    std::optional<double> squareWays;
+    if (straightOnes >= 4 && std::hypot(c4, s4) >= 0.9 * weight) {
+        squareWays = std::atan2(s4, c4) / 4;
+    }
+    // A short stretch's own fit leans with the noise of its few cuts: where it runs nearly
+    // one of the ways all run, it is taken to run just that way.
+    auto settled = [&](Vec d, double along) {
+        constexpr double kNear = 16 * std::numbers::pi / 180;
+        if (!squareWays || along >= kFitLength - 1) {
+            return d;
+        }
+        const double angle = std::atan2(d.y, d.x);
+        const double quarter = std::numbers::pi / 2;
+        const double off = std::remainder(angle - *squareWays, quarter);
+        if (std::abs(off) > kNear) {
+            return d;
+        }
+        const double snapped = angle - off;
+        return Vec{std::cos(snapped), std::sin(snapped)};
+    };
     std::vector<PicturePoint> out;
     std::size_t copied = 0; // centre points before this are in `out`
     for (std::size_t k = 0; k + 1 < stretches.size(); ++k) {
@@ -620,28 +667,29 @@ std::vector<PicturePoint> Tracker::withCorners(const std::vector<PicturePoint> &
             ++bTo;
         }
         // The last cuts before a junction already see what it turns into: left out of the fit.
-        std::size_t aFitEnd = aEnd;
-        while (aFitEnd > aFrom + kLeast - 1 &&
-               length(between(centre[aFitEnd], centre[aEnd])) < width) {
-            --aFitEnd;
-        }
-        std::size_t bFitStart = bStart;
-        while (bFitStart + kLeast - 1 < bTo &&
-               length(between(centre[bFitStart], centre[bStart])) < width) {
-            ++bFitStart;
-        }
-        // A short stretch's far end is a junction too (the riser of a step): its cuts there
-        // are left out as well.
-        std::size_t aFitFrom = aFrom;
-        while (aFitFrom + kLeast - 1 < aFitEnd &&
-               length(between(centre[aFitFrom], centre[stretches[k].first])) < width) {
-            ++aFitFrom;
-        }
-        std::size_t bFitTo = bTo;
-        while (bFitTo > bFitStart + kLeast - 1 &&
-               length(between(centre[bFitTo], centre[stretches[k + 1].second])) < width) {
-            --bFitTo;
-        }
+        // A short stretch's far end is a junction too (the riser of a step): its cuts there are
+        // left out as well, a cut at a time from either end, so a stretch with few cuts keeps
+        // its middle ones, not those nearer one of its junctions.
+        auto fitted = [&](std::size_t first, std::size_t last, PicturePoint firstJunction,
+                          PicturePoint lastJunction, bool lastSideFirst) {
+            bool lastSide = lastSideFirst;
+            for (int still = 0; still < 2 && last - first + 1 > kLeast; lastSide = !lastSide) {
+                if (lastSide && length(between(centre[last], lastJunction)) < width) {
+                    --last;
+                    still = 0;
+                } else if (!lastSide && length(between(centre[first], firstJunction)) < width) {
+                    ++first;
+                    still = 0;
+                } else {
+                    ++still;
+                }
+            }
+            return std::pair{first, last};
+        };
+        const auto [aFitFrom, aFitEnd] =
+            fitted(aFrom, aEnd, centre[stretches[k].first], centre[aEnd], true);
+        const auto [bFitStart, bFitTo] =
+            fitted(bStart, bTo, centre[bStart], centre[stretches[k + 1].second], false);
         const std::optional<FittedLine> in = fitLine(centre, aFitFrom, aFitEnd);
         const std::optional<FittedLine> onward = fitLine(centre, bFitStart, bFitTo);
         if (!in || !onward) {
@@ -650,16 +698,21 @@ std::vector<PicturePoint> Tracker::withCorners(const std::vector<PicturePoint> &
         const PicturePoint a = centre[aEnd];
         const PicturePoint b = centre[bStart];
         const double gap = length(between(a, b));
-        Vec u = in->direction;
-        Vec v = onward->direction;
+        Vec u = settled(in->direction, length(between(centre[aFitFrom], centre[aFitEnd])));
+        Vec v = settled(onward->direction, length(between(centre[bFitStart], centre[bFitTo])));
         // A short stretch (the riser of a small step) gives no sure direction: where it turns
         // nearly square from the other, it is taken as square, as plotted steps are.
         const double squareness = std::abs(u.x * v.x + u.y * v.y);
         if (squareness < std::sin(30 * std::numbers::pi / 180)) {
             const double sideB = u.x * v.y - u.y * v.x >= 0 ? 1 : -1;
-            if (length(between(centre[bStart], centre[bTo])) < kFitLength - 1) {
+            // Where both are short (a small step's riser and a short level), the longer leads.
+            const double lengthA = length(between(centre[aFrom], centre[aEnd]));
+            const double lengthB = length(between(centre[bStart], centre[bTo]));
+            const bool shortA = lengthA < kFitLength - 1;
+            const bool shortB = lengthB < kFitLength - 1;
+            if (shortB && (!shortA || lengthB <= lengthA)) {
                 v = {-u.y * sideB, u.x * sideB};
-            } else if (length(between(centre[aFrom], centre[aEnd])) < kFitLength - 1) {
+            } else if (shortA) {
                 u = {v.y * sideB, -v.x * sideB};
             }
         }
@@ -794,7 +847,7 @@ std::optional<Arm> Tracker::bridge(PicturePoint from, Vec forward, double width,
                    std::abs(std::remainder(a.turn - turn.turn - std::numbers::pi,
                                            2 * std::numbers::pi)) <= kOpposite;
         });
-        if (passing || continuesBehind(turn, from, radius, width)) {
+        if (passing || continuesBehind(turn, from, forward, radius, width)) {
             continue;
         }
         if (inkConnected(from, turn.point, radius)) {

@@ -535,7 +535,22 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"Rise10ScannedTurnedLeft", 10, 24, 1.5, false, -0.5, true, 1.0},
         StepCase{"Rise12ScannedTurnedRight", 12, 24, 1.5, false, 0.5, true, 1.0},
         StepCase{"Rise10TurnedRight", 10, 24, 1.5, false, 1},
-        StepCase{"Rise12ScannedOverAGrid", 12, 30, 1.5, true, 0.5, true, 1.0}),
+        StepCase{"Rise12ScannedOverAGrid", 12, 30, 1.5, true, 0.5, true, 1.0},
+        StepCase{"Rise6ShortLevels", 6, 12, 1.5, false},
+        StepCase{"Rise6ShortLevelsScanned", 6, 12, 1.5, false, 0, true, 1.0},
+        StepCase{"Rise6Under1pxShortLevelsScanned", 6, 12, 1.0, false, 0, true, 1.0},
+        StepCase{"Rise10ShortLevelsScanned", 10, 12, 1.5, false, 0, true, 1.0},
+        StepCase{"Rise10Under1pxShortLevelsScanned", 10, 12, 1.0, false, 0, true, 1.0},
+        StepCase{"Rise16Under1pxShortLevelsScanned", 16, 12, 1.0, false, 0, true, 1.0},
+        StepCase{"Rise3ThickShortLevelsScannedTurnedLeft", 3, 12, 2.0, false, -0.8, true, 1.0},
+        StepCase{"Rise6ShortLevelsScannedTurnedRight", 6, 12, 1.5, false, 0.9, true, 1.0},
+        StepCase{"Rise10Under1pxShortLevelsScannedTurnedLeft", 10, 12, 1.0, false, -0.3, true, 1.0},
+        StepCase{"Rise3Under1pxShortLevelsScanned", 3, 12, 1.0, false, 0, true, 1.0},
+        StepCase{"Rise3Under1pxShortLevelsScannedTurnedRight", 3, 12, 1.0, false, 0.5, true, 1.0},
+        StepCase{"Rise16ShortLevelsScannedTurnedRight", 16, 12, 1.5, false, 0.5, true, 1.0},
+        StepCase{"Rise16Under1pxShortLevelsScannedTurnedRight", 16, 12, 1.0, false, 0.9, true, 1.0},
+        StepCase{"Rise25Under1pxShortLevelsScannedTurnedRight", 25, 12, 1.0, false, 0.9, true,
+                 1.0}),
     [](const ::testing::TestParamInfo<StepCase> &row) { return row.param.name; });
 
 TEST(TraceLineTest, NothingUnderAPressFarFromAnyLine)
