@@ -260,15 +260,7 @@ void CoverageField::row(int y, int x0, int x1, float *out) const
 
 float CoverageField::sample(double x, double y) const
 {
-    const double fx = std::floor(x);
-    const double fy = std::floor(y);
-    const int ix = int(fx);
-    const int iy = int(fy);
-    const float ax = float(x - fx);
-    const float ay = float(y - fy);
-    const float top = at(ix, iy) * (1 - ax) + at(ix + 1, iy) * ax;
-    const float bottom = at(ix, iy + 1) * (1 - ax) + at(ix + 1, iy + 1) * ax;
-    return top * (1 - ay) + bottom * ay;
+    return bilinearCoverage(x, y, [this](int px, int py) { return at(px, py); });
 }
 
 void CoverageField::prepareAll(unsigned threads)

@@ -2,6 +2,7 @@
 
 #include "core/extraction/picture_view.h"
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -21,6 +22,21 @@ float unmixCoverage(Rgb pixel, Rgb mark, Rgb background, float tolerance);
 // The colour of the mark under a press: the most inked pixel of the mark nearest to the press
 // (within a few pixels), or nothing when only background lies there.
 std::optional<Rgb> sampleMarkColour(const PictureView &view, PicturePoint press);
+
+// Coverage between pixel centres, interpolated bilinearly from each pixel's coverage as
+// `coverageAt(x, y)` gives it.
+template <class CoverageAt> float bilinearCoverage(double x, double y, CoverageAt &&coverageAt)
+{
+    const double fx = std::floor(x);
+    const double fy = std::floor(y);
+    const int ix = int(fx);
+    const int iy = int(fy);
+    const float ax = float(x - fx);
+    const float ay = float(y - fy);
+    const float top = coverageAt(ix, iy) * (1 - ax) + coverageAt(ix + 1, iy) * ax;
+    const float bottom = coverageAt(ix, iy + 1) * (1 - ax) + coverageAt(ix + 1, iy + 1) * ax;
+    return top * (1 - ay) + bottom * ay;
+}
 
 // The coverage of one mark colour over a whole picture, with the background estimated locally
 // (the commonest colour of each 32 × 32 block), so shaded panels and yellowed scans unmix too.

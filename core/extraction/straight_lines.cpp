@@ -46,15 +46,7 @@ private:
     // Bilinear between pixel centres, as CoverageField::sample.
     float sample(double x, double y)
     {
-        const double fx = std::floor(x);
-        const double fy = std::floor(y);
-        const int ix = int(fx);
-        const int iy = int(fy);
-        const float ax = float(x - fx);
-        const float ay = float(y - fy);
-        const float top = pixel(ix, iy) * (1 - ax) + pixel(ix + 1, iy) * ax;
-        const float bottom = pixel(ix, iy + 1) * (1 - ax) + pixel(ix + 1, iy + 1) * ax;
-        return top * (1 - ay) + bottom * ay;
+        return bilinearCoverage(x, y, [this](int px, int py) { return pixel(px, py); });
     }
     float pixel(int x, int y)
     {
