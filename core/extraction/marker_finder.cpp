@@ -344,8 +344,10 @@ std::optional<Region> hollowExtent(const Patch &patch, int si, int sj)
 }
 
 // The extent of a filled marker strung on a line: the ink left after an opening by a disk wider
-// than the line, around the thickest point near the press.
-std::optional<Region> filledExtent(const Patch &patch, int si, int sj)
+// than the line, around the thickest point near the press. A marker known to stand on a line
+// may be as thin as two pixels from its middle to its edge (a small triangle); a mark not known
+// to must be thicker, or the crossing of a cross's strokes would pass for a marker.
+std::optional<Region> filledExtent(const Patch &patch, int si, int sj, bool onALine)
 {
     const int side = patch.side();
     // Distance of each ink cell to the nearest non-ink cell, searched in a small window.
@@ -379,7 +381,7 @@ std::optional<Region> filledExtent(const Patch &patch, int si, int sj)
             }
         }
     }
-    if (deepest < 2.5f) {
+    if (deepest < (onALine ? 1.9f : 2.5f)) {
         return std::nullopt; // nothing thicker than a line here
     }
     const float radius = std::max(1.5f, deepest / 2);
@@ -597,7 +599,8 @@ std::optional<MarkerShape> pickMarkerAs(const CoverageField &field, PicturePoint
     auto markerOnALine = [&]() -> std::optional<Region> {
         std::optional<Region> own = hollowExtent(patch, offset, offset);
         if (!own) {
-            return filledExtent(patch, seed->first, seed->second);
+            return filledExtent(patch, seed->first, seed->second,
+                                region.touchesBorder || strungSeries);
         }
         own->cells.clear();
         for (int j = own->minY; j <= own->maxY; ++j) {
@@ -1046,8 +1049,10 @@ MarkerSearch findMarkersOfColour(CoverageField &field, PicturePoint press,
         }
     }
     MarkerSearch search = findMarkersLike(field, picked, options, hooks);
-    // A series that stands on a line, though the pressed marker showed none: again, as strung.
-    if (search.outcome == MarkerOutcome::Found && !search.picked.strung && onALine(field, search)) {
+    // A series that stands on a line, though the pressed marker showed none, or a pressed mark
+    // like nothing else (a small marker with its dashes' stubs, taken whole): again, as strung.
+    if (search.outcome == MarkerOutcome::Found && !search.picked.strung &&
+        (search.centres.size() < 2 || onALine(field, search))) {
         MarkerSearch strung = findMarkersLike(field, pickMarkerAs(field, at, true), options, hooks);
         if (strung.outcome == MarkerOutcome::Cancelled ||
             (strung.outcome == MarkerOutcome::Found && strung.picked.strung &&

@@ -272,29 +272,42 @@ std::vector<StrungCase> strungCases()
     };
     std::vector<StrungCase> cases;
     // Lines 1.5 px wide, and for hollow markers (outlines thinner than the line) 2 px too, as
-    // plotting programs draw by default.
-    for (const auto &[kind, style] : kinds) {
-        for (double lineWidth : {1.5, 2.0}) {
-            if (lineWidth > 1.5 && style.fill == Fill::Filled) {
-                continue;
-            }
-            for (StrungLine line : {StrungLine::Solid, StrungLine::Dashed}) {
-                for (Course course : {Course::Level, Course::Sloped}) {
-                    for (Pressed pressed : {Pressed::First, Pressed::Middle, Pressed::Last}) {
-                        // Not found yet: this outline's apex falls outside the extent read from its
-                        // hole, and the line is taken for part of the marker.
-                        if (style.shape == Shape::Triangle && style.fill == Fill::Hollow &&
-                            line == StrungLine::Dashed && course == Course::Level &&
-                            pressed == Pressed::Last) {
-                            continue;
+    // plotting programs draw by default. Markers at their size and at 0.8 of it: a small filled
+    // triangle is but two pixels thick from its middle to its edge.
+    for (const auto &[kind, fullSize] : kinds) {
+        for (const auto &[scale, sizeName] : {std::pair{1.0, ""}, std::pair{0.8, "Small"}}) {
+            for (double lineWidth : {1.5, 2.0}) {
+                MarkerStyle style = fullSize;
+                style.size *= scale;
+                if (lineWidth > 1.5 && style.fill == Fill::Filled) {
+                    continue;
+                }
+                // Not found yet at 0.8 of their size: filled squares on a level line off by just
+                // over a tenth of a pixel at the ends, hollow triangles on a line wider than their
+                // outline.
+                if (scale < 1 && ((style.shape == Shape::Square && style.fill == Fill::Filled) ||
+                                  (style.shape == Shape::Triangle && lineWidth > 1.5))) {
+                    continue;
+                }
+                for (StrungLine line : {StrungLine::Solid, StrungLine::Dashed}) {
+                    for (Course course : {Course::Level, Course::Sloped}) {
+                        for (Pressed pressed : {Pressed::First, Pressed::Middle, Pressed::Last}) {
+                            // Not found yet: this outline's apex falls outside the extent read from
+                            // its hole, and the line is taken for part of the marker.
+                            if (style.shape == Shape::Triangle && style.fill == Fill::Hollow &&
+                                line == StrungLine::Dashed && course == Course::Level &&
+                                pressed == Pressed::Last) {
+                                continue;
+                            }
+                            const std::string name =
+                                sizeName + kind + (lineWidth > 1.5 ? "OnWide" : "On") +
+                                (line == StrungLine::Solid ? "Solid" : "Dashed") +
+                                (course == Course::Level ? "Level" : "Sloped") +
+                                (pressed == Pressed::First    ? "FirstPressed"
+                                 : pressed == Pressed::Middle ? "MiddlePressed"
+                                                              : "LastPressed");
+                            cases.push_back({name, style, line, course, pressed, lineWidth});
                         }
-                        const std::string name = kind + (lineWidth > 1.5 ? "OnWide" : "On") +
-                                                 (line == StrungLine::Solid ? "Solid" : "Dashed") +
-                                                 (course == Course::Level ? "Level" : "Sloped") +
-                                                 (pressed == Pressed::First    ? "FirstPressed"
-                                                  : pressed == Pressed::Middle ? "MiddlePressed"
-                                                                               : "LastPressed");
-                        cases.push_back({name, style, line, course, pressed, lineWidth});
                     }
                 }
             }
