@@ -316,26 +316,46 @@ std::optional<Region> hollowExtent(const Patch &patch, int si, int sj)
     // The outline's thickness: the thinnest ink run outward from the hole, where no line leaves.
     const int midX = (best->minX + best->maxX) / 2;
     const int midY = (best->minY + best->maxY) / 2;
-    auto run = [&](int i, int j, int di, int dj) {
-        int n = 0;
-        while (patch.ink(i, j) && n < side) {
-            ++n;
+    // Walked from the hole's middle outward: through the hole, then across the outline (a
+    // triangle's hole is narrower than its box away from its base). The ink pixels crossed, and
+    // their coverage summed with the soft edge beyond.
+    struct Crossing {
+        int pixels = 0;
+        double coverage = 0;
+    };
+    auto across = [&](int di, int dj) {
+        int i = midX, j = midY;
+        for (int k = 0; k < side && !patch.ink(i, j); ++k) {
             i += di;
             j += dj;
         }
-        return n;
+        Crossing crossing;
+        for (int k = 0; k < side && patch.at(i, j) >= 0.05f; ++k) {
+            crossing.pixels += patch.ink(i, j) ? 1 : 0;
+            crossing.coverage += patch.at(i, j);
+            i += di;
+            j += dj;
+        }
+        return crossing;
     };
+    const std::array<Crossing, 4> crossings{across(-1, 0), across(1, 0), across(0, -1),
+                                            across(0, 1)};
     // The second thinnest: the thinnest may be one pixel short where the outline falls between
     // pixels, and a line leaving lengthens the others.
-    std::array<int, 4> runs{run(best->minX - 1, midY, -1, 0), run(best->maxX + 1, midY, 1, 0),
-                            run(midX, best->minY - 1, 0, -1), run(midX, best->maxY + 1, 0, 1)};
+    std::array<int, 4> runs{};
+    double thinnest = 1e9;
+    for (std::size_t k = 0; k < crossings.size(); ++k) {
+        runs[k] = crossings[k].pixels;
+        thinnest = std::min(thinnest, crossings[k].coverage);
+    }
     std::sort(runs.begin(), runs.end());
     const int outline = runs[1];
     // A hole filling little of its box has corners (a triangle's): the outline reaches twice
-    // as far beyond the hole there.
+    // as far beyond the hole there. Measured by coverage, as a pixel count reads a 1.2 px
+    // outline crossed aslant as two, which would grow a small triangle by four.
     const double filled = double(best->cells.size()) /
                           double((best->maxX - best->minX + 1) * (best->maxY - best->minY + 1));
-    const int grow = filled < 0.65 ? 2 * outline : outline;
+    const int grow = filled < 0.65 ? std::max(1, int(std::lround(2 * thinnest))) : outline;
     best->minX -= grow;
     best->maxX += grow;
     best->minY -= grow;

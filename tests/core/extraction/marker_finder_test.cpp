@@ -272,10 +272,12 @@ std::vector<StrungCase> strungCases()
     };
     std::vector<StrungCase> cases;
     // Lines 1.5 px wide, and for hollow markers (outlines thinner than the line) 2 px too, as
-    // plotting programs draw by default. Markers at their size and at 0.8 of it: a small filled
-    // triangle is but two pixels thick from its middle to its edge.
+    // plotting programs draw by default. Markers at their size, at 0.8 of it (a small filled
+    // triangle is but two pixels thick from its middle to its edge) and at 1.4 (a large hollow
+    // triangle's hole is far narrower than its box away from its base).
     for (const auto &[kind, fullSize] : kinds) {
-        for (const auto &[scale, sizeName] : {std::pair{1.0, ""}, std::pair{0.8, "Small"}}) {
+        for (const auto &[scale, sizeName] :
+             {std::pair{1.0, ""}, std::pair{0.8, "Small"}, std::pair{1.4, "Large"}}) {
             for (double lineWidth : {1.5, 2.0}) {
                 MarkerStyle style = fullSize;
                 style.size *= scale;
@@ -289,16 +291,14 @@ std::vector<StrungCase> strungCases()
                                   (style.shape == Shape::Triangle && lineWidth > 1.5))) {
                     continue;
                 }
+                // Not found yet at 1.4 of their size: some hollow markers on a line wider than
+                // their outline, off by a pixel or more.
+                if (scale > 1 && style.fill == Fill::Hollow && lineWidth > 1.5) {
+                    continue;
+                }
                 for (StrungLine line : {StrungLine::Solid, StrungLine::Dashed}) {
                     for (Course course : {Course::Level, Course::Sloped}) {
                         for (Pressed pressed : {Pressed::First, Pressed::Middle, Pressed::Last}) {
-                            // Not found yet: this outline's apex falls outside the extent read from
-                            // its hole, and the line is taken for part of the marker.
-                            if (style.shape == Shape::Triangle && style.fill == Fill::Hollow &&
-                                line == StrungLine::Dashed && course == Course::Level &&
-                                pressed == Pressed::Last) {
-                                continue;
-                            }
                             const std::string name =
                                 sizeName + kind + (lineWidth > 1.5 ? "OnWide" : "On") +
                                 (line == StrungLine::Solid ? "Solid" : "Dashed") +
