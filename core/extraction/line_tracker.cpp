@@ -742,6 +742,27 @@ std::vector<PicturePoint> Tracker::withCorners(const std::vector<PicturePoint> &
                                   (onward->through.y - in->through.y) * normal.y;
             const double from = (a.x - in->through.x) * m.x + (a.y - in->through.y) * m.y;
             const double to = (b.x - in->through.x) * m.x + (b.y - in->through.y) * m.y;
+            // A step's level ends at its riser: a stretch running on past it, beside the other
+            // (a curve leaving a grid line at a shallow angle), makes no step.
+            auto runsOnPastRiser = [&](double riser) {
+                constexpr double kRunOn = 3.0; // pixels of ink in a row that show it
+                const double clear = width + 1;
+                for (const bool first : {true, false}) {
+                    const double across = first ? 0 : offset;
+                    const double lo = first ? riser + clear : from;
+                    const double hi = first ? to : riser - clear;
+                    double inked = 0;
+                    for (double s = lo; s <= hi; s += 0.25) {
+                        const double c = field_.sample(in->through.x + s * m.x + across * normal.x,
+                                                       in->through.y + s * m.y + across * normal.y);
+                        inked = c >= kStrong ? inked + 0.25 : 0;
+                        if (inked >= kRunOn) {
+                            return true;
+                        }
+                    }
+                }
+                return false;
+            };
             if (std::abs(offset) >= std::min(width + 1, kLeastRise) && to > from) {
                 // The riser's place along the stretches: the ink's centre halfway across.
                 double mass = 0, moment = 0;
@@ -753,7 +774,7 @@ std::vector<PicturePoint> Tracker::withCorners(const std::vector<PicturePoint> &
                         moment += c * s;
                     }
                 }
-                if (mass > 0) {
+                if (mass > 0 && !runsOnPastRiser(moment / mass)) {
                     const double s = moment / mass;
                     const PicturePoint low{in->through.x + s * m.x, in->through.y + s * m.y};
                     const PicturePoint high{low.x + offset * normal.x, low.y + offset * normal.y};

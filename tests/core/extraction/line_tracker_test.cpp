@@ -138,6 +138,25 @@ std::vector<PicturePoint> scannedPlot(DrawnPicture &p, double degrees)
     return centre;
 }
 
+// A grey curve 1.5 px wide on a grid of nearly its shade, crossing the grid's rows at shallow
+// angles and merging with one of them for a stretch.
+std::vector<PicturePoint> greyCurveOnAGreyGrid(DrawnPicture &p)
+{
+    antiAliasedGrid(p, Rgb{140, 140, 140}, 1.0, 32);
+    auto centre = sampledCurve(10, 390, 0.25, risingSlowly);
+    p.strokePolyline(centre, 1.5, Rgb{128, 128, 128});
+    return centre;
+}
+
+// The same 1.2 px wide, on a grid a shade nearer its own.
+std::vector<PicturePoint> thinGreyCurveOnAGreyGrid(DrawnPicture &p)
+{
+    antiAliasedGrid(p, Rgb{135, 135, 135}, 1.0, 32);
+    auto centre = sampledCurve(10, 390, 0.25, risingSlowly);
+    p.strokePolyline(centre, 1.2, Rgb{128, 128, 128});
+    return centre;
+}
+
 class TraceLineTest : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(TraceLineTest, FollowsTheCentreInDrawingOrder)
@@ -389,29 +408,33 @@ INSTANTIATE_TEST_SUITE_P(
                                0.25,
                                1.0},
                       LineCase{"GreyCurveOnAGreyGridJpeg",
-                               [](DrawnPicture &p) {
-                                   antiAliasedGrid(p, Rgb{140, 140, 140}, 1.0, 32);
-                                   auto centre = sampledCurve(10, 390, 0.25, risingSlowly);
-                                   p.strokePolyline(centre, 1.5, Rgb{128, 128, 128});
-                                   return centre;
-                               },
+                               greyCurveOnAGreyGrid,
                                {200, risingSlowly(200)},
                                0.25,
                                1.0,
                                false,
                                75},
                       LineCase{"ThinGreyCurveOnAGreyGridJpeg",
-                               [](DrawnPicture &p) {
-                                   antiAliasedGrid(p, Rgb{135, 135, 135}, 1.0, 32);
-                                   auto centre = sampledCurve(10, 390, 0.25, risingSlowly);
-                                   p.strokePolyline(centre, 1.2, Rgb{128, 128, 128});
-                                   return centre;
-                               },
+                               thinGreyCurveOnAGreyGrid,
                                {200, risingSlowly(200)},
                                0.25,
                                1.0,
                                false,
                                85},
+                      LineCase{"GreyCurveOnAGreyGridCoarseJpeg",
+                               greyCurveOnAGreyGrid,
+                               {200, risingSlowly(200)},
+                               0.25,
+                               1.0,
+                               false,
+                               60},
+                      LineCase{"GreyCurveOnAGreyGridCoarserJpeg",
+                               greyCurveOnAGreyGrid,
+                               {200, risingSlowly(200)},
+                               0.25,
+                               1.0,
+                               false,
+                               50},
                       LineCase{"MeetsAnAxisOfItsColourTurnedLeft",
                                [](DrawnPicture &p) { return scannedPlot(p, -1); },
                                {200, 150 + 90 * std::cos(200.0 / 40)},
