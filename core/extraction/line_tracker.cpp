@@ -901,8 +901,9 @@ Tracker::Walk Tracker::walk(PicturePoint start, Vec direction, double width, boo
     std::deque<PicturePoint> recent{start};
     std::deque<double> widths{width};
     double travelled = 0;
-    int blindBridges = 0; // bridges in a row that landed on no clean cut
-    int widerInARow = 0;  // points in a row measured wider than the line
+    int blindBridges = 0;      // bridges in a row that landed on no clean cut
+    int widerInARow = 0;       // points in a row measured wider than the line
+    int besideBlindCorner = 0; // cuts still to come within the join of a corner reached blind
     // Where the cuts stopped being clean, and the way the line came there.
     struct Junction {
         PicturePoint at;
@@ -977,12 +978,23 @@ Tracker::Walk Tracker::walk(PicturePoint start, Vec direction, double width, boo
             }
             wayIntoJunction.reset();
             blindBridges = 0;
-            moveTo(p, cut->mass * cosine);
+            // Just past a corner reached blind, a cut wider than the line is the blurred join of
+            // riser and level, its centre pulled towards the riser: the line goes on as the
+            // corner's way out said.
+            const bool joinOfCorner =
+                besideBlindCorner > 0 && cut->mass * cosine > 1.1 * width + 0.1;
+            besideBlindCorner = std::max(0, besideBlindCorner - 1);
+            if (joinOfCorner) {
+                moveTo(pointOf(axis, next, predicted), std::nullopt);
+            } else {
+                moveTo(p, cut->mass * cosine);
+            }
         } else {
             if (!wayIntoJunction) {
                 wayIntoJunction = Junction{pos, dir};
             }
             ruleMet_.reset();
+            besideBlindCorner = 0;
             const std::optional<Arm> arm = bridge(pos, dir, width, widerInARow > 0);
             if (!arm) {
                 endOnRule(result.points, wayIntoJunction ? wayIntoJunction->way : dir, width);
@@ -1035,6 +1047,9 @@ Tracker::Walk Tracker::walk(PicturePoint start, Vec direction, double width, boo
                 return result; // what lies ahead is not this line
             } else {
                 moveTo(arm->point, std::nullopt);
+                if (!straight) {
+                    besideBlindCorner = int(std::ceil(width)) + 1;
+                }
             }
             if (!straight) {
                 dir = arm->direction;

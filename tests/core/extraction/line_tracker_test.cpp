@@ -572,7 +572,12 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"Rise3Under1pxShortLevelsScannedTurnedRight", 3, 12, 1.0, false, 0.5, true, 1.0},
         StepCase{"Rise16ShortLevelsScannedTurnedRight", 16, 12, 1.5, false, 0.5, true, 1.0},
         StepCase{"Rise16Under1pxShortLevelsScannedTurnedRight", 16, 12, 1.0, false, 0.9, true, 1.0},
-        StepCase{"Rise25Under1pxShortLevelsScannedTurnedRight", 25, 12, 1.0, false, 0.9, true,
+        StepCase{"Rise25Under1pxShortLevelsScannedTurnedRight", 25, 12, 1.0, false, 0.9, true, 1.0},
+        StepCase{"Rise6ThickShortLevelsScannedTurnedLeft", 6, 12, 2.0, false, -0.7, true, 1.0},
+        StepCase{"Rise6ThickShortLevelsScannedTurnedFurtherLeft", 6, 12, 2.0, false, -0.9, true,
+                 1.0},
+        StepCase{"Rise6ThickerShortLevelsScannedTurnedRight", 6, 12, 2.2, false, 0.7, true, 1.0},
+        StepCase{"Rise6ThickerShortLevelsScannedTurnedFurtherRight", 6, 12, 2.2, false, 0.9, true,
                  1.0}),
     [](const ::testing::TestParamInfo<StepCase> &row) { return row.param.name; });
 
