@@ -143,9 +143,9 @@ std::optional<StraightRun> straightRunThrough(const CoverageField &field, Pictur
     // The walk starts from the line's centre across the point, not the point itself: a point
     // half a pixel off the middle would tilt the first few steps' fit.
     const std::optional<double> startOffset = centreAcross(field, point.x, point.y, nx, ny);
-    const double o0 = startOffset && std::abs(*startOffset) <= 1.0 ? *startOffset : 0.0;
-    std::vector<PicturePoint> points{{point.x + o0 * nx, point.y + o0 * ny}};
-    record(0, o0);
+    const double startAcross = startOffset && std::abs(*startOffset) <= 1.0 ? *startOffset : 0.0;
+    std::vector<PicturePoint> points{{point.x + startAcross * nx, point.y + startAcross * ny}};
+    record(0, startAcross);
     const int limit = field.view().width + field.view().height;
     for (int sign : {1, -1}) {
         int gap = 0;
