@@ -123,9 +123,11 @@ private:
         // A short run of wide cuts where the line goes on straight (within a stretch of cuts of
         // its own width, or across gaps on either side) is the line merged with another of its
         // shade passing close (a grid line met at a shallow angle): their centres are pulled
-        // towards it, so they are left out and the line is taken as straight across them. A
-        // stretch that wide between two corners (a step's level along a grid line) is the
-        // line's own, and wide cuts at its end are where it runs into what it ends on: kept.
+        // towards it, so they are left out and the line is taken as straight across them (a run
+        // going on the way the line came and goes, across gaps either side, up to twice as long:
+        // a grid line met at a very shallow angle merges with it for longer). A stretch that
+        // wide between two corners (a step's level along a grid line) is the line's own, and
+        // wide cuts at its end are where it runs into what it ends on: kept.
         void dropMerged(std::size_t longest)
         {
             constexpr double kJoined = 1.6; // cuts at most this far apart are of one stretch
@@ -144,8 +146,9 @@ private:
                     ++j;
                 }
                 const bool merged =
-                    j > i && j - i < longest && j < wide.size() && i > 0 &&
-                    ((!wide[i - 1] && joined(i - 1, i)) || joined(j - 1, j) ||
+                    j > i && j - i < 2 * longest && j < wide.size() && i > 0 &&
+                    ((j - i < longest &&
+                      ((!wide[i - 1] && joined(i - 1, i)) || joined(j - 1, j))) ||
                      (j - 1 > i && sameWay(i - 1, i, i, j - 1) && sameWay(i, j - 1, j - 1, j)));
                 if (merged) {
                     i = j; // a merged stretch
