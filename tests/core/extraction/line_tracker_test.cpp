@@ -138,24 +138,22 @@ std::vector<PicturePoint> scannedPlot(DrawnPicture &p, double degrees)
     return centre;
 }
 
-// A grey curve 1.5 px wide on a grid of nearly its shade, crossing the grid's rows at shallow
-// angles and merging with one of them for a stretch.
-std::vector<PicturePoint> greyCurveOnAGreyGrid(DrawnPicture &p)
+// A 128-grey curve rising slowly across an anti-aliased grid every 32 px of the grey given,
+// crossing its rows at shallow angles and merging with one of them for a stretch.
+std::function<std::vector<PicturePoint>(DrawnPicture &)>
+greyCurveOnAGrid(float gridGrey, double gridWidth, double curveWidth)
 {
-    antiAliasedGrid(p, Rgb{140, 140, 140}, 1.0, 32);
-    auto centre = sampledCurve(10, 390, 0.25, risingSlowly);
-    p.strokePolyline(centre, 1.5, Rgb{128, 128, 128});
-    return centre;
+    return [=](DrawnPicture &p) {
+        antiAliasedGrid(p, Rgb{gridGrey, gridGrey, gridGrey}, gridWidth, 32);
+        auto centre = sampledCurve(10, 390, 0.25, risingSlowly);
+        p.strokePolyline(centre, curveWidth, Rgb{128, 128, 128});
+        return centre;
+    };
 }
 
-// The same 1.2 px wide, on a grid a shade nearer its own.
-std::vector<PicturePoint> thinGreyCurveOnAGreyGrid(DrawnPicture &p)
-{
-    antiAliasedGrid(p, Rgb{135, 135, 135}, 1.0, 32);
-    auto centre = sampledCurve(10, 390, 0.25, risingSlowly);
-    p.strokePolyline(centre, 1.2, Rgb{128, 128, 128});
-    return centre;
-}
+// The 1.5 px curve on a 140-grey grid, and a 1.2 px one on a grid a shade nearer its own.
+const auto greyCurveOnAGreyGrid = greyCurveOnAGrid(140, 1.0, 1.5);
+const auto thinGreyCurveOnAGreyGrid = greyCurveOnAGrid(135, 1.0, 1.2);
 
 class TraceLineTest : public ::testing::TestWithParam<LineCase> {};
 
@@ -388,22 +386,12 @@ INSTANTIATE_TEST_SUITE_P(
                                0.1,
                                0.5},
                       LineCase{"GreyCurveOnAGreyGrid",
-                               [](DrawnPicture &p) {
-                                   antiAliasedGrid(p, Rgb{150, 150, 150}, 1.0, 32);
-                                   auto centre = sampledCurve(10, 390, 0.25, risingSlowly);
-                                   p.strokePolyline(centre, 1.2, Rgb{128, 128, 128});
-                                   return centre;
-                               },
+                               greyCurveOnAGrid(150, 1.0, 1.2),
                                {200, risingSlowly(200)},
                                0.25,
                                1.0},
                       LineCase{"GreyCurveOnAGridOfItsOwnShade",
-                               [](DrawnPicture &p) {
-                                   antiAliasedGrid(p, Rgb{135, 135, 135}, 1.2, 32);
-                                   auto centre = sampledCurve(10, 390, 0.25, risingSlowly);
-                                   p.strokePolyline(centre, 1.2, Rgb{128, 128, 128});
-                                   return centre;
-                               },
+                               greyCurveOnAGrid(135, 1.2, 1.2),
                                {200, risingSlowly(200)},
                                0.25,
                                1.0},
