@@ -202,6 +202,23 @@ struct PlotKind {
     PicturePoint press;
 };
 
+// A step curve whose rises go up and down by 3 to 30 px, levels 45.3 px long.
+std::vector<PicturePoint> stepsOf3To30()
+{
+    std::vector<PicturePoint> centre{{10.4, 150.3}};
+    double y = 150.3;
+    int sign = 1;
+    for (double rise : {3.0, 6.0, 10.0, 20.0, 30.0, 4.0, 15.0}) {
+        const double x = centre.back().x + 45.3;
+        centre.push_back({x, y});
+        y += sign * rise;
+        sign = -sign;
+        centre.push_back({x, y});
+    }
+    centre.push_back({389.6, y});
+    return centre;
+}
+
 std::vector<PicturePoint> scannedPlot(DrawnPicture &p, double degrees)
 {
     const std::vector<PicturePoint> frame{{40, 30}, {370, 30}, {370, 270}, {40, 270}};
@@ -340,35 +357,14 @@ void printAccuracy()
          {200, cosine(200)}},
         {"steps of 3 to 30 px",
          [](DrawnPicture &p) {
-             std::vector<PicturePoint> centre{{10.4, 150.3}};
-             double y = 150.3;
-             int sign = 1;
-             for (double rise : {3.0, 6.0, 10.0, 20.0, 30.0, 4.0, 15.0}) {
-                 const double x = centre.back().x + 45.3;
-                 centre.push_back({x, y});
-                 y += sign * rise;
-                 sign = -sign;
-                 centre.push_back({x, y});
-             }
-             centre.push_back({389.6, y});
+             const std::vector<PicturePoint> centre = stepsOf3To30();
              p.strokePolyline(centre, 1.5, kBlue);
              return centre;
          },
          {30, 150.3}},
         {"steps of 3 to 30 px, scan 0.7 deg",
          [](DrawnPicture &p) {
-             std::vector<PicturePoint> centre{{10.4, 150.3}};
-             double y = 150.3;
-             int sign = 1;
-             for (double rise : {3.0, 6.0, 10.0, 20.0, 30.0, 4.0, 15.0}) {
-                 const double x = centre.back().x + 45.3;
-                 centre.push_back({x, y});
-                 y += sign * rise;
-                 sign = -sign;
-                 centre.push_back({x, y});
-             }
-             centre.push_back({389.6, y});
-             centre = turned(centre, 0.7);
+             const std::vector<PicturePoint> centre = turned(stepsOf3To30(), 0.7);
              p.strokePolyline(centre, 1.5, kBlue);
              p.scan(0.8, 6);
              return centre;

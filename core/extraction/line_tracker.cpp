@@ -123,9 +123,11 @@ private:
         // A short run of wide cuts where the line goes on straight (within a stretch of cuts of
         // its own width, or across gaps on either side) is the line merged with another of its
         // shade passing close (a grid line met at a shallow angle): their centres are pulled
-        // towards it, so they are left out and the line is taken as straight across them. A
-        // stretch that wide between two corners (a step's level along a grid line) is the
-        // line's own, and wide cuts at its end are where it runs into what it ends on: kept.
+        // towards it, so they are left out and the line is taken as straight across them (a run
+        // going on the way the line came and goes, across gaps either side, up to twice as long:
+        // a grid line met at a very shallow angle merges with it for longer). A stretch that
+        // wide between two corners (a step's level along a grid line) is the line's own, and
+        // wide cuts at its end are where it runs into what it ends on: kept.
         void dropMerged(std::size_t longest)
         {
             constexpr double kJoined = 1.6; // cuts at most this far apart are of one stretch
@@ -144,8 +146,9 @@ private:
                     ++j;
                 }
                 const bool merged =
-                    j > i && j - i < longest && j < wide.size() && i > 0 &&
-                    ((!wide[i - 1] && joined(i - 1, i)) || joined(j - 1, j) ||
+                    j > i && j - i < 2 * longest && j < wide.size() && i > 0 &&
+                    ((j - i < longest &&
+                      ((!wide[i - 1] && joined(i - 1, i)) || joined(j - 1, j))) ||
                      (j - 1 > i && sameWay(i - 1, i, i, j - 1) && sameWay(i, j - 1, j - 1, j)));
                 if (merged) {
                     i = j; // a merged stretch
@@ -742,6 +745,27 @@ std::vector<PicturePoint> Tracker::withCorners(const std::vector<PicturePoint> &
                                   (onward->through.y - in->through.y) * normal.y;
             const double from = (a.x - in->through.x) * m.x + (a.y - in->through.y) * m.y;
             const double to = (b.x - in->through.x) * m.x + (b.y - in->through.y) * m.y;
+            // A step's level ends at its riser: a stretch running on past it, beside the other
+            // (a curve leaving a grid line at a shallow angle), makes no step.
+            auto runsOnPastRiser = [&](double riser) {
+                constexpr double kRunOn = 3.0; // pixels of ink in a row that show it
+                const double clear = width + 1;
+                for (const bool first : {true, false}) {
+                    const double across = first ? 0 : offset;
+                    const double lo = first ? riser + clear : from;
+                    const double hi = first ? to : riser - clear;
+                    double inked = 0;
+                    for (double s = lo; s <= hi; s += 0.25) {
+                        const double c = field_.sample(in->through.x + s * m.x + across * normal.x,
+                                                       in->through.y + s * m.y + across * normal.y);
+                        inked = c >= kStrong ? inked + 0.25 : 0;
+                        if (inked >= kRunOn) {
+                            return true;
+                        }
+                    }
+                }
+                return false;
+            };
             if (std::abs(offset) >= std::min(width + 1, kLeastRise) && to > from) {
                 // The riser's place along the stretches: the ink's centre halfway across.
                 double mass = 0, moment = 0;
@@ -753,7 +777,7 @@ std::vector<PicturePoint> Tracker::withCorners(const std::vector<PicturePoint> &
                         moment += c * s;
                     }
                 }
-                if (mass > 0) {
+                if (mass > 0 && !runsOnPastRiser(moment / mass)) {
                     const double s = moment / mass;
                     const PicturePoint low{in->through.x + s * m.x, in->through.y + s * m.y};
                     const PicturePoint high{low.x + offset * normal.x, low.y + offset * normal.y};
@@ -880,8 +904,9 @@ Tracker::Walk Tracker::walk(PicturePoint start, Vec direction, double width, boo
     std::deque<PicturePoint> recent{start};
     std::deque<double> widths{width};
     double travelled = 0;
-    int blindBridges = 0; // bridges in a row that landed on no clean cut
-    int widerInARow = 0;  // points in a row measured wider than the line
+    int blindBridges = 0;      // bridges in a row that landed on no clean cut
+    int widerInARow = 0;       // points in a row measured wider than the line
+    int besideBlindCorner = 0; // cuts still to come within the join of a corner reached blind
     // Where the cuts stopped being clean, and the way the line came there.
     struct Junction {
         PicturePoint at;
@@ -956,12 +981,23 @@ Tracker::Walk Tracker::walk(PicturePoint start, Vec direction, double width, boo
             }
             wayIntoJunction.reset();
             blindBridges = 0;
-            moveTo(p, cut->mass * cosine);
+            // Just past a corner reached blind, a cut wider than the line is the blurred join of
+            // riser and level, its centre pulled towards the riser: the line goes on as the
+            // corner's way out said.
+            const bool joinOfCorner =
+                besideBlindCorner > 0 && cut->mass * cosine > 1.1 * width + 0.1;
+            besideBlindCorner = std::max(0, besideBlindCorner - 1);
+            if (joinOfCorner) {
+                moveTo(pointOf(axis, next, predicted), std::nullopt);
+            } else {
+                moveTo(p, cut->mass * cosine);
+            }
         } else {
             if (!wayIntoJunction) {
                 wayIntoJunction = Junction{pos, dir};
             }
             ruleMet_.reset();
+            besideBlindCorner = 0;
             const std::optional<Arm> arm = bridge(pos, dir, width, widerInARow > 0);
             if (!arm) {
                 endOnRule(result.points, wayIntoJunction ? wayIntoJunction->way : dir, width);
@@ -1014,6 +1050,9 @@ Tracker::Walk Tracker::walk(PicturePoint start, Vec direction, double width, boo
                 return result; // what lies ahead is not this line
             } else {
                 moveTo(arm->point, std::nullopt);
+                if (!straight) {
+                    besideBlindCorner = int(std::ceil(width)) + 1;
+                }
             }
             if (!straight) {
                 dir = arm->direction;

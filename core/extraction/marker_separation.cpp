@@ -536,6 +536,31 @@ bool markForeignInk(ClumpWindow &window, const MarkerTemplate &shape,
     return any;
 }
 
+// A template's fit at one place, summed over its footprint's open pixels: how much of its ink
+// is there, weighed by its own, less the ink round it where it has none.
+struct FitSums {
+    double inked = 0;
+    double squares = 0;
+    double round = 0;
+
+    void add(double t, double c)
+    {
+        inked += t * std::min(c, t);
+        squares += t * t;
+        if (t < kClaimed) {
+            round += c;
+        }
+    }
+    // None where too little of the template is open to judge it.
+    std::optional<double> score(double ownSquares, double mass) const
+    {
+        if (squares < 0.4 * ownSquares) {
+            return std::nullopt;
+        }
+        return inked / squares - 0.5 * round / mass;
+    }
+};
+
 Separated separateClump(const CoverageField &field, const MarkerTemplate &shape,
                         const std::vector<std::pair<int, int>> &clump)
 {
@@ -568,7 +593,7 @@ Separated separateClump(const CoverageField &field, const MarkerTemplate &shape,
     auto scoreAt = [&](PicturePoint centre) -> std::optional<double> {
         const auto [xa, xb] = shape.columns(centre);
         const auto [ya, yb] = shape.rows(centre);
-        double inked = 0, squares = 0, round = 0;
+        FitSums sums;
         for (int y = ya; y <= yb; ++y) {
             for (int x = xa; x <= xb; ++x) {
                 if (!shape.inFootprint(centre, x, y) || window.explained(x, y) >= 0.5f) {
@@ -576,17 +601,10 @@ Separated separateClump(const CoverageField &field, const MarkerTemplate &shape,
                 }
                 const double t = shape.coverage(centre, x, y);
                 const double c = coverageAt(x, y);
-                inked += t * std::min(c, t);
-                squares += t * t;
-                if (t < kClaimed) {
-                    round += c;
-                }
+                sums.add(t, c);
             }
         }
-        if (squares < 0.4 * ownSquares) {
-            return std::nullopt;
-        }
-        return inked / squares - 0.5 * round / shape.mass();
+        return sums.score(ownSquares, shape.mass());
     };
     // The same at a whole-pixel shift of the picked marker, read cell by cell.
     const int middleI = int(std::lround(home.x)) - shape.x0();
@@ -599,7 +617,7 @@ Separated separateClump(const CoverageField &field, const MarkerTemplate &shape,
         if (std::abs(coverageAt(mx, my) - middle) > 0.5) {
             return std::nullopt;
         }
-        double inked = 0, squares = 0, round = 0;
+        FitSums sums;
         for (int j = 0; j < shape.side(); ++j) {
             for (int i = 0; i < shape.side(); ++i) {
                 const int x = shape.x0() + i + dx, y = shape.y0() + j + dy;
@@ -608,17 +626,10 @@ Separated separateClump(const CoverageField &field, const MarkerTemplate &shape,
                 }
                 const double t = shape.cellCoverage(i, j);
                 const double c = coverageAt(x, y);
-                inked += t * std::min(c, t);
-                squares += t * t;
-                if (t < kClaimed) {
-                    round += c;
-                }
+                sums.add(t, c);
             }
         }
-        if (squares < 0.4 * ownSquares) {
-            return std::nullopt;
-        }
-        return inked / squares - 0.5 * round / shape.mass();
+        return sums.score(ownSquares, shape.mass());
     };
     // The scores at whole-pixel shifts, kept: a found marker changes only those within a
     // footprint of it.

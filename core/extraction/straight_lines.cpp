@@ -140,8 +140,12 @@ std::optional<StraightRun> straightRunThrough(const CoverageField &field, Pictur
         sss += s * s;
         sso += s * o;
     };
-    std::vector<PicturePoint> points{point};
-    record(0, 0);
+    // The walk starts from the line's centre across the point, not the point itself: a point
+    // half a pixel off the middle would tilt the first few steps' fit.
+    const std::optional<double> startOffset = centreAcross(field, point.x, point.y, nx, ny);
+    const double startAcross = startOffset && std::abs(*startOffset) <= 1.0 ? *startOffset : 0.0;
+    std::vector<PicturePoint> points{{point.x + startAcross * nx, point.y + startAcross * ny}};
+    record(0, startAcross);
     const int limit = field.view().width + field.view().height;
     for (int sign : {1, -1}) {
         int gap = 0;

@@ -138,6 +138,23 @@ std::vector<PicturePoint> scannedPlot(DrawnPicture &p, double degrees)
     return centre;
 }
 
+// A 128-grey curve rising slowly across an anti-aliased grid every 32 px of the grey given,
+// crossing its rows at shallow angles and merging with one of them for a stretch.
+std::function<std::vector<PicturePoint>(DrawnPicture &)>
+greyCurveOnAGrid(float gridGrey, double gridWidth, double curveWidth)
+{
+    return [=](DrawnPicture &p) {
+        antiAliasedGrid(p, Rgb{gridGrey, gridGrey, gridGrey}, gridWidth, 32);
+        auto centre = sampledCurve(10, 390, 0.25, risingSlowly);
+        p.strokePolyline(centre, curveWidth, Rgb{128, 128, 128});
+        return centre;
+    };
+}
+
+// The 1.5 px curve on a 140-grey grid, and a 1.2 px one on a grid a shade nearer its own.
+const auto greyCurveOnAGreyGrid = greyCurveOnAGrid(140, 1.0, 1.5);
+const auto thinGreyCurveOnAGreyGrid = greyCurveOnAGrid(135, 1.0, 1.2);
+
 class TraceLineTest : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(TraceLineTest, FollowsTheCentreInDrawingOrder)
@@ -369,49 +386,50 @@ INSTANTIATE_TEST_SUITE_P(
                                0.1,
                                0.5},
                       LineCase{"GreyCurveOnAGreyGrid",
-                               [](DrawnPicture &p) {
-                                   antiAliasedGrid(p, Rgb{150, 150, 150}, 1.0, 32);
-                                   auto centre = sampledCurve(10, 390, 0.25, risingSlowly);
-                                   p.strokePolyline(centre, 1.2, Rgb{128, 128, 128});
-                                   return centre;
-                               },
+                               greyCurveOnAGrid(150, 1.0, 1.2),
                                {200, risingSlowly(200)},
                                0.25,
                                1.0},
                       LineCase{"GreyCurveOnAGridOfItsOwnShade",
-                               [](DrawnPicture &p) {
-                                   antiAliasedGrid(p, Rgb{135, 135, 135}, 1.2, 32);
-                                   auto centre = sampledCurve(10, 390, 0.25, risingSlowly);
-                                   p.strokePolyline(centre, 1.2, Rgb{128, 128, 128});
-                                   return centre;
-                               },
+                               greyCurveOnAGrid(135, 1.2, 1.2),
                                {200, risingSlowly(200)},
                                0.25,
                                1.0},
                       LineCase{"GreyCurveOnAGreyGridJpeg",
-                               [](DrawnPicture &p) {
-                                   antiAliasedGrid(p, Rgb{140, 140, 140}, 1.0, 32);
-                                   auto centre = sampledCurve(10, 390, 0.25, risingSlowly);
-                                   p.strokePolyline(centre, 1.5, Rgb{128, 128, 128});
-                                   return centre;
-                               },
+                               greyCurveOnAGreyGrid,
                                {200, risingSlowly(200)},
                                0.25,
                                1.0,
                                false,
                                75},
                       LineCase{"ThinGreyCurveOnAGreyGridJpeg",
-                               [](DrawnPicture &p) {
-                                   antiAliasedGrid(p, Rgb{135, 135, 135}, 1.0, 32);
-                                   auto centre = sampledCurve(10, 390, 0.25, risingSlowly);
-                                   p.strokePolyline(centre, 1.2, Rgb{128, 128, 128});
-                                   return centre;
-                               },
+                               thinGreyCurveOnAGreyGrid,
                                {200, risingSlowly(200)},
                                0.25,
                                1.0,
                                false,
                                85},
+                      LineCase{"GreyCurveOnAGreyGridCoarseJpeg",
+                               greyCurveOnAGreyGrid,
+                               {200, risingSlowly(200)},
+                               0.25,
+                               1.0,
+                               false,
+                               60},
+                      LineCase{"GreyCurveOnAGreyGridCoarserJpeg",
+                               greyCurveOnAGreyGrid,
+                               {200, risingSlowly(200)},
+                               0.25,
+                               1.0,
+                               false,
+                               50},
+                      LineCase{"ThinGreyCurveOnAGreyGridCoarserJpeg",
+                               thinGreyCurveOnAGreyGrid,
+                               {200, risingSlowly(200)},
+                               0.25,
+                               1.0,
+                               false,
+                               50},
                       LineCase{"MeetsAnAxisOfItsColourTurnedLeft",
                                [](DrawnPicture &p) { return scannedPlot(p, -1); },
                                {200, 150 + 90 * std::cos(200.0 / 40)},
@@ -549,7 +567,12 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"Rise3Under1pxShortLevelsScannedTurnedRight", 3, 12, 1.0, false, 0.5, true, 1.0},
         StepCase{"Rise16ShortLevelsScannedTurnedRight", 16, 12, 1.5, false, 0.5, true, 1.0},
         StepCase{"Rise16Under1pxShortLevelsScannedTurnedRight", 16, 12, 1.0, false, 0.9, true, 1.0},
-        StepCase{"Rise25Under1pxShortLevelsScannedTurnedRight", 25, 12, 1.0, false, 0.9, true,
+        StepCase{"Rise25Under1pxShortLevelsScannedTurnedRight", 25, 12, 1.0, false, 0.9, true, 1.0},
+        StepCase{"Rise6ThickShortLevelsScannedTurnedLeft", 6, 12, 2.0, false, -0.7, true, 1.0},
+        StepCase{"Rise6ThickShortLevelsScannedTurnedFurtherLeft", 6, 12, 2.0, false, -0.9, true,
+                 1.0},
+        StepCase{"Rise6ThickerShortLevelsScannedTurnedRight", 6, 12, 2.2, false, 0.7, true, 1.0},
+        StepCase{"Rise6ThickerShortLevelsScannedTurnedFurtherRight", 6, 12, 2.2, false, 0.9, true,
                  1.0}),
     [](const ::testing::TestParamInfo<StepCase> &row) { return row.param.name; });
 
