@@ -1083,10 +1083,9 @@ MarkerSearch findMarkersOfColour(CoverageField &field, PicturePoint press,
     return search;
 }
 
-} // namespace
-
-MarkerSearch findMarkers(CoverageField &field, PicturePoint press, const MarkerOptions &options,
-                         const WorkHooks &hooks)
+// The series of the marker under the press, read in its own ink where the first read was pale.
+MarkerSearch findSeries(CoverageField &field, PicturePoint press, const MarkerOptions &options,
+                        const WorkHooks &hooks)
 {
     const MarkerSearch search = findMarkersOfColour(field, press, options, hooks);
     // The series is read again in its markers' own ink where the sampled colour was paler, from
@@ -1102,6 +1101,19 @@ MarkerSearch findMarkers(CoverageField &field, PicturePoint press, const MarkerO
                 return again;
             }
         }
+    }
+    return search;
+}
+
+} // namespace
+
+MarkerSearch findMarkers(CoverageField &field, PicturePoint press, const MarkerOptions &options,
+                         const WorkHooks &hooks)
+{
+    MarkerSearch search = findSeries(field, press, options, hooks);
+    // A search that kept no marker found none: it is never offered as a find of no points.
+    if (search.outcome == MarkerOutcome::Found && search.centres.empty()) {
+        search.outcome = MarkerOutcome::NoMarkerAtPress;
     }
     return search;
 }
