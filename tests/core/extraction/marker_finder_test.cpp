@@ -23,6 +23,19 @@ constexpr Rgb kRed{214, 39, 40};
 constexpr Rgb kGreen{44, 160, 44};
 constexpr Rgb kGrey{200, 200, 200};
 
+// A press just beside a marker's centre, as a hand gives it, and the series found from it;
+// none where no mark colour is found there.
+std::optional<MarkerSearch> pressBeside(const DrawnPicture &picture, PicturePoint marker)
+{
+    const PicturePoint press{marker.x + 1.2, marker.y - 0.8};
+    const std::optional<Rgb> mark = sampleMarkColour(picture.view(), press);
+    if (!mark) {
+        return std::nullopt;
+    }
+    CoverageField field(picture.view(), *mark);
+    return findMarkers(field, press);
+}
+
 enum class Shape { Circle, Square, Triangle, Cross };
 enum class Fill { Filled, Hollow };
 
@@ -164,18 +177,14 @@ TEST_P(FindMarkersTest, FindsEachMarkerOfTheSeriesAtItsCentre)
     if (c.jpegQuality > 0) {
         testing::compressAsJpeg(picture, c.jpegQuality);
     }
-    const PicturePoint pressed = truth[std::size_t(c.pressed)];
-    const PicturePoint press{pressed.x + 1.2, pressed.y - 0.8};
-    const std::optional<Rgb> mark = sampleMarkColour(picture.view(), press);
-    ASSERT_TRUE(mark);
-    CoverageField field(picture.view(), *mark);
-    const MarkerSearch search = findMarkers(field, press);
-    ASSERT_EQ(search.outcome, MarkerOutcome::Found);
-    ASSERT_EQ(search.centres.size(), truth.size());
+    const std::optional<MarkerSearch> search = pressBeside(picture, truth[std::size_t(c.pressed)]);
+    ASSERT_TRUE(search);
+    ASSERT_EQ(search->outcome, MarkerOutcome::Found);
+    ASSERT_EQ(search->centres.size(), truth.size());
     double sum = 0;
     for (std::size_t i = 0; i < truth.size(); ++i) {
         const double d =
-            std::hypot(search.centres[i].x - truth[i].x, search.centres[i].y - truth[i].y);
+            std::hypot(search->centres[i].x - truth[i].x, search->centres[i].y - truth[i].y);
         EXPECT_LT(d, 4 * c.rms) << "marker " << i;
         sum += d * d;
     }
@@ -339,17 +348,14 @@ TEST_P(StrungMarkersTest, FindsEveryMarkerAlongTheLineFromAnyOfThem)
     const std::size_t index = c.pressed == Pressed::First    ? 0
                               : c.pressed == Pressed::Middle ? 4
                                                              : truth.size() - 1;
-    const PicturePoint press{truth[index].x + 1.2, truth[index].y - 0.8};
-    const std::optional<Rgb> mark = sampleMarkColour(picture.view(), press);
-    ASSERT_TRUE(mark);
-    CoverageField field(picture.view(), *mark);
-    const MarkerSearch search = findMarkers(field, press);
-    ASSERT_EQ(search.outcome, MarkerOutcome::Found);
-    ASSERT_EQ(search.centres.size(), truth.size());
+    const std::optional<MarkerSearch> search = pressBeside(picture, truth[index]);
+    ASSERT_TRUE(search);
+    ASSERT_EQ(search->outcome, MarkerOutcome::Found);
+    ASSERT_EQ(search->centres.size(), truth.size());
     double sum = 0;
     for (std::size_t i = 0; i < truth.size(); ++i) {
         const double d =
-            std::hypot(search.centres[i].x - truth[i].x, search.centres[i].y - truth[i].y);
+            std::hypot(search->centres[i].x - truth[i].x, search->centres[i].y - truth[i].y);
         EXPECT_LT(d, 0.25) << "marker " << i;
         sum += d * d;
     }
@@ -396,15 +402,12 @@ TEST_P(StrungBesideAnotherShapeTest, LeavesTheOtherSeriesOut)
             drawMarker(picture, style, centre);
         }
     }
-    const PicturePoint press{truth[4].x + 1.2, truth[4].y - 0.8};
-    const std::optional<Rgb> mark = sampleMarkColour(picture.view(), press);
-    ASSERT_TRUE(mark);
-    CoverageField field(picture.view(), *mark);
-    const MarkerSearch search = findMarkers(field, press);
-    ASSERT_EQ(search.outcome, MarkerOutcome::Found);
-    ASSERT_EQ(search.centres.size(), truth.size());
+    const std::optional<MarkerSearch> search = pressBeside(picture, truth[4]);
+    ASSERT_TRUE(search);
+    ASSERT_EQ(search->outcome, MarkerOutcome::Found);
+    ASSERT_EQ(search->centres.size(), truth.size());
     for (std::size_t i = 0; i < truth.size(); ++i) {
-        EXPECT_LT(std::hypot(search.centres[i].x - truth[i].x, search.centres[i].y - truth[i].y),
+        EXPECT_LT(std::hypot(search->centres[i].x - truth[i].x, search->centres[i].y - truth[i].y),
                   0.25)
             << "marker " << i;
     }
@@ -501,17 +504,14 @@ TEST_P(LegendTest, LeavesTheLegendSampleOut)
     drawMarker(picture, c.style, {corner.x + 19.2, corner.y + 13.1});
     drawLabel(picture, {corner.x + 39.5, corner.y + 13.1});
 
-    const PicturePoint press{truth[4].x + 1.2, truth[4].y - 0.8};
-    const std::optional<Rgb> mark = sampleMarkColour(picture.view(), press);
-    ASSERT_TRUE(mark);
-    CoverageField field(picture.view(), *mark);
-    const MarkerSearch search = findMarkers(field, press);
-    ASSERT_EQ(search.outcome, MarkerOutcome::Found);
-    ASSERT_EQ(search.centres.size(), truth.size());
+    const std::optional<MarkerSearch> search = pressBeside(picture, truth[4]);
+    ASSERT_TRUE(search);
+    ASSERT_EQ(search->outcome, MarkerOutcome::Found);
+    ASSERT_EQ(search->centres.size(), truth.size());
     double sum = 0;
     for (std::size_t i = 0; i < truth.size(); ++i) {
-        sum += std::pow(search.centres[i].x - truth[i].x, 2) +
-               std::pow(search.centres[i].y - truth[i].y, 2);
+        sum += std::pow(search->centres[i].x - truth[i].x, 2) +
+               std::pow(search->centres[i].y - truth[i].y, 2);
     }
     EXPECT_LE(std::sqrt(sum / double(truth.size())), 0.1);
 }
@@ -600,18 +600,14 @@ TEST_P(CrowdedMarkersTest, FindsEveryMarkerOfTheSeriesAndNothingElse)
     if (c.jpegQuality > 0) {
         testing::compressAsJpeg(picture, c.jpegQuality);
     }
-    const PicturePoint pressed = truth[std::size_t(c.pressed)];
-    const PicturePoint press{pressed.x + 1.2, pressed.y - 0.8};
-    const std::optional<Rgb> mark = sampleMarkColour(picture.view(), press);
-    ASSERT_TRUE(mark);
-    CoverageField field(picture.view(), *mark);
-    const MarkerSearch search = findMarkers(field, press);
-    ASSERT_EQ(search.outcome, MarkerOutcome::Found);
-    ASSERT_EQ(search.centres.size(), truth.size());
+    const std::optional<MarkerSearch> search = pressBeside(picture, truth[std::size_t(c.pressed)]);
+    ASSERT_TRUE(search);
+    ASSERT_EQ(search->outcome, MarkerOutcome::Found);
+    ASSERT_EQ(search->centres.size(), truth.size());
     double sum = 0;
     for (const PicturePoint &t : truth) {
         double nearest = 1e9;
-        for (const PicturePoint &f : search.centres) {
+        for (const PicturePoint &f : search->centres) {
             nearest = std::min(nearest, std::hypot(f.x - t.x, f.y - t.y));
         }
         EXPECT_LT(nearest, 0.3) << "marker at " << t.x << ", " << t.y;
