@@ -562,20 +562,32 @@ struct Match {
 // matches best, and compared with it where neither has its line. The match's centre is the
 // picked marker's place moved by the shift.
 std::vector<Match> strungMatches(const CoverageField &field, const MarkerBody &body,
-                                 const std::vector<Candidate> &candidates)
+                                 const std::vector<Candidate> &candidates, bool onALongLine)
 {
     // A shape differing from the picked one in more than this share of its cells is another.
     constexpr double kUnlikeAtMost = 0.08;
+    // A rough centre this far from its candidate has been drawn along the line.
+    constexpr double kDrawnAlong = 2.0;
+    auto alike = [&](const BodyMatch &m) {
+        return m.likeness >= 0.8 && m.agreeing >= 0.75 && m.unlike <= kUnlikeAtMost &&
+               m.massRatio >= 0.8 && m.massRatio <= 1.25;
+    };
     std::vector<Match> matches;
     for (const Candidate &c : candidates) {
-        const std::optional<PicturePoint> rough =
-            roughCentre(field, body, PicturePoint{double(c.x), double(c.y)});
+        const PicturePoint at{double(c.x), double(c.y)};
+        const std::optional<PicturePoint> rough = roughCentre(field, body, at);
         if (!rough) {
             continue;
         }
-        const BodyMatch m = matchBody(field, body, *rough);
-        if (m.likeness >= 0.8 && m.agreeing >= 0.75 && m.unlike <= kUnlikeAtMost &&
-            m.massRatio >= 0.8 && m.massRatio <= 1.25) {
+        BodyMatch m = matchBody(field, body, *rough);
+        // A solid line wider than a hollow marker's outline, crossing its hole, may draw the rough
+        // centre along it, off the marker (at the ends of the series above all): the body is laid
+        // on the candidate itself then.
+        if (!alike(m) && body.hollow && onALongLine &&
+            std::hypot(rough->x - at.x, rough->y - at.y) > kDrawnAlong) {
+            m = matchBody(field, body, at);
+        }
+        if (alike(m)) {
             matches.push_back({{body.anchor.x + m.shift.x, body.anchor.y + m.shift.y}, m.likeness});
         }
     }
@@ -615,9 +627,11 @@ std::optional<MarkerShape> pickMarkerAs(const CoverageField &field, PicturePoint
     std::vector<char> core(std::size_t(side * side), 0);
     std::optional<Region> extent;
     bool strung = false;
+    bool hollow = false;
     // On a line: a hollow marker's hole grown by its outline, else a filled marker's body.
     auto markerOnALine = [&]() -> std::optional<Region> {
         std::optional<Region> own = hollowExtent(patch, offset, offset);
+        hollow = own.has_value();
         if (!own) {
             return filledExtent(patch, seed->first, seed->second,
                                 region.touchesBorder || strungSeries);
@@ -684,6 +698,8 @@ std::optional<MarkerShape> pickMarkerAs(const CoverageField &field, PicturePoint
     MarkerShape shape;
     shape.halfSize = halfSize;
     shape.strung = strung;
+    shape.hollow = strung && hollow;
+    shape.onALongLine = strung && region.touchesBorder;
     const int margin = 3;
     const int i0 = std::max(0, extent->minX - margin);
     const int j0 = std::max(0, extent->minY - margin);
@@ -921,7 +937,7 @@ MarkerSearch findMarkersLike(CoverageField &field, const std::optional<MarkerSha
     const bool byBody = picked->strung;
     const MarkerBody body = byBody ? markerBody(field, *picked) : MarkerBody{};
     if (byBody) {
-        matches = strungMatches(field, body, candidates);
+        matches = strungMatches(field, body, candidates, picked->onALongLine);
     }
     // Markers taken apart by their shape are no text, though a mark joined to them may be near.
     std::set<std::pair<double, double>> takenApart;

@@ -147,8 +147,10 @@ private:
 // Differences of coverage up to this are the soft edge read at another fraction of a pixel;
 // the line's ink differs by far more.
 constexpr double kAgreement = 0.2;
-// How far, in whole pixels, the fit looks round the rough centre for where the body agrees best.
+// How far, in whole pixels, the fit looks round the rough centre for where the body agrees best;
+// round a hollow marker's farther, as a line wider than its outline draws the rough centre more.
 constexpr int kSearch = 1;
+constexpr int kHollowSearch = 2;
 // Coverage differing from the picked marker's by this much: ink one has and the other lacks.
 constexpr double kMissing = 0.35;
 // A marker differing from its mirror image through its centre by less than this share of its ink
@@ -166,6 +168,7 @@ MarkerBody markerBody(const CoverageField &field, const MarkerShape &shape)
     body.x0 = shape.footprintX0;
     body.y0 = shape.footprintY0;
     body.side = shape.footprintSide;
+    body.hollow = shape.hollow;
     const int n = shape.footprintSide;
     body.inside = shape.footprint;
     body.coverage.assign(shape.footprint.size(), 0.0f);
@@ -249,8 +252,9 @@ BodyMatch matchBody(const CoverageField &field, const MarkerBody &body, PictureP
     {
         const PicturePoint start = s;
         double best = 1e300;
-        for (int dj = -kSearch; dj <= kSearch; ++dj) {
-            for (int di = -kSearch; di <= kSearch; ++di) {
+        const int search = body.hollow ? kHollowSearch : kSearch;
+        for (int dj = -search; dj <= search; ++dj) {
+            for (int di = -search; di <= search; ++di) {
                 const PicturePoint t{std::round(start.x) + di, std::round(start.y) + dj};
                 double loss = 0;
                 for (int j = 0; j < n; ++j) {

@@ -20,6 +20,7 @@ struct MarkerBody {
     std::vector<float> inside;   // 1 on the body, 0 off it, row after row
     std::vector<float> coverage; // the picked marker's coverage on the body's cells
     std::vector<char> line;      // the cells where the picked marker's own line meets it
+    bool hollow = false;         // an outline round a hole
 };
 
 MarkerBody markerBody(const CoverageField &field, const MarkerShape &shape);

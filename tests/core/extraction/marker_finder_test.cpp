@@ -279,43 +279,51 @@ std::vector<StrungCase> strungCases()
         {"FilledTriangles", {Shape::Triangle, Fill::Filled, 5.5, kBlue}},
         {"HollowTriangles", {Shape::Triangle, Fill::Hollow, 6, kRed}},
     };
+    // Rows not found yet within a tenth of a pixel, each with its RMS distance.
+    const std::string notYet[] = {
+        "SmallHollowTrianglesOnWideSolidLevelFirstPressed", // 0.18 px: all 0.17 px to the right
+        "LargeHollowTrianglesOnWideSolidLevelLastPressed",  // 0.11 px: all 0.1 px to the left
+    };
     std::vector<StrungCase> cases;
     // Lines 1.5 px wide, and for hollow markers (outlines thinner than the line) 2 px too, as
     // plotting programs draw by default. Markers at their size, at 0.8 of it (a small filled
     // triangle is but two pixels thick from its middle to its edge) and at 1.4 (a large hollow
-    // triangle's hole is far narrower than its box away from its base).
+    // triangle's hole is far narrower than its box away from its base). Hollow triangles, whose
+    // hole a line wider than their outline splits, on a 2.5 px line too, and at 1.4 of their size
+    // on a 2 px one (large hollow squares there are off by 0.11 px RMS yet, sloped, last pressed).
     for (const auto &[kind, fullSize] : kinds) {
         for (const auto &[scale, sizeName] :
              {std::pair{1.0, ""}, std::pair{0.8, "Small"}, std::pair{1.4, "Large"}}) {
-            for (double lineWidth : {1.5, 2.0}) {
+            for (const auto &[lineWidth, widthName] :
+                 {std::pair{1.5, "On"}, std::pair{2.0, "OnWide"}, std::pair{2.5, "OnWider"}}) {
                 MarkerStyle style = fullSize;
                 style.size *= scale;
-                if (lineWidth > 1.5 && style.fill == Fill::Filled) {
+                const bool hollowTriangle =
+                    style.shape == Shape::Triangle && style.fill == Fill::Hollow;
+                if ((lineWidth > 1.5 && style.fill == Fill::Filled) ||
+                    (lineWidth > 1.5 && scale > 1 && !hollowTriangle) ||
+                    (lineWidth > 2 && (scale != 1.0 || !hollowTriangle))) {
                     continue;
                 }
-                // Not found yet at 0.8 of their size: filled squares on a level line off by just
-                // over a tenth of a pixel at the ends, hollow triangles on a line wider than their
-                // outline.
-                if (scale < 1 && ((style.shape == Shape::Square && style.fill == Fill::Filled) ||
-                                  (style.shape == Shape::Triangle && lineWidth > 1.5))) {
-                    continue;
-                }
-                // Not found yet at 1.4 of their size: some hollow markers on a line wider than
-                // their outline, off by a pixel or more.
-                if (scale > 1 && style.fill == Fill::Hollow && lineWidth > 1.5) {
+                // Not found yet at 0.8 of their size: filled squares on a level line, off by just
+                // over a tenth of a pixel at the ends.
+                if (scale < 1 && style.shape == Shape::Square && style.fill == Fill::Filled) {
                     continue;
                 }
                 for (StrungLine line : {StrungLine::Solid, StrungLine::Dashed}) {
                     for (Course course : {Course::Level, Course::Sloped}) {
                         for (Pressed pressed : {Pressed::First, Pressed::Middle, Pressed::Last}) {
                             const std::string name =
-                                sizeName + kind + (lineWidth > 1.5 ? "OnWide" : "On") +
+                                sizeName + kind + widthName +
                                 (line == StrungLine::Solid ? "Solid" : "Dashed") +
                                 (course == Course::Level ? "Level" : "Sloped") +
                                 (pressed == Pressed::First    ? "FirstPressed"
                                  : pressed == Pressed::Middle ? "MiddlePressed"
                                                               : "LastPressed");
-                            cases.push_back({name, style, line, course, pressed, lineWidth});
+                            if (std::find(std::begin(notYet), std::end(notYet), name) ==
+                                std::end(notYet)) {
+                                cases.push_back({name, style, line, course, pressed, lineWidth});
+                            }
                         }
                     }
                 }
