@@ -232,7 +232,7 @@ std::vector<PicturePoint> scannedPlot(DrawnPicture &p, double degrees)
 
 struct MarkerKind {
     const char *name;
-    int shape; // 0 filled circle, 1 hollow square, 2 filled triangle
+    int shape; // 0 filled circle, 1 hollow square, 2 filled triangle, 3 hollow triangle
     bool onLine;
     int jpegQuality;
     bool dashed = false;
@@ -240,8 +240,9 @@ struct MarkerKind {
     double apart = 0;    // after four lone markers, pairs this far apart, centre to centre
     int others = -1;     // a second series of this shape and colour below, paired as well
     double othersApart = 0;
-    int pressed = 5; // the marker pressed, of 20
-    double blur = 0; // scanned: blurred by a Gaussian of this sigma, with a little noise
+    int pressed = 5;        // the marker pressed, of 20
+    double blur = 0;        // scanned: blurred by a Gaussian of this sigma, with a little noise
+    double lineWidth = 1.5; // of the line the markers are strung on
 };
 
 // Twenty markers along a gentle curve: each alone, or after four lone ones in pairs `apart` from
@@ -274,6 +275,16 @@ void drawMarker(DrawnPicture &p, int shape, PicturePoint c, Rgb colour)
     case 1: {
         const std::vector<PicturePoint> corners{
             {c.x - 4, c.y - 4}, {c.x + 4, c.y - 4}, {c.x + 4, c.y + 4}, {c.x - 4, c.y + 4}};
+        p.fillPolygon(corners, kWhite);
+        p.strokePolygon(corners, 1.2, colour);
+        return;
+    }
+    case 3: {
+        std::vector<PicturePoint> corners;
+        for (int k = 0; k < 3; ++k) {
+            const double a = -M_PI / 2 + 2 * M_PI * k / 3;
+            corners.push_back({c.x + 4.8 * std::cos(a), c.y + 4.8 * std::sin(a)});
+        }
         p.fillPolygon(corners, kWhite);
         p.strokePolygon(corners, 1.2, colour);
         return;
@@ -467,6 +478,9 @@ void printAccuracy()
         {"filled circles dashed, first press", 0, true, 0, true, false, 0, -1, 0, 0},
         {"hollow squares dashed, last press", 1, true, 0, true, false, 0, -1, 0, 19},
         {"filled triangles dashed, 1st press", 2, true, 0, true, false, 0, -1, 0, 0},
+        {"hollow triangles, 2.5 px line, last", 3, true, 0, false, false, 0, -1, 0, 19, 0, 2.5},
+        {"hollow triangles, 2.5 px line, 1st", 3, true, 0, false, false, 0, -1, 0, 0, 0, 2.5},
+        {"hollow triangles, 2 px dashed, last", 3, true, 0, true, false, 0, -1, 0, 19, 0, 2.0},
         {"touching filled circles", 0, false, 0, false, false, 7.9},
         {"overlapping filled circles", 0, false, 0, false, false, 6.0},
         {"touching filled triangles", 2, false, 0, false, false, 9.3},
@@ -490,9 +504,9 @@ void printAccuracy()
             }
         }
         if (kind.onLine && kind.dashed) {
-            picture.strokeDashed(truth, 1.5, 5.5, 3.5, kBlue);
+            picture.strokeDashed(truth, kind.lineWidth, 5.5, 3.5, kBlue);
         } else if (kind.onLine) {
-            picture.strokePolyline(truth, 1.5, kBlue);
+            picture.strokePolyline(truth, kind.lineWidth, kBlue);
         }
         for (const PicturePoint &c : truth) {
             drawMarker(picture, kind.shape, c, kBlue);

@@ -562,7 +562,7 @@ struct Match {
 // matches best, and compared with it where neither has its line. The match's centre is the
 // picked marker's place moved by the shift.
 std::vector<Match> strungMatches(const CoverageField &field, const MarkerBody &body,
-                                 const std::vector<Candidate> &candidates, bool onALongLine)
+                                 const std::vector<Candidate> &candidates)
 {
     // A shape differing from the picked one in more than this share of its cells is another.
     constexpr double kUnlikeAtMost = 0.08;
@@ -580,10 +580,10 @@ std::vector<Match> strungMatches(const CoverageField &field, const MarkerBody &b
             continue;
         }
         BodyMatch m = matchBody(field, body, *rough);
-        // A solid line wider than a hollow marker's outline, crossing its hole, may draw the rough
-        // centre along it, off the marker (at the ends of the series above all): the body is laid
-        // on the candidate itself then.
-        if (!alike(m) && body.hollow && onALongLine &&
+        // A solid line wider than a hollow marker's outline may draw the rough centre along it,
+        // off the marker (at the ends of the series above all): the body is laid on the
+        // candidate itself then.
+        if (!alike(m) && body.hollowOnALongLine &&
             std::hypot(rough->x - at.x, rough->y - at.y) > kDrawnAlong) {
             m = matchBody(field, body, at);
         }
@@ -937,7 +937,7 @@ MarkerSearch findMarkersLike(CoverageField &field, const std::optional<MarkerSha
     const bool byBody = picked->strung;
     const MarkerBody body = byBody ? markerBody(field, *picked) : MarkerBody{};
     if (byBody) {
-        matches = strungMatches(field, body, candidates, picked->onALongLine);
+        matches = strungMatches(field, body, candidates);
     }
     // Markers taken apart by their shape are no text, though a mark joined to them may be near.
     std::set<std::pair<double, double>> takenApart;

@@ -148,7 +148,8 @@ private:
 // the line's ink differs by far more.
 constexpr double kAgreement = 0.2;
 // How far, in whole pixels, the fit looks round the rough centre for where the body agrees best;
-// round a hollow marker's farther, as a line wider than its outline draws the rough centre more.
+// round a hollow marker's on a solid line farther, as a line wider than its outline draws the
+// rough centre more.
 constexpr int kSearch = 1;
 constexpr int kHollowSearch = 2;
 // Coverage differing from the picked marker's by this much: ink one has and the other lacks.
@@ -168,7 +169,7 @@ MarkerBody markerBody(const CoverageField &field, const MarkerShape &shape)
     body.x0 = shape.footprintX0;
     body.y0 = shape.footprintY0;
     body.side = shape.footprintSide;
-    body.hollow = shape.hollow;
+    body.hollowOnALongLine = shape.hollow && shape.onALongLine;
     const int n = shape.footprintSide;
     body.inside = shape.footprint;
     body.coverage.assign(shape.footprint.size(), 0.0f);
@@ -252,7 +253,7 @@ BodyMatch matchBody(const CoverageField &field, const MarkerBody &body, PictureP
     {
         const PicturePoint start = s;
         double best = 1e300;
-        const int search = body.hollow ? kHollowSearch : kSearch;
+        const int search = body.hollowOnALongLine ? kHollowSearch : kSearch;
         for (int dj = -search; dj <= search; ++dj) {
             for (int di = -search; di <= search; ++di) {
                 const PicturePoint t{std::round(start.x) + di, std::round(start.y) + dj};

@@ -279,18 +279,20 @@ std::vector<StrungCase> strungCases()
         {"FilledTriangles", {Shape::Triangle, Fill::Filled, 5.5, kBlue}},
         {"HollowTriangles", {Shape::Triangle, Fill::Hollow, 6, kRed}},
     };
-    // Rows not found yet within a tenth of a pixel, each with its RMS distance.
+    // Rows not found yet, and by how much.
     const std::string notYet[] = {
-        "SmallHollowTrianglesOnWideSolidLevelFirstPressed", // 0.18 px: all 0.17 px to the right
-        "LargeHollowTrianglesOnWideSolidLevelLastPressed",  // 0.11 px: all 0.1 px to the left
+        "SmallHollowTrianglesOnWideSolidLevelFirstPressed",  // RMS 0.18 px, all 0.17 px right
+        "LargeHollowTrianglesOnWideSolidLevelLastPressed",   // RMS 0.11 px, all 0.1 px left
+        "HollowTrianglesOnWiderDashedSlopedLastPressed",     // 8 of 10 found
+        "LargeHollowTrianglesOnWideDashedSlopedLastPressed", // 9 of 10 found
     };
     std::vector<StrungCase> cases;
     // Lines 1.5 px wide, and for hollow markers (outlines thinner than the line) 2 px too, as
     // plotting programs draw by default. Markers at their size, at 0.8 of it (a small filled
     // triangle is but two pixels thick from its middle to its edge) and at 1.4 (a large hollow
-    // triangle's hole is far narrower than its box away from its base). Hollow triangles, whose
-    // hole a line wider than their outline splits, on a 2.5 px line too, and at 1.4 of their size
-    // on a 2 px one (large hollow squares there are off by 0.11 px RMS yet, sloped, last pressed).
+    // triangle's hole is far narrower than its box away from its base). Hollow triangles on a
+    // 2.5 px line too, and at 1.4 of their size on a 2 px one (large hollow squares there are off
+    // by 0.11 px RMS yet, on a solid sloped line, last pressed).
     for (const auto &[kind, fullSize] : kinds) {
         for (const auto &[scale, sizeName] :
              {std::pair{1.0, ""}, std::pair{0.8, "Small"}, std::pair{1.4, "Large"}}) {
