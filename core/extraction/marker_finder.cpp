@@ -580,10 +580,10 @@ std::vector<Match> strungMatches(const CoverageField &field, const MarkerBody &b
             continue;
         }
         BodyMatch m = matchBody(field, body, *rough);
-        // A solid line wider than a hollow marker's outline may draw the rough centre along it,
+        // A line wider than a hollow marker's outline may draw the rough centre along it,
         // off the marker (at the ends of the series above all): the body is laid on the
         // candidate itself then.
-        if (!alike(m) && body.hollowOnALongLine &&
+        if (!alike(m) && body.hollowOnItsLine &&
             std::hypot(rough->x - at.x, rough->y - at.y) > kDrawnAlong) {
             m = matchBody(field, body, at);
         }
@@ -628,6 +628,7 @@ std::optional<MarkerShape> pickMarkerAs(const CoverageField &field, PicturePoint
     std::optional<Region> extent;
     bool strung = false;
     bool hollow = false;
+    bool lineSeen = false;
     // On a line: a hollow marker's hole grown by its outline, else a filled marker's body.
     auto markerOnALine = [&]() -> std::optional<Region> {
         std::optional<Region> own = hollowExtent(patch, offset, offset);
@@ -663,6 +664,7 @@ std::optional<MarkerShape> pickMarkerAs(const CoverageField &field, PicturePoint
         if (own && (stubs || strungSeries)) {
             strung = true;
             extent = own;
+            lineSeen = stubs;
         }
     }
     if (extent) {
@@ -699,7 +701,7 @@ std::optional<MarkerShape> pickMarkerAs(const CoverageField &field, PicturePoint
     shape.halfSize = halfSize;
     shape.strung = strung;
     shape.hollow = strung && hollow;
-    shape.onALongLine = strung && region.touchesBorder;
+    shape.lineSeen = strung && (region.touchesBorder || lineSeen);
     const int margin = 3;
     const int i0 = std::max(0, extent->minX - margin);
     const int j0 = std::max(0, extent->minY - margin);

@@ -148,7 +148,7 @@ private:
 // the line's ink differs by far more.
 constexpr double kAgreement = 0.2;
 // How far, in whole pixels, the fit looks round the rough centre for where the body agrees best;
-// round a hollow marker's on a solid line farther, as a line wider than its outline draws the
+// round a hollow marker's with its line farther, as a line wider than its outline draws the
 // rough centre more.
 constexpr int kSearch = 1;
 constexpr int kHollowSearch = 2;
@@ -169,7 +169,7 @@ MarkerBody markerBody(const CoverageField &field, const MarkerShape &shape)
     body.x0 = shape.footprintX0;
     body.y0 = shape.footprintY0;
     body.side = shape.footprintSide;
-    body.hollowOnALongLine = shape.hollow && shape.onALongLine;
+    body.hollowOnItsLine = shape.hollow && shape.lineSeen;
     const int n = shape.footprintSide;
     body.inside = shape.footprint;
     body.coverage.assign(shape.footprint.size(), 0.0f);
@@ -253,7 +253,7 @@ BodyMatch matchBody(const CoverageField &field, const MarkerBody &body, PictureP
     {
         const PicturePoint start = s;
         double best = 1e300;
-        const int search = body.hollowOnALongLine ? kHollowSearch : kSearch;
+        const int search = body.hollowOnItsLine ? kHollowSearch : kSearch;
         for (int dj = -search; dj <= search; ++dj) {
             for (int di = -search; di <= search; ++di) {
                 const PicturePoint t{std::round(start.x) + di, std::round(start.y) + dj};

@@ -20,9 +20,9 @@ struct MarkerBody {
     std::vector<float> inside;   // 1 on the body, 0 off it, row after row
     std::vector<float> coverage; // the picked marker's coverage on the body's cells
     std::vector<char> line;      // the cells where the picked marker's own line meets it
-    // An outline round a hole strung on a solid line, which may be wider than the outline and
+    // An outline round a hole with its line seen leaving it: a line wider than the outline may
     // draw a rough centre along it.
-    bool hollowOnALongLine = false;
+    bool hollowOnItsLine = false;
 };
 
 MarkerBody markerBody(const CoverageField &field, const MarkerShape &shape);

@@ -281,10 +281,8 @@ std::vector<StrungCase> strungCases()
     };
     // Rows not found yet, and by how much.
     const std::string notYet[] = {
-        "SmallHollowTrianglesOnWideSolidLevelFirstPressed",  // RMS 0.18 px, all 0.17 px right
-        "LargeHollowTrianglesOnWideSolidLevelLastPressed",   // RMS 0.11 px, all 0.1 px left
-        "HollowTrianglesOnWiderDashedSlopedLastPressed",     // 8 of 10 found
-        "LargeHollowTrianglesOnWideDashedSlopedLastPressed", // 9 of 10 found
+        "SmallHollowTrianglesOnWideSolidLevelFirstPressed", // RMS 0.18 px, all 0.17 px right
+        "LargeHollowTrianglesOnWideSolidLevelLastPressed",  // RMS 0.11 px, all 0.1 px left
     };
     std::vector<StrungCase> cases;
     // Lines 1.5 px wide, and for hollow markers (outlines thinner than the line) 2 px too, as
