@@ -567,9 +567,9 @@ std::vector<Match> strungMatches(const CoverageField &field, const MarkerBody &b
     // A shape differing from the picked one in more than this share of its cells is another.
     constexpr double kUnlikeAtMost = 0.08;
     // A marker of the series differs from the picked one, away from the directions its line
-    // leaves them, by a fraction of what blurring by half a pixel changes in the picked one;
-    // another shape about as large by twice that and more.
-    const double strayAtMost = 0.35 * body.blurDifference;
+    // leaves them, by under a twelfth of what blurring by half a pixel changes in the picked
+    // one; another shape about as large (a square beside a circle) by a ninth and more.
+    const double strayAtMost = 0.09 * body.blurDifference;
     std::vector<Match> matches;
     for (const Candidate &c : candidates) {
         const std::optional<PicturePoint> rough =

@@ -42,9 +42,9 @@ struct BodyMatch {
     double massRatio = 0; // the marker's coverage over the picked one's, on those cells
     double agreeing = 0;  // the share of the body's cells that agree
     double unlike = 0;    // the share where it differs otherwise than by a line: another shape
-    // The ink it has more or less than the picked marker, beyond the soft edge, away from the two
-    // directions where the most differs (where lines leave the two markers): another shape's
-    // corners or sides.
+    // The ink it has more or less than the picked marker, beyond the soft edge, standing out in
+    // some directions from the rest, away from the two where the most differs (where lines
+    // leave the two markers): another shape's corners or sides.
     double stray = 0;
 };
 BodyMatch matchBody(const CoverageField &field, const MarkerBody &body, PicturePoint rough);
