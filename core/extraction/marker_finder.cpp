@@ -566,11 +566,15 @@ std::vector<Match> strungMatches(const CoverageField &field, const MarkerBody &b
 {
     // A shape differing from the picked one in more than this share of its cells is another.
     constexpr double kUnlikeAtMost = 0.08;
+    // A marker of the series differs from the picked one, away from the directions its line
+    // leaves them, by under a twelfth of what blurring by half a pixel changes in the picked
+    // one; another shape about as large (a square beside a circle) by a ninth and more.
+    const double strayAtMost = 0.09 * body.blurDifference;
     // A rough centre this far from its candidate has been drawn along the line.
     constexpr double kDrawnAlong = 2.0;
     auto alike = [&](const BodyMatch &m) {
         return m.likeness >= 0.8 && m.agreeing >= 0.75 && m.unlike <= kUnlikeAtMost &&
-               m.massRatio >= 0.8 && m.massRatio <= 1.25;
+               m.stray <= strayAtMost && m.massRatio >= 0.8 && m.massRatio <= 1.25;
     };
     std::vector<Match> matches;
     for (const Candidate &c : candidates) {
