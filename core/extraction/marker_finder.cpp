@@ -570,7 +570,7 @@ std::vector<Match> strungMatches(const CoverageField &field, const MarkerBody &b
     // leaves them, by under a twelfth of what blurring by half a pixel changes in the picked
     // one; another shape about as large (a square beside a circle) by a ninth and more.
     const double strayAtMost = 0.09 * body.blurDifference;
-    // A rough centre this far from its candidate has been drawn along the line.
+    // A rough centre or fit this far from its candidate has been drawn along the line.
     constexpr double kDrawnAlong = 2.0;
     auto alike = [&](const BodyMatch &m) {
         return m.likeness >= 0.8 && m.agreeing >= 0.75 && m.unlike <= kUnlikeAtMost &&
@@ -584,11 +584,13 @@ std::vector<Match> strungMatches(const CoverageField &field, const MarkerBody &b
             continue;
         }
         BodyMatch m = matchBody(field, body, *rough);
-        // A line wider than a hollow marker's outline may draw the rough centre along it,
-        // off the marker (at the ends of the series above all): the body is laid on the
-        // candidate itself then.
+        // A line wider than a hollow marker's outline may draw the rough centre, or the fit from
+        // it, along the line off the marker (at the ends of the series above all, or where the
+        // line runs steep): the body is laid on the candidate itself then.
+        const PicturePoint fitted{body.anchor.x + m.shift.x, body.anchor.y + m.shift.y};
         if (!alike(m) && body.hollowOnItsLine &&
-            std::hypot(rough->x - at.x, rough->y - at.y) > kDrawnAlong) {
+            (std::hypot(rough->x - at.x, rough->y - at.y) > kDrawnAlong ||
+             std::hypot(fitted.x - at.x, fitted.y - at.y) > kDrawnAlong)) {
             m = matchBody(field, body, at);
         }
         if (alike(m)) {
