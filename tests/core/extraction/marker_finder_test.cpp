@@ -376,7 +376,7 @@ INSTANTIATE_TEST_SUITE_P(Strung, StrungMarkersTest, ::testing::ValuesIn(strungCa
                          });
 
 // Hollow triangles close together on a line wider than their outline, which runs steep between
-// some of them: every one is found from the last, and nothing between them.
+// some of them: every one is found from the last or the middle, and nothing between them.
 struct CloseCase {
     std::string name;
     double lineWidth;
@@ -418,10 +418,9 @@ TEST_P(CloseStrungMarkersTest, FindsEveryMarkerAndNothingBetween)
     EXPECT_LE(std::sqrt(sum / double(truth.size())), 0.1);
 }
 
-// Pressed in the middle on a 2.5 px line, 9 of 20 are found yet: where the line turns the other
-// way the fit lies 0.4 px off and the marker passes for another shape.
 INSTANTIATE_TEST_SUITE_P(Strung, CloseStrungMarkersTest,
                          ::testing::Values(CloseCase{"OnWideLineLastPressed", 2.0, 19},
+                                           CloseCase{"OnWiderLineMiddlePressed", 2.5, 9},
                                            CloseCase{"OnWiderLineLastPressed", 2.5, 19}),
                          [](const ::testing::TestParamInfo<CloseCase> &row) {
                              return row.param.name;
