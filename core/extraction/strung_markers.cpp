@@ -309,16 +309,18 @@ MarkerBody markerBody(const CoverageField &field, const MarkerShape &shape)
         }
     }
     body.line.assign(line.size(), 0);
-    // A wide line is given a cell more round where it meets a hollow marker: its soft edge
-    // reaches farther along the thin outline.
+    // A wide line is taken a cell farther round where it meets a hollow marker when markers are
+    // compared: its soft edge reaches farther along the thin outline.
     const int grow = body.hollowOnItsLine && widthOfLine(local, body, line) >= kWideLine ? 2 : 1;
+    body.lineBroad.assign(line.size(), 0);
     for (int j = 0; j < n; ++j) {
         for (int i = 0; i < n; ++i) {
             for (int dj = -grow; dj <= grow; ++dj) {
                 for (int di = -grow; di <= grow; ++di) {
                     const int ni = i + di, nj = j + dj;
                     if (ni >= 0 && nj >= 0 && ni < n && nj < n && line[std::size_t(nj * n + ni)]) {
-                        body.line[std::size_t(j * n + i)] = 1;
+                        body.lineBroad[std::size_t(j * n + i)] = 1;
+                        body.line[std::size_t(j * n + i)] |= std::abs(di) <= 1 && std::abs(dj) <= 1;
                     }
                 }
             }
@@ -450,7 +452,7 @@ BodyMatch matchBody(const CoverageField &field, const MarkerBody &body, PictureP
     for (int j = 0; j < n; ++j) {
         for (int i = 0; i < n; ++i) {
             const std::size_t k = std::size_t(j * n + i);
-            if (body.inside[k] <= 0 || body.line[k]) {
+            if (body.inside[k] <= 0 || body.lineBroad[k]) {
                 continue;
             }
             ++cells;

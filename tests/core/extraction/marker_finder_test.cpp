@@ -283,14 +283,13 @@ std::vector<StrungCase> strungCases()
     const std::string notYet[] = {
         "SmallHollowTrianglesOnWideSolidLevelFirstPressed", // RMS 0.18 px, all 0.17 px right
         "LargeHollowTrianglesOnWideSolidLevelLastPressed",  // RMS 0.11 px, all 0.1 px left
+        "LargeHollowSquaresOnWideSolidSlopedLastPressed",   // RMS 0.11 px, the first 0.2 px off
     };
     std::vector<StrungCase> cases;
     // Lines 1.5 px wide, and for hollow markers (outlines thinner than the line) 2 px too, as
-    // plotting programs draw by default. Markers at their size, at 0.8 of it (a small filled
-    // triangle is but two pixels thick from its middle to its edge) and at 1.4 (a large hollow
-    // triangle's hole is far narrower than its box away from its base). Hollow triangles on a
-    // 2.5 px line too, and at 1.4 of their size on a 2 px one (large hollow squares there are off
-    // by 0.11 px RMS yet, on a solid sloped line, last pressed).
+    // plotting programs draw by default, and 2.5 px at their size. Markers at their size, at 0.8
+    // of it (a small filled triangle is but two pixels thick from its middle to its edge) and at
+    // 1.4 (a large hollow triangle's hole is far narrower than its box away from its base).
     for (const auto &[kind, fullSize] : kinds) {
         for (const auto &[scale, sizeName] :
              {std::pair{1.0, ""}, std::pair{0.8, "Small"}, std::pair{1.4, "Large"}}) {
@@ -298,11 +297,8 @@ std::vector<StrungCase> strungCases()
                  {std::pair{1.5, "On"}, std::pair{2.0, "OnWide"}, std::pair{2.5, "OnWider"}}) {
                 MarkerStyle style = fullSize;
                 style.size *= scale;
-                const bool hollowTriangle =
-                    style.shape == Shape::Triangle && style.fill == Fill::Hollow;
                 if ((lineWidth > 1.5 && style.fill == Fill::Filled) ||
-                    (lineWidth > 1.5 && scale > 1 && !hollowTriangle) ||
-                    (lineWidth > 2 && (scale != 1.0 || !hollowTriangle))) {
+                    (lineWidth > 2 && scale != 1.0)) {
                     continue;
                 }
                 // Not found yet at 0.8 of their size: filled squares on a level line, off by just
