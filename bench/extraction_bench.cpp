@@ -22,6 +22,7 @@ using tarlen::CoverageField;
 using tarlen::PicturePoint;
 using tarlen::Rgb;
 using tarlen::testing::DrawnPicture;
+using tarlen::testing::turned;
 
 constexpr Rgb kWhite{255, 255, 255};
 constexpr Rgb kBlue{31, 119, 180};
@@ -182,17 +183,6 @@ struct LineKind {
     bool dashed;
     int jpegQuality;
 };
-
-// Points turned about the picture's middle, as a scan fed in askew turns them.
-std::vector<PicturePoint> turned(std::vector<PicturePoint> points, double degrees)
-{
-    const double a = degrees * M_PI / 180;
-    for (PicturePoint &p : points) {
-        const double dx = p.x - 200, dy = p.y - 150;
-        p = {200 + dx * std::cos(a) - dy * std::sin(a), 150 + dx * std::sin(a) + dy * std::cos(a)};
-    }
-    return points;
-}
 
 // Plots as plotting programs draw them: each draws its picture and gives the true centre line;
 // the mask takes the colour the press picks.

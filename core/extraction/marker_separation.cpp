@@ -300,10 +300,17 @@ MarkerTemplate::MarkerTemplate(const CoverageField &field, const MarkerShape &pi
             if (picked.footprint[k] > 0) {
                 footprint_[k] = 1;
                 cells_[k] = std::min(1.0f, field.at(x0_ + i, y0_ + j));
-                mass_ += cells_[k];
-                inkCells_ += cells_[k] >= kInk ? 1 : 0;
             }
         }
+    }
+    // Another mark's edge inside the footprint, parted from the marker by blank pixels (the tip
+    // of a triangle just below the picked one's base): it is no part of the marker's shape.
+    if (!standsAlone()) {
+        keepConnectedInk();
+    }
+    for (float c : cells_) {
+        mass_ += c;
+        inkCells_ += c >= kInk ? 1 : 0;
     }
     double squares = 0, steps = 0;
     for (int j = -1; j < side_; ++j) {
@@ -328,6 +335,54 @@ MarkerTemplate::MarkerTemplate(const CoverageField &field, const MarkerShape &pi
     }
     inkWidth_ = std::max(0, maxI - minI + 1);
     inkHeight_ = std::max(0, maxJ - minJ + 1);
+}
+
+void MarkerTemplate::keepConnectedInk()
+{
+    constexpr float kBlank = 0.02f; // a pixel this little covered parts two marks
+    const int ci = int(std::lround(centre_.x)) - x0_;
+    const int cj = int(std::lround(centre_.y)) - y0_;
+    // From the marker's inked cell nearest its centre, through cells not blank.
+    std::optional<std::pair<int, int>> start;
+    int nearest = 1 << 30;
+    for (int j = 0; j < side_; ++j) {
+        for (int i = 0; i < side_; ++i) {
+            const int d = (i - ci) * (i - ci) + (j - cj) * (j - cj);
+            if (cell(i, j) >= kInk && d < nearest) {
+                nearest = d;
+                start = {i, j};
+            }
+        }
+    }
+    if (!start) {
+        return;
+    }
+    std::vector<char> reached(cells_.size(), 0);
+    std::queue<std::pair<int, int>> queue;
+    queue.push(*start);
+    reached[std::size_t(start->second * side_ + start->first)] = 1;
+    while (!queue.empty()) {
+        const auto [i, j] = queue.front();
+        queue.pop();
+        for (int dj = -1; dj <= 1; ++dj) {
+            for (int di = -1; di <= 1; ++di) {
+                const int ni = i + di, nj = j + dj;
+                if (ni < 0 || nj < 0 || ni >= side_ || nj >= side_) {
+                    continue;
+                }
+                const std::size_t k = std::size_t(nj * side_ + ni);
+                if (!reached[k] && cells_[k] > kBlank) {
+                    reached[k] = 1;
+                    queue.push({ni, nj});
+                }
+            }
+        }
+    }
+    for (std::size_t k = 0; k < cells_.size(); ++k) {
+        if (!reached[k]) {
+            cells_[k] = 0;
+        }
+    }
 }
 
 bool MarkerTemplate::standsAlone() const
@@ -391,10 +446,24 @@ std::vector<std::pair<int, int>> MarkerTemplate::besideFootprint() const
     };
     const int ci = int(std::lround(centre_.x)) - x0_;
     const int cj = int(std::lround(centre_.y)) - y0_;
+    // A footprint cell with none of the marker's ink in or beside it.
+    auto clear = [&](int i, int j) {
+        for (int dj = -1; dj <= 1; ++dj) {
+            for (int di = -1; di <= 1; ++di) {
+                if (cell(i + di, j + dj) >= kStray) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
     std::vector<std::pair<int, int>> offsets;
     for (int j = -2; j < side_ + 2; ++j) {
         for (int i = -2; i < side_ + 2; ++i) {
             if (in(i, j)) {
+                if (clear(i, j)) {
+                    offsets.push_back({i - ci, j - cj});
+                }
                 continue;
             }
             bool near = false;
@@ -425,22 +494,24 @@ std::pair<int, int> MarkerTemplate::rows(PicturePoint centre) const
 
 namespace {
 
-// The marks joined to a pixel: its inked pixels and those within two pixels of them, inked at
-// least `level`. Empty when the pixel is no ink or when more than `limit` pixels are joined (a
-// line, a frame, an axis).
-std::vector<std::pair<int, int>> clumpAt(const CoverageField &field, int x, int y,
-                                         std::size_t limit, float level = kInk)
+// The marks joined to inked pixels: those pixels and the pixels within two pixels of them,
+// inked at least `level`, and so on. Empty when no seed is ink or when more than `limit` pixels
+// are joined (a line, a frame, an axis).
+std::vector<std::pair<int, int>> clumpFrom(const CoverageField &field,
+                                           const std::vector<std::pair<int, int>> &seeds,
+                                           std::size_t limit, float level = kInk)
 {
     std::vector<std::pair<int, int>> cells;
-    if (field.at(x, y) < kInk) {
-        return cells;
-    }
     auto key = [](int px, int py) {
         return (std::int64_t(py) << 32) ^ std::int64_t(std::uint32_t(px));
     };
-    std::unordered_set<std::int64_t> seen{key(x, y)};
+    std::unordered_set<std::int64_t> seen;
     std::queue<std::pair<int, int>> queue;
-    queue.push({x, y});
+    for (const auto &[x, y] : seeds) {
+        if (field.at(x, y) >= kInk && seen.insert(key(x, y)).second) {
+            queue.push({x, y});
+        }
+    }
     while (!queue.empty()) {
         const auto [cx, cy] = queue.front();
         queue.pop();
@@ -458,6 +529,12 @@ std::vector<std::pair<int, int>> clumpAt(const CoverageField &field, int x, int 
         }
     }
     return cells;
+}
+
+std::vector<std::pair<int, int>> clumpAt(const CoverageField &field, int x, int y,
+                                         std::size_t limit, float level = kInk)
+{
+    return clumpFrom(field, {{x, y}}, limit, level);
 }
 
 // The markers found in a clump, and whether ink of another mark joined to them was left out.
@@ -828,11 +905,18 @@ std::optional<std::vector<PicturePoint>> ClumpSeparation::separate(int x, int y)
     if (!shape_.standsAlone()) {
         return std::nullopt;
     }
-    // Most marks stand alone: no ink just outside the footprint laid at the candidate.
-    const bool inkBeside = std::any_of(beside_.begin(), beside_.end(), [&](const auto &offset) {
-        return field_.at(x + offset.first, y + offset.second) >= kInk;
-    });
-    if (!inkBeside) {
+    // Most marks stand alone: no ink just outside the footprint laid at the candidate, nor in its
+    // edge where the marker has none.
+    auto inkBesideAt = [&](int cx, int cy) {
+        std::vector<std::pair<int, int>> inked;
+        for (const auto &[dx, dy] : beside_) {
+            if (field_.at(cx + dx, cy + dy) >= kInk) {
+                inked.push_back({cx + dx, cy + dy});
+            }
+        }
+        return inked;
+    };
+    if (inkBesideAt(x, y).empty()) {
         return std::nullopt;
     }
     const std::optional<std::pair<int, int>> ink = inkNear(field_, x, y, reach_);
@@ -845,8 +929,30 @@ std::optional<std::vector<PicturePoint>> ClumpSeparation::separate(int x, int y)
     const std::size_t largest = 12 * std::size_t(std::max(1, shape_.inkCells()));
     // On a soft picture the blur between touching markers may fall below ink: they are joined
     // through fainter pixels, their size counted in ink.
-    const std::vector<std::pair<int, int>> clump =
-        clumpAt(field_, ink->first, ink->second, largest, shape_.soft() ? kFaintInk : kInk);
+    const float level = shape_.soft() ? kFaintInk : kInk;
+    std::vector<std::pair<int, int>> clump =
+        clumpAt(field_, ink->first, ink->second, largest, level);
+    // A mark of one marker's size with a neighbour close by that does not quite touch it (the tip
+    // of a triangle a pixel or two below another's base): the neighbour, seen round the mark's
+    // own centre, joins the clump, unless it is part of something large (a line passing by).
+    if (!clump.empty()) {
+        double mass = 0, mx = 0, my = 0;
+        for (const auto &[cx, cy] : clump) {
+            const double v = field_.at(cx, cy);
+            mass += v;
+            mx += v * cx;
+            my += v * cy;
+        }
+        std::vector<std::pair<int, int>> seeds =
+            inkBesideAt(int(std::lround(mx / mass)), int(std::lround(my / mass)));
+        if (!seeds.empty()) {
+            seeds.push_back(*ink);
+            std::vector<std::pair<int, int>> joined = clumpFrom(field_, seeds, largest, level);
+            if (joined.size() > clump.size()) {
+                clump = std::move(joined);
+            }
+        }
+    }
     const auto inked = std::count_if(clump.begin(), clump.end(), [&](const auto &cell) {
         return field_.at(cell.first, cell.second) >= kInk;
     });
@@ -988,8 +1094,10 @@ std::optional<PicturePoint> loneMarkerLike(const CoverageField &field, PicturePo
             if (!lone || lone->strung) {
                 continue;
             }
+            // A mark with another close beside it (one of a pair that nearly touch) is no lone
+            // marker: its template would carry its neighbour's edge.
             const MarkerTemplate shape(field, *lone);
-            if (double(pressed.size()) <= 1.35 * shape.inkCells()) {
+            if (!shape.standsAlone() || double(pressed.size()) <= 1.35 * shape.inkCells()) {
                 continue;
             }
             // The lone mark's shape must take the pressed clump apart, one of its markers

@@ -34,8 +34,9 @@ public:
     std::pair<int, int> columns(PicturePoint centre) const;
     std::pair<int, int> rows(PicturePoint centre) const;
 
-    // The pixels just outside the footprint, within two pixels of it, as offsets from the
-    // pixel nearest its centre.
+    // Where a neighbour's ink shows: the pixels just outside the footprint, within two pixels of
+    // it, and the footprint's own pixels clear of the marker's ink, as offsets from the pixel
+    // nearest its centre.
     std::vector<std::pair<int, int>> besideFootprint() const;
 
     // Whether the picked marker stood clear of other marks: no ink at its footprint's edge (a
@@ -63,6 +64,8 @@ public:
 
 private:
     double cell(int i, int j) const;
+    // Clears the cells not joined to the marker's own ink through covered pixels.
+    void keepConnectedInk();
 
     PicturePoint centre_; // the picked marker's centre, in picture pixels
     int x0_ = 0;          // picture pixel of the first cell

@@ -46,9 +46,13 @@ struct MarkerStyle {
     Rgb colour;
 };
 
-void drawMarker(DrawnPicture &p, const MarkerStyle &s, PicturePoint c)
+// A marker at a centre, turned `degrees` about it as a scan fed in askew turns it.
+void drawMarker(DrawnPicture &p, const MarkerStyle &s, PicturePoint c, double degrees = 0)
 {
     constexpr double kOutline = 1.2;
+    const auto around = [&](std::vector<PicturePoint> corners) {
+        return testing::turned(std::move(corners), degrees, c);
+    };
     switch (s.shape) {
     case Shape::Circle:
         if (s.fill == Fill::Filled) {
@@ -60,8 +64,8 @@ void drawMarker(DrawnPicture &p, const MarkerStyle &s, PicturePoint c)
         return;
     case Shape::Square: {
         const double h = s.fill == Fill::Filled ? s.size : s.size - kOutline / 2;
-        const std::vector<PicturePoint> corners{
-            {c.x - h, c.y - h}, {c.x + h, c.y - h}, {c.x + h, c.y + h}, {c.x - h, c.y + h}};
+        const std::vector<PicturePoint> corners = around(
+            {{c.x - h, c.y - h}, {c.x + h, c.y - h}, {c.x + h, c.y + h}, {c.x - h, c.y + h}});
         if (s.fill == Fill::Filled) {
             p.fillPolygon(corners, s.colour);
         } else {
@@ -78,6 +82,7 @@ void drawMarker(DrawnPicture &p, const MarkerStyle &s, PicturePoint c)
             const double a = -M_PI / 2 + 2 * M_PI * k / 3;
             corners.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
         }
+        corners = around(std::move(corners));
         if (s.fill == Fill::Filled) {
             p.fillPolygon(corners, s.colour);
         } else {
@@ -87,9 +92,9 @@ void drawMarker(DrawnPicture &p, const MarkerStyle &s, PicturePoint c)
         return;
     }
     case Shape::Cross:
-        p.strokePolyline({{c.x - s.size, c.y - s.size}, {c.x + s.size, c.y + s.size}}, 1.5,
+        p.strokePolyline(around({{c.x - s.size, c.y - s.size}, {c.x + s.size, c.y + s.size}}), 1.5,
                          s.colour);
-        p.strokePolyline({{c.x - s.size, c.y + s.size}, {c.x + s.size, c.y - s.size}}, 1.5,
+        p.strokePolyline(around({{c.x - s.size, c.y + s.size}, {c.x + s.size, c.y - s.size}}), 1.5,
                          s.colour);
         return;
     }
@@ -548,6 +553,7 @@ struct CrowdedCase {
     int pressed = 0; // a marker standing alone
     int jpegQuality = 0;
     double blur = 0; // as a scanner blurs a print: a Gaussian of this sigma, then a little noise
+    double turn = 0; // degrees the print is turned by, as a scan fed in askew; the truth turned too
 };
 
 void PrintTo(const CrowdedCase &c, std::ostream *out)
@@ -585,14 +591,16 @@ TEST_P(CrowdedMarkersTest, FindsEveryMarkerOfTheSeriesAndNothingElse)
 {
     const CrowdedCase &c = GetParam();
     DrawnPicture picture(400, 300, kWhite);
-    const std::vector<PicturePoint> truth = groupsFrom({30, 60}, c.spacing);
+    const std::vector<PicturePoint> truth =
+        testing::turned(groupsFrom({30, 60}, c.spacing), c.turn);
     if (c.others) {
-        for (PicturePoint centre : groupsFrom({45, 190}, c.othersSpacing)) {
-            drawMarker(picture, *c.others, centre);
+        for (PicturePoint centre :
+             testing::turned(groupsFrom({45, 190}, c.othersSpacing), c.turn)) {
+            drawMarker(picture, *c.others, centre, c.turn);
         }
     }
     for (PicturePoint centre : truth) {
-        drawMarker(picture, c.style, centre);
+        drawMarker(picture, c.style, centre, c.turn);
     }
     if (c.blur > 0) {
         picture.scan(c.blur, 4);
@@ -618,6 +626,8 @@ TEST_P(CrowdedMarkersTest, FindsEveryMarkerOfTheSeriesAndNothingElse)
 
 constexpr MarkerStyle kBlueCircle{Shape::Circle, Fill::Filled, 4, kBlue};
 constexpr MarkerStyle kBlueTriangle{Shape::Triangle, Fill::Filled, 5.5, kBlue};
+constexpr MarkerStyle kGreenSquare{Shape::Square, Fill::Filled, 3.5, kGreen};
+constexpr MarkerStyle kHollowRedTriangle{Shape::Triangle, Fill::Hollow, 6, kRed};
 
 INSTANTIATE_TEST_SUITE_P(
     Crowded, CrowdedMarkersTest,
@@ -627,7 +637,7 @@ INSTANTIATE_TEST_SUITE_P(
         CrowdedCase{"OverlappingCirclesPressedInThree", kBlueCircle, 6.0, std::nullopt, 0, 7},
         CrowdedCase{"OverlappingCircles", kBlueCircle, 6.0},
         CrowdedCase{"TouchingTriangles", kBlueTriangle, 9.3},
-        CrowdedCase{"TouchingSquares", {Shape::Square, Fill::Filled, 3.5, kGreen}, 6.9},
+        CrowdedCase{"TouchingSquares", kGreenSquare, 6.9},
         CrowdedCase{"CirclesAmongTriangles", kBlueCircle, 7.9, kBlueTriangle, 9.3},
         CrowdedCase{"TrianglesAmongCircles", kBlueTriangle, 9.3, kBlueCircle, 7.9, 3},
         CrowdedCase{"TrianglesAmongCirclesPressedInAPair", kBlueTriangle, 9.3, kBlueCircle, 7.9, 4},
@@ -638,6 +648,9 @@ INSTANTIATE_TEST_SUITE_P(
         CrowdedCase{"TouchingHollowCircles", {Shape::Circle, Fill::Hollow, 4.5, kRed}, 8.8},
         // A thin blue outline covers no pixel whole where the press samples its colour.
         CrowdedCase{"TouchingHollowBlueSquares", {Shape::Square, Fill::Hollow, 4.5, kBlue}, 9.0},
+        CrowdedCase{"TouchingHollowTriangles", kHollowRedTriangle, 10.2},
+        CrowdedCase{"TouchingCirclesBlurred", kBlueCircle, 7.9, std::nullopt, 0, 0, 0, 0.8},
+        CrowdedCase{"OverlappingCirclesBlurred", kBlueCircle, 6.0, std::nullopt, 0, 0, 0, 0.8},
         CrowdedCase{"TouchingTrianglesBlurred", kBlueTriangle, 9.3, std::nullopt, 0, 0, 0, 0.8},
         CrowdedCase{"CirclesAmongTrianglesBlurred", kBlueCircle, 7.9, kBlueTriangle, 9.3, 0, 0,
                     0.8},
@@ -648,6 +661,61 @@ INSTANTIATE_TEST_SUITE_P(
         CrowdedCase{"TrianglesAmongCirclesBlurredJpeg", kBlueTriangle, 9.3, kBlueCircle, 7.9, 3, 85,
                     0.8}),
     [](const ::testing::TestParamInfo<CrowdedCase> &row) { return row.param.name; });
+
+// The same on a print scanned askew, turned half a degree one way or a degree the other, blurred
+// and noisy; and touching markers drawn smaller or larger than plotting programs' default size.
+// Each pressed on a marker standing alone and on the middle one of three in a row.
+std::vector<CrowdedCase> scannedAndResizedCases()
+{
+    const CrowdedCase kinds[] = {
+        {"TouchingCircles", kBlueCircle, 7.9},
+        {"TouchingTriangles", kBlueTriangle, 9.3},
+        {"TouchingSquares", kGreenSquare, 6.9},
+        {"TouchingHollowTriangles", kHollowRedTriangle, 10.2},
+        {"CirclesAmongTriangles", kBlueCircle, 7.9, kBlueTriangle, 9.3},
+    };
+    std::vector<CrowdedCase> looks;
+    for (const auto &[turn, turnName] :
+         {std::pair{0.5, "ScannedTurnedRight"}, std::pair{-1.0, "ScannedTurnedLeft"}}) {
+        for (const CrowdedCase &kind : kinds) {
+            CrowdedCase c = kind;
+            c.name = kind.name + turnName;
+            c.blur = 0.8;
+            c.turn = turn;
+            looks.push_back(c);
+        }
+    }
+    for (const auto &[scale, sizeName] : {std::pair{0.8, "Small"}, std::pair{1.4, "Large"}}) {
+        for (const CrowdedCase &kind : kinds) {
+            CrowdedCase c = kind;
+            c.name = sizeName + kind.name;
+            c.style.size *= scale;
+            c.spacing *= scale;
+            if (c.others) {
+                c.others->size *= scale;
+                c.othersSpacing *= scale;
+            }
+            looks.push_back(c);
+        }
+    }
+    std::vector<CrowdedCase> cases;
+    for (const CrowdedCase &look : looks) {
+        for (const auto &[pressed, pressName] :
+             {std::pair{0, ""}, std::pair{7, "PressedInThree"}}) {
+            CrowdedCase c = look;
+            c.name += pressName;
+            c.pressed = pressed;
+            cases.push_back(c);
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(ScannedOrResized, CrowdedMarkersTest,
+                         ::testing::ValuesIn(scannedAndResizedCases()),
+                         [](const ::testing::TestParamInfo<CrowdedCase> &row) {
+                             return row.param.name;
+                         });
 
 // Each marker of a series touching a marker of another shape of the same colour on its right,
 // and one marker alone.
