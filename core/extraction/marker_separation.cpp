@@ -30,8 +30,8 @@ constexpr double kFirstFit = 0.5;     // and at the nearest whole-pixel shift, a
 // faint grid line included.
 constexpr double kLargestMisfit = 0.08;
 // On a soft picture the blur spreads those differences below the tolerance: there the squared
-// differences tell, in parts of the mass: a marker of the shape under 0.008 (on a JPEG copy
-// too), a marker of another shape 0.034 and more.
+// differences tell, in parts of the mass they are read over: a marker of the shape under 0.008
+// (on a JPEG copy too), a marker of another shape 0.034 and more.
 constexpr double kLargestSoftMisfit = 0.015;
 constexpr double kMostUnexplained = 0.1; // of a clump's ink, what its markers may leave
 constexpr double kMostlyOpen = 0.6;      // of a marker's ink, left uncovered by its neighbours
@@ -782,17 +782,26 @@ Separated separateClump(const CoverageField &field, const MarkerTemplate &shape,
                     }
                 }
                 found[i] = fitAmongNeighbours(shape, window, found[i]);
-                if (round == kRounds - 1) {
-                    const Fit fit = fitAt(
-                        shape, found[i],
-                        [&](int x, int y) { return coverageAt(x, y) - window.explained(x, y); },
-                        [&](int x, int y) {
-                            return window.explained(x, y) >= 0.5f || window.foreign(x, y);
-                        });
-                    keep[i] = fit.misfit <= kLargestMisfit &&
-                              (!bySquares(shape) || fit.squares <= kLargestSoftMisfit) &&
-                              fit.counted >= kLeastOwn;
+                if (round < kRounds - 1) {
+                    continue;
                 }
+                // Judged once settled: of the shape, and showing enough of its own ink. On a soft
+                // picture the squared differences are read where no neighbour lies: where
+                // blurred markers overlap, their joined coverage is not quite the joined
+                // blurred templates.
+                const auto uncovered = [&](int x, int y) {
+                    return coverageAt(x, y) - window.explained(x, y);
+                };
+                const Fit fit = fitAt(shape, found[i], uncovered, [&](int x, int y) {
+                    return window.explained(x, y) >= 0.5f || window.foreign(x, y);
+                });
+                const Fit open = fitAt(shape, found[i], uncovered, [&](int x, int y) {
+                    return window.explained(x, y) >= kClaimed || window.foreign(x, y);
+                });
+                const double squares = open.counted > 0 ? open.squares / open.counted : fit.squares;
+                keep[i] = fit.misfit <= kLargestMisfit &&
+                          (!bySquares(shape) || squares <= kLargestSoftMisfit) &&
+                          fit.counted >= kLeastOwn;
             }
         }
     };
