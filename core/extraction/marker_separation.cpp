@@ -499,7 +499,7 @@ namespace {
 // are joined (a line, a frame, an axis).
 std::vector<std::pair<int, int>> clumpFrom(const CoverageField &field,
                                            const std::vector<std::pair<int, int>> &seeds,
-                                           std::size_t limit, float level = kInk)
+                                           std::size_t limit, float level = kInk, int join = kJoin)
 {
     std::vector<std::pair<int, int>> cells;
     auto key = [](int px, int py) {
@@ -519,8 +519,8 @@ std::vector<std::pair<int, int>> clumpFrom(const CoverageField &field,
         if (cells.size() > limit) {
             return {};
         }
-        for (int dy = -kJoin; dy <= kJoin; ++dy) {
-            for (int dx = -kJoin; dx <= kJoin; ++dx) {
+        for (int dy = -join; dy <= join; ++dy) {
+            for (int dx = -join; dx <= join; ++dx) {
                 const int nx = cx + dx, ny = cy + dy;
                 if (field.at(nx, ny) >= level && seen.insert(key(nx, ny)).second) {
                     queue.push({nx, ny});
@@ -1004,8 +1004,12 @@ std::optional<PicturePoint> loneMarkerLike(const CoverageField &field, PicturePo
         return std::nullopt;
     }
     constexpr std::size_t kLargestClump = 4000;
+    // Marks a few pixels apart count as one clump here: on a soft picture a marker that nearly
+    // touches another carries its neighbour's blurred edge, and a marker standing clear is
+    // wanted to take the pair apart.
+    constexpr int kNearlyTouching = 2 * kJoin;
     const std::vector<std::pair<int, int>> pressed =
-        clumpAt(field, pressedInk->first, pressedInk->second, kLargestClump);
+        clumpFrom(field, {*pressedInk}, kLargestClump, kInk, kNearlyTouching);
     constexpr std::size_t kSmallestMarker = 8; // pixels of ink
     if (pressed.size() < 2 * kSmallestMarker) {
         return std::nullopt;
@@ -1112,10 +1116,20 @@ std::optional<PicturePoint> loneMarkerLike(const CoverageField &field, PicturePo
             // The lone mark's shape must take the pressed clump apart, one of its markers
             // covering the pressed pixel.
             const Separated apart = separateClump(field, shape, pressed);
+            // A thin outline may half cover the pressed pixel, its fuller pixel beside it.
+            const auto covers = [&](const PicturePoint &c) {
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        if (shape.coverage(c, pressedInk->first + dx, pressedInk->second + dy) >=
+                            0.5) {
+                            return true;
+                        }
+                    }
+                }
+                return false;
+            };
             const bool underThePress =
-                std::any_of(apart.markers.begin(), apart.markers.end(), [&](const PicturePoint &c) {
-                    return shape.coverage(c, pressedInk->first, pressedInk->second) >= 0.5;
-                });
+                std::any_of(apart.markers.begin(), apart.markers.end(), covers);
             const bool taken =
                 apart.markers.size() > 1 || (!apart.markers.empty() && apart.foreign);
             if (taken && underThePress) {
