@@ -664,8 +664,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The same on a print scanned askew, turned half a degree one way or a degree the other, blurred
 // and noisy; and touching markers drawn smaller or larger than plotting programs' default size.
-// Each pressed on a marker standing alone, on the middle one of three in a row and on the lower one
-// of a pair set one above the other.
+// Each pressed on a marker standing alone, on one of a pair aslant, on the middle one of three in
+// a row and on the upper one of a pair set one above the other.
 std::vector<CrowdedCase> scannedAndResizedCases()
 {
     const CrowdedCase kinds[] = {
@@ -701,8 +701,9 @@ std::vector<CrowdedCase> scannedAndResizedCases()
     }
     std::vector<CrowdedCase> cases;
     for (const CrowdedCase &look : looks) {
-        for (const auto &[pressed, pressName] : {std::pair{0, ""}, std::pair{7, "PressedInThree"},
-                                                 std::pair{10, "PressedInAPairDown"}}) {
+        for (const auto &[pressed, pressName] :
+             {std::pair{0, ""}, std::pair{4, "PressedInAPairAslant"},
+              std::pair{7, "PressedInThree"}, std::pair{9, "PressedAboveAnother"}}) {
             CrowdedCase c = look;
             c.name += pressName;
             c.pressed = pressed;
