@@ -22,8 +22,10 @@ constexpr double kTolerated = 0.25;   // a difference of coverage this small is 
 constexpr float kStray = 0.1f;        // ink at the footprint's edge: the marker is not alone
 constexpr std::size_t kThickMark = 4; // pixels inked all round, in a mark thicker than a line
 constexpr double kClaimed = 0.02;     // a pixel a found marker covers this much is its own
-constexpr double kBestFit = 0.8;      // a marker of the shape fits at least this well
-constexpr double kFirstFit = 0.5;     // and at the nearest whole-pixel shift, at least this
+// A marker of the shape fits at least this well: the middle one of three small hollow markers in
+// a row, its neighbours' outlines in the ring round it, fits by 0.79.
+constexpr double kBestFit = 0.75;
+constexpr double kFirstFit = 0.5; // and at the nearest whole-pixel shift, at least this
 // A marker of another shape differs from the template by more than this, in parts of its mass:
 // a circle in a triangle's place lacks its corners, a triangle in a circle's lacks its sides
 // (0.11 and more, on a JPEG copy too). A marker of the shape differs by under 0.06, crossed by a
@@ -999,7 +1001,10 @@ std::optional<PicturePoint> loneMarkerLike(const CoverageField &field, PicturePo
 {
     const int px = int(std::lround(press.x));
     const int py = int(std::lround(press.y));
-    const std::optional<std::pair<int, int>> pressedInk = inkNear(field, px, py, 3);
+    // As far as a pick looks for its mark: a press in a large hollow marker's hole lies several
+    // pixels from its outline.
+    constexpr int kPickReach = 10;
+    const std::optional<std::pair<int, int>> pressedInk = inkNear(field, px, py, kPickReach);
     if (!pressedInk) {
         return std::nullopt;
     }
