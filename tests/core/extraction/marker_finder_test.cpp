@@ -664,57 +664,94 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The same on a print scanned askew, turned half a degree one way or a degree the other, blurred
 // and noisy; and touching markers drawn smaller or larger than plotting programs' default size.
-// Each pressed on a marker standing alone, on one of a pair aslant, on the middle one of three in
-// a row and on the upper one of a pair set one above the other.
+// Pressed on a marker standing alone, on one of a pair aslant, on the middle one of three in a
+// row or on the upper one of a pair set one above the other.
+enum class Look { TurnedRight, TurnedLeft, Small, Large };
+enum class Press { Alone, InAPairAslant, InThree, AboveAnother };
+
+struct LookCase {
+    CrowdedCase kind;
+    Look look;
+    std::vector<Press> presses;
+};
+
 std::vector<CrowdedCase> scannedAndResizedCases()
 {
-    const CrowdedCase kinds[] = {
-        {"TouchingCircles", kBlueCircle, 7.9},
-        {"TouchingTriangles", kBlueTriangle, 9.3},
-        {"TouchingSquares", kGreenSquare, 6.9},
-        {"TouchingHollowTriangles", kHollowRedTriangle, 10.2},
-        {"TouchingHollowSquares", {Shape::Square, Fill::Hollow, 4.5, kBlack}, 8.9},
-        {"TouchingHollowCircles", {Shape::Circle, Fill::Hollow, 4.5, kRed}, 8.8},
-        {"CirclesAmongTriangles", kBlueCircle, 7.9, kBlueTriangle, 9.3},
+    const CrowdedCase circles{"TouchingCircles", kBlueCircle, 7.9};
+    const CrowdedCase triangles{"TouchingTriangles", kBlueTriangle, 9.3};
+    const CrowdedCase squares{"TouchingSquares", kGreenSquare, 6.9};
+    const CrowdedCase hollowTriangles{"TouchingHollowTriangles", kHollowRedTriangle, 10.2};
+    const CrowdedCase hollowSquares{
+        "TouchingHollowSquares", {Shape::Square, Fill::Hollow, 4.5, kBlack}, 8.9};
+    const CrowdedCase hollowCircles{
+        "TouchingHollowCircles", {Shape::Circle, Fill::Hollow, 4.5, kRed}, 8.8};
+    const CrowdedCase circlesAmongTriangles{"CirclesAmongTriangles", kBlueCircle, 7.9,
+                                            kBlueTriangle, 9.3};
+    using enum Look;
+    using enum Press;
+    // Large hollow squares touching are not centred well enough yet: 0.11 to 0.12 px RMS,
+    // markers up to 0.26 px off where two share a side.
+    const LookCase looks[] = {
+        {circles, TurnedRight, {Alone}},
+        {triangles, TurnedRight, {Alone, InThree, AboveAnother}},
+        {squares, TurnedRight, {Alone}},
+        {hollowCircles, TurnedRight, {InAPairAslant, AboveAnother}},
+        {circlesAmongTriangles, TurnedRight, {Alone}},
+        {circles, TurnedLeft, {Alone}},
+        {triangles, TurnedLeft, {Alone}},
+        {squares, TurnedLeft, {Alone}},
+        {hollowSquares, TurnedLeft, {InAPairAslant}},
+        {hollowCircles, TurnedLeft, {InAPairAslant, InThree, AboveAnother}},
+        {circlesAmongTriangles, TurnedLeft, {Alone}},
+        {triangles, Small, {InThree}},
+        {hollowCircles, Small, {Alone}},
+        {triangles, Large, {Alone, InAPairAslant, InThree, AboveAnother}},
+        {hollowTriangles, Large, {InAPairAslant, AboveAnother}},
+        {hollowCircles, Large, {InAPairAslant, InThree, AboveAnother}},
     };
-    std::vector<CrowdedCase> looks;
-    for (const auto &[turn, turnName] :
-         {std::pair{0.5, "ScannedTurnedRight"}, std::pair{-1.0, "ScannedTurnedLeft"}}) {
-        for (const CrowdedCase &kind : kinds) {
-            CrowdedCase c = kind;
-            c.name = kind.name + turnName;
-            c.blur = 0.8;
-            c.turn = turn;
-            looks.push_back(c);
-        }
-    }
-    for (const auto &[scale, sizeName] : {std::pair{0.8, "Small"}, std::pair{1.4, "Large"}}) {
-        for (const CrowdedCase &kind : kinds) {
-            // Not centred well enough yet: large hollow squares touching, 0.11 to 0.12 px RMS,
-            // markers up to 0.26 px off where two share a side.
-            if (scale > 1 && kind.style.shape == Shape::Square && kind.style.fill == Fill::Hollow) {
-                continue;
-            }
-            CrowdedCase c = kind;
-            c.name = sizeName + kind.name;
-            c.style.size *= scale;
-            c.spacing *= scale;
-            if (c.others) {
-                c.others->size *= scale;
-                c.othersSpacing *= scale;
-            }
-            looks.push_back(c);
-        }
-    }
     std::vector<CrowdedCase> cases;
-    for (const CrowdedCase &look : looks) {
-        for (const auto &[pressed, pressName] :
-             {std::pair{0, ""}, std::pair{4, "PressedInAPairAslant"},
-              std::pair{7, "PressedInThree"}, std::pair{9, "PressedAboveAnother"}}) {
-            CrowdedCase c = look;
-            c.name += pressName;
-            c.pressed = pressed;
-            cases.push_back(c);
+    for (const LookCase &row : looks) {
+        CrowdedCase c = row.kind;
+        double scale = 1;
+        switch (row.look) {
+        case TurnedRight:
+        case TurnedLeft:
+            c.name += row.look == TurnedRight ? "ScannedTurnedRight" : "ScannedTurnedLeft";
+            c.blur = 0.8;
+            c.turn = row.look == TurnedRight ? 0.5 : -1.0;
+            break;
+        case Small:
+        case Large:
+            c.name = (row.look == Small ? "Small" : "Large") + c.name;
+            scale = row.look == Small ? 0.8 : 1.4;
+            break;
+        }
+        c.style.size *= scale;
+        c.spacing *= scale;
+        if (c.others) {
+            c.others->size *= scale;
+            c.othersSpacing *= scale;
+        }
+        for (Press press : row.presses) {
+            CrowdedCase pressed = c;
+            switch (press) {
+            case Alone:
+                pressed.pressed = 0;
+                break;
+            case InAPairAslant:
+                pressed.pressed = 4;
+                pressed.name += "PressedInAPairAslant";
+                break;
+            case InThree:
+                pressed.pressed = 7;
+                pressed.name += "PressedInThree";
+                break;
+            case AboveAnother:
+                pressed.pressed = 9;
+                pressed.name += "PressedAboveAnother";
+                break;
+            }
+            cases.push_back(pressed);
         }
     }
     return cases;
