@@ -480,8 +480,7 @@ void printAccuracy()
         {"touching triangles, turned -1", 2, false, 0, false, false, 9.3, -1, 0, 5, 0.8, -1},
         {"touching hollow squares, turned -1", 1, false, 0, false, false, 9.0, -1, 0, 5, 0.8, -1},
         {"circles among triangles, turned -1", 0, false, 0, false, false, 7.9, 2, 9.3, 5, 0.8, -1},
-        {"triangles among circles, turned 0.5", 2, false, 0, false, false, 9.3, 0, 7.9, 5, 0.8,
-         0.5},
+        {"triangles among circles, turned .5", 2, false, 0, false, false, 9.3, 0, 7.9, 5, 0.8, 0.5},
     };
     for (const MarkerKind &kind : markers) {
         DrawnPicture picture(400, 300, kWhite);

@@ -482,6 +482,21 @@ std::vector<std::pair<int, int>> MarkerTemplate::besideFootprint() const
     return offsets;
 }
 
+std::vector<std::pair<int, int>> MarkerTemplate::footprintOffsets() const
+{
+    const int ci = int(std::lround(centre_.x)) - x0_;
+    const int cj = int(std::lround(centre_.y)) - y0_;
+    std::vector<std::pair<int, int>> offsets;
+    for (int j = 0; j < side_; ++j) {
+        for (int i = 0; i < side_; ++i) {
+            if (footprint_[std::size_t(j * side_ + i)]) {
+                offsets.push_back({i - ci, j - cj});
+            }
+        }
+    }
+    return offsets;
+}
+
 std::pair<int, int> MarkerTemplate::columns(PicturePoint centre) const
 {
     const double shift = centre.x - centre_.x;
@@ -907,7 +922,7 @@ std::int64_t keyOf(int x, int y)
 
 ClumpSeparation::ClumpSeparation(const CoverageField &field, const MarkerShape &picked)
     : field_(field), shape_(field, picked), reach_(int(std::ceil(picked.halfSize)) + 1),
-      beside_(shape_.besideFootprint())
+      beside_(shape_.besideFootprint()), footprint_(shape_.footprintOffsets())
 {
 }
 
@@ -927,7 +942,17 @@ std::optional<std::vector<PicturePoint>> ClumpSeparation::separate(int x, int y)
         }
         return inked;
     };
-    if (inkBesideAt(x, y).empty()) {
+    // Looked at round the ink's centroid under the footprint: a candidate may lie a pixel or two
+    // off its marker's centre, its own edge then in the footprint's clear cells.
+    double under = 0, underX = 0, underY = 0;
+    for (const auto &[dx, dy] : footprint_) {
+        const double v = field_.at(x + dx, y + dy);
+        under += v;
+        underX += v * (x + dx);
+        underY += v * (y + dy);
+    }
+    if (under <= 0 ||
+        inkBesideAt(int(std::lround(underX / under)), int(std::lround(underY / under))).empty()) {
         return std::nullopt;
     }
     const std::optional<std::pair<int, int>> ink = inkNear(field_, x, y, reach_);

@@ -38,6 +38,8 @@ public:
     // it, and the footprint's own pixels clear of the marker's ink, as offsets from the pixel
     // nearest its centre.
     std::vector<std::pair<int, int>> besideFootprint() const;
+    // The footprint's pixels, as offsets from the pixel nearest its centre.
+    std::vector<std::pair<int, int>> footprintOffsets() const;
 
     // Whether the picked marker stood clear of other marks: no ink at its footprint's edge (a
     // stub of a line it is strung on would be taken for part of its shape).
@@ -105,6 +107,7 @@ private:
     MarkerTemplate shape_;
     int reach_ = 0; // from a candidate to its marker's ink
     std::vector<std::pair<int, int>> beside_;
+    std::vector<std::pair<int, int>> footprint_;
     std::unordered_set<std::int64_t> separated_;
     std::unordered_set<std::int64_t> single_;
 };
