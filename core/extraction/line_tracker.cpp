@@ -737,9 +737,17 @@ void Tracker::endOnRule(std::vector<PicturePoint> &points, Vec way, double width
     }
     const double t =
         ((ruleMet_->through.x - last.x) * u.y - (ruleMet_->through.y - last.y) * u.x) / cross;
-    if (t > width + 1 && t <= options_.maxGap) {
-        points.push_back({last.x + t * w.x, last.y + t * w.y});
+    if (t <= width + 1 || t > options_.maxGap) {
+        return;
     }
+    // Only where the line runs on into the rule, inked all the way: a line drawn to an end
+    // short of a rule it heads for ends at its own end.
+    for (double s = 0.5; s < t; s += 0.5) {
+        if (field_.sample(last.x + s * w.x, last.y + s * w.y) < kStrong) {
+            return;
+        }
+    }
+    points.push_back({last.x + t * w.x, last.y + t * w.y});
 }
 
 // Where the walk bridged a corner it cut it: a clean straight stretch runs into the junction and

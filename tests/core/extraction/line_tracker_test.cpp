@@ -163,18 +163,31 @@ double mergingCurve(double merged, double x)
     return 139.6 + slope * (x - 200) + 0.0001 * (x - 200) * (x - 200);
 }
 
-// That curve in 128 grey on a grid of 140 grey.
-std::function<std::vector<PicturePoint>(DrawnPicture &)> curveMergedWithAGridRow(double merged)
+// A curve whose peak runs 1 px above the grid row at y = 139.6, merged with it for a stretch,
+// and whose ends stop 4 px short of the next row down, heading for it.
+double peakingCurve(double x)
+{
+    return 138.6 + 0.0008 * (x - 200) * (x - 200);
+}
+
+// A 1.5 px curve in 128 grey on a 1 px grid of 140 grey.
+std::function<std::vector<PicturePoint>(DrawnPicture &)>
+curveOnAGridOfNearlyItsShade(std::function<double(double)> curve)
 {
     return [=](DrawnPicture &p) {
         antiAliasedGrid(p, Rgb{140, 140, 140}, 1.0, 32);
         std::vector<PicturePoint> centre;
         for (double x = 10; x <= 390; x += 0.25) {
-            centre.push_back({x, mergingCurve(merged, x)});
+            centre.push_back({x, curve(x)});
         }
         p.strokePolyline(centre, 1.5, Rgb{128, 128, 128});
         return centre;
     };
+}
+
+std::function<std::vector<PicturePoint>(DrawnPicture &)> curveMergedWithAGridRow(double merged)
+{
+    return curveOnAGridOfNearlyItsShade([=](double x) { return mergingCurve(merged, x); });
 }
 
 // The 1.5 px curve on a 140-grey grid, and a 1.2 px one on a grid a shade nearer its own.
@@ -512,6 +525,12 @@ INSTANTIATE_TEST_SUITE_P(
                                .rms = 0.25,
                                .largest = 1.0,
                                .jpegQuality = 75,
+                               .widestGap = 8.0},
+                      LineCase{.name = "PeakAlongAGridRowEndsShortOfTheNext",
+                               .draw = curveOnAGridOfNearlyItsShade(peakingCurve),
+                               .press = {100, peakingCurve(100)},
+                               .rms = 0.25,
+                               .largest = 1.0,
                                .widestGap = 8.0}),
     [](const ::testing::TestParamInfo<LineCase> &row) { return row.param.name; });
 
