@@ -566,6 +566,10 @@ std::vector<Match> strungMatches(const CoverageField &field, const MarkerBody &b
 {
     // A shape differing from the picked one in more than this share of its cells is another.
     constexpr double kUnlikeAtMost = 0.08;
+    // A marker of the series differs from the picked one, away from the directions its line
+    // leaves them, by under a twelfth of what blurring by half a pixel changes in the picked
+    // one; another shape about as large (a square beside a circle) by a ninth and more.
+    const double strayAtMost = 0.09 * body.blurDifference;
     std::vector<Match> matches;
     for (const Candidate &c : candidates) {
         const std::optional<PicturePoint> rough =
@@ -575,7 +579,7 @@ std::vector<Match> strungMatches(const CoverageField &field, const MarkerBody &b
         }
         const BodyMatch m = matchBody(field, body, *rough);
         if (m.likeness >= 0.8 && m.agreeing >= 0.75 && m.unlike <= kUnlikeAtMost &&
-            m.massRatio >= 0.8 && m.massRatio <= 1.25) {
+            m.stray <= strayAtMost && m.massRatio >= 0.8 && m.massRatio <= 1.25) {
             matches.push_back({{body.anchor.x + m.shift.x, body.anchor.y + m.shift.y}, m.likeness});
         }
     }

@@ -374,6 +374,7 @@ struct BesideCase {
     MarkerStyle style;
     MarkerStyle other;
     StrungLine line;
+    std::size_t pressed = 4; // the marker pressed
 };
 
 void PrintTo(const BesideCase &c, std::ostream *out)
@@ -402,7 +403,7 @@ TEST_P(StrungBesideAnotherShapeTest, LeavesTheOtherSeriesOut)
             drawMarker(picture, style, centre);
         }
     }
-    const std::optional<MarkerSearch> search = pressBeside(picture, truth[4]);
+    const std::optional<MarkerSearch> search = pressBeside(picture, truth[c.pressed]);
     ASSERT_TRUE(search);
     ASSERT_EQ(search->outcome, MarkerOutcome::Found);
     ASSERT_EQ(search->centres.size(), truth.size());
@@ -429,7 +430,53 @@ INSTANTIATE_TEST_SUITE_P(Strung, StrungBesideAnotherShapeTest,
                                            BesideCase{"HollowTrianglesBesideCirclesDashed",
                                                       {Shape::Triangle, Fill::Hollow, 6, kRed},
                                                       {Shape::Circle, Fill::Hollow, 4.5, kRed},
-                                                      StrungLine::Dashed}),
+                                                      StrungLine::Dashed},
+                                           // Squares about as wide as the circles: only their
+                                           // corners tell them apart.
+                                           BesideCase{"FilledCirclesBesideSquares",
+                                                      {Shape::Circle, Fill::Filled, 4.5, kBlue},
+                                                      {Shape::Square, Fill::Filled, 4, kBlue},
+                                                      StrungLine::Solid},
+                                           BesideCase{"FilledCirclesBesideLargerSquaresDashed",
+                                                      {Shape::Circle, Fill::Filled, 4.5, kBlue},
+                                                      {Shape::Square, Fill::Filled, 4.3, kBlue},
+                                                      StrungLine::Dashed},
+                                           BesideCase{"FilledSquaresBesideCircles",
+                                                      {Shape::Square, Fill::Filled, 4, kBlue},
+                                                      {Shape::Circle, Fill::Filled, 4.5, kBlue},
+                                                      StrungLine::Solid},
+                                           BesideCase{"FilledSquaresBesideCirclesDashed",
+                                                      {Shape::Square, Fill::Filled, 4.3, kBlue},
+                                                      {Shape::Circle, Fill::Filled, 4.5, kBlue},
+                                                      StrungLine::Dashed},
+                                           BesideCase{"FilledCirclesBesideSquaresFirstPressed",
+                                                      {Shape::Circle, Fill::Filled, 4.5, kBlue},
+                                                      {Shape::Square, Fill::Filled, 4.1, kBlue},
+                                                      StrungLine::Solid,
+                                                      0},
+                                           BesideCase{"FilledSquaresBesideCirclesLastPressed",
+                                                      {Shape::Square, Fill::Filled, 4.1, kBlue},
+                                                      {Shape::Circle, Fill::Filled, 4.5, kBlue},
+                                                      StrungLine::Dashed,
+                                                      9},
+                                           // Outlines as thin as the line: the squares' corners
+                                           // and the circles' round sides are all that differ.
+                                           BesideCase{"HollowCirclesBesideSquares",
+                                                      {Shape::Circle, Fill::Hollow, 4.5, kRed},
+                                                      {Shape::Square, Fill::Hollow, 4.1, kRed},
+                                                      StrungLine::Solid},
+                                           BesideCase{"HollowCirclesBesideLargerSquaresDashed",
+                                                      {Shape::Circle, Fill::Hollow, 4.5, kRed},
+                                                      {Shape::Square, Fill::Hollow, 4.2, kRed},
+                                                      StrungLine::Dashed},
+                                           BesideCase{"HollowSquaresBesideCirclesDashed",
+                                                      {Shape::Square, Fill::Hollow, 4.1, kRed},
+                                                      {Shape::Circle, Fill::Hollow, 4.5, kRed},
+                                                      StrungLine::Dashed},
+                                           BesideCase{"HollowLargerSquaresBesideCircles",
+                                                      {Shape::Square, Fill::Hollow, 4.3, kRed},
+                                                      {Shape::Circle, Fill::Hollow, 4.5, kRed},
+                                                      StrungLine::Solid}),
                          [](const ::testing::TestParamInfo<BesideCase> &row) {
                              return row.param.name;
                          });
