@@ -278,24 +278,7 @@ private:
             const bool fitBefore = onItsWay(sideBefore);
             const bool fitAfter = onItsWay(sideAfter);
             std::optional<std::array<double, 4>> cubic;
-            if (fitBefore && fitAfter) {
-                cubic = fitCubic(support, span);
-                if (!cubic) {
-                    return std::nullopt;
-                }
-                double sum = 0;
-                for (const auto &[t, s] : support) {
-                    const double x = t / span - 0.5;
-                    const double off =
-                        s - ((*cubic)[0] + x * ((*cubic)[1] + x * ((*cubic)[2] + x * (*cubic)[3])));
-                    sum += off * off;
-                }
-                if (std::sqrt(sum / double(support.size())) > kFitsWithin) {
-                    return std::nullopt;
-                }
-            } else if (!fitBefore && !fitAfter) {
-                return std::nullopt;
-            }
+            // The line's offset from the straight way between the clean ends.
             auto across = [&](double t) {
                 if (!cubic) {
                     return 0.0;
@@ -303,6 +286,18 @@ private:
                 const double x = t / span - 0.5;
                 return (*cubic)[0] + x * ((*cubic)[1] + x * ((*cubic)[2] + x * (*cubic)[3]));
             };
+            if (fitBefore && fitAfter) {
+                cubic = fitCubic(support, span);
+                double sum = 0;
+                for (const auto &[t, s] : support) {
+                    sum += (s - across(t)) * (s - across(t));
+                }
+                if (!cubic || std::sqrt(sum / double(support.size())) > kFitsWithin) {
+                    return std::nullopt;
+                }
+            } else if (!fitBefore && !fitAfter) {
+                return std::nullopt;
+            }
             std::vector<PicturePoint> out;
             const int steps = std::max(1, int(std::lround(span)));
             for (int k = 1; k < steps; ++k) {
