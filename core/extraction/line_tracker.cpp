@@ -397,29 +397,13 @@ std::optional<Cut> Tracker::measure(Axis axis, int major, double predicted, doub
         ++last;
     }
     Cut cut;
-    for (int j = first; j <= last; ++j) {
-        cut.mass += coverage(axis, major, j);
-    }
-    // The ink's middle: where half of it lies either side. Within a pixel the ink is spread
-    // evenly, but an end pixel of the run holds the line's edge: its ink lies solid against its
-    // inner side. The mean of the pixels' centres would lean towards the more covered end pixel
-    // (by up to a tenth of a pixel on a level line 1.5 px wide).
-    double before = 0;
+    double moment = 0;
     for (int j = first; j <= last; ++j) {
         const double c = coverage(axis, major, j);
-        const double rest = 0.5 * cut.mass - before;
-        if (c >= rest) {
-            if (j == first && last > first) {
-                cut.centre = j + 0.5 - c + rest;
-            } else if (j == last && last > first) {
-                cut.centre = j - 0.5 + rest;
-            } else {
-                cut.centre = j - 0.5 + rest / c;
-            }
-            break;
-        }
-        before += c;
+        cut.mass += c;
+        moment += c * j;
     }
+    cut.centre = moment / cut.mass;
     cut.overlong = last - first + 1 >= maxRun;
     return cut;
 }

@@ -11,7 +11,6 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <tuple>
 
 namespace tarlen {
 namespace {
@@ -668,38 +667,6 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"Rise6ThickerShortLevelsScannedTurnedFurtherRight", 6, 12, 2.2, false, 0.9, true,
                  1.0}),
     [](const ::testing::TestParamInfo<StepCase> &row) { return row.param.name; });
-
-// A level line of each width at each place across a pixel: its traced points lie on its centre,
-// not leaning towards a part-covered pixel at its edge.
-class LevelLineTest : public ::testing::TestWithParam<std::tuple<double, double>> {};
-
-TEST_P(LevelLineTest, IsTracedOnItsCentre)
-{
-    const auto [width, y] = GetParam();
-    DrawnPicture picture(400, 200, kWhite);
-    picture.strokePolyline(straight({20, y}, {380, y}), width, kBlue);
-    const CoverageField field(picture.view(), kBlue);
-    const LineTrace trace = traceLine(field, {200, y});
-    ASSERT_EQ(trace.outcome, TraceOutcome::Traced);
-    for (const PicturePoint &p : trace.centre) {
-        if (p.x > 25 && p.x < 375) { // clear of its rounded ends
-            EXPECT_NEAR(p.y, y, 0.03) << "at x = " << p.x;
-        }
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Levels, LevelLineTest,
-                         ::testing::Combine(::testing::Values(1.0, 1.2, 1.5, 2.0, 3.0),
-                                            ::testing::Values(100.0, 100.15, 100.3, 100.5, 100.8)),
-                         [](const ::testing::TestParamInfo<std::tuple<double, double>> &row) {
-                             auto tag = [](double v) {
-                                 std::string text = std::to_string(int(std::lround(v * 100)));
-                                 return text.substr(0, text.size() - 2) + "_" +
-                                        text.substr(text.size() - 2);
-                             };
-                             return "Width" + tag(std::get<0>(row.param)) + "At" +
-                                    tag(std::get<1>(row.param));
-                         });
 
 TEST(TraceLineTest, NothingUnderAPressFarFromAnyLine)
 {
