@@ -688,6 +688,40 @@ BENCHMARK(BM_MarkersOn100MillionPixels)
     ->UseRealTime()
     ->Iterations(3);
 
+// A dense scatter plot: 40,000 circles 14 px apart on a 3000 × 3000 picture. The search is
+// bounded by the markers found, not by their pairs.
+void BM_DenseScatterOf40000Markers(benchmark::State &run)
+{
+    DrawnPicture picture(3000, 3000, kWhite);
+    std::vector<PicturePoint> truth;
+    for (int row = 0; row < 200; ++row) {
+        for (int k = 0; k < 200; ++k) {
+            truth.push_back(
+                {40.3 + 14.1 * k + 0.37 * (row % 5), 40.6 + 14.3 * row + 0.21 * (k % 3)});
+        }
+    }
+    for (const PicturePoint &c : truth) {
+        drawMarker(picture, 0, c, kBlue);
+    }
+    std::size_t found = 0;
+    double threadSeconds = 0;
+    for (auto _ : run) {
+        const double before = processSeconds();
+        CoverageField field(picture.view(), kBlue);
+        const tarlen::MarkerSearch search = tarlen::findMarkers(field, truth[20100], {2});
+        threadSeconds += processSeconds() - before;
+        found = search.centres.size();
+        benchmark::DoNotOptimize(search.centres.data());
+    }
+    run.counters["found"] = double(found);
+    run.counters["of"] = double(truth.size());
+    run.counters["cpu_all_threads_ms"] = 1000 * threadSeconds / double(run.iterations());
+}
+BENCHMARK(BM_DenseScatterOf40000Markers)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
 // Triangles strung on dashed lines of their colour, 2,000 of them on a 4000 × 3000 picture, from
 // a press on the first marker of a line (no stub of the line beside it) and on a middle one.
 void BM_StrungMarkersOn12MillionPixels(benchmark::State &run)

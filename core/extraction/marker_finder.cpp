@@ -1,6 +1,7 @@
 #include "core/extraction/marker_finder.h"
 
 #include "core/extraction/marker_separation.h"
+#include "core/extraction/nearby_points.h"
 #include "core/extraction/strung_markers.h"
 
 #include <algorithm>
@@ -1024,33 +1025,25 @@ MarkerSearch findMarkersLike(CoverageField &field, const std::optional<MarkerSha
     // One match per marker: the best of those that settled on the same centre.
     std::sort(matches.begin(), matches.end(),
               [](const Match &a, const Match &b) { return a.score > b.score; });
+    // Near ones are found by their cells: a dense scatter plot holds tens of thousands.
+    const double nearby = 6 * picked->halfSize + 12;
+    NearbyPoints filed(nearby);
     std::vector<PicturePoint> kept;
     for (const Match &m : matches) {
-        const bool repeated = std::any_of(kept.begin(), kept.end(), [&](const PicturePoint &k) {
-            return std::hypot(k.x - m.centre.x, k.y - m.centre.y) < picked->halfSize;
-        });
-        if (!repeated) {
+        if (!filed.anyCloserThan(m.centre, picked->halfSize)) {
+            filed.add(m.centre);
             kept.push_back(m.centre);
         }
     }
     std::sort(kept.begin(), kept.end(), [](const PicturePoint &a, const PicturePoint &b) {
         return a.x < b.x || (a.x == b.x && a.y < b.y);
     });
-    // Text and legend samples last: other matches nearby are known by then (sorted by x, the
-    // near ones are a few places either side).
-    const double nearby = 6 * picked->halfSize + 12;
+    // Text and legend samples last: other matches nearby are known by then.
     std::vector<char> text(kept.size(), 0);
-    std::vector<PicturePoint> near;
     for (std::size_t i = 0; i < kept.size(); ++i) {
-        near.clear();
-        for (std::size_t j = i; j-- > 0 && kept[i].x - kept[j].x < nearby;) {
-            near.push_back(kept[j]);
-        }
-        for (std::size_t j = i + 1; j < kept.size() && kept[j].x - kept[i].x < nearby; ++j) {
-            near.push_back(kept[j]);
-        }
-        text[i] = !takenApart.count({kept[i].x, kept[i].y}) &&
-                  besideText(field, kept[i], picked->halfSize, near, picked->strung);
+        text[i] =
+            !takenApart.count({kept[i].x, kept[i].y}) &&
+            besideText(field, kept[i], picked->halfSize, filed.around(kept[i]), picked->strung);
     }
     std::vector<PicturePoint> markers;
     for (std::size_t i = 0; i < kept.size(); ++i) {
