@@ -1161,7 +1161,13 @@ Tracker::Walk Tracker::walk(PicturePoint start, Vec direction, double width, boo
         const double expected = width / std::max(cosine, 0.5);
         const std::optional<Cut> cut =
             measure(axis, next, predicted, 0.8 + 0.5 * expected, int(std::ceil(3 * expected)) + 6);
-        if (clean(cut, predicted, expected)) {
+        // Merged with a line of its shade beside it, the line's cut widens to both lines side by
+        // side, touching, before they part: still the way on, its point one of the merged ones.
+        const bool besideAnother = widerInARow > 0 && cut && !cut->overlong &&
+                                   std::abs(cut->centre - predicted) <= 0.6 + 0.3 * expected &&
+                                   cut->mass > 1.35 * expected + 0.5 &&
+                                   cut->mass <= 2 * expected + 1;
+        if (clean(cut, predicted, expected) || besideAnother) {
             const PicturePoint p = pointOf(axis, next, cut->centre);
             // Out of a junction onto a rule across the picture: the line ended at the junction
             // (its frame or axis, met at an angle, even where they merge into one stroke).
