@@ -347,6 +347,10 @@ private:
     bool ruleBeside(const Arm &arm, PicturePoint from, double width, bool merged) const;
     bool inkBeside(PicturePoint at, Vec way, double width) const;
     bool goesOnPast(PicturePoint from, Vec way, const StraightRun &rule, double width) const;
+    std::optional<StraightRun> endsMergedWithRule(PicturePoint from, const Arm &arm, Vec wayIn,
+                                                  double width) const;
+    void apartFromRule(Walk &walk, const StraightRun &rule, PicturePoint onRuleAlone, Vec way,
+                       double width) const;
     std::vector<PicturePoint> withCorners(const std::vector<PicturePoint> &centre,
                                           double width) const;
 
@@ -713,6 +717,91 @@ bool Tracker::goesOnPast(PicturePoint from, Vec way, const StraightRun &rule, do
         }
     }
     return false;
+}
+
+// Whether the way on found past a line's lost cuts lies along a rule across the picture that the
+// line, before its cuts widened, ran into at an angle, and the line does not visibly go on past
+// it: the line ended merged with the rule.
+std::optional<StraightRun> Tracker::endsMergedWithRule(PicturePoint from, const Arm &arm, Vec wayIn,
+                                                       double width) const
+{
+    constexpr double kAngle = 8 * std::numbers::pi / 180; // a rule met more slantly than this
+    constexpr double kOnRule = 1.0;                       // pixels from the rule's middle line
+    const std::optional<StraightRun> rule = fullLengthRuleThrough(arm.point, arm.direction);
+    if (!rule) {
+        return std::nullopt;
+    }
+    const Vec w = unit(wayIn);
+    const double offRule = std::abs((arm.point.x - rule->through.x) * rule->directionY -
+                                    (arm.point.y - rule->through.y) * rule->directionX);
+    const double sine = std::abs(rule->directionX * w.y - rule->directionY * w.x);
+    if (offRule <= kOnRule && sine > std::sin(kAngle) && !goesOnPast(from, w, *rule, width)) {
+        return rule;
+    }
+    return std::nullopt;
+}
+
+// The walk's last points, measured where the line ran merged with a rule up to its end, are the
+// middle of both strokes: each is put back on the line's own middle, the line's width in from the
+// far edge of the ink on its side of the rule. `onRuleAlone` shows the rule's own width.
+void Tracker::apartFromRule(Walk &walk, const StraightRun &rule, PicturePoint onRuleAlone, Vec way,
+                            double width) const
+{
+    if (walk.wide.size() != walk.points.size()) {
+        return;
+    }
+    const Axis axis = axisOf(way);
+    const Vec u{rule.directionX, rule.directionY};
+    const double uMajor = axis == Axis::Columns ? u.x : u.y;
+    if (std::abs(uMajor) < 0.5) {
+        return; // a rule across the cuts: none of them runs along it
+    }
+    // Where the rule's middle crosses the cut at `major`.
+    auto ruleAt = [&](int major) {
+        const double t =
+            (major - (axis == Axis::Columns ? rule.through.x : rule.through.y)) / uMajor;
+        return axis == Axis::Columns ? rule.through.y + t * u.y : rule.through.x + t * u.x;
+    };
+    const double cosine = std::abs(axis == Axis::Columns ? unit(way).x : unit(way).y);
+    const double expected = width / std::max(cosine, 0.5);
+    const int maxRun = int(std::ceil(3 * expected)) + 6;
+    const int aloneAt = int(std::lround(axis == Axis::Columns ? onRuleAlone.x : onRuleAlone.y));
+    const std::optional<Cut> alone = measure(axis, aloneAt, ruleAt(aloneAt), 0.8, maxRun);
+    if (!alone || alone->overlong) {
+        return;
+    }
+    const double ruleHalf = alone->mass / 2;
+    for (std::size_t k = walk.points.size(); k-- > 0 && walk.wide[k];) {
+        PicturePoint &p = walk.points[k];
+        const int major = int(std::lround(axis == Axis::Columns ? p.x : p.y));
+        const double minor = axis == Axis::Columns ? p.y : p.x;
+        const double r = ruleAt(major);
+        const std::optional<Cut> cut = measure(axis, major, minor, 0.8 + 0.5 * expected, maxRun);
+        if (!cut || cut->overlong || std::abs(cut->centre - r) < 0.05) {
+            continue;
+        }
+        // The line's ink past the rule's far edge on its side, the rule filling its own part.
+        const double side = cut->centre > r ? 1 : -1;
+        const double ruleEdge = r + side * ruleHalf;
+        double beyond = 0;
+        double moment = 0;
+        const double reach = expected + 2;
+        for (int j = int(std::floor(ruleEdge - reach)); j <= int(std::ceil(ruleEdge + reach));
+             ++j) {
+            const double c = coverage(axis, major, j);
+            // The part of the pixel past the rule's edge, on the line's side.
+            const double past = std::clamp(side * (j - ruleEdge) + 0.5, 0.0, 1.0);
+            const double line = std::max(0.0, c - (1.0 - past));
+            beyond += line;
+            moment += line * (j + side * (0.5 - line / 2)); // at the pixel's far side
+        }
+        if (beyond < 0.25 * expected) {
+            continue; // the line lies over the rule: its middle is the ink's
+        }
+        // The line's far edge, half its ink past the middle of what shows, and its width in.
+        const double centre = moment / beyond + side * (beyond - expected) / 2;
+        p = pointOf(axis, major, centre);
+    }
 }
 
 // A line that ran into a rule ends on it: where its way from its last clean point meets the
@@ -1086,6 +1175,7 @@ Tracker::Walk Tracker::walk(PicturePoint start, Vec direction, double width, boo
     PicturePoint lastNarrow = start; // the last point measured no wider than the line
     // Those wider points are the line merged with another line that ran beside it.
     bool mergedWithInkBeside = false;
+    Vec wayIntoMerge = dir;    // the way the line ran before its cuts widened
     int besideBlindCorner = 0; // cuts still to come within the join of a corner reached blind
     // Where the cuts stopped being clean, and the way the line came there.
     struct Junction {
@@ -1118,6 +1208,7 @@ Tracker::Walk Tracker::walk(PicturePoint start, Vec direction, double width, boo
         // for long).
         if (wider && ++widerInARow < int(kWiderAtLeast)) {
             if (widerInARow == 1) {
+                wayIntoMerge = dir;
                 mergedWithInkBeside = inkBeside(lastNarrow, dir, width);
             }
             return;
@@ -1199,6 +1290,14 @@ Tracker::Walk Tracker::walk(PicturePoint start, Vec direction, double width, boo
             if (!arm) {
                 endOnRule(result.points, wayIntoJunction ? wayIntoJunction->way : dir, width);
                 return result; // the line's end, or a line met side-on
+            }
+            // Merged with a rule it met at an angle, the line ends where its cuts are lost and it
+            // does not go on its own way: the rule is the only way on, and none of the line's.
+            if (widerInARow > 0) {
+                if (const auto rule = endsMergedWithRule(pos, *arm, wayIntoMerge, width)) {
+                    apartFromRule(result, *rule, arm->point, wayIntoMerge, width);
+                    return result;
+                }
             }
             const bool straight = std::abs(arm->turn) <= 25 * std::numbers::pi / 180;
             // A turn back onto the line already followed (past the end of a step curve, its

@@ -152,6 +152,13 @@ double mergingCurve(double merged, double x, double row = 139.6)
     return row + slope * (x - 200) + 0.0001 * (x - 200) * (x - 200);
 }
 
+// A curve coming down at a slope of 0.2 that crosses the grid row at y = 139.6 at x = 300,
+// merged with it for about 10 px, and ends at x = 310, just past it.
+double curveEndingPastARow(double x)
+{
+    return 139.6 - 0.2 * (300 - x) - 0.0004 * (300 - x) * (300 - x);
+}
+
 // A curve whose peak runs 1 px above the grid row at y = 139.6, merged with it for a stretch,
 // and whose ends stop 4 px short of the next row down, heading for it.
 double peakingCurve(double x)
@@ -539,6 +546,13 @@ INSTANTIATE_TEST_SUITE_P(
                                .rms = 0.25,
                                .largest = 1.0,
                                .jpegQuality = 75,
+                               .widestGap = 8.0},
+                      LineCase{.name = "ThinCurveEndingJustPastARowItCrosses",
+                               .draw = curveOnAGridOfNearlyItsShade(
+                                   {.curve = curveEndingPastARow, .curveWidth = 1.0, .end = 310}),
+                               .press = {200, curveEndingPastARow(200)},
+                               .rms = 0.25,
+                               .largest = 1.0,
                                .widestGap = 8.0}),
     [](const ::testing::TestParamInfo<LineCase> &row) { return row.param.name; });
 
