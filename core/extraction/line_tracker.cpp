@@ -831,7 +831,13 @@ void Tracker::endOnRule(std::vector<PicturePoint> &points, Vec way, double width
             return;
         }
     }
-    points.push_back({last.x + t * w.x, last.y + t * w.y});
+    // About a point a pixel, as elsewhere along the line.
+    const PicturePoint from = last;
+    const int steps = std::max(1, int(std::lround(t)));
+    for (int k = 1; k <= steps; ++k) {
+        const double s = t * k / steps;
+        points.push_back({from.x + s * w.x, from.y + s * w.y});
+    }
 }
 
 // Where the walk bridged a corner it cut it: a clean straight stretch runs into the junction and

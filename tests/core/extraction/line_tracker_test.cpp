@@ -152,9 +152,9 @@ double mergingCurve(double merged, double x, double row = 139.6)
     return row + slope * (x - 200) + 0.0001 * (x - 200) * (x - 200);
 }
 
-// A curve coming down at a slope of 0.2 that crosses the grid row at y = 139.6 at x = 300,
-// merged with it for about 10 px, and ends at x = 310, just past it.
-double curveEndingPastARow(double x)
+// A curve coming down at a slope of 0.2 that meets the grid row at y = 139.6 at x = 300, merged
+// with it for about 10 px: drawn to end there or just past it.
+double curveEndingAtARow(double x)
 {
     return 139.6 - 0.2 * (300 - x) - 0.0004 * (300 - x) * (300 - x);
 }
@@ -547,10 +547,17 @@ INSTANTIATE_TEST_SUITE_P(
                                .largest = 1.0,
                                .jpegQuality = 75,
                                .widestGap = 8.0},
+                      LineCase{.name = "ThinCurveEndingOnARowItMeets",
+                               .draw = curveOnAGridOfNearlyItsShade(
+                                   {.curve = curveEndingAtARow, .curveWidth = 1.0, .end = 300}),
+                               .press = {200, curveEndingAtARow(200)},
+                               .rms = 0.25,
+                               .largest = 1.0,
+                               .widestGap = 8.0},
                       LineCase{.name = "ThinCurveEndingJustPastARowItCrosses",
                                .draw = curveOnAGridOfNearlyItsShade(
-                                   {.curve = curveEndingPastARow, .curveWidth = 1.0, .end = 310}),
-                               .press = {200, curveEndingPastARow(200)},
+                                   {.curve = curveEndingAtARow, .curveWidth = 1.0, .end = 310}),
+                               .press = {200, curveEndingAtARow(200)},
                                .rms = 0.25,
                                .largest = 1.0,
                                .widestGap = 8.0}),
