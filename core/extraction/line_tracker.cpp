@@ -771,18 +771,15 @@ void Tracker::apartFromRule(Walk &walk, const StraightRun &rule, PicturePoint on
         return;
     }
     const double ruleHalf = alone->mass / 2;
-    for (std::size_t k = walk.points.size(); k-- > 0 && walk.wide[k];) {
-        PicturePoint &p = walk.points[k];
-        const int major = int(std::lround(axis == Axis::Columns ? p.x : p.y));
-        const double minor = axis == Axis::Columns ? p.y : p.x;
-        const double r = ruleAt(major);
-        const std::optional<Cut> cut = measure(axis, major, minor, 0.8 + 0.5 * expected, maxRun);
-        if (!cut || cut->overlong || std::abs(cut->centre - r) < 0.05) {
-            continue;
-        }
-        // The line's ink past the rule's far edge on its side, the rule filling its own part.
-        const double side = cut->centre > r ? 1 : -1;
-        const double ruleEdge = r + side * ruleHalf;
+    struct Apart {
+        double centre = 0;
+        double mass = 0; // the line's ink clear of the rule
+    };
+    // The line's ink in the cut at `major` past the rule's far edge on its side (+1 or -1 along
+    // the cut), the rule filling its own part, and the line's middle from it: its far edge, half
+    // that ink past the ink's middle, and half its width in.
+    auto apart = [&](int major, double side) -> std::optional<Apart> {
+        const double ruleEdge = ruleAt(major) + side * ruleHalf;
         double beyond = 0;
         double moment = 0;
         const double reach = expected + 2;
@@ -796,11 +793,55 @@ void Tracker::apartFromRule(Walk &walk, const StraightRun &rule, PicturePoint on
             moment += line * (j + side * (0.5 - line / 2)); // at the pixel's far side
         }
         if (beyond < 0.25 * expected) {
-            continue; // the line lies over the rule: its middle is the ink's
+            return std::nullopt; // the line lies over the rule: its middle is the ink's
         }
-        // The line's far edge, half its ink past the middle of what shows, and its width in.
-        const double centre = moment / beyond + side * (beyond - expected) / 2;
-        p = pointOf(axis, major, centre);
+        return Apart{moment / beyond + side * (beyond - expected) / 2, beyond};
+    };
+    auto majorOf = [&](PicturePoint p) { return axis == Axis::Columns ? p.x : p.y; };
+    auto minorOf = [&](PicturePoint p) { return axis == Axis::Columns ? p.y : p.x; };
+    for (std::size_t k = walk.points.size(); k-- > 0 && walk.wide[k];) {
+        PicturePoint &p = walk.points[k];
+        const int major = int(std::lround(majorOf(p)));
+        const double r = ruleAt(major);
+        const std::optional<Cut> cut =
+            measure(axis, major, minorOf(p), 0.8 + 0.5 * expected, maxRun);
+        if (!cut || cut->overlong || std::abs(cut->centre - r) < 0.05) {
+            continue;
+        }
+        if (const std::optional<Apart> line = apart(major, cut->centre > r ? 1 : -1)) {
+            p = pointOf(axis, major, line->centre);
+        }
+    }
+    // Where the merged cuts were lost the line may still show clear of the rule for a few
+    // pixels before its own end: followed on while its whole width shows, on its way.
+    constexpr std::size_t kWay = 3; // points the way on is taken from
+    const std::size_t n = walk.points.size();
+    if (n < kWay || !walk.wide[n - kWay]) {
+        return;
+    }
+    const PicturePoint first = walk.points[n - kWay];
+    const PicturePoint last = walk.points[n - 1];
+    const double run = majorOf(last) - majorOf(first);
+    if (std::abs(run) < 1) {
+        return;
+    }
+    const double slope = (minorOf(last) - minorOf(first)) / run;
+    const int step = run > 0 ? 1 : -1;
+    const int lastMajor = int(std::lround(majorOf(last)));
+    const double side = minorOf(last) > ruleAt(lastMajor) ? 1 : -1;
+    for (int i = 1; i <= int(options_.maxGap); ++i) {
+        const int major = lastMajor + step * i;
+        if (major < 0 || major >= majorSize(axis)) {
+            return;
+        }
+        const double predicted = minorOf(last) + slope * step * i;
+        const std::optional<Apart> line = apart(major, side);
+        if (!line || line->mass < 0.75 * expected ||
+            std::abs(line->centre - predicted) > 0.6 + 0.3 * expected) {
+            return;
+        }
+        walk.points.push_back(pointOf(axis, major, line->centre));
+        walk.wide.push_back(true);
     }
 }
 

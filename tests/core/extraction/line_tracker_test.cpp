@@ -560,6 +560,13 @@ INSTANTIATE_TEST_SUITE_P(
                                .press = {200, curveEndingAtARow(200)},
                                .rms = 0.25,
                                .largest = 1.0,
+                               .widestGap = 8.0},
+                      LineCase{.name = "ThinCurveEndingFurtherPastARowItCrosses",
+                               .draw = curveOnAGridOfNearlyItsShade(
+                                   {.curve = curveEndingAtARow, .curveWidth = 1.0, .end = 315}),
+                               .press = {200, curveEndingAtARow(200)},
+                               .rms = 0.25,
+                               .largest = 1.0,
                                .widestGap = 8.0}),
     [](const ::testing::TestParamInfo<LineCase> &row) { return row.param.name; });
 
