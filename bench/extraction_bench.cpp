@@ -183,16 +183,35 @@ double mergingCurve(double x)
     return 139.6 + 2.5 / 40 * (x - 200) + 0.0001 * (x - 200) * (x - 200);
 }
 
-// That curve in 128 grey on a 1 px grid of 140 grey, as a JPEG of the quality given (0: none).
-std::vector<PicturePoint> curveMergedWithAGridRow(DrawnPicture &p, int jpegQuality)
+// The same, 0.4 px lower, merging with a row at y = 140.0.
+double mergingCurveOnAWholePixel(double x)
 {
-    const Rgb gridGrey{140, 140, 140};
+    return mergingCurve(x) + 0.4;
+}
+
+// A curve coming down at a slope of 0.2 that crosses the grid row at y = 139.6 at x = 300, merged
+// with it for about 10 px, drawn to end at x = 310.
+double endingPastARow(double x)
+{
+    return 139.6 - 0.2 * (300 - x) - 0.0004 * (300 - x) * (300 - x);
+}
+
+// A 1 px grid of the grey given, its rows from `firstRow` every 32 px.
+void greyGrid(DrawnPicture &p, float grey, double firstRow)
+{
+    const Rgb gridGrey{grey, grey, grey};
     for (double x = 17.35; x < 400; x += 32) {
         p.strokePolyline({{x, 0}, {x, 299}}, 1.0, gridGrey);
     }
-    for (double y = 11.6; y < 300; y += 32) {
+    for (double y = firstRow; y < 300; y += 32) {
         p.strokePolyline({{0, y}, {399, y}}, 1.0, gridGrey);
     }
+}
+
+// That curve in 128 grey on a 1 px grid of 140 grey, as a JPEG of the quality given (0: none).
+std::vector<PicturePoint> curveMergedWithAGridRow(DrawnPicture &p, int jpegQuality)
+{
+    greyGrid(p, 140, 11.6);
     auto centre = tarlen::testing::sampledCurve(10, 390, 0.25, mergingCurve);
     p.strokePolyline(centre, 1.5, Rgb{128, 128, 128});
     if (jpegQuality > 0) {
@@ -385,6 +404,23 @@ void printAccuracy()
         {"merged with a grid row, JPEG 75",
          [](DrawnPicture &p) { return curveMergedWithAGridRow(p, 75); },
          {100, mergingCurve(100)}},
+        {"merged, row of its grey, JPEG 75",
+         [](DrawnPicture &p) {
+             greyGrid(p, 128, 12.0);
+             auto centre = tarlen::testing::sampledCurve(10, 390, 0.25, mergingCurveOnAWholePixel);
+             p.strokePolyline(centre, 1.5, Rgb{128, 128, 128});
+             tarlen::testing::compressAsJpeg(p, 75);
+             return centre;
+         },
+         {100, mergingCurveOnAWholePixel(100)}},
+        {"1 px curve ending 10 px past a row",
+         [](DrawnPicture &p) {
+             greyGrid(p, 140, 11.6);
+             auto centre = tarlen::testing::sampledCurve(10, 310, 0.25, endingPastARow);
+             p.strokePolyline(centre, 1.0, Rgb{128, 128, 128});
+             return centre;
+         },
+         {200, endingPastARow(200)}},
         {"meets its axis, scan turned -1 deg",
          [](DrawnPicture &p) { return scannedPlot(p, -1); },
          {200, cosine(200)}},

@@ -347,6 +347,10 @@ private:
     bool ruleBeside(const Arm &arm, PicturePoint from, double width, bool merged) const;
     bool inkBeside(PicturePoint at, Vec way, double width) const;
     bool goesOnPast(PicturePoint from, Vec way, const StraightRun &rule, double width) const;
+    std::optional<StraightRun> endsMergedWithRule(PicturePoint from, const Arm &arm, Vec wayIn,
+                                                  double width) const;
+    void apartFromRule(Walk &walk, const StraightRun &rule, PicturePoint onRuleAlone, Vec way,
+                       double width) const;
     std::vector<PicturePoint> withCorners(const std::vector<PicturePoint> &centre,
                                           double width) const;
 
@@ -715,6 +719,132 @@ bool Tracker::goesOnPast(PicturePoint from, Vec way, const StraightRun &rule, do
     return false;
 }
 
+// Whether the way on found past a line's lost cuts lies along a rule across the picture that the
+// line, before its cuts widened, ran into at an angle, and the line does not visibly go on past
+// it: the line ended merged with the rule.
+std::optional<StraightRun> Tracker::endsMergedWithRule(PicturePoint from, const Arm &arm, Vec wayIn,
+                                                       double width) const
+{
+    constexpr double kAngle = 8 * std::numbers::pi / 180; // a rule met more slantly than this
+    constexpr double kOnRule = 1.0;                       // pixels from the rule's middle line
+    const std::optional<StraightRun> rule = fullLengthRuleThrough(arm.point, arm.direction);
+    if (!rule) {
+        return std::nullopt;
+    }
+    const Vec w = unit(wayIn);
+    const double offRule = std::abs((arm.point.x - rule->through.x) * rule->directionY -
+                                    (arm.point.y - rule->through.y) * rule->directionX);
+    const double sine = std::abs(rule->directionX * w.y - rule->directionY * w.x);
+    if (offRule <= kOnRule && sine > std::sin(kAngle) && !goesOnPast(from, w, *rule, width)) {
+        return rule;
+    }
+    return std::nullopt;
+}
+
+// The walk's last points, measured where the line ran merged with a rule up to its end, are the
+// middle of both strokes: each is put back on the line's own middle, the line's width in from the
+// far edge of the ink on its side of the rule. `onRuleAlone` shows the rule's own width.
+void Tracker::apartFromRule(Walk &walk, const StraightRun &rule, PicturePoint onRuleAlone, Vec way,
+                            double width) const
+{
+    if (walk.wide.size() != walk.points.size()) {
+        return;
+    }
+    const Axis axis = axisOf(way);
+    const Vec u{rule.directionX, rule.directionY};
+    const double uMajor = axis == Axis::Columns ? u.x : u.y;
+    if (std::abs(uMajor) < 0.5) {
+        return; // a rule across the cuts: none of them runs along it
+    }
+    // Where the rule's middle crosses the cut at `major`.
+    auto ruleAt = [&](int major) {
+        const double t =
+            (major - (axis == Axis::Columns ? rule.through.x : rule.through.y)) / uMajor;
+        return axis == Axis::Columns ? rule.through.y + t * u.y : rule.through.x + t * u.x;
+    };
+    const double cosine = std::abs(axis == Axis::Columns ? unit(way).x : unit(way).y);
+    const double expected = width / std::max(cosine, 0.5);
+    const int maxRun = int(std::ceil(3 * expected)) + 6;
+    const int aloneAt = int(std::lround(axis == Axis::Columns ? onRuleAlone.x : onRuleAlone.y));
+    const std::optional<Cut> alone = measure(axis, aloneAt, ruleAt(aloneAt), 0.8, maxRun);
+    if (!alone || alone->overlong) {
+        return;
+    }
+    const double ruleHalf = alone->mass / 2;
+    struct Apart {
+        double centre = 0;
+        double mass = 0; // the line's ink clear of the rule
+    };
+    // The line's ink in the cut at `major` past the rule's far edge on its side (+1 or -1 along
+    // the cut), the rule filling its own part, and the line's middle from it: its far edge, half
+    // that ink past the ink's middle, and half its width in.
+    auto apart = [&](int major, double side) -> std::optional<Apart> {
+        const double ruleEdge = ruleAt(major) + side * ruleHalf;
+        double beyond = 0;
+        double moment = 0;
+        const double reach = expected + 2;
+        for (int j = int(std::floor(ruleEdge - reach)); j <= int(std::ceil(ruleEdge + reach));
+             ++j) {
+            const double c = coverage(axis, major, j);
+            // The part of the pixel past the rule's edge, on the line's side.
+            const double past = std::clamp(side * (j - ruleEdge) + 0.5, 0.0, 1.0);
+            const double line = std::max(0.0, c - (1.0 - past));
+            beyond += line;
+            moment += line * (j + side * (0.5 - line / 2)); // at the pixel's far side
+        }
+        if (beyond < 0.25 * expected) {
+            return std::nullopt; // the line lies over the rule: its middle is the ink's
+        }
+        return Apart{moment / beyond + side * (beyond - expected) / 2, beyond};
+    };
+    auto majorOf = [&](PicturePoint p) { return axis == Axis::Columns ? p.x : p.y; };
+    auto minorOf = [&](PicturePoint p) { return axis == Axis::Columns ? p.y : p.x; };
+    for (std::size_t k = walk.points.size(); k-- > 0 && walk.wide[k];) {
+        PicturePoint &p = walk.points[k];
+        const int major = int(std::lround(majorOf(p)));
+        const double r = ruleAt(major);
+        const std::optional<Cut> cut =
+            measure(axis, major, minorOf(p), 0.8 + 0.5 * expected, maxRun);
+        if (!cut || cut->overlong || std::abs(cut->centre - r) < 0.05) {
+            continue;
+        }
+        if (const std::optional<Apart> line = apart(major, cut->centre > r ? 1 : -1)) {
+            p = pointOf(axis, major, line->centre);
+        }
+    }
+    // Where the merged cuts were lost the line may still show clear of the rule for a few
+    // pixels before its own end: followed on while its whole width shows, on its way.
+    constexpr std::size_t kWay = 3; // points the way on is taken from
+    const std::size_t n = walk.points.size();
+    if (n < kWay || !walk.wide[n - kWay]) {
+        return;
+    }
+    const PicturePoint first = walk.points[n - kWay];
+    const PicturePoint last = walk.points[n - 1];
+    const double run = majorOf(last) - majorOf(first);
+    if (std::abs(run) < 1) {
+        return;
+    }
+    const double slope = (minorOf(last) - minorOf(first)) / run;
+    const int step = run > 0 ? 1 : -1;
+    const int lastMajor = int(std::lround(majorOf(last)));
+    const double side = minorOf(last) > ruleAt(lastMajor) ? 1 : -1;
+    for (int i = 1; i <= int(options_.maxGap); ++i) {
+        const int major = lastMajor + step * i;
+        if (major < 0 || major >= majorSize(axis)) {
+            return;
+        }
+        const double predicted = minorOf(last) + slope * step * i;
+        const std::optional<Apart> line = apart(major, side);
+        if (!line || line->mass < 0.75 * expected ||
+            std::abs(line->centre - predicted) > 0.6 + 0.3 * expected) {
+            return;
+        }
+        walk.points.push_back(pointOf(axis, major, line->centre));
+        walk.wide.push_back(true);
+    }
+}
+
 // A line that ran into a rule ends on it: where its way from its last clean point meets the
 // rule's middle, over the stretch where the two merge into one stroke (blurred, or met at a
 // shallow angle) and no cut shows the line alone. A line met clean up to the rule ends there.
@@ -742,7 +872,13 @@ void Tracker::endOnRule(std::vector<PicturePoint> &points, Vec way, double width
             return;
         }
     }
-    points.push_back({last.x + t * w.x, last.y + t * w.y});
+    // About a point a pixel, as elsewhere along the line.
+    const PicturePoint from = last;
+    const int steps = std::max(1, int(std::lround(t)));
+    for (int k = 1; k <= steps; ++k) {
+        const double s = t * k / steps;
+        points.push_back({from.x + s * w.x, from.y + s * w.y});
+    }
 }
 
 // Where the walk bridged a corner it cut it: a clean straight stretch runs into the junction and
@@ -1086,6 +1222,7 @@ Tracker::Walk Tracker::walk(PicturePoint start, Vec direction, double width, boo
     PicturePoint lastNarrow = start; // the last point measured no wider than the line
     // Those wider points are the line merged with another line that ran beside it.
     bool mergedWithInkBeside = false;
+    Vec wayIntoMerge = dir;    // the way the line ran before its cuts widened
     int besideBlindCorner = 0; // cuts still to come within the join of a corner reached blind
     // Where the cuts stopped being clean, and the way the line came there.
     struct Junction {
@@ -1118,6 +1255,7 @@ Tracker::Walk Tracker::walk(PicturePoint start, Vec direction, double width, boo
         // for long).
         if (wider && ++widerInARow < int(kWiderAtLeast)) {
             if (widerInARow == 1) {
+                wayIntoMerge = dir;
                 mergedWithInkBeside = inkBeside(lastNarrow, dir, width);
             }
             return;
@@ -1161,7 +1299,13 @@ Tracker::Walk Tracker::walk(PicturePoint start, Vec direction, double width, boo
         const double expected = width / std::max(cosine, 0.5);
         const std::optional<Cut> cut =
             measure(axis, next, predicted, 0.8 + 0.5 * expected, int(std::ceil(3 * expected)) + 6);
-        if (clean(cut, predicted, expected)) {
+        // Merged with a line of its shade beside it, the line's cut widens to both lines side by
+        // side, touching, before they part: still the way on, its point one of the merged ones.
+        const bool besideAnother = widerInARow > 0 && cut && !cut->overlong &&
+                                   std::abs(cut->centre - predicted) <= 0.6 + 0.3 * expected &&
+                                   cut->mass > 1.35 * expected + 0.5 &&
+                                   cut->mass <= 2 * expected + 1;
+        if (clean(cut, predicted, expected) || besideAnother) {
             const PicturePoint p = pointOf(axis, next, cut->centre);
             // Out of a junction onto a rule across the picture: the line ended at the junction
             // (its frame or axis, met at an angle, even where they merge into one stroke).
@@ -1193,6 +1337,14 @@ Tracker::Walk Tracker::walk(PicturePoint start, Vec direction, double width, boo
             if (!arm) {
                 endOnRule(result.points, wayIntoJunction ? wayIntoJunction->way : dir, width);
                 return result; // the line's end, or a line met side-on
+            }
+            // Merged with a rule it met at an angle, the line ends where its cuts are lost and it
+            // does not go on its own way: the rule is the only way on, and none of the line's.
+            if (widerInARow > 0) {
+                if (const auto rule = endsMergedWithRule(pos, *arm, wayIntoMerge, width)) {
+                    apartFromRule(result, *rule, arm->point, wayIntoMerge, width);
+                    return result;
+                }
             }
             const bool straight = std::abs(arm->turn) <= 25 * std::numbers::pi / 180;
             // A turn back onto the line already followed (past the end of a step curve, its

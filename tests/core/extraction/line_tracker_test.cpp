@@ -99,12 +99,13 @@ void greyGrid(DrawnPicture &p, Rgb colour)
 
 // A grid of thin anti-aliased lines of a grey, placed between pixels as a plotting program at
 // another scale places them.
-void antiAliasedGrid(DrawnPicture &p, Rgb colour, double width, double spacing)
+void antiAliasedGrid(DrawnPicture &p, Rgb colour, double width, double spacing,
+                     double firstRow = 11.6)
 {
     for (double x = 17.35; x < 400; x += spacing) {
         p.strokePolyline({{x, 0}, {x, 299}}, width, colour);
     }
-    for (double y = 11.6; y < 300; y += spacing) {
+    for (double y = firstRow; y < 300; y += spacing) {
         p.strokePolyline({{0, y}, {399, y}}, width, colour);
     }
 }
@@ -142,13 +143,20 @@ greyCurveOnAGrid(float gridGrey, double gridWidth, double curveWidth)
     };
 }
 
-// A nearly level curve, bending gently, crossing the grid row at y = 139.6 at x = 200 so slowly
+// A nearly level curve, bending gently, crossing the grid row at y = `row` at x = 200 so slowly
 // that a 1.5 px stroke and the 1 px row overlap for `merged` pixels: while its centre lies
 // within their half widths' sum of the row's.
-double mergingCurve(double merged, double x)
+double mergingCurve(double merged, double x, double row = 139.6)
 {
     const double slope = (1.5 + 1.0) / merged;
-    return 139.6 + slope * (x - 200) + 0.0001 * (x - 200) * (x - 200);
+    return row + slope * (x - 200) + 0.0001 * (x - 200) * (x - 200);
+}
+
+// A curve coming down at a slope of 0.2 that meets the grid row at y = 139.6 at x = 300, merged
+// with it for about 10 px: drawn to end there or just past it.
+double curveEndingAtARow(double x)
+{
+    return 139.6 - 0.2 * (300 - x) - 0.0004 * (300 - x) * (300 - x);
 }
 
 // A curve whose peak runs 1 px above the grid row at y = 139.6, merged with it for a stretch,
@@ -158,24 +166,33 @@ double peakingCurve(double x)
     return 138.6 + 0.0008 * (x - 200) * (x - 200);
 }
 
-// A 1.5 px curve in 128 grey on a 1 px grid of 140 grey.
+// A curve in 128 grey, 1.5 px unless told, from x = 10 to `end` on a 1 px grid of 140 grey
+// unless told, its rows from `firstRow` every 32 px.
+struct CurveOnAGrid {
+    std::function<double(double)> curve;
+    float gridGrey = 140;
+    double firstRow = 11.6;
+    double curveWidth = 1.5;
+    double end = 390;
+};
+
 std::function<std::vector<PicturePoint>(DrawnPicture &)>
-curveOnAGridOfNearlyItsShade(std::function<double(double)> curve)
+curveOnAGridOfNearlyItsShade(CurveOnAGrid c)
 {
     return [=](DrawnPicture &p) {
-        antiAliasedGrid(p, Rgb{140, 140, 140}, 1.0, 32);
+        antiAliasedGrid(p, Rgb{c.gridGrey, c.gridGrey, c.gridGrey}, 1.0, 32, c.firstRow);
         std::vector<PicturePoint> centre;
-        for (double x = 10; x <= 390; x += 0.25) {
-            centre.push_back({x, curve(x)});
+        for (double x = 10; x <= c.end; x += 0.25) {
+            centre.push_back({x, c.curve(x)});
         }
-        p.strokePolyline(centre, 1.5, Rgb{128, 128, 128});
+        p.strokePolyline(centre, c.curveWidth, Rgb{128, 128, 128});
         return centre;
     };
 }
 
 std::function<std::vector<PicturePoint>(DrawnPicture &)> curveMergedWithAGridRow(double merged)
 {
-    return curveOnAGridOfNearlyItsShade([=](double x) { return mergingCurve(merged, x); });
+    return curveOnAGridOfNearlyItsShade({[=](double x) { return mergingCurve(merged, x); }});
 }
 
 // The 1.5 px curve on a 140-grey grid, and a 1.2 px one on a grid a shade nearer its own.
@@ -515,8 +532,39 @@ INSTANTIATE_TEST_SUITE_P(
                                .jpegQuality = 75,
                                .widestGap = 8.0},
                       LineCase{.name = "PeakAlongAGridRowEndsShortOfTheNext",
-                               .draw = curveOnAGridOfNearlyItsShade(peakingCurve),
+                               .draw = curveOnAGridOfNearlyItsShade({peakingCurve}),
                                .press = {100, peakingCurve(100)},
+                               .rms = 0.25,
+                               .largest = 1.0,
+                               .widestGap = 8.0},
+                      LineCase{.name = "MergedFor40pxWithARowOfItsOwnShadeJpeg",
+                               .draw = curveOnAGridOfNearlyItsShade(
+                                   {.curve = [](double x) { return mergingCurve(40, x, 140.0); },
+                                    .gridGrey = 128,
+                                    .firstRow = 12.0}),
+                               .press = {100, mergingCurve(40, 100, 140.0)},
+                               .rms = 0.25,
+                               .largest = 1.0,
+                               .jpegQuality = 75,
+                               .widestGap = 8.0},
+                      LineCase{.name = "ThinCurveEndingOnARowItMeets",
+                               .draw = curveOnAGridOfNearlyItsShade(
+                                   {.curve = curveEndingAtARow, .curveWidth = 1.0, .end = 300}),
+                               .press = {200, curveEndingAtARow(200)},
+                               .rms = 0.25,
+                               .largest = 1.0,
+                               .widestGap = 8.0},
+                      LineCase{.name = "ThinCurveEndingJustPastARowItCrosses",
+                               .draw = curveOnAGridOfNearlyItsShade(
+                                   {.curve = curveEndingAtARow, .curveWidth = 1.0, .end = 310}),
+                               .press = {200, curveEndingAtARow(200)},
+                               .rms = 0.25,
+                               .largest = 1.0,
+                               .widestGap = 8.0},
+                      LineCase{.name = "ThinCurveEndingFurtherPastARowItCrosses",
+                               .draw = curveOnAGridOfNearlyItsShade(
+                                   {.curve = curveEndingAtARow, .curveWidth = 1.0, .end = 315}),
+                               .press = {200, curveEndingAtARow(200)},
                                .rms = 0.25,
                                .largest = 1.0,
                                .widestGap = 8.0}),
