@@ -758,7 +758,9 @@ bool inkRound(const CoverageField &field, PicturePoint centre, double radius)
     return false;
 }
 
-// Whether the markers found stand on a line of their colour: ink of it just round most of them.
+// Whether the markers found stand on a line of their colour: ink of it just round most of them,
+// or along most of the straight ways between neighbours (a thin dashed line's dashes may all miss
+// the circle round a marker).
 bool onALine(const CoverageField &field, const MarkerSearch &search)
 {
     const double radius = search.picked.halfSize + 3.5;
@@ -766,7 +768,35 @@ bool onALine(const CoverageField &field, const MarkerSearch &search)
     for (const PicturePoint &c : search.centres) {
         strung += inkRound(field, c, radius) ? 1 : 0;
     }
-    return search.centres.size() >= 2 && 2 * strung >= search.centres.size();
+    if (search.centres.size() >= 2 && 2 * strung >= search.centres.size()) {
+        return true;
+    }
+    // Each way between neighbours, beyond the markers' edges: inked along a third of it or more
+    // when a line, even a dashed one, joins them.
+    constexpr double kShortestWay = 4;
+    constexpr double kInkedShare = 0.35;
+    const double clear = search.picked.halfSize + 1.5;
+    std::size_t ways = 0, joined = 0;
+    for (std::size_t i = 1; i < search.centres.size(); ++i) {
+        const PicturePoint a = search.centres[i - 1], b = search.centres[i];
+        const double length = std::hypot(b.x - a.x, b.y - a.y);
+        if (length - 2 * clear < kShortestWay) {
+            continue;
+        }
+        const double ux = (b.x - a.x) / length, uy = (b.y - a.y) / length;
+        int steps = 0, inked = 0;
+        for (double t = clear; t <= length - clear; t += 0.5, ++steps) {
+            const double x = a.x + ux * t, y = a.y + uy * t;
+            bool ink = false;
+            for (double side : {-0.5, 0.0, 0.5}) {
+                ink = ink || field.sample(x - uy * side, y + ux * side) >= kInk;
+            }
+            inked += ink ? 1 : 0;
+        }
+        ++ways;
+        joined += inked >= kInkedShare * steps ? 1 : 0;
+    }
+    return ways > 0 && 2 * joined >= ways;
 }
 
 MarkerSearch findMarkersLike(CoverageField &field, const std::optional<MarkerShape> &picked,
@@ -1019,11 +1049,26 @@ MarkerSearch findMarkersLike(CoverageField &field, const std::optional<MarkerSha
         }
         const SeriesPlaces places = seriesCentres(field, body, shifts);
         kept = places.centres;
-        // A marker that is its own mirror image through its centre is placed by that symmetry,
-        // which no line through the centre disturbs.
-        // Where a dash beside it draws that centre off the fit's by more than a fifth of a pixel,
-        // the fit's stands.
-        if (places.symmetric) {
+        // A filled marker that is its own mirror image across an upright or a level line through
+        // its centre is placed along that axis by its rows or columns clear of its line, each
+        // its own mirror image at any fraction of a pixel (the symmetry of the whole marker, read
+        // between pixels, leans towards whole pixels by up to a seventh of one); along an axis
+        // with too few clear rows, or drawn off by more than a fifth of a pixel by a dash's end
+        // beside the marker, the fit's place stands.
+        if (places.filled && (places.mirroredAcross || places.mirroredUpDown)) {
+            constexpr double kFarthestFromFit = 0.2;
+            auto unlessFar = [](std::optional<double> mirrored, double fit) {
+                return mirrored && std::abs(*mirrored - fit) <= kFarthestFromFit ? *mirrored : fit;
+            };
+            for (PicturePoint &k : kept) {
+                const MirroredCentre mirrored =
+                    mirroredCentre(field, body, k, places.mirroredAcross, places.mirroredUpDown);
+                k = {unlessFar(mirrored.x, k.x), unlessFar(mirrored.y, k.y)};
+            }
+        } else if (places.symmetric) {
+            // Another marker that is its own mirror image through its centre is placed by that
+            // symmetry, which no line through the centre disturbs. Where a dash beside it draws
+            // that centre off the fit's by more than a fifth of a pixel, the fit's stands.
             for (PicturePoint &k : kept) {
                 const PicturePoint refined = centroid(field, *picked, k).value_or(k);
                 if (std::hypot(refined.x - k.x, refined.y - k.y) <= 0.2) {

@@ -156,6 +156,11 @@ constexpr double kMissing = 0.35;
 constexpr double kMirrorDifference = 0.4;
 // Markers differing by more than this at a cell: the line passes there at some of them.
 constexpr double kLineSpread = 0.3;
+// Coverage above this in a marker's outer band is a line's or another mark's.
+constexpr double kStrayInk = 0.05;
+// The least share of a marker's ink its clear rows must hold to place it: fewer rows, each read
+// at its own fraction of a pixel, place it less surely than the fit.
+constexpr double kClearShare = 0.3;
 
 } // namespace
 
@@ -423,8 +428,111 @@ SeriesPlaces seriesCentres(const CoverageField &field, const MarkerBody &body,
             }
         }
         places.symmetric = differ < kMirrorDifference * mass;
+        double across = 0, upDown = 0;
+        for (int j = 0; j < n; ++j) {
+            for (int i = 0; i < n; ++i) {
+                const std::size_t k = std::size_t(j * n + i);
+                across +=
+                    std::abs(series[k] - between(body, series, 2 * (picked.x - body.x0) - i, j));
+                upDown +=
+                    std::abs(series[k] - between(body, series, i, 2 * (picked.y - body.y0) - j));
+            }
+        }
+        places.mirroredAcross = across < kMirrorDifference * mass;
+        places.mirroredUpDown = upDown < kMirrorDifference * mass;
+        places.filled = between(body, series, picked.x - body.x0, picked.y - body.y0) >= 0.5;
     }
     return places;
+}
+
+MirroredCentre mirroredCentre(const CoverageField &field, const MarkerBody &body,
+                              PicturePoint estimate, bool across, bool upDown)
+{
+    const int n = body.side;
+    // The body's outer band: its cells beside a cell off it, where the marker lays no ink at
+    // whatever fraction of a pixel, only its line or another mark does.
+    std::vector<float> outer(body.inside.size(), 0.0f);
+    for (int j = 0; j < n; ++j) {
+        for (int i = 0; i < n; ++i) {
+            if (body.inside[std::size_t(j * n + i)] <= 0) {
+                continue;
+            }
+            for (int dj = -1; dj <= 1; ++dj) {
+                for (int di = -1; di <= 1; ++di) {
+                    const int ni = i + di, nj = j + dj;
+                    if (ni < 0 || nj < 0 || ni >= n || nj >= n ||
+                        body.inside[std::size_t(nj * n + ni)] <= 0) {
+                        outer[std::size_t(j * n + i)] = 1.0f;
+                    }
+                }
+            }
+        }
+    }
+    const Local local = Local::round(field, estimate.x - body.anchor.x + body.x0,
+                                     estimate.y - body.anchor.y + body.y0, n);
+    const int cells = n + 3;
+    std::vector<double> mass(std::size_t(cells * cells));
+    std::vector<char> rowClear(static_cast<std::size_t>(cells));
+    std::vector<char> columnClear(static_cast<std::size_t>(cells));
+    PicturePoint c = estimate;
+    MirroredCentre found;
+    for (int round = 0; round < 4; ++round) {
+        const int x0 = int(std::floor(c.x - body.anchor.x + body.x0)) - 1;
+        const int y0 = int(std::floor(c.y - body.anchor.y + body.y0)) - 1;
+        std::fill(mass.begin(), mass.end(), 0.0);
+        std::fill(rowClear.begin(), rowClear.end(), 1);
+        std::fill(columnClear.begin(), columnClear.end(), 1);
+        for (int j = 0; j < cells; ++j) {
+            for (int i = 0; i < cells; ++i) {
+                const int x = x0 + i, y = y0 + j;
+                const double w = insideAt(body, c, x, y);
+                if (w <= 0) {
+                    continue;
+                }
+                const double v = local.at(x, y);
+                // Ink in the outer band, or on the line leaving the marker.
+                const bool stray =
+                    (v > kStrayInk && between(body, outer, x - c.x + body.anchor.x - body.x0,
+                                              y - c.y + body.anchor.y - body.y0) > 0) ||
+                    (v > 0 && onTheLine(local, body, c, x, y));
+                if (stray) {
+                    rowClear[std::size_t(j)] = 0;
+                    columnClear[std::size_t(i)] = 0;
+                }
+                mass[std::size_t(j * cells + i)] = w * v;
+            }
+        }
+        double total = 0, rows = 0, mx = 0, columns = 0, my = 0;
+        for (int j = 0; j < cells; ++j) {
+            for (int i = 0; i < cells; ++i) {
+                const double v = mass[std::size_t(j * cells + i)];
+                total += v;
+                if (rowClear[std::size_t(j)]) {
+                    rows += v;
+                    mx += v * (x0 + i);
+                }
+                if (columnClear[std::size_t(i)]) {
+                    columns += v;
+                    my += v * (y0 + j);
+                }
+            }
+        }
+        // An axis is settled by its clear rows only where they hold enough of the marker.
+        const bool xFound = across && rows > kClearShare * total;
+        const bool yFound = upDown && columns > kClearShare * total;
+        if (!xFound && !yFound) {
+            return {};
+        }
+        const PicturePoint next{xFound ? mx / rows : c.x, yFound ? my / columns : c.y};
+        found.x = xFound ? std::optional<double>(next.x) : std::nullopt;
+        found.y = yFound ? std::optional<double>(next.y) : std::nullopt;
+        const bool settled = std::hypot(next.x - c.x, next.y - c.y) < 1e-3;
+        c = next;
+        if (settled) {
+            break;
+        }
+    }
+    return found;
 }
 
 } // namespace tarlen

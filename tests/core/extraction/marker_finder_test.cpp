@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 
 namespace tarlen {
@@ -280,42 +281,62 @@ std::vector<StrungCase> strungCases()
         {"HollowTriangles", {Shape::Triangle, Fill::Hollow, 6, kRed}},
     };
     std::vector<StrungCase> cases;
-    // Lines 1.5 px wide, and for hollow markers (outlines thinner than the line) 2 px too, as
-    // plotting programs draw by default. Markers at their size, at 0.8 of it (a small filled
-    // triangle is but two pixels thick from its middle to its edge) and at 1.4 (a large hollow
-    // triangle's hole is far narrower than its box away from its base).
+    // Lines 1.5 px wide, and 2 px as plotting programs draw by default; for filled markers 1 px
+    // too. Markers at their size, at 0.8 of it (a small filled triangle is but two pixels thick
+    // from its middle to its edge), at 1.2 and at 1.4 (a large hollow triangle's hole is far
+    // narrower than its box away from its base). Filled squares at 0.8 and 1.2 of their size lie
+    // at fractions of a pixel where reading the whole square's symmetry between pixels leans; on a
+    // 1 px dashed line the dashes may miss the circle round every marker.
+    // Not found yet, filled markers on a 2 px sloped line: off by 0.10-0.12 px RMS, or one marker
+    // of ten missed (filled squares dashed, at their size pressed in the middle and small pressed
+    // first).
+    const std::set<std::string> notYet{
+        "SmallFilledSquaresOnWideSolidSlopedFirstPressed",
+        "SmallFilledSquaresOnWideDashedSlopedFirstPressed",
+        "FilledSquaresOnWideDashedSlopedMiddlePressed",
+        "LargeFilledSquaresOnWideDashedSlopedMiddlePressed",
+        "FilledTrianglesOnWideSolidSlopedMiddlePressed",
+        "SmallFilledTrianglesOnWideSolidSlopedFirstPressed",
+        "SmallFilledTrianglesOnWideDashedSlopedFirstPressed",
+    };
     for (const auto &[kind, fullSize] : kinds) {
-        for (const auto &[scale, sizeName] :
-             {std::pair{1.0, ""}, std::pair{0.8, "Small"}, std::pair{1.4, "Large"}}) {
-            for (double lineWidth : {1.5, 2.0}) {
+        for (const auto &[scale, sizeName] : {std::pair{1.0, ""}, std::pair{0.8, "Small"},
+                                              std::pair{1.2, "Big"}, std::pair{1.4, "Large"}}) {
+            for (double lineWidth : {1.0, 1.5, 2.0}) {
                 MarkerStyle style = fullSize;
                 style.size *= scale;
-                if (lineWidth > 1.5 && style.fill == Fill::Filled) {
+                const bool filled = style.fill == Fill::Filled;
+                // Hollow markers on lines of 1.5 and 2 px (outlines thinner than the line), at
+                // 0.8, 1 and 1.4 of their size.
+                if (!filled && (lineWidth < 1.5 || scale == 1.2)) {
                     continue;
                 }
-                // Not found yet at 0.8 of their size: filled squares on a level line off by just
-                // over a tenth of a pixel at the ends, hollow triangles on a line wider than their
+                // Not found yet at 0.8 of their size: hollow triangles on a line wider than their
                 // outline.
-                if (scale < 1 && ((style.shape == Shape::Square && style.fill == Fill::Filled) ||
-                                  (style.shape == Shape::Triangle && lineWidth > 1.5))) {
+                if (scale < 1 && style.shape == Shape::Triangle && !filled && lineWidth > 1.5) {
                     continue;
                 }
                 // Not found yet at 1.4 of their size: some hollow markers on a line wider than
                 // their outline, off by a pixel or more.
-                if (scale > 1 && style.fill == Fill::Hollow && lineWidth > 1.5) {
+                if (scale > 1 && !filled && lineWidth > 1.5) {
                     continue;
                 }
                 for (StrungLine line : {StrungLine::Solid, StrungLine::Dashed}) {
                     for (Course course : {Course::Level, Course::Sloped}) {
                         for (Pressed pressed : {Pressed::First, Pressed::Middle, Pressed::Last}) {
                             const std::string name =
-                                sizeName + kind + (lineWidth > 1.5 ? "OnWide" : "On") +
+                                sizeName + kind +
+                                (lineWidth > 1.5   ? "OnWide"
+                                 : lineWidth < 1.5 ? "OnThin"
+                                                   : "On") +
                                 (line == StrungLine::Solid ? "Solid" : "Dashed") +
                                 (course == Course::Level ? "Level" : "Sloped") +
                                 (pressed == Pressed::First    ? "FirstPressed"
                                  : pressed == Pressed::Middle ? "MiddlePressed"
                                                               : "LastPressed");
-                            cases.push_back({name, style, line, course, pressed, lineWidth});
+                            if (!notYet.count(name)) {
+                                cases.push_back({name, style, line, course, pressed, lineWidth});
+                            }
                         }
                     }
                 }
