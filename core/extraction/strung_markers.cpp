@@ -160,7 +160,7 @@ constexpr double kLineSpread = 0.3;
 constexpr double kStrayInk = 0.05;
 // The least share of a marker's ink its clear rows must hold to place it: fewer rows, each read
 // at its own fraction of a pixel, place it less surely than the fit.
-constexpr double kClearShare = 0.3;
+constexpr double kClearShare = 0.2;
 
 } // namespace
 
