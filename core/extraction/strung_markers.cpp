@@ -161,6 +161,47 @@ constexpr double kStrayInk = 0.05;
 // The least share of a marker's ink its clear rows must hold to place it: fewer rows, each read
 // at its own fraction of a pixel, place it less surely than the fit.
 constexpr double kClearShare = 0.2;
+// How far the middle of a marker's clear row may lie from the others': a pixel's soft edge at
+// either end moves it by a few hundredths, a dash's end beside it by a tenth or more.
+constexpr double kChordSpread = 0.1;
+
+// A row (or column) of a marker: its ink, and the centroid of that ink along it.
+struct Chord {
+    double mass = 0;
+    double middle = 0;
+};
+
+// Rows of a marker that is its own mirror image across the line through its centre each have
+// their middle there; a row with a dash's end or another mark beside it lies off. The centroid
+// of the rows whose middles lie near their median, where they hold more ink than `least`.
+std::optional<double> agreeingMiddle(std::vector<Chord> chords, double least)
+{
+    if (chords.empty()) {
+        return std::nullopt;
+    }
+    std::sort(chords.begin(), chords.end(),
+              [](const Chord &a, const Chord &b) { return a.middle < b.middle; });
+    double all = 0;
+    for (const Chord &chord : chords) {
+        all += chord.mass;
+    }
+    double below = 0, median = chords.back().middle;
+    for (const Chord &chord : chords) {
+        below += chord.mass;
+        if (below >= all / 2) {
+            median = chord.middle;
+            break;
+        }
+    }
+    double mass = 0, moment = 0;
+    for (const Chord &chord : chords) {
+        if (std::abs(chord.middle - median) <= kChordSpread) {
+            mass += chord.mass;
+            moment += chord.mass * chord.middle;
+        }
+    }
+    return mass > least ? std::optional<double>(moment / mass) : std::nullopt;
+}
 
 } // namespace
 
@@ -502,30 +543,38 @@ MirroredCentre mirroredCentre(const CoverageField &field, const MarkerBody &body
                 mass[std::size_t(j * cells + i)] = w * v;
             }
         }
-        double total = 0, rows = 0, mx = 0, columns = 0, my = 0;
+        double total = 0;
+        std::vector<Chord> rows, columns;
         for (int j = 0; j < cells; ++j) {
+            Chord row;
             for (int i = 0; i < cells; ++i) {
                 const double v = mass[std::size_t(j * cells + i)];
                 total += v;
-                if (rowClear[std::size_t(j)]) {
-                    rows += v;
-                    mx += v * (x0 + i);
-                }
-                if (columnClear[std::size_t(i)]) {
-                    columns += v;
-                    my += v * (y0 + j);
-                }
+                row.mass += v;
+                row.middle += v * (x0 + i);
+            }
+            if (rowClear[std::size_t(j)] && row.mass > 0) {
+                rows.push_back({row.mass, row.middle / row.mass});
+            }
+        }
+        for (int i = 0; i < cells; ++i) {
+            Chord column;
+            for (int j = 0; j < cells; ++j) {
+                const double v = mass[std::size_t(j * cells + i)];
+                column.mass += v;
+                column.middle += v * (y0 + j);
+            }
+            if (columnClear[std::size_t(i)] && column.mass > 0) {
+                columns.push_back({column.mass, column.middle / column.mass});
             }
         }
         // An axis is settled by its clear rows only where they hold enough of the marker.
-        const bool xFound = across && rows > kClearShare * total;
-        const bool yFound = upDown && columns > kClearShare * total;
-        if (!xFound && !yFound) {
+        found.x = across ? agreeingMiddle(rows, kClearShare * total) : std::nullopt;
+        found.y = upDown ? agreeingMiddle(columns, kClearShare * total) : std::nullopt;
+        if (!found.x && !found.y) {
             return {};
         }
-        const PicturePoint next{xFound ? mx / rows : c.x, yFound ? my / columns : c.y};
-        found.x = xFound ? std::optional<double>(next.x) : std::nullopt;
-        found.y = yFound ? std::optional<double>(next.y) : std::nullopt;
+        const PicturePoint next{found.x.value_or(c.x), found.y.value_or(c.y)};
         const bool settled = std::hypot(next.x - c.x, next.y - c.y) < 1e-3;
         c = next;
         if (settled) {

@@ -287,11 +287,10 @@ std::vector<StrungCase> strungCases()
     // narrower than its box away from its base). Filled squares at 0.8 and 1.2 of their size lie
     // at fractions of a pixel where reading the whole square's symmetry between pixels leans; on a
     // 1 px dashed line the dashes may miss the circle round every marker.
-    // Not found yet, small filled markers on a 2 px sloped line pressed first: off by 0.105-0.116
-    // px RMS (0.29 px at most), or dashed, one square of ten missed; so are filled squares of
-    // their size on a 2 px dashed sloped line pressed in the middle.
+    // Not found yet on a 2 px sloped line: small filled triangles pressed first, off by 0.105-0.116
+    // px RMS (0.29 px at most); filled squares dashed, small pressed first and of their size
+    // pressed in the middle, one marker of ten missed.
     const std::set<std::string> notYet{
-        "SmallFilledSquaresOnWideSolidSlopedFirstPressed",
         "SmallFilledSquaresOnWideDashedSlopedFirstPressed",
         "FilledSquaresOnWideDashedSlopedMiddlePressed",
         "SmallFilledTrianglesOnWideSolidSlopedFirstPressed",
