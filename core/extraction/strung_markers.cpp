@@ -156,6 +156,8 @@ constexpr double kMissing = 0.35;
 constexpr double kMirrorDifference = 0.4;
 // Markers differing by more than this at a cell: the line passes there at some of them.
 constexpr double kLineSpread = 0.3;
+// Markers reading within this of the least at such a cell are those without the line there.
+constexpr double kWithoutLine = 0.12;
 // Coverage above this in a marker's outer band is a line's or another mark's.
 constexpr double kStrayInk = 0.05;
 // The least share of a marker's ink its clear rows must hold to place it: fewer rows, each read
@@ -442,10 +444,18 @@ SeriesPlaces seriesCentres(const CoverageField &field, const MarkerBody &body,
                           read.begin() + std::ptrdiff_t((k + 1) * markers));
             std::sort(values.begin(), values.end());
             // Where the markers agree, their middle value (the fraction of a pixel each lies at
-            // reads a little differently); where some hold the line, the least.
+            // reads a little differently); where some hold the line, the middle of those reading
+            // near the least (the least alone is low at a soft edge, read at many fractions).
             const double spread = values.back() - values.front();
-            const double least = std::max(
-                0.0, double(spread < kLineSpread ? values[values.size() / 2] : values.front()));
+            std::size_t without = values.size();
+            if (spread >= kLineSpread) {
+                without = 0;
+                while (without < values.size() &&
+                       values[without] <= values.front() + kWithoutLine) {
+                    ++without;
+                }
+            }
+            const double least = std::max(0.0, double(values[without / 2]));
             series[k] = float(least);
             mass += least;
             mx += least * double(body.x0 + i);
