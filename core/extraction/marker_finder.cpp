@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <mutex>
 #include <queue>
 #include <set>
@@ -408,6 +409,7 @@ std::optional<Region> filledExtent(const Patch &patch, int si, int sj, bool onAL
     // Opening: every cell within `radius` of a cell deeper than `radius`.
     Region r;
     const int reach = int(std::ceil(radius));
+    std::vector<char> opened(std::size_t(side * side), 0);
     for (int j = 0; j < side; ++j) {
         for (int i = 0; i < side; ++i) {
             if (!patch.ink(i, j)) {
@@ -422,12 +424,31 @@ std::optional<Region> filledExtent(const Patch &patch, int si, int sj, bool onAL
                            depth[std::size_t(nj * side + ni)] > radius;
                 }
             }
-            if (kept && std::hypot(i - ci, j - cj) <= 3 * deepest + 2) {
-                r.cells.push_back({i, j});
-                r.minX = std::min(r.minX, i);
-                r.maxX = std::max(r.maxX, i);
-                r.minY = std::min(r.minY, j);
-                r.maxY = std::max(r.maxY, j);
+            opened[std::size_t(j * side + i)] =
+                kept && std::hypot(i - ci, j - cj) <= 3 * deepest + 2;
+        }
+    }
+    // The marker is what the opening left joined to its thickest point: markers strung close
+    // beside it on the same line are left apart once the line is taken away.
+    std::queue<std::pair<int, int>> queue;
+    queue.push({ci, cj});
+    opened[std::size_t(cj * side + ci)] = 0;
+    while (!queue.empty()) {
+        const auto [i, j] = queue.front();
+        queue.pop();
+        r.cells.push_back({i, j});
+        r.minX = std::min(r.minX, i);
+        r.maxX = std::max(r.maxX, i);
+        r.minY = std::min(r.minY, j);
+        r.maxY = std::max(r.maxY, j);
+        for (int dj = -1; dj <= 1; ++dj) {
+            for (int di = -1; di <= 1; ++di) {
+                const int ni = i + di, nj = j + dj;
+                if (ni >= 0 && nj >= 0 && ni < side && nj < side &&
+                    opened[std::size_t(nj * side + ni)]) {
+                    opened[std::size_t(nj * side + ni)] = 0;
+                    queue.push({ni, nj});
+                }
             }
         }
     }

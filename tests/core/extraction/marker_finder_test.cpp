@@ -287,14 +287,13 @@ std::vector<StrungCase> strungCases()
     // narrower than its box away from its base). Filled squares at 0.8 and 1.2 of their size lie
     // at fractions of a pixel where reading the whole square's symmetry between pixels leans; on a
     // 1 px dashed line the dashes may miss the circle round every marker.
-    // Not found yet on a 2 px sloped line: small filled triangles pressed first, off by 0.105-0.116
-    // px RMS (0.29 px at most); filled squares dashed, small pressed first and of their size
-    // pressed in the middle, one marker of ten missed.
+    // Not found yet on a 2 px sloped line: small filled triangles on a solid one pressed first,
+    // off by 0.11 px RMS (0.26 px at most); filled squares on a dashed one, small pressed first
+    // and of their size pressed in the middle, one marker of ten missed.
     const std::set<std::string> notYet{
         "SmallFilledSquaresOnWideDashedSlopedFirstPressed",
         "FilledSquaresOnWideDashedSlopedMiddlePressed",
         "SmallFilledTrianglesOnWideSolidSlopedFirstPressed",
-        "SmallFilledTrianglesOnWideDashedSlopedFirstPressed",
     };
     for (const auto &[kind, fullSize] : kinds) {
         for (const auto &[scale, sizeName] : {std::pair{1.0, ""}, std::pair{0.8, "Small"},
