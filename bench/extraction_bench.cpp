@@ -22,6 +22,7 @@ using tarlen::CoverageField;
 using tarlen::PicturePoint;
 using tarlen::Rgb;
 using tarlen::testing::DrawnPicture;
+using tarlen::testing::turned;
 
 constexpr Rgb kWhite{255, 255, 255};
 constexpr Rgb kBlue{31, 119, 180};
@@ -183,17 +184,6 @@ struct LineKind {
     int jpegQuality;
 };
 
-// Points turned about the picture's middle, as a scan fed in askew turns them.
-std::vector<PicturePoint> turned(std::vector<PicturePoint> points, double degrees)
-{
-    const double a = degrees * M_PI / 180;
-    for (PicturePoint &p : points) {
-        const double dx = p.x - 200, dy = p.y - 150;
-        p = {200 + dx * std::cos(a) - dy * std::sin(a), 150 + dx * std::sin(a) + dy * std::cos(a)};
-    }
-    return points;
-}
-
 // Plots as plotting programs draw them: each draws its picture and gives the true centre line;
 // the mask takes the colour the press picks.
 struct PlotKind {
@@ -242,6 +232,7 @@ struct MarkerKind {
     double othersApart = 0;
     int pressed = 5; // the marker pressed, of 20
     double blur = 0; // scanned: blurred by a Gaussian of this sigma, with a little noise
+    double turn = 0; // degrees the print is turned by, as a scan fed in askew, the truth too
 };
 
 // Twenty markers along a gentle curve: each alone, or after four lone ones in pairs `apart` from
@@ -265,15 +256,17 @@ std::vector<PicturePoint> seriesOf(double apart, double below)
     return centres;
 }
 
-void drawMarker(DrawnPicture &p, int shape, PicturePoint c, Rgb colour)
+// A marker at a centre, turned `degrees` about it.
+void drawMarker(DrawnPicture &p, int shape, PicturePoint c, Rgb colour, double degrees = 0)
 {
     switch (shape) {
     case 0:
         p.fillDisk(c, 4, colour);
         return;
     case 1: {
-        const std::vector<PicturePoint> corners{
-            {c.x - 4, c.y - 4}, {c.x + 4, c.y - 4}, {c.x + 4, c.y + 4}, {c.x - 4, c.y + 4}};
+        const std::vector<PicturePoint> corners =
+            turned({{c.x - 4, c.y - 4}, {c.x + 4, c.y - 4}, {c.x + 4, c.y + 4}, {c.x - 4, c.y + 4}},
+                   degrees, c);
         p.fillPolygon(corners, kWhite);
         p.strokePolygon(corners, 1.2, colour);
         return;
@@ -284,7 +277,7 @@ void drawMarker(DrawnPicture &p, int shape, PicturePoint c, Rgb colour)
             const double a = -M_PI / 2 + 2 * M_PI * k / 3;
             corners.push_back({c.x + 5.5 * std::cos(a), c.y + 5.5 * std::sin(a)});
         }
-        p.fillPolygon(corners, colour);
+        p.fillPolygon(turned(corners, degrees, c), colour);
     }
     }
 }
@@ -480,13 +473,22 @@ void printAccuracy()
         {"triangles among circles, blurred", 2, false, 0, false, false, 9.3, 0, 7.9, 5, 0.8},
         {"circles among triangles, blur+JPEG", 0, false, 85, false, false, 7.9, 2, 9.3, 5, 0.8},
         {"triangles among circles, blur+JPEG", 2, false, 85, false, false, 9.3, 0, 7.9, 5, 0.8},
+        {"overlapping circles, blurred", 0, false, 0, false, false, 6.0, -1, 0, 5, 0.8},
+        {"touching circles, turned 0.5", 0, false, 0, false, false, 7.9, -1, 0, 5, 0.8, 0.5},
+        {"touching circles, turned -1", 0, false, 0, false, false, 7.9, -1, 0, 5, 0.8, -1},
+        {"touching triangles, turned 0.5", 2, false, 0, false, false, 9.3, -1, 0, 5, 0.8, 0.5},
+        {"touching triangles, turned -1", 2, false, 0, false, false, 9.3, -1, 0, 5, 0.8, -1},
+        {"touching hollow squares, turned -1", 1, false, 0, false, false, 9.0, -1, 0, 5, 0.8, -1},
+        {"circles among triangles, turned -1", 0, false, 0, false, false, 7.9, 2, 9.3, 5, 0.8, -1},
+        {"triangles among circles, turned .5", 2, false, 0, false, false, 9.3, 0, 7.9, 5, 0.8, 0.5},
     };
     for (const MarkerKind &kind : markers) {
         DrawnPicture picture(400, 300, kWhite);
-        const std::vector<PicturePoint> truth = seriesOf(kind.apart, kind.others >= 0 ? -50 : 0);
+        const std::vector<PicturePoint> truth =
+            turned(seriesOf(kind.apart, kind.others >= 0 ? -50 : 0), kind.turn);
         if (kind.others >= 0) {
-            for (const PicturePoint &c : seriesOf(kind.othersApart, 50)) {
-                drawMarker(picture, kind.others, c, kBlue);
+            for (const PicturePoint &c : turned(seriesOf(kind.othersApart, 50), kind.turn)) {
+                drawMarker(picture, kind.others, c, kBlue, kind.turn);
             }
         }
         if (kind.onLine && kind.dashed) {
@@ -495,7 +497,7 @@ void printAccuracy()
             picture.strokePolyline(truth, 1.5, kBlue);
         }
         for (const PicturePoint &c : truth) {
-            drawMarker(picture, kind.shape, c, kBlue);
+            drawMarker(picture, kind.shape, c, kBlue, kind.turn);
         }
         if (kind.legend) {
             // Upper right, in a light grey frame: the sample and a label of black strokes.
@@ -535,7 +537,8 @@ void printAccuracy()
     std::printf(
         "(markers on their line: the mask merges them with the line into one blob; the\n"
         " mask's count includes every blob of the colour, a legend's sample and dashes;\n"
-        " touching markers: the press is on a marker of a pair, the mask's blob is the pair)\n\n");
+        " touching markers: the press is on a marker of a pair, the mask's blob is the pair;\n"
+        " turned: a scan fed in askew by so many degrees, blurred and noisy as well)\n\n");
 }
 
 double processSeconds()

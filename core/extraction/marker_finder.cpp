@@ -587,6 +587,10 @@ std::vector<Match> strungMatches(const CoverageField &field, const MarkerBody &b
 {
     // A shape differing from the picked one in more than this share of its cells is another.
     constexpr double kUnlikeAtMost = 0.08;
+    // A marker of the series differs from the picked one, away from the directions its line
+    // leaves them, by under a twelfth of what blurring by half a pixel changes in the picked
+    // one; another shape about as large (a square beside a circle) by a ninth and more.
+    const double strayAtMost = 0.09 * body.blurDifference;
     std::vector<Match> matches;
     for (const Candidate &c : candidates) {
         const std::optional<PicturePoint> rough =
@@ -596,7 +600,7 @@ std::vector<Match> strungMatches(const CoverageField &field, const MarkerBody &b
         }
         const BodyMatch m = matchBody(field, body, *rough);
         if (m.likeness >= 0.8 && m.agreeing >= 0.75 && m.unlike <= kUnlikeAtMost &&
-            m.massRatio >= 0.8 && m.massRatio <= 1.25) {
+            m.stray <= strayAtMost && m.massRatio >= 0.8 && m.massRatio <= 1.25) {
             matches.push_back({{body.anchor.x + m.shift.x, body.anchor.y + m.shift.y}, m.likeness});
         }
     }
@@ -751,17 +755,36 @@ std::optional<MarkerShape> pickMarkerAs(const CoverageField &field, PicturePoint
 
 // A line of the mark's colour crossing a circle round a centre, as one a marker is strung on
 // leaves it: a run of ink along the circle no wider than a line (a marker touching this one
-// covers a far longer run).
+// covers a far longer run), that goes on a little farther out about as narrow (the corner of a
+// neighbouring marker pointing at this one widens there, or parts into its two sides).
 bool inkRound(const CoverageField &field, PicturePoint centre, double radius)
 {
     constexpr int kSteps = 96;
     constexpr double kWidestLine = 3.5; // pixels along the circle
+    constexpr double kFarther = 2;      // pixels out, where a line is looked at again
+    auto inkAt = [&](double r, int step) {
+        const double a = 2 * M_PI * step / kSteps;
+        return field.sample(centre.x + r * std::cos(a), centre.y + r * std::sin(a)) >= 0.5f;
+    };
     std::array<bool, kSteps> ink{};
     for (int step = 0; step < kSteps; ++step) {
-        const double a = 2 * M_PI * step / kSteps;
-        ink[std::size_t(step)] =
-            field.sample(centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)) >= 0.5f;
+        ink[std::size_t(step)] = inkAt(radius, step);
     }
+    // The length along the circle of radius r of the ink run through a step; 0 where none.
+    auto runThrough = [&](double r, int step) {
+        const auto wrapped = [](int k) { return (k % kSteps + kSteps) % kSteps; };
+        if (!inkAt(r, wrapped(step))) {
+            return 0.0;
+        }
+        int length = 1;
+        for (int k = 1; k < kSteps && inkAt(r, wrapped(step + k)); ++k) {
+            ++length;
+        }
+        for (int k = 1; k < kSteps && length < kSteps && inkAt(r, wrapped(step - k)); ++k) {
+            ++length;
+        }
+        return length * 2 * M_PI * r / kSteps;
+    };
     const double stepLength = 2 * M_PI * radius / kSteps;
     for (int start = 0; start < kSteps; ++start) {
         // Each run once, from the sample after its start.
@@ -772,7 +795,11 @@ bool inkRound(const CoverageField &field, PicturePoint centre, double radius)
         while (length < kSteps && ink[std::size_t((start + length) % kSteps)]) {
             ++length;
         }
-        if (length * stepLength <= kWidestLine) {
+        if (length * stepLength > kWidestLine) {
+            continue;
+        }
+        const double farther = runThrough(radius + kFarther, start + length / 2);
+        if (farther > 0 && farther <= kWidestLine + kFarther) {
             return true;
         }
     }

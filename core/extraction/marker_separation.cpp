@@ -22,16 +22,18 @@ constexpr double kTolerated = 0.25;   // a difference of coverage this small is 
 constexpr float kStray = 0.1f;        // ink at the footprint's edge: the marker is not alone
 constexpr std::size_t kThickMark = 4; // pixels inked all round, in a mark thicker than a line
 constexpr double kClaimed = 0.02;     // a pixel a found marker covers this much is its own
-constexpr double kBestFit = 0.8;      // a marker of the shape fits at least this well
-constexpr double kFirstFit = 0.5;     // and at the nearest whole-pixel shift, at least this
+// A marker of the shape fits at least this well: the middle one of three small hollow markers in
+// a row, its neighbours' outlines in the ring round it, fits by 0.79.
+constexpr double kBestFit = 0.75;
+constexpr double kFirstFit = 0.5; // and at the nearest whole-pixel shift, at least this
 // A marker of another shape differs from the template by more than this, in parts of its mass:
 // a circle in a triangle's place lacks its corners, a triangle in a circle's lacks its sides
 // (0.11 and more, on a JPEG copy too). A marker of the shape differs by under 0.06, crossed by a
 // faint grid line included.
 constexpr double kLargestMisfit = 0.08;
 // On a soft picture the blur spreads those differences below the tolerance: there the squared
-// differences tell, in parts of the mass: a marker of the shape under 0.008 (on a JPEG copy
-// too), a marker of another shape 0.034 and more.
+// differences tell, in parts of the mass they are read over: a marker of the shape under 0.008
+// (on a JPEG copy too), a marker of another shape 0.034 and more.
 constexpr double kLargestSoftMisfit = 0.015;
 constexpr double kMostUnexplained = 0.1; // of a clump's ink, what its markers may leave
 constexpr double kMostlyOpen = 0.6;      // of a marker's ink, left uncovered by its neighbours
@@ -300,10 +302,17 @@ MarkerTemplate::MarkerTemplate(const CoverageField &field, const MarkerShape &pi
             if (picked.footprint[k] > 0) {
                 footprint_[k] = 1;
                 cells_[k] = std::min(1.0f, field.at(x0_ + i, y0_ + j));
-                mass_ += cells_[k];
-                inkCells_ += cells_[k] >= kInk ? 1 : 0;
             }
         }
+    }
+    // Another mark's edge inside the footprint, parted from the marker by blank pixels (the tip
+    // of a triangle just below the picked one's base): it is no part of the marker's shape.
+    if (!standsAlone()) {
+        keepConnectedInk();
+    }
+    for (float c : cells_) {
+        mass_ += c;
+        inkCells_ += c >= kInk ? 1 : 0;
     }
     double squares = 0, steps = 0;
     for (int j = -1; j < side_; ++j) {
@@ -328,6 +337,54 @@ MarkerTemplate::MarkerTemplate(const CoverageField &field, const MarkerShape &pi
     }
     inkWidth_ = std::max(0, maxI - minI + 1);
     inkHeight_ = std::max(0, maxJ - minJ + 1);
+}
+
+void MarkerTemplate::keepConnectedInk()
+{
+    constexpr float kBlank = 0.02f; // a pixel this little covered parts two marks
+    const int ci = int(std::lround(centre_.x)) - x0_;
+    const int cj = int(std::lround(centre_.y)) - y0_;
+    // From the marker's inked cell nearest its centre, through cells not blank.
+    std::optional<std::pair<int, int>> start;
+    int nearest = 1 << 30;
+    for (int j = 0; j < side_; ++j) {
+        for (int i = 0; i < side_; ++i) {
+            const int d = (i - ci) * (i - ci) + (j - cj) * (j - cj);
+            if (cell(i, j) >= kInk && d < nearest) {
+                nearest = d;
+                start = {i, j};
+            }
+        }
+    }
+    if (!start) {
+        return;
+    }
+    std::vector<char> reached(cells_.size(), 0);
+    std::queue<std::pair<int, int>> queue;
+    queue.push(*start);
+    reached[std::size_t(start->second * side_ + start->first)] = 1;
+    while (!queue.empty()) {
+        const auto [i, j] = queue.front();
+        queue.pop();
+        for (int dj = -1; dj <= 1; ++dj) {
+            for (int di = -1; di <= 1; ++di) {
+                const int ni = i + di, nj = j + dj;
+                if (ni < 0 || nj < 0 || ni >= side_ || nj >= side_) {
+                    continue;
+                }
+                const std::size_t k = std::size_t(nj * side_ + ni);
+                if (!reached[k] && cells_[k] > kBlank) {
+                    reached[k] = 1;
+                    queue.push({ni, nj});
+                }
+            }
+        }
+    }
+    for (std::size_t k = 0; k < cells_.size(); ++k) {
+        if (!reached[k]) {
+            cells_[k] = 0;
+        }
+    }
 }
 
 bool MarkerTemplate::standsAlone() const
@@ -391,10 +448,24 @@ std::vector<std::pair<int, int>> MarkerTemplate::besideFootprint() const
     };
     const int ci = int(std::lround(centre_.x)) - x0_;
     const int cj = int(std::lround(centre_.y)) - y0_;
+    // A footprint cell with none of the marker's ink in or beside it.
+    auto clear = [&](int i, int j) {
+        for (int dj = -1; dj <= 1; ++dj) {
+            for (int di = -1; di <= 1; ++di) {
+                if (cell(i + di, j + dj) >= kStray) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
     std::vector<std::pair<int, int>> offsets;
     for (int j = -2; j < side_ + 2; ++j) {
         for (int i = -2; i < side_ + 2; ++i) {
             if (in(i, j)) {
+                if (clear(i, j)) {
+                    offsets.push_back({i - ci, j - cj});
+                }
                 continue;
             }
             bool near = false;
@@ -404,6 +475,21 @@ std::vector<std::pair<int, int>> MarkerTemplate::besideFootprint() const
                 }
             }
             if (near) {
+                offsets.push_back({i - ci, j - cj});
+            }
+        }
+    }
+    return offsets;
+}
+
+std::vector<std::pair<int, int>> MarkerTemplate::footprintOffsets() const
+{
+    const int ci = int(std::lround(centre_.x)) - x0_;
+    const int cj = int(std::lround(centre_.y)) - y0_;
+    std::vector<std::pair<int, int>> offsets;
+    for (int j = 0; j < side_; ++j) {
+        for (int i = 0; i < side_; ++i) {
+            if (footprint_[std::size_t(j * side_ + i)]) {
                 offsets.push_back({i - ci, j - cj});
             }
         }
@@ -425,22 +511,24 @@ std::pair<int, int> MarkerTemplate::rows(PicturePoint centre) const
 
 namespace {
 
-// The marks joined to a pixel: its inked pixels and those within two pixels of them, inked at
-// least `level`. Empty when the pixel is no ink or when more than `limit` pixels are joined (a
-// line, a frame, an axis).
-std::vector<std::pair<int, int>> clumpAt(const CoverageField &field, int x, int y,
-                                         std::size_t limit, float level = kInk)
+// The marks joined to inked pixels: those pixels and the pixels within two pixels of them,
+// inked at least `level`, and so on. Empty when no seed is ink or when more than `limit` pixels
+// are joined (a line, a frame, an axis).
+std::vector<std::pair<int, int>> clumpFrom(const CoverageField &field,
+                                           const std::vector<std::pair<int, int>> &seeds,
+                                           std::size_t limit, float level = kInk, int join = kJoin)
 {
     std::vector<std::pair<int, int>> cells;
-    if (field.at(x, y) < kInk) {
-        return cells;
-    }
     auto key = [](int px, int py) {
         return (std::int64_t(py) << 32) ^ std::int64_t(std::uint32_t(px));
     };
-    std::unordered_set<std::int64_t> seen{key(x, y)};
+    std::unordered_set<std::int64_t> seen;
     std::queue<std::pair<int, int>> queue;
-    queue.push({x, y});
+    for (const auto &[x, y] : seeds) {
+        if (field.at(x, y) >= kInk && seen.insert(key(x, y)).second) {
+            queue.push({x, y});
+        }
+    }
     while (!queue.empty()) {
         const auto [cx, cy] = queue.front();
         queue.pop();
@@ -448,8 +536,8 @@ std::vector<std::pair<int, int>> clumpAt(const CoverageField &field, int x, int 
         if (cells.size() > limit) {
             return {};
         }
-        for (int dy = -kJoin; dy <= kJoin; ++dy) {
-            for (int dx = -kJoin; dx <= kJoin; ++dx) {
+        for (int dy = -join; dy <= join; ++dy) {
+            for (int dx = -join; dx <= join; ++dx) {
                 const int nx = cx + dx, ny = cy + dy;
                 if (field.at(nx, ny) >= level && seen.insert(key(nx, ny)).second) {
                     queue.push({nx, ny});
@@ -458,6 +546,12 @@ std::vector<std::pair<int, int>> clumpAt(const CoverageField &field, int x, int 
         }
     }
     return cells;
+}
+
+std::vector<std::pair<int, int>> clumpAt(const CoverageField &field, int x, int y,
+                                         std::size_t limit, float level = kInk)
+{
+    return clumpFrom(field, {{x, y}}, limit, level);
 }
 
 // The markers found in a clump, and whether ink of another mark joined to them was left out.
@@ -705,17 +799,26 @@ Separated separateClump(const CoverageField &field, const MarkerTemplate &shape,
                     }
                 }
                 found[i] = fitAmongNeighbours(shape, window, found[i]);
-                if (round == kRounds - 1) {
-                    const Fit fit = fitAt(
-                        shape, found[i],
-                        [&](int x, int y) { return coverageAt(x, y) - window.explained(x, y); },
-                        [&](int x, int y) {
-                            return window.explained(x, y) >= 0.5f || window.foreign(x, y);
-                        });
-                    keep[i] = fit.misfit <= kLargestMisfit &&
-                              (!bySquares(shape) || fit.squares <= kLargestSoftMisfit) &&
-                              fit.counted >= kLeastOwn;
+                if (round < kRounds - 1) {
+                    continue;
                 }
+                // Judged once settled: of the shape, and showing enough of its own ink. On a soft
+                // picture the squared differences are read where no neighbour lies: where
+                // blurred markers overlap, their joined coverage is not quite the joined
+                // blurred templates.
+                const auto uncovered = [&](int x, int y) {
+                    return coverageAt(x, y) - window.explained(x, y);
+                };
+                const Fit fit = fitAt(shape, found[i], uncovered, [&](int x, int y) {
+                    return window.explained(x, y) >= 0.5f || window.foreign(x, y);
+                });
+                const Fit open = fitAt(shape, found[i], uncovered, [&](int x, int y) {
+                    return window.explained(x, y) >= kClaimed || window.foreign(x, y);
+                });
+                const double squares = open.counted > 0 ? open.squares / open.counted : fit.squares;
+                keep[i] = fit.misfit <= kLargestMisfit &&
+                          (!bySquares(shape) || squares <= kLargestSoftMisfit) &&
+                          fit.counted >= kLeastOwn;
             }
         }
     };
@@ -819,7 +922,7 @@ std::int64_t keyOf(int x, int y)
 
 ClumpSeparation::ClumpSeparation(const CoverageField &field, const MarkerShape &picked)
     : field_(field), shape_(field, picked), reach_(int(std::ceil(picked.halfSize)) + 1),
-      beside_(shape_.besideFootprint())
+      beside_(shape_.besideFootprint()), footprint_(shape_.footprintOffsets())
 {
 }
 
@@ -828,11 +931,28 @@ std::optional<std::vector<PicturePoint>> ClumpSeparation::separate(int x, int y)
     if (!shape_.standsAlone()) {
         return std::nullopt;
     }
-    // Most marks stand alone: no ink just outside the footprint laid at the candidate.
-    const bool inkBeside = std::any_of(beside_.begin(), beside_.end(), [&](const auto &offset) {
-        return field_.at(x + offset.first, y + offset.second) >= kInk;
-    });
-    if (!inkBeside) {
+    // Most marks stand alone: no ink just outside the footprint laid at the candidate, nor in its
+    // edge where the marker has none.
+    auto inkBesideAt = [&](int cx, int cy) {
+        std::vector<std::pair<int, int>> inked;
+        for (const auto &[dx, dy] : beside_) {
+            if (field_.at(cx + dx, cy + dy) >= kInk) {
+                inked.push_back({cx + dx, cy + dy});
+            }
+        }
+        return inked;
+    };
+    // Looked at round the ink's centroid under the footprint: a candidate may lie a pixel or two
+    // off its marker's centre, its own edge then in the footprint's clear cells.
+    double under = 0, underX = 0, underY = 0;
+    for (const auto &[dx, dy] : footprint_) {
+        const double v = field_.at(x + dx, y + dy);
+        under += v;
+        underX += v * (x + dx);
+        underY += v * (y + dy);
+    }
+    if (under <= 0 ||
+        inkBesideAt(int(std::lround(underX / under)), int(std::lround(underY / under))).empty()) {
         return std::nullopt;
     }
     const std::optional<std::pair<int, int>> ink = inkNear(field_, x, y, reach_);
@@ -845,8 +965,30 @@ std::optional<std::vector<PicturePoint>> ClumpSeparation::separate(int x, int y)
     const std::size_t largest = 12 * std::size_t(std::max(1, shape_.inkCells()));
     // On a soft picture the blur between touching markers may fall below ink: they are joined
     // through fainter pixels, their size counted in ink.
-    const std::vector<std::pair<int, int>> clump =
-        clumpAt(field_, ink->first, ink->second, largest, shape_.soft() ? kFaintInk : kInk);
+    const float level = shape_.soft() ? kFaintInk : kInk;
+    std::vector<std::pair<int, int>> clump =
+        clumpAt(field_, ink->first, ink->second, largest, level);
+    // A mark of one marker's size with a neighbour close by that does not quite touch it (the tip
+    // of a triangle a pixel or two below another's base): the neighbour, seen round the mark's
+    // own centre, joins the clump, unless it is part of something large (a line passing by).
+    if (!clump.empty()) {
+        double mass = 0, mx = 0, my = 0;
+        for (const auto &[cx, cy] : clump) {
+            const double v = field_.at(cx, cy);
+            mass += v;
+            mx += v * cx;
+            my += v * cy;
+        }
+        std::vector<std::pair<int, int>> seeds =
+            inkBesideAt(int(std::lround(mx / mass)), int(std::lround(my / mass)));
+        if (!seeds.empty()) {
+            seeds.push_back(*ink);
+            std::vector<std::pair<int, int>> joined = clumpFrom(field_, seeds, largest, level);
+            if (joined.size() > clump.size()) {
+                clump = std::move(joined);
+            }
+        }
+    }
     const auto inked = std::count_if(clump.begin(), clump.end(), [&](const auto &cell) {
         return field_.at(cell.first, cell.second) >= kInk;
     });
@@ -884,13 +1026,20 @@ std::optional<PicturePoint> loneMarkerLike(const CoverageField &field, PicturePo
 {
     const int px = int(std::lround(press.x));
     const int py = int(std::lround(press.y));
-    const std::optional<std::pair<int, int>> pressedInk = inkNear(field, px, py, 3);
+    // As far as a pick looks for its mark: a press in a large hollow marker's hole lies several
+    // pixels from its outline.
+    constexpr int kPickReach = 10;
+    const std::optional<std::pair<int, int>> pressedInk = inkNear(field, px, py, kPickReach);
     if (!pressedInk) {
         return std::nullopt;
     }
     constexpr std::size_t kLargestClump = 4000;
+    // Marks a few pixels apart count as one clump here: on a soft picture a marker that nearly
+    // touches another carries its neighbour's blurred edge, and a marker standing clear is
+    // wanted to take the pair apart.
+    constexpr int kNearlyTouching = 2 * kJoin;
     const std::vector<std::pair<int, int>> pressed =
-        clumpAt(field, pressedInk->first, pressedInk->second, kLargestClump);
+        clumpFrom(field, {*pressedInk}, kLargestClump, kInk, kNearlyTouching);
     constexpr std::size_t kSmallestMarker = 8; // pixels of ink
     if (pressed.size() < 2 * kSmallestMarker) {
         return std::nullopt;
@@ -988,17 +1137,29 @@ std::optional<PicturePoint> loneMarkerLike(const CoverageField &field, PicturePo
             if (!lone || lone->strung) {
                 continue;
             }
+            // A mark with another close beside it (one of a pair that nearly touch) is no lone
+            // marker: its template would carry its neighbour's edge.
             const MarkerTemplate shape(field, *lone);
-            if (double(pressed.size()) <= 1.35 * shape.inkCells()) {
+            if (!shape.standsAlone() || double(pressed.size()) <= 1.35 * shape.inkCells()) {
                 continue;
             }
             // The lone mark's shape must take the pressed clump apart, one of its markers
             // covering the pressed pixel.
             const Separated apart = separateClump(field, shape, pressed);
+            // A thin outline may half cover the pressed pixel, its fuller pixel beside it.
+            const auto covers = [&](const PicturePoint &c) {
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        if (shape.coverage(c, pressedInk->first + dx, pressedInk->second + dy) >=
+                            0.5) {
+                            return true;
+                        }
+                    }
+                }
+                return false;
+            };
             const bool underThePress =
-                std::any_of(apart.markers.begin(), apart.markers.end(), [&](const PicturePoint &c) {
-                    return shape.coverage(c, pressedInk->first, pressedInk->second) >= 0.5;
-                });
+                std::any_of(apart.markers.begin(), apart.markers.end(), covers);
             const bool taken =
                 apart.markers.size() > 1 || (!apart.markers.empty() && apart.foreign);
             if (taken && underThePress) {

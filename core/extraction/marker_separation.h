@@ -34,9 +34,12 @@ public:
     std::pair<int, int> columns(PicturePoint centre) const;
     std::pair<int, int> rows(PicturePoint centre) const;
 
-    // The pixels just outside the footprint, within two pixels of it, as offsets from the
-    // pixel nearest its centre.
+    // Where a neighbour's ink shows: the pixels just outside the footprint, within two pixels of
+    // it, and the footprint's own pixels clear of the marker's ink, as offsets from the pixel
+    // nearest its centre.
     std::vector<std::pair<int, int>> besideFootprint() const;
+    // The footprint's pixels, as offsets from the pixel nearest its centre.
+    std::vector<std::pair<int, int>> footprintOffsets() const;
 
     // Whether the picked marker stood clear of other marks: no ink at its footprint's edge (a
     // stub of a line it is strung on would be taken for part of its shape).
@@ -63,6 +66,8 @@ public:
 
 private:
     double cell(int i, int j) const;
+    // Clears the cells not joined to the marker's own ink through covered pixels.
+    void keepConnectedInk();
 
     PicturePoint centre_; // the picked marker's centre, in picture pixels
     int x0_ = 0;          // picture pixel of the first cell
@@ -102,6 +107,7 @@ private:
     MarkerTemplate shape_;
     int reach_ = 0; // from a candidate to its marker's ink
     std::vector<std::pair<int, int>> beside_;
+    std::vector<std::pair<int, int>> footprint_;
     std::unordered_set<std::int64_t> separated_;
     std::unordered_set<std::int64_t> single_;
 };

@@ -1,6 +1,7 @@
 #include "core/extraction/strung_markers.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace tarlen {
@@ -205,6 +206,91 @@ std::optional<double> agreeingMiddle(std::vector<Chord> chords, double least)
     return mass > least ? std::optional<double>(moment / mass) : std::nullopt;
 }
 
+// Differences of coverage up to this at a cell are what any reading does to a soft edge.
+constexpr double kSoftEdge = 0.1;
+
+// A fit may lie this far off, in pixels: a cell differs by up to this times its slope then.
+constexpr double kFitSlack = 0.25;
+
+// How steeply the picked marker's coverage changes at each of its cells, per pixel.
+std::vector<double> slopeOf(const MarkerBody &body)
+{
+    const int n = body.side;
+    auto cell = [&](int i, int j) -> double {
+        return i < 0 || j < 0 || i >= n || j >= n ? 0.0 : body.coverage[std::size_t(j * n + i)];
+    };
+    std::vector<double> slope(body.coverage.size(), 0.0);
+    for (int j = 0; j < n; ++j) {
+        for (int i = 0; i < n; ++i) {
+            slope[std::size_t(j * n + i)] =
+                std::hypot(cell(i + 1, j) - cell(i - 1, j), cell(i, j + 1) - cell(i, j - 1)) / 2;
+        }
+    }
+    return slope;
+}
+
+// Ink by its direction from the marker's centre, in sixteen sectors.
+using Directions = std::array<double, 16>;
+
+int directionOf(double dx, double dy)
+{
+    const int n = int(Directions{}.size());
+    return int(std::floor((std::atan2(dy, dx) + M_PI) / (2 * M_PI) * n)) % n;
+}
+
+// The ink that stands out by direction: less what a third of the directions hold (a reading at
+// another fraction of a pixel changes a thin outline all round), and without the two directions
+// holding the most (with a sector either side, as wide as a line leaving a marker).
+double awayFromTwoDirections(Directions ink)
+{
+    const int n = int(ink.size());
+    Directions sorted = ink;
+    std::sort(sorted.begin(), sorted.end());
+    const double shared = sorted[std::size_t(n / 3)];
+    for (double &v : ink) {
+        v = std::max(0.0, v - shared);
+    }
+    for (int round = 0; round < 2; ++round) {
+        const int most = int(std::max_element(ink.begin(), ink.end()) - ink.begin());
+        for (int side = -1; side <= 1; ++side) {
+            ink[std::size_t((most + side + n) % n)] = 0;
+        }
+    }
+    double rest = 0;
+    for (double v : ink) {
+        rest += v;
+    }
+    return rest;
+}
+
+// The picked marker's cells off its line, each differing from itself blurred by half a pixel
+// (a quarter, a half and a quarter of it and its neighbours each way) beyond the soft edge.
+double blurDifferenceOf(const MarkerBody &body)
+{
+    const int n = body.side;
+    auto cell = [&](int i, int j) -> double {
+        return i < 0 || j < 0 || i >= n || j >= n ? 0.0 : body.coverage[std::size_t(j * n + i)];
+    };
+    constexpr double kBlur[3] = {0.25, 0.5, 0.25};
+    double total = 0;
+    for (int j = 0; j < n; ++j) {
+        for (int i = 0; i < n; ++i) {
+            const std::size_t k = std::size_t(j * n + i);
+            if (body.inside[k] <= 0 || body.line[k]) {
+                continue;
+            }
+            double blurred = 0;
+            for (int dj = -1; dj <= 1; ++dj) {
+                for (int di = -1; di <= 1; ++di) {
+                    blurred += kBlur[di + 1] * kBlur[dj + 1] * cell(i + di, j + dj);
+                }
+            }
+            total += std::max(0.0, std::abs(blurred - body.coverage[k]) - kSoftEdge);
+        }
+    }
+    return total;
+}
+
 } // namespace
 
 MarkerBody markerBody(const CoverageField &field, const MarkerShape &shape)
@@ -245,6 +331,7 @@ MarkerBody markerBody(const CoverageField &field, const MarkerShape &shape)
             }
         }
     }
+    body.blurDifference = blurDifferenceOf(body);
     return body;
 }
 
@@ -360,6 +447,11 @@ BodyMatch matchBody(const CoverageField &field, const MarkerBody &body, PictureP
     const Reading here(s.x, s.y);
     double ma = 0, mb = 0;
     int cells = 0, agree = 0, unlike = 0;
+    // Ink more and ink less than the picked marker, beyond the soft edge and a fit a little off,
+    // by direction: a line leaving either marker makes at most two directions differ, another
+    // shape's corners or sides more.
+    Directions more{}, less{};
+    const std::vector<double> slope = slopeOf(body);
     std::vector<std::pair<double, double>> pairs;
     for (int j = 0; j < n; ++j) {
         for (int i = 0; i < n; ++i) {
@@ -369,6 +461,13 @@ BodyMatch matchBody(const CoverageField &field, const MarkerBody &body, PictureP
             }
             ++cells;
             const double v = here.at(local, body.x0 + i, body.y0 + j);
+            if (const double d = v - body.coverage[k];
+                std::abs(d) > kSoftEdge + kFitSlack * slope[k]) {
+                const int direction =
+                    directionOf(body.x0 + i - body.anchor.x, body.y0 + j - body.anchor.y);
+                (d > 0 ? more : less)[std::size_t(direction)] +=
+                    std::abs(d) - kSoftEdge - kFitSlack * slope[k];
+            }
             // A line only adds ink, and runs on beyond the body: ink missing where the picked
             // marker has it, or ink added that does not run on, is another shape.
             const double centreX = body.anchor.x + s.x, centreY = body.anchor.y + s.y;
@@ -388,6 +487,7 @@ BodyMatch matchBody(const CoverageField &field, const MarkerBody &body, PictureP
     if (pairs.empty() || ma <= 0) {
         return match;
     }
+    match.stray = awayFromTwoDirections(more) + awayFromTwoDirections(less);
     match.agreeing = double(agree) / cells;
     match.unlike = double(unlike) / cells;
     match.massRatio = mb / ma;
@@ -431,6 +531,9 @@ SeriesPlaces seriesCentres(const CoverageField &field, const MarkerBody &body,
             }
         }
     }
+    // Filled: the picked marker covers its own centre.
+    const bool filledBody =
+        between(body, body.coverage, body.anchor.x - body.x0, body.anchor.y - body.y0) >= 0.5;
     std::vector<float> series(cells, 0.0f);
     double mass = 0, mx = 0, my = 0;
     std::vector<float> values;
@@ -444,18 +547,20 @@ SeriesPlaces seriesCentres(const CoverageField &field, const MarkerBody &body,
                           read.begin() + std::ptrdiff_t((k + 1) * markers));
             std::sort(values.begin(), values.end());
             // Where the markers agree, their middle value (the fraction of a pixel each lies at
-            // reads a little differently); where some hold the line, the middle of those reading
-            // near the least (the least alone is low at a soft edge, read at many fractions).
+            // reads a little differently); where some hold the line, the least, or on a filled
+            // marker the middle of those reading near the least (the least alone is low at its
+            // soft edge, read at many fractions; a thin outline's cells are read alike).
             const double spread = values.back() - values.front();
-            std::size_t without = values.size();
+            std::size_t middle = values.size() / 2;
             if (spread >= kLineSpread) {
-                without = 0;
-                while (without < values.size() &&
+                std::size_t without = 1;
+                while (filledBody && without < values.size() &&
                        values[without] <= values.front() + kWithoutLine) {
                     ++without;
                 }
+                middle = without / 2;
             }
-            const double least = std::max(0.0, double(values[without / 2]));
+            const double least = std::max(0.0, double(values[middle]));
             series[k] = float(least);
             mass += least;
             mx += least * double(body.x0 + i);

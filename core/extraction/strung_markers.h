@@ -20,6 +20,9 @@ struct MarkerBody {
     std::vector<float> inside;   // 1 on the body, 0 off it, row after row
     std::vector<float> coverage; // the picked marker's coverage on the body's cells
     std::vector<char> line;      // the cells where the picked marker's own line meets it
+    // The ink by which the picked marker differs from itself blurred by half a pixel: how much
+    // its edges and corners change when read at another fraction of a pixel.
+    double blurDifference = 0;
 };
 
 MarkerBody markerBody(const CoverageField &field, const MarkerShape &shape);
@@ -39,6 +42,10 @@ struct BodyMatch {
     double massRatio = 0; // the marker's coverage over the picked one's, on those cells
     double agreeing = 0;  // the share of the body's cells that agree
     double unlike = 0;    // the share where it differs otherwise than by a line: another shape
+    // The ink it has more or less than the picked marker, beyond the soft edge, standing out in
+    // some directions from the rest, away from the two where the most differs (where lines
+    // leave the two markers): another shape's corners or sides.
+    double stray = 0;
 };
 BodyMatch matchBody(const CoverageField &field, const MarkerBody &body, PicturePoint rough);
 

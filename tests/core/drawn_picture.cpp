@@ -306,6 +306,18 @@ void DrawnPicture::scan(double sigma, int noise)
     }
 }
 
+std::vector<PicturePoint> turned(std::vector<PicturePoint> points, double degrees,
+                                 PicturePoint about)
+{
+    const double a = degrees * M_PI / 180;
+    for (PicturePoint &p : points) {
+        const double dx = p.x - about.x, dy = p.y - about.y;
+        p = {about.x + dx * std::cos(a) - dy * std::sin(a),
+             about.y + dx * std::sin(a) + dy * std::cos(a)};
+    }
+    return points;
+}
+
 std::vector<PicturePoint> sampledCurve(double x0, double x1, double step, double (*y)(double))
 {
     std::vector<PicturePoint> points;

@@ -45,6 +45,11 @@ private:
     std::vector<std::uint8_t> bytes_;
 };
 
+// Points turned by `degrees` about a point (the middle of a 400 × 300 picture unless told), as a
+// scan fed in askew turns them.
+std::vector<PicturePoint> turned(std::vector<PicturePoint> points, double degrees,
+                                 PicturePoint about = {200, 150});
+
 // Shapes of curves for the tests, sampled finely.
 std::vector<PicturePoint> sampledCurve(double x0, double x1, double step, double (*y)(double));
 

@@ -18,6 +18,7 @@ namespace {
 using testing::DrawnPicture;
 using testing::nearestOn;
 using testing::sampledCurve;
+using testing::turned;
 
 constexpr Rgb kWhite{255, 255, 255};
 constexpr Rgb kBlack{0, 0, 0};
@@ -79,19 +80,6 @@ std::vector<PicturePoint> circle(PicturePoint c, double r)
     for (int i = 0; i < 1440; ++i) {
         const double a = 2 * M_PI * i / 1440;
         points.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
-    }
-    return points;
-}
-
-// Points turned by `degrees` about a centre, as a scan fed in askew turns them.
-std::vector<PicturePoint> turned(std::vector<PicturePoint> points, double degrees,
-                                 PicturePoint about = {200, 150})
-{
-    const double a = degrees * M_PI / 180;
-    for (PicturePoint &p : points) {
-        const double dx = p.x - about.x, dy = p.y - about.y;
-        p = {about.x + dx * std::cos(a) - dy * std::sin(a),
-             about.y + dx * std::sin(a) + dy * std::cos(a)};
     }
     return points;
 }

@@ -47,9 +47,13 @@ struct MarkerStyle {
     Rgb colour;
 };
 
-void drawMarker(DrawnPicture &p, const MarkerStyle &s, PicturePoint c)
+// A marker at a centre, turned `degrees` about it as a scan fed in askew turns it.
+void drawMarker(DrawnPicture &p, const MarkerStyle &s, PicturePoint c, double degrees = 0)
 {
     constexpr double kOutline = 1.2;
+    const auto around = [&](std::vector<PicturePoint> corners) {
+        return testing::turned(std::move(corners), degrees, c);
+    };
     switch (s.shape) {
     case Shape::Circle:
         if (s.fill == Fill::Filled) {
@@ -61,8 +65,8 @@ void drawMarker(DrawnPicture &p, const MarkerStyle &s, PicturePoint c)
         return;
     case Shape::Square: {
         const double h = s.fill == Fill::Filled ? s.size : s.size - kOutline / 2;
-        const std::vector<PicturePoint> corners{
-            {c.x - h, c.y - h}, {c.x + h, c.y - h}, {c.x + h, c.y + h}, {c.x - h, c.y + h}};
+        const std::vector<PicturePoint> corners = around(
+            {{c.x - h, c.y - h}, {c.x + h, c.y - h}, {c.x + h, c.y + h}, {c.x - h, c.y + h}});
         if (s.fill == Fill::Filled) {
             p.fillPolygon(corners, s.colour);
         } else {
@@ -79,6 +83,7 @@ void drawMarker(DrawnPicture &p, const MarkerStyle &s, PicturePoint c)
             const double a = -M_PI / 2 + 2 * M_PI * k / 3;
             corners.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
         }
+        corners = around(std::move(corners));
         if (s.fill == Fill::Filled) {
             p.fillPolygon(corners, s.colour);
         } else {
@@ -88,9 +93,9 @@ void drawMarker(DrawnPicture &p, const MarkerStyle &s, PicturePoint c)
         return;
     }
     case Shape::Cross:
-        p.strokePolyline({{c.x - s.size, c.y - s.size}, {c.x + s.size, c.y + s.size}}, 1.5,
+        p.strokePolyline(around({{c.x - s.size, c.y - s.size}, {c.x + s.size, c.y + s.size}}), 1.5,
                          s.colour);
-        p.strokePolyline({{c.x - s.size, c.y + s.size}, {c.x + s.size, c.y - s.size}}, 1.5,
+        p.strokePolyline(around({{c.x - s.size, c.y + s.size}, {c.x + s.size, c.y - s.size}}), 1.5,
                          s.colour);
         return;
     }
@@ -436,6 +441,7 @@ struct BesideCase {
     MarkerStyle style;
     MarkerStyle other;
     StrungLine line;
+    std::size_t pressed = 4; // the marker pressed
 };
 
 void PrintTo(const BesideCase &c, std::ostream *out)
@@ -464,7 +470,7 @@ TEST_P(StrungBesideAnotherShapeTest, LeavesTheOtherSeriesOut)
             drawMarker(picture, style, centre);
         }
     }
-    const std::optional<MarkerSearch> search = pressBeside(picture, truth[4]);
+    const std::optional<MarkerSearch> search = pressBeside(picture, truth[c.pressed]);
     ASSERT_TRUE(search);
     ASSERT_EQ(search->outcome, MarkerOutcome::Found);
     ASSERT_EQ(search->centres.size(), truth.size());
@@ -491,7 +497,53 @@ INSTANTIATE_TEST_SUITE_P(Strung, StrungBesideAnotherShapeTest,
                                            BesideCase{"HollowTrianglesBesideCirclesDashed",
                                                       {Shape::Triangle, Fill::Hollow, 6, kRed},
                                                       {Shape::Circle, Fill::Hollow, 4.5, kRed},
-                                                      StrungLine::Dashed}),
+                                                      StrungLine::Dashed},
+                                           // Squares about as wide as the circles: only their
+                                           // corners tell them apart.
+                                           BesideCase{"FilledCirclesBesideSquares",
+                                                      {Shape::Circle, Fill::Filled, 4.5, kBlue},
+                                                      {Shape::Square, Fill::Filled, 4, kBlue},
+                                                      StrungLine::Solid},
+                                           BesideCase{"FilledCirclesBesideLargerSquaresDashed",
+                                                      {Shape::Circle, Fill::Filled, 4.5, kBlue},
+                                                      {Shape::Square, Fill::Filled, 4.3, kBlue},
+                                                      StrungLine::Dashed},
+                                           BesideCase{"FilledSquaresBesideCircles",
+                                                      {Shape::Square, Fill::Filled, 4, kBlue},
+                                                      {Shape::Circle, Fill::Filled, 4.5, kBlue},
+                                                      StrungLine::Solid},
+                                           BesideCase{"FilledSquaresBesideCirclesDashed",
+                                                      {Shape::Square, Fill::Filled, 4.3, kBlue},
+                                                      {Shape::Circle, Fill::Filled, 4.5, kBlue},
+                                                      StrungLine::Dashed},
+                                           BesideCase{"FilledCirclesBesideSquaresFirstPressed",
+                                                      {Shape::Circle, Fill::Filled, 4.5, kBlue},
+                                                      {Shape::Square, Fill::Filled, 4.1, kBlue},
+                                                      StrungLine::Solid,
+                                                      0},
+                                           BesideCase{"FilledSquaresBesideCirclesLastPressed",
+                                                      {Shape::Square, Fill::Filled, 4.1, kBlue},
+                                                      {Shape::Circle, Fill::Filled, 4.5, kBlue},
+                                                      StrungLine::Dashed,
+                                                      9},
+                                           // Outlines as thin as the line: the squares' corners
+                                           // and the circles' round sides are all that differ.
+                                           BesideCase{"HollowCirclesBesideSquares",
+                                                      {Shape::Circle, Fill::Hollow, 4.5, kRed},
+                                                      {Shape::Square, Fill::Hollow, 4.1, kRed},
+                                                      StrungLine::Solid},
+                                           BesideCase{"HollowCirclesBesideLargerSquaresDashed",
+                                                      {Shape::Circle, Fill::Hollow, 4.5, kRed},
+                                                      {Shape::Square, Fill::Hollow, 4.2, kRed},
+                                                      StrungLine::Dashed},
+                                           BesideCase{"HollowSquaresBesideCirclesDashed",
+                                                      {Shape::Square, Fill::Hollow, 4.1, kRed},
+                                                      {Shape::Circle, Fill::Hollow, 4.5, kRed},
+                                                      StrungLine::Dashed},
+                                           BesideCase{"HollowLargerSquaresBesideCircles",
+                                                      {Shape::Square, Fill::Hollow, 4.3, kRed},
+                                                      {Shape::Circle, Fill::Hollow, 4.5, kRed},
+                                                      StrungLine::Solid}),
                          [](const ::testing::TestParamInfo<BesideCase> &row) {
                              return row.param.name;
                          });
@@ -610,6 +662,7 @@ struct CrowdedCase {
     int pressed = 0; // a marker standing alone
     int jpegQuality = 0;
     double blur = 0; // as a scanner blurs a print: a Gaussian of this sigma, then a little noise
+    double turn = 0; // degrees the print is turned by, as a scan fed in askew; the truth turned too
 };
 
 void PrintTo(const CrowdedCase &c, std::ostream *out)
@@ -647,14 +700,16 @@ TEST_P(CrowdedMarkersTest, FindsEveryMarkerOfTheSeriesAndNothingElse)
 {
     const CrowdedCase &c = GetParam();
     DrawnPicture picture(400, 300, kWhite);
-    const std::vector<PicturePoint> truth = groupsFrom({30, 60}, c.spacing);
+    const std::vector<PicturePoint> truth =
+        testing::turned(groupsFrom({30, 60}, c.spacing), c.turn);
     if (c.others) {
-        for (PicturePoint centre : groupsFrom({45, 190}, c.othersSpacing)) {
-            drawMarker(picture, *c.others, centre);
+        for (PicturePoint centre :
+             testing::turned(groupsFrom({45, 190}, c.othersSpacing), c.turn)) {
+            drawMarker(picture, *c.others, centre, c.turn);
         }
     }
     for (PicturePoint centre : truth) {
-        drawMarker(picture, c.style, centre);
+        drawMarker(picture, c.style, centre, c.turn);
     }
     if (c.blur > 0) {
         picture.scan(c.blur, 4);
@@ -680,6 +735,8 @@ TEST_P(CrowdedMarkersTest, FindsEveryMarkerOfTheSeriesAndNothingElse)
 
 constexpr MarkerStyle kBlueCircle{Shape::Circle, Fill::Filled, 4, kBlue};
 constexpr MarkerStyle kBlueTriangle{Shape::Triangle, Fill::Filled, 5.5, kBlue};
+constexpr MarkerStyle kGreenSquare{Shape::Square, Fill::Filled, 3.5, kGreen};
+constexpr MarkerStyle kHollowRedTriangle{Shape::Triangle, Fill::Hollow, 6, kRed};
 
 INSTANTIATE_TEST_SUITE_P(
     Crowded, CrowdedMarkersTest,
@@ -689,7 +746,7 @@ INSTANTIATE_TEST_SUITE_P(
         CrowdedCase{"OverlappingCirclesPressedInThree", kBlueCircle, 6.0, std::nullopt, 0, 7},
         CrowdedCase{"OverlappingCircles", kBlueCircle, 6.0},
         CrowdedCase{"TouchingTriangles", kBlueTriangle, 9.3},
-        CrowdedCase{"TouchingSquares", {Shape::Square, Fill::Filled, 3.5, kGreen}, 6.9},
+        CrowdedCase{"TouchingSquares", kGreenSquare, 6.9},
         CrowdedCase{"CirclesAmongTriangles", kBlueCircle, 7.9, kBlueTriangle, 9.3},
         CrowdedCase{"TrianglesAmongCircles", kBlueTriangle, 9.3, kBlueCircle, 7.9, 3},
         CrowdedCase{"TrianglesAmongCirclesPressedInAPair", kBlueTriangle, 9.3, kBlueCircle, 7.9, 4},
@@ -700,6 +757,9 @@ INSTANTIATE_TEST_SUITE_P(
         CrowdedCase{"TouchingHollowCircles", {Shape::Circle, Fill::Hollow, 4.5, kRed}, 8.8},
         // A thin blue outline covers no pixel whole where the press samples its colour.
         CrowdedCase{"TouchingHollowBlueSquares", {Shape::Square, Fill::Hollow, 4.5, kBlue}, 9.0},
+        CrowdedCase{"TouchingHollowTriangles", kHollowRedTriangle, 10.2},
+        CrowdedCase{"TouchingCirclesBlurred", kBlueCircle, 7.9, std::nullopt, 0, 0, 0, 0.8},
+        CrowdedCase{"OverlappingCirclesBlurred", kBlueCircle, 6.0, std::nullopt, 0, 0, 0, 0.8},
         CrowdedCase{"TouchingTrianglesBlurred", kBlueTriangle, 9.3, std::nullopt, 0, 0, 0, 0.8},
         CrowdedCase{"CirclesAmongTrianglesBlurred", kBlueCircle, 7.9, kBlueTriangle, 9.3, 0, 0,
                     0.8},
@@ -710,6 +770,107 @@ INSTANTIATE_TEST_SUITE_P(
         CrowdedCase{"TrianglesAmongCirclesBlurredJpeg", kBlueTriangle, 9.3, kBlueCircle, 7.9, 3, 85,
                     0.8}),
     [](const ::testing::TestParamInfo<CrowdedCase> &row) { return row.param.name; });
+
+// The same on a print scanned askew, turned half a degree one way or a degree the other, blurred
+// and noisy; and touching markers drawn smaller or larger than plotting programs' default size.
+// Pressed on a marker standing alone, on one of a pair aslant, on the middle one of three in a
+// row or on the upper one of a pair set one above the other.
+enum class Look { TurnedRight, TurnedLeft, Small, Large };
+enum class Press { Alone, InAPairAslant, InThree, AboveAnother };
+
+struct LookCase {
+    CrowdedCase kind;
+    Look look;
+    std::vector<Press> presses;
+};
+
+std::vector<CrowdedCase> scannedAndResizedCases()
+{
+    const CrowdedCase circles{"TouchingCircles", kBlueCircle, 7.9};
+    const CrowdedCase triangles{"TouchingTriangles", kBlueTriangle, 9.3};
+    const CrowdedCase squares{"TouchingSquares", kGreenSquare, 6.9};
+    const CrowdedCase hollowTriangles{"TouchingHollowTriangles", kHollowRedTriangle, 10.2};
+    const CrowdedCase hollowSquares{
+        "TouchingHollowSquares", {Shape::Square, Fill::Hollow, 4.5, kBlack}, 8.9};
+    const CrowdedCase hollowCircles{
+        "TouchingHollowCircles", {Shape::Circle, Fill::Hollow, 4.5, kRed}, 8.8};
+    const CrowdedCase circlesAmongTriangles{"CirclesAmongTriangles", kBlueCircle, 7.9,
+                                            kBlueTriangle, 9.3};
+    using enum Look;
+    using enum Press;
+    // Large hollow squares touching are not centred well enough yet: 0.11 to 0.12 px RMS,
+    // markers up to 0.26 px off where two share a side.
+    const LookCase looks[] = {
+        {circles, TurnedRight, {Alone}},
+        {triangles, TurnedRight, {Alone, InThree, AboveAnother}},
+        {squares, TurnedRight, {Alone}},
+        {hollowCircles, TurnedRight, {InAPairAslant, AboveAnother}},
+        {circlesAmongTriangles, TurnedRight, {Alone}},
+        {circles, TurnedLeft, {Alone}},
+        {triangles, TurnedLeft, {Alone}},
+        {squares, TurnedLeft, {Alone}},
+        {hollowSquares, TurnedLeft, {InAPairAslant}},
+        {hollowCircles, TurnedLeft, {InAPairAslant, InThree, AboveAnother}},
+        {circlesAmongTriangles, TurnedLeft, {Alone}},
+        {triangles, Small, {InThree}},
+        {hollowCircles, Small, {Alone}},
+        {triangles, Large, {Alone, InAPairAslant, InThree, AboveAnother}},
+        {hollowTriangles, Large, {InAPairAslant, AboveAnother}},
+        {hollowCircles, Large, {InAPairAslant, InThree, AboveAnother}},
+    };
+    std::vector<CrowdedCase> cases;
+    for (const LookCase &row : looks) {
+        CrowdedCase c = row.kind;
+        double scale = 1;
+        switch (row.look) {
+        case TurnedRight:
+        case TurnedLeft:
+            c.name += row.look == TurnedRight ? "ScannedTurnedRight" : "ScannedTurnedLeft";
+            c.blur = 0.8;
+            c.turn = row.look == TurnedRight ? 0.5 : -1.0;
+            break;
+        case Small:
+        case Large:
+            c.name = (row.look == Small ? "Small" : "Large") + c.name;
+            scale = row.look == Small ? 0.8 : 1.4;
+            break;
+        }
+        c.style.size *= scale;
+        c.spacing *= scale;
+        if (c.others) {
+            c.others->size *= scale;
+            c.othersSpacing *= scale;
+        }
+        for (Press press : row.presses) {
+            CrowdedCase pressed = c;
+            switch (press) {
+            case Alone:
+                pressed.pressed = 0;
+                break;
+            case InAPairAslant:
+                pressed.pressed = 4;
+                pressed.name += "PressedInAPairAslant";
+                break;
+            case InThree:
+                pressed.pressed = 7;
+                pressed.name += "PressedInThree";
+                break;
+            case AboveAnother:
+                pressed.pressed = 9;
+                pressed.name += "PressedAboveAnother";
+                break;
+            }
+            cases.push_back(pressed);
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(ScannedOrResized, CrowdedMarkersTest,
+                         ::testing::ValuesIn(scannedAndResizedCases()),
+                         [](const ::testing::TestParamInfo<CrowdedCase> &row) {
+                             return row.param.name;
+                         });
 
 // Each marker of a series touching a marker of another shape of the same colour on its right,
 // and one marker alone.
