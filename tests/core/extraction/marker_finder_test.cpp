@@ -308,9 +308,9 @@ std::vector<StrungCase> strungCases()
     // a whole square's symmetry between pixels leans towards whole pixels. Filled circles and
     // triangles on 1 px lines, from 0.8 to 1.2 of their size (the dashes of a thin dashed line
     // may miss the circle round every marker), and on 2 px lines up to their size.
-    // Not found yet on a 2 px sloped line: small filled triangles on a solid one pressed first,
-    // off by 0.11 px RMS (0.26 px at most); filled squares on a dashed one, small pressed first
-    // and of their size pressed in the middle, one marker of ten missed.
+    // Not found yet on a 2 px sloped line, one marker of ten missed: small filled triangles on a
+    // solid one pressed first; filled squares on a dashed one, small pressed first and of their
+    // size pressed in the middle.
     const std::set<std::string> notYet{
         "SmallFilledSquaresOnWideDashedSlopedFirstPressed",
         "FilledSquaresOnWideDashedSlopedMiddlePressed",
