@@ -405,52 +405,65 @@ std::optional<Region> filledExtent(const Patch &patch, int si, int sj, bool onAL
     if (deepest < (onALine ? 1.9f : 2.5f)) {
         return std::nullopt; // nothing thicker than a line here
     }
-    const float radius = std::max(1.5f, deepest / 2);
-    // Opening: every cell within `radius` of a cell deeper than `radius`.
-    Region r;
-    const int reach = int(std::ceil(radius));
-    std::vector<char> opened(std::size_t(side * side), 0);
-    for (int j = 0; j < side; ++j) {
-        for (int i = 0; i < side; ++i) {
-            if (!patch.ink(i, j)) {
-                continue;
+    // Opening: every cell within `radius` of a cell deeper than `radius`, and of those the cells
+    // joined to the thickest point: markers strung close beside it on the same line are left
+    // apart once the line is taken away.
+    const double farthest = 3 * deepest + 2;
+    auto openedBy = [&](float radius) {
+        const int reach = int(std::ceil(radius));
+        std::vector<char> opened(std::size_t(side * side), 0);
+        for (int j = 0; j < side; ++j) {
+            for (int i = 0; i < side; ++i) {
+                if (!patch.ink(i, j)) {
+                    continue;
+                }
+                bool kept = false;
+                for (int dj = -reach; dj <= reach && !kept; ++dj) {
+                    for (int di = -reach; di <= reach && !kept; ++di) {
+                        const int ni = i + di, nj = j + dj;
+                        kept = ni >= 0 && nj >= 0 && ni < side && nj < side &&
+                               std::hypot(di, dj) <= radius &&
+                               depth[std::size_t(nj * side + ni)] > radius;
+                    }
+                }
+                opened[std::size_t(j * side + i)] = kept && std::hypot(i - ci, j - cj) <= farthest;
             }
-            bool kept = false;
-            for (int dj = -reach; dj <= reach && !kept; ++dj) {
-                for (int di = -reach; di <= reach && !kept; ++di) {
+        }
+        Region r;
+        std::queue<std::pair<int, int>> queue;
+        queue.push({ci, cj});
+        opened[std::size_t(cj * side + ci)] = 0;
+        while (!queue.empty()) {
+            const auto [i, j] = queue.front();
+            queue.pop();
+            r.cells.push_back({i, j});
+            r.minX = std::min(r.minX, i);
+            r.maxX = std::max(r.maxX, i);
+            r.minY = std::min(r.minY, j);
+            r.maxY = std::max(r.maxY, j);
+            for (int dj = -1; dj <= 1; ++dj) {
+                for (int di = -1; di <= 1; ++di) {
                     const int ni = i + di, nj = j + dj;
-                    kept = ni >= 0 && nj >= 0 && ni < side && nj < side &&
-                           std::hypot(di, dj) <= radius &&
-                           depth[std::size_t(nj * side + ni)] > radius;
-                }
-            }
-            opened[std::size_t(j * side + i)] =
-                kept && std::hypot(i - ci, j - cj) <= 3 * deepest + 2;
-        }
-    }
-    // The marker is what the opening left joined to its thickest point: markers strung close
-    // beside it on the same line are left apart once the line is taken away.
-    std::queue<std::pair<int, int>> queue;
-    queue.push({ci, cj});
-    opened[std::size_t(cj * side + ci)] = 0;
-    while (!queue.empty()) {
-        const auto [i, j] = queue.front();
-        queue.pop();
-        r.cells.push_back({i, j});
-        r.minX = std::min(r.minX, i);
-        r.maxX = std::max(r.maxX, i);
-        r.minY = std::min(r.minY, j);
-        r.maxY = std::max(r.maxY, j);
-        for (int dj = -1; dj <= 1; ++dj) {
-            for (int di = -1; di <= 1; ++di) {
-                const int ni = i + di, nj = j + dj;
-                if (ni >= 0 && nj >= 0 && ni < side && nj < side &&
-                    opened[std::size_t(nj * side + ni)]) {
-                    opened[std::size_t(nj * side + ni)] = 0;
-                    queue.push({ni, nj});
+                    if (ni >= 0 && nj >= 0 && ni < side && nj < side &&
+                        opened[std::size_t(nj * side + ni)]) {
+                        opened[std::size_t(nj * side + ni)] = 0;
+                        queue.push({ni, nj});
+                    }
                 }
             }
         }
+        return r;
+    };
+    const float radius = std::max(1.5f, deepest / 2);
+    Region r = openedBy(radius);
+    // Run out to as far as it is looked for: a line as thick as the opening's disk is left
+    // (a 2 px line three pixels deep where it lies level); a wider disk takes it away.
+    const float wider = std::min(2.0f, deepest - 0.5f);
+    const bool runsOut = std::any_of(r.cells.begin(), r.cells.end(), [&](const auto &cell) {
+        return std::hypot(cell.first - ci, cell.second - cj) > farthest - 1;
+    });
+    if (runsOut && wider > radius) {
+        r = openedBy(wider);
     }
     if (r.maxX < 0) {
         return std::nullopt;

@@ -378,12 +378,8 @@ std::vector<StrungCase> strungCases()
                                               : pressed == Pressed::Middle ? "MiddlePressed"
                                               : pressed == Pressed::Last   ? "LastPressed"
                                                                            : "PressedWhereLevel");
-                    // Not found yet: on a 2 px solid line pressed where it turns level, the
-                    // line there is as thick as the triangle's middle: 2 markers of 20 found.
-                    if (name != "CloseFilledTrianglesOnWideSolidPressedWhereLevel") {
-                        cases.push_back({name, style, line, Course::Sloped, pressed, lineWidth,
-                                         Spacing::Close});
-                    }
+                    cases.push_back(
+                        {name, style, line, Course::Sloped, pressed, lineWidth, Spacing::Close});
                 }
             }
         }
