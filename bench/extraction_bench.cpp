@@ -460,6 +460,8 @@ void printAccuracy()
         {"filled circles dashed, first press", 0, true, 0, true, false, 0, -1, 0, 0},
         {"hollow squares dashed, last press", 1, true, 0, true, false, 0, -1, 0, 19},
         {"filled triangles dashed, 1st press", 2, true, 0, true, false, 0, -1, 0, 0},
+        {"filled circles on line, level press", 0, true, 0, false, false, 0, -1, 0, 4},
+        {"filled circles dashed, level press", 0, true, 0, true, false, 0, -1, 0, 4},
         {"touching filled circles", 0, false, 0, false, false, 7.9},
         {"overlapping filled circles", 0, false, 0, false, false, 6.0},
         {"touching filled triangles", 2, false, 0, false, false, 9.3},

@@ -836,17 +836,24 @@ bool onALine(const CoverageField &field, const MarkerSearch &search)
     // when a line, even a dashed one, joins them.
     constexpr double kShortestWay = 4;
     constexpr double kInkedShare = 0.35;
+    constexpr double kLongestReading = 64;
     const double clear = search.picked.halfSize + 1.5;
+    // A few dozen ways spread over a long series tell as well as all of them.
+    constexpr std::size_t kWaysRead = 64;
+    const std::size_t stride = std::max<std::size_t>(1, search.centres.size() / kWaysRead);
     std::size_t ways = 0, joined = 0;
-    for (std::size_t i = 1; i < search.centres.size(); ++i) {
+    for (std::size_t i = 1; i < search.centres.size(); i += stride) {
         const PicturePoint a = search.centres[i - 1], b = search.centres[i];
         const double length = std::hypot(b.x - a.x, b.y - a.y);
         if (length - 2 * clear < kShortestWay) {
             continue;
         }
         const double ux = (b.x - a.x) / length, uy = (b.y - a.y) / length;
+        // Every half pixel, or a few dozen points along a long way (markers far apart on a
+        // large picture), enough to tell dashes from blank.
+        const double step = std::max(0.5, (length - 2 * clear) / kLongestReading);
         int steps = 0, inked = 0;
-        for (double t = clear; t <= length - clear; t += 0.5, ++steps) {
+        for (double t = clear; t <= length - clear; t += step, ++steps) {
             const double x = a.x + ux * t, y = a.y + uy * t;
             bool ink = false;
             for (double side : {-0.5, 0.0, 0.5}) {

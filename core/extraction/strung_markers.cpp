@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 
 namespace tarlen {
 namespace {
@@ -626,76 +627,62 @@ MirroredCentre mirroredCentre(const CoverageField &field, const MarkerBody &body
     }
     const Local local = Local::round(field, estimate.x - body.anchor.x + body.x0,
                                      estimate.y - body.anchor.y + body.y0, n);
+    // The estimate is within a fifth of a pixel: the body laid there covers the marker and its
+    // soft edge whole, so one reading places it.
+    const PicturePoint c = estimate;
     const int cells = n + 3;
-    std::vector<double> mass(std::size_t(cells * cells));
-    std::vector<char> rowClear(static_cast<std::size_t>(cells));
-    std::vector<char> columnClear(static_cast<std::size_t>(cells));
-    PicturePoint c = estimate;
-    MirroredCentre found;
-    for (int round = 0; round < 4; ++round) {
-        const int x0 = int(std::floor(c.x - body.anchor.x + body.x0)) - 1;
-        const int y0 = int(std::floor(c.y - body.anchor.y + body.y0)) - 1;
-        std::fill(mass.begin(), mass.end(), 0.0);
-        std::fill(rowClear.begin(), rowClear.end(), 1);
-        std::fill(columnClear.begin(), columnClear.end(), 1);
-        for (int j = 0; j < cells; ++j) {
-            for (int i = 0; i < cells; ++i) {
-                const int x = x0 + i, y = y0 + j;
-                const double w = insideAt(body, c, x, y);
-                if (w <= 0) {
-                    continue;
-                }
-                const double v = local.at(x, y);
-                // Ink in the outer band, or on the line leaving the marker.
-                const bool stray =
-                    (v > kStrayInk && between(body, outer, x - c.x + body.anchor.x - body.x0,
-                                              y - c.y + body.anchor.y - body.y0) > 0) ||
-                    (v > 0 && onTheLine(local, body, c, x, y));
-                if (stray) {
-                    rowClear[std::size_t(j)] = 0;
-                    columnClear[std::size_t(i)] = 0;
-                }
-                mass[std::size_t(j * cells + i)] = w * v;
-            }
-        }
-        double total = 0;
-        std::vector<Chord> rows, columns;
-        for (int j = 0; j < cells; ++j) {
-            Chord row;
-            for (int i = 0; i < cells; ++i) {
-                const double v = mass[std::size_t(j * cells + i)];
-                total += v;
-                row.mass += v;
-                row.middle += v * (x0 + i);
-            }
-            if (rowClear[std::size_t(j)] && row.mass > 0) {
-                rows.push_back({row.mass, row.middle / row.mass});
-            }
-        }
+    const int x0 = int(std::floor(c.x - body.anchor.x + body.x0)) - 1;
+    const int y0 = int(std::floor(c.y - body.anchor.y + body.y0)) - 1;
+    std::vector<double> mass(std::size_t(cells * cells), 0.0);
+    std::vector<char> rowClear(static_cast<std::size_t>(cells), 1);
+    std::vector<char> columnClear(static_cast<std::size_t>(cells), 1);
+    double total = 0;
+    for (int j = 0; j < cells; ++j) {
         for (int i = 0; i < cells; ++i) {
-            Chord column;
-            for (int j = 0; j < cells; ++j) {
-                const double v = mass[std::size_t(j * cells + i)];
-                column.mass += v;
-                column.middle += v * (y0 + j);
+            const int x = x0 + i, y = y0 + j;
+            const double w = insideAt(body, c, x, y);
+            if (w <= 0) {
+                continue;
             }
-            if (columnClear[std::size_t(i)] && column.mass > 0) {
-                columns.push_back({column.mass, column.middle / column.mass});
+            const double v = local.at(x, y);
+            // Ink in the outer band, or on the line leaving the marker.
+            const bool stray =
+                (v > kStrayInk && between(body, outer, x - c.x + body.anchor.x - body.x0,
+                                          y - c.y + body.anchor.y - body.y0) > 0) ||
+                (v > 0 && onTheLine(local, body, c, x, y));
+            if (stray) {
+                rowClear[std::size_t(j)] = 0;
+                columnClear[std::size_t(i)] = 0;
             }
-        }
-        // An axis is settled by its clear rows only where they hold enough of the marker.
-        found.x = across ? agreeingMiddle(rows, kClearShare * total) : std::nullopt;
-        found.y = upDown ? agreeingMiddle(columns, kClearShare * total) : std::nullopt;
-        if (!found.x && !found.y) {
-            return {};
-        }
-        const PicturePoint next{found.x.value_or(c.x), found.y.value_or(c.y)};
-        const bool settled = std::hypot(next.x - c.x, next.y - c.y) < 1e-3;
-        c = next;
-        if (settled) {
-            break;
+            mass[std::size_t(j * cells + i)] = w * v;
+            total += w * v;
         }
     }
+    std::vector<Chord> rows, columns;
+    for (int j = 0; j < cells; ++j) {
+        Chord row;
+        for (int i = 0; i < cells; ++i) {
+            row.mass += mass[std::size_t(j * cells + i)];
+            row.middle += mass[std::size_t(j * cells + i)] * (x0 + i);
+        }
+        if (rowClear[std::size_t(j)] && row.mass > 0) {
+            rows.push_back({row.mass, row.middle / row.mass});
+        }
+    }
+    for (int i = 0; i < cells; ++i) {
+        Chord column;
+        for (int j = 0; j < cells; ++j) {
+            column.mass += mass[std::size_t(j * cells + i)];
+            column.middle += mass[std::size_t(j * cells + i)] * (y0 + j);
+        }
+        if (columnClear[std::size_t(i)] && column.mass > 0) {
+            columns.push_back({column.mass, column.middle / column.mass});
+        }
+    }
+    // An axis is settled by its clear rows only where they hold enough of the marker.
+    MirroredCentre found;
+    found.x = across ? agreeingMiddle(rows, kClearShare * total) : std::nullopt;
+    found.y = upDown ? agreeingMiddle(columns, kClearShare * total) : std::nullopt;
     return found;
 }
 
