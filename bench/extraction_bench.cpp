@@ -176,6 +176,31 @@ double risingSlowly(double x)
     return 60 + 0.2 * x + 9 * std::sin(x / 45);
 }
 
+// A nearly level curve, bending gently, crossing the grid row at y = 139.6 at x = 200 so slowly
+// that a 1.5 px stroke and the 1 px row overlap for 40 px.
+double mergingCurve(double x)
+{
+    return 139.6 + 2.5 / 40 * (x - 200) + 0.0001 * (x - 200) * (x - 200);
+}
+
+// That curve in 128 grey on a 1 px grid of 140 grey, as a JPEG of the quality given (0: none).
+std::vector<PicturePoint> curveMergedWithAGridRow(DrawnPicture &p, int jpegQuality)
+{
+    const Rgb gridGrey{140, 140, 140};
+    for (double x = 17.35; x < 400; x += 32) {
+        p.strokePolyline({{x, 0}, {x, 299}}, 1.0, gridGrey);
+    }
+    for (double y = 11.6; y < 300; y += 32) {
+        p.strokePolyline({{0, y}, {399, y}}, 1.0, gridGrey);
+    }
+    auto centre = tarlen::testing::sampledCurve(10, 390, 0.25, mergingCurve);
+    p.strokePolyline(centre, 1.5, Rgb{128, 128, 128});
+    if (jpegQuality > 0) {
+        tarlen::testing::compressAsJpeg(p, jpegQuality);
+    }
+    return centre;
+}
+
 struct LineKind {
     const char *name;
     double width;
@@ -342,6 +367,12 @@ void printAccuracy()
              return centre;
          },
          {200, risingSlowly(200)}},
+        {"curve merged with a grid row 40 px",
+         [](DrawnPicture &p) { return curveMergedWithAGridRow(p, 0); },
+         {100, mergingCurve(100)}},
+        {"merged with a grid row, JPEG 75",
+         [](DrawnPicture &p) { return curveMergedWithAGridRow(p, 75); },
+         {100, mergingCurve(100)}},
         {"meets its axis, scan turned -1 deg",
          [](DrawnPicture &p) { return scannedPlot(p, -1); },
          {200, cosine(200)}},
@@ -371,11 +402,17 @@ void printAccuracy()
         const CoverageField field(picture.view(), mark);
         const tarlen::LineTrace trace = tarlen::traceLine(field, kind.press);
         // Every point counts here, the ends too: a trace that runs on along an axis shows. So
-        // does one that stops short: how much of the curve lies between its first and last point.
+        // does one that stops short: how much of the curve lies between its first and last point;
+        // and one that leaves a stretch without points: the longest such stretch.
         std::vector<double> ours;
         double first = 1e18, last = -1e18;
+        double widestGap = 0, previous = 0;
         for (const PicturePoint &p : trace.centre) {
             const tarlen::testing::Nearest n = tarlen::testing::nearestOn(truth, p);
+            if (!ours.empty()) {
+                widestGap = std::max(widestGap, std::abs(n.along - previous));
+            }
+            previous = n.along;
             ours.push_back(n.distance);
             first = std::min(first, n.along);
             last = std::max(last, n.along);
@@ -386,9 +423,10 @@ void printAccuracy()
         }
         const Errors found = errorsOf(ours);
         const Errors mask = errorsOf(lineDistances(maskLine(picture, mark, kind.press), truth));
-        std::printf("%-34s %8.3f / %6.3f %8.3f / %6.3f %8.2f   traced %3.0f%%\n", kind.name,
-                    found.rms, found.largest, mask.rms, mask.largest, found.rms / mask.rms,
-                    trace.centre.empty() ? 0.0 : 100 * (last - first) / length);
+        std::printf(
+            "%-34s %8.3f / %6.3f %8.3f / %6.3f %8.2f   traced %3.0f%%, widest gap %4.1f px\n",
+            kind.name, found.rms, found.largest, mask.rms, mask.largest, found.rms / mask.rms,
+            trace.centre.empty() ? 0.0 : 100 * (last - first) / length, widestGap);
     }
     // Step curves: how near the points placed every 20 px of length come to each true corner.
     std::printf("\n%-34s %18s %18s\n", "step curve, 1.5 px", "finder RMS / max",

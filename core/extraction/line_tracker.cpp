@@ -3,6 +3,7 @@
 #include "core/extraction/straight_lines.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <deque>
 #include <numbers>
@@ -102,6 +103,46 @@ std::optional<FittedLine> fitLine(const std::vector<PicturePoint> &points, std::
     return FittedLine{{mx, my}, d};
 }
 
+// The cubic through points (along, across) nearest them by least squares, in x = along / scale -
+// 0.5, its coefficients from the constant term up; nothing when they do not fix one.
+std::optional<std::array<double, 4>> fitCubic(const std::vector<std::pair<double, double>> &points,
+                                              double scale)
+{
+    std::array<std::array<double, 5>, 4> normal{}; // the normal equations, right side last
+    for (const auto &[along, across] : points) {
+        const double x = along / scale - 0.5;
+        const std::array<double, 4> powers{1, x, x * x, x * x * x};
+        for (std::size_t r = 0; r < 4; ++r) {
+            for (std::size_t c = 0; c < 4; ++c) {
+                normal[r][c] += powers[r] * powers[c];
+            }
+            normal[r][4] += powers[r] * across;
+        }
+    }
+    for (std::size_t col = 0; col < 4; ++col) {
+        std::size_t pivot = col;
+        for (std::size_t r = col + 1; r < 4; ++r) {
+            if (std::abs(normal[r][col]) > std::abs(normal[pivot][col])) {
+                pivot = r;
+            }
+        }
+        if (std::abs(normal[pivot][col]) < 1e-12) {
+            return std::nullopt;
+        }
+        std::swap(normal[col], normal[pivot]);
+        for (std::size_t r = 0; r < 4; ++r) {
+            if (r != col) {
+                const double f = normal[r][col] / normal[col][col];
+                for (std::size_t c = col; c < 5; ++c) {
+                    normal[r][c] -= f * normal[col][c];
+                }
+            }
+        }
+    }
+    return std::array<double, 4>{normal[0][4] / normal[0][0], normal[1][4] / normal[1][1],
+                                 normal[2][4] / normal[2][2], normal[3][4] / normal[3][3]};
+}
+
 class Tracker {
 public:
     Tracker(const CoverageField &field, const TraceOptions &options, const WorkHooks &hooks)
@@ -120,20 +161,23 @@ private:
         std::vector<bool> wide;
         bool closed = false;
 
+        // Cuts at most this far apart are of one stretch.
+        bool joined(std::size_t a, std::size_t b) const
+        {
+            return length(between(points[a], points[b])) <= 1.6;
+        }
+
         // A short run of wide cuts where the line goes on straight (within a stretch of cuts of
         // its own width, or across gaps on either side) is the line merged with another of its
-        // shade passing close (a grid line met at a shallow angle): their centres are pulled
-        // towards it, so they are left out and the line is taken as straight across them (a run
-        // going on the way the line came and goes, across gaps either side, up to twice as long:
-        // a grid line met at a very shallow angle merges with it for longer). A stretch that
+        // shade passing close (a grid row met at a shallow angle): their centres are pulled
+        // towards it, so the line is taken across them as it runs on either side (a run going on
+        // the way the line came and goes, across gaps either side, up to twice as long: a grid
+        // line met at a very shallow angle merges with it for longer). Where it does not run on
+        // smoothly (the join of a corner) the stretch is left open, a junction. A stretch that
         // wide between two corners (a step's level along a grid line) is the line's own, and
         // wide cuts at its end are where it runs into what it ends on: kept.
-        void dropMerged(std::size_t longest)
+        void replaceMerged(std::size_t longest, double width, const Tracker &tracker)
         {
-            constexpr double kJoined = 1.6; // cuts at most this far apart are of one stretch
-            auto joined = [&](std::size_t a, std::size_t b) {
-                return length(between(points[a], points[b])) <= kJoined;
-            };
             auto sameWay = [&](std::size_t a, std::size_t b, std::size_t c, std::size_t d) {
                 const Vec u = unit(between(points[a], points[b]));
                 const Vec v = unit(between(points[c], points[d]));
@@ -151,7 +195,14 @@ private:
                       ((!wide[i - 1] && joined(i - 1, i)) || joined(j - 1, j))) ||
                      (j - 1 > i && sameWay(i - 1, i, i, j - 1) && sameWay(i, j - 1, j - 1, j)));
                 if (merged) {
-                    i = j; // a merged stretch
+                    const Vec way = between(points[i - 1], points[j]);
+                    const bool another = tracker.inkBeside(points[i - 1], way, width) ||
+                                         tracker.inkBeside(points[j], way, width);
+                    const auto across = another ? continuedAcross(i, j) : std::nullopt;
+                    if (across) {
+                        kept.insert(kept.end(), across->begin(), across->end());
+                    }
+                    i = j;
                     continue;
                 }
                 const std::size_t end = std::max(j, i + 1);
@@ -160,6 +211,101 @@ private:
             }
             points = std::move(kept);
             wide.clear();
+        }
+
+        // The line across the merged cuts first to end - 1, about a point a pixel, where it runs
+        // on smoothly: a cubic fitted to its clean cuts on both sides, or, where one side has
+        // too few for a fit (another merged stretch follows close), the straight way between
+        // the clean ends when the other side runs on that way. Nothing where the line turns
+        // there (a corner) or bends more than a cubic follows.
+        std::optional<std::vector<PicturePoint>> continuedAcross(std::size_t first,
+                                                                 std::size_t end) const
+        {
+            constexpr double kSupport = 16;      // how far each side's cuts are fitted
+            constexpr double kLongestJump = 7;   // between a side's cuts
+            constexpr std::size_t kLeast = 4;    // cuts a side needs for the fit
+            constexpr double kFitsWithin = 0.35; // RMS distance of the cuts from the fit
+            const double kOnItsWay = std::cos(20 * std::numbers::pi / 180);
+            const PicturePoint a = points[first - 1];
+            const PicturePoint b = points[end];
+            const double span = length(between(a, b));
+            const Vec u = unit(between(a, b));
+            const Vec normal{-u.y, u.x};
+            auto clean = [&](std::size_t k) { return k >= wide.size() || !wide[k]; };
+            // Each side's clean cuts within the support, past gaps (a crossing bridged) and
+            // other merged stretches.
+            std::vector<std::pair<double, double>> support; // along, across
+            auto take = [&](std::size_t k) {
+                const Vec d = between(a, points[k]);
+                support.push_back({d.x * u.x + d.y * u.y, d.x * normal.x + d.y * normal.y});
+            };
+            // A side's cuts run on no further than a jump longer than a crossing bridged: past
+            // a corner, the line's cuts on another level of a staircase may line up with them.
+            auto extends = [&](const std::vector<PicturePoint> &side, std::size_t k) {
+                return side.empty() || length(between(side.back(), points[k])) <= kLongestJump;
+            };
+            std::vector<PicturePoint> sideBefore;
+            for (std::size_t k = first; k-- > 0 && length(between(points[k], a)) <= kSupport;) {
+                if (clean(k)) {
+                    if (!extends(sideBefore, k)) {
+                        break;
+                    }
+                    take(k);
+                    sideBefore.push_back(points[k]);
+                }
+            }
+            std::vector<PicturePoint> sideAfter;
+            for (std::size_t k = end;
+                 k < points.size() && length(between(points[k], b)) <= kSupport; ++k) {
+                if (clean(k)) {
+                    if (!extends(sideAfter, k)) {
+                        break;
+                    }
+                    take(k);
+                    sideAfter.push_back(points[k]);
+                }
+            }
+            // Whether a side's cuts run straight on about the stretch's way: a step's cuts
+            // either side of its riser run on two levels.
+            auto onItsWay = [&](const std::vector<PicturePoint> &side) {
+                if (side.size() < kLeast) {
+                    return false;
+                }
+                const std::optional<FittedLine> fitted = fitLine(side, 0, side.size() - 1);
+                return fitted &&
+                       std::abs(fitted->direction.x * u.x + fitted->direction.y * u.y) >= kOnItsWay;
+            };
+            const bool fitBefore = onItsWay(sideBefore);
+            const bool fitAfter = onItsWay(sideAfter);
+            std::optional<std::array<double, 4>> cubic;
+            // The line's offset from the straight way between the clean ends.
+            auto across = [&](double t) {
+                if (!cubic) {
+                    return 0.0;
+                }
+                const double x = t / span - 0.5;
+                return (*cubic)[0] + x * ((*cubic)[1] + x * ((*cubic)[2] + x * (*cubic)[3]));
+            };
+            if (fitBefore && fitAfter) {
+                cubic = fitCubic(support, span);
+                double sum = 0;
+                for (const auto &[t, s] : support) {
+                    sum += (s - across(t)) * (s - across(t));
+                }
+                if (!cubic || std::sqrt(sum / double(support.size())) > kFitsWithin) {
+                    return std::nullopt;
+                }
+            } else if (!fitBefore && !fitAfter) {
+                return std::nullopt;
+            }
+            std::vector<PicturePoint> out;
+            const int steps = std::max(1, int(std::lround(span)));
+            for (int k = 1; k < steps; ++k) {
+                const double t = span * k / steps;
+                const double s = across(t);
+                out.push_back({a.x + t * u.x + s * normal.x, a.y + t * u.y + s * normal.y});
+            }
+            return out;
         }
     };
 
@@ -199,6 +345,7 @@ private:
                                           PicturePoint junction) const;
     void endOnRule(std::vector<PicturePoint> &points, Vec way, double width) const;
     bool ruleBeside(const Arm &arm, PicturePoint from, double width, bool merged) const;
+    bool inkBeside(PicturePoint at, Vec way, double width) const;
     bool goesOnPast(PicturePoint from, Vec way, const StraightRun &rule, double width) const;
     std::vector<PicturePoint> withCorners(const std::vector<PicturePoint> &centre,
                                           double width) const;
@@ -516,6 +663,28 @@ bool Tracker::ruleBeside(const Arm &arm, PicturePoint from, double width, bool m
     return offRule(arm.point) <= kOnRule && (merged || offRule(from) > 0.5 * width + 1);
 }
 
+// Whether other ink of the line's shade lies beside it at one of its points, clear of it: a
+// line it goes on to merge with there (a grid row met at a shallow angle).
+bool Tracker::inkBeside(PicturePoint at, Vec way, double width) const
+{
+    constexpr double kStep = 0.5;
+    const Vec w = unit(way);
+    const double farthest = width + 5; // how far beside the line it is looked for
+    for (const double side : {1.0, -1.0}) {
+        // Past the line's own ink and a gap, ink again.
+        bool gap = false;
+        for (double d = kStep; d <= farthest; d += kStep) {
+            const bool inked =
+                field_.sample(at.x - side * d * w.y, at.y + side * d * w.x) >= kStrong;
+            if (gap && inked) {
+                return true;
+            }
+            gap = gap || !inked;
+        }
+    }
+    return false;
+}
+
 // Whether a line that met a rule at a shallow angle, touching it, visibly goes on past it: ink
 // ahead along the way it came, clear of the rule. A curve ending on its axis has none there.
 bool Tracker::goesOnPast(PicturePoint from, Vec way, const StraightRun &rule, double width) const
@@ -563,9 +732,17 @@ void Tracker::endOnRule(std::vector<PicturePoint> &points, Vec way, double width
     }
     const double t =
         ((ruleMet_->through.x - last.x) * u.y - (ruleMet_->through.y - last.y) * u.x) / cross;
-    if (t > width + 1 && t <= options_.maxGap) {
-        points.push_back({last.x + t * w.x, last.y + t * w.y});
+    if (t <= width + 1 || t > options_.maxGap) {
+        return;
     }
+    // Only where the line runs on into the rule, inked all the way: a line drawn to an end
+    // short of a rule it heads for ends at its own end.
+    for (double s = 0.5; s < t; s += 0.5) {
+        if (field_.sample(last.x + s * w.x, last.y + s * w.y) < kStrong) {
+            return;
+        }
+    }
+    points.push_back({last.x + t * w.x, last.y + t * w.y});
 }
 
 // Where the walk bridged a corner it cut it: a clean straight stretch runs into the junction and
@@ -904,8 +1081,11 @@ Tracker::Walk Tracker::walk(PicturePoint start, Vec direction, double width, boo
     std::deque<PicturePoint> recent{start};
     std::deque<double> widths{width};
     double travelled = 0;
-    int blindBridges = 0;      // bridges in a row that landed on no clean cut
-    int widerInARow = 0;       // points in a row measured wider than the line
+    int blindBridges = 0;            // bridges in a row that landed on no clean cut
+    int widerInARow = 0;             // points in a row measured wider than the line
+    PicturePoint lastNarrow = start; // the last point measured no wider than the line
+    // Those wider points are the line merged with another line that ran beside it.
+    bool mergedWithInkBeside = false;
     int besideBlindCorner = 0; // cuts still to come within the join of a corner reached blind
     // Where the cuts stopped being clean, and the way the line came there.
     struct Junction {
@@ -933,9 +1113,20 @@ Tracker::Walk Tracker::walk(PicturePoint start, Vec direction, double width, boo
         const bool wider = *measuredWidth > 1.1 * width + 0.1;
         result.wide.push_back(wider);
         // A cut a little wider than the line (another line of nearly its shade close beside
-        // it) says nothing of its width, unless the line stays that wide.
+        // it) says nothing of its width, unless the line stays that wide, and never where
+        // another line ran beside it just before (a nearly level curve merging with a grid row
+        // for long).
         if (wider && ++widerInARow < int(kWiderAtLeast)) {
+            if (widerInARow == 1) {
+                mergedWithInkBeside = inkBeside(lastNarrow, dir, width);
+            }
             return;
+        }
+        if (wider && mergedWithInkBeside) {
+            return;
+        }
+        if (!wider) {
+            lastNarrow = p;
         }
         widerInARow = 0;
         widths.push_back(*measuredWidth);
@@ -1121,7 +1312,7 @@ LineTrace Tracker::trace(PicturePoint press)
     const PicturePoint start = pointOf(axis, major, across.centre);
 
     Walk forward = walk(start, direction, width, true);
-    forward.dropMerged(kWiderAtLeast);
+    forward.replaceMerged(kWiderAtLeast, width, *this);
     if (cancelled_) {
         trace.outcome = TraceOutcome::Cancelled;
         return trace;
@@ -1136,7 +1327,7 @@ LineTrace Tracker::trace(PicturePoint press)
         std::rotate(trace.centre.begin(), leftmost, trace.centre.end());
     } else {
         Walk backward = walk(start, {-direction.x, -direction.y}, width, false);
-        backward.dropMerged(kWiderAtLeast);
+        backward.replaceMerged(kWiderAtLeast, width, *this);
         if (cancelled_) {
             trace.outcome = TraceOutcome::Cancelled;
             return trace;

@@ -58,6 +58,9 @@ struct LineCase {
     bool closed = false;
     int jpegQuality = 0; // 0: no JPEG round trip
     int corners = 0;     // the line's corners, each a placed point of its own
+    // The longest stretch of the line left with no point; none asked where the line is hidden
+    // in places (a dashed line, text over it).
+    std::optional<double> widestGap = std::nullopt;
 };
 
 void PrintTo(const LineCase &c, std::ostream *out)
@@ -137,6 +140,42 @@ greyCurveOnAGrid(float gridGrey, double gridWidth, double curveWidth)
         p.strokePolyline(centre, curveWidth, Rgb{128, 128, 128});
         return centre;
     };
+}
+
+// A nearly level curve, bending gently, crossing the grid row at y = 139.6 at x = 200 so slowly
+// that a 1.5 px stroke and the 1 px row overlap for `merged` pixels: while its centre lies
+// within their half widths' sum of the row's.
+double mergingCurve(double merged, double x)
+{
+    const double slope = (1.5 + 1.0) / merged;
+    return 139.6 + slope * (x - 200) + 0.0001 * (x - 200) * (x - 200);
+}
+
+// A curve whose peak runs 1 px above the grid row at y = 139.6, merged with it for a stretch,
+// and whose ends stop 4 px short of the next row down, heading for it.
+double peakingCurve(double x)
+{
+    return 138.6 + 0.0008 * (x - 200) * (x - 200);
+}
+
+// A 1.5 px curve in 128 grey on a 1 px grid of 140 grey.
+std::function<std::vector<PicturePoint>(DrawnPicture &)>
+curveOnAGridOfNearlyItsShade(std::function<double(double)> curve)
+{
+    return [=](DrawnPicture &p) {
+        antiAliasedGrid(p, Rgb{140, 140, 140}, 1.0, 32);
+        std::vector<PicturePoint> centre;
+        for (double x = 10; x <= 390; x += 0.25) {
+            centre.push_back({x, curve(x)});
+        }
+        p.strokePolyline(centre, 1.5, Rgb{128, 128, 128});
+        return centre;
+    };
+}
+
+std::function<std::vector<PicturePoint>(DrawnPicture &)> curveMergedWithAGridRow(double merged)
+{
+    return curveOnAGridOfNearlyItsShade([=](double x) { return mergingCurve(merged, x); });
 }
 
 // The 1.5 px curve on a 140-grey grid, and a 1.2 px one on a grid a shade nearer its own.
@@ -220,6 +259,11 @@ TEST_P(TraceLineTest, FollowsTheCentreInDrawingOrder)
     EXPECT_GT(along.back(), length - 3.0);
     for (std::size_t i = 1; i < along.size(); ++i) {
         ASSERT_GE(along[i], along[i - 1] - 0.5) << "point " << i << " goes back";
+        if (c.widestGap) {
+            EXPECT_LE(along[i] - along[i - 1], *c.widestGap)
+                << "no point from " << trace.centre[i - 1].x << ", " << trace.centre[i - 1].y
+                << " to " << trace.centre[i].x << ", " << trace.centre[i].y;
+        }
     }
 }
 
@@ -427,7 +471,55 @@ INSTANTIATE_TEST_SUITE_P(
                                [](DrawnPicture &p) { return scannedPlot(p, 1); },
                                {200, 150 + 90 * std::cos(200.0 / 40)},
                                0.25,
-                               1.0}),
+                               1.0},
+                      LineCase{.name = "MergedWithAGridRowFor10px",
+                               .draw = curveMergedWithAGridRow(10),
+                               .press = {100, mergingCurve(10, 100)},
+                               .rms = 0.25,
+                               .largest = 1.0,
+                               .jpegQuality = 0,
+                               .widestGap = 8.0},
+                      LineCase{.name = "MergedWithAGridRowFor10pxJpeg",
+                               .draw = curveMergedWithAGridRow(10),
+                               .press = {100, mergingCurve(10, 100)},
+                               .rms = 0.25,
+                               .largest = 1.0,
+                               .jpegQuality = 75,
+                               .widestGap = 8.0},
+                      LineCase{.name = "MergedWithAGridRowFor25px",
+                               .draw = curveMergedWithAGridRow(25),
+                               .press = {100, mergingCurve(25, 100)},
+                               .rms = 0.25,
+                               .largest = 1.0,
+                               .jpegQuality = 0,
+                               .widestGap = 8.0},
+                      LineCase{.name = "MergedWithAGridRowFor25pxJpeg",
+                               .draw = curveMergedWithAGridRow(25),
+                               .press = {100, mergingCurve(25, 100)},
+                               .rms = 0.25,
+                               .largest = 1.0,
+                               .jpegQuality = 75,
+                               .widestGap = 8.0},
+                      LineCase{.name = "MergedWithAGridRowFor40px",
+                               .draw = curveMergedWithAGridRow(40),
+                               .press = {100, mergingCurve(40, 100)},
+                               .rms = 0.25,
+                               .largest = 1.0,
+                               .jpegQuality = 0,
+                               .widestGap = 8.0},
+                      LineCase{.name = "MergedWithAGridRowFor40pxJpeg",
+                               .draw = curveMergedWithAGridRow(40),
+                               .press = {100, mergingCurve(40, 100)},
+                               .rms = 0.25,
+                               .largest = 1.0,
+                               .jpegQuality = 75,
+                               .widestGap = 8.0},
+                      LineCase{.name = "PeakAlongAGridRowEndsShortOfTheNext",
+                               .draw = curveOnAGridOfNearlyItsShade(peakingCurve),
+                               .press = {100, peakingCurve(100)},
+                               .rms = 0.25,
+                               .largest = 1.0,
+                               .widestGap = 8.0}),
     [](const ::testing::TestParamInfo<LineCase> &row) { return row.param.name; });
 
 struct StepCase {
