@@ -247,7 +247,7 @@ std::vector<PicturePoint> scannedPlot(DrawnPicture &p, double degrees)
 
 struct MarkerKind {
     const char *name;
-    int shape; // 0 filled circle, 1 hollow square, 2 filled triangle
+    int shape; // 0 filled circle, 1 hollow square, 2 filled triangle, 3 hollow triangle
     bool onLine;
     int jpegQuality;
     bool dashed = false;
@@ -255,9 +255,10 @@ struct MarkerKind {
     double apart = 0;    // after four lone markers, pairs this far apart, centre to centre
     int others = -1;     // a second series of this shape and colour below, paired as well
     double othersApart = 0;
-    int pressed = 5; // the marker pressed, of 20
-    double blur = 0; // scanned: blurred by a Gaussian of this sigma, with a little noise
-    double turn = 0; // degrees the print is turned by, as a scan fed in askew, the truth too
+    int pressed = 5;        // the marker pressed, of 20
+    double blur = 0;        // scanned: blurred by a Gaussian of this sigma, with a little noise
+    double turn = 0;        // degrees the print is turned by, as a scan fed in askew, the truth too
+    double lineWidth = 1.5; // of the line the markers are strung on
 };
 
 // Twenty markers along a gentle curve: each alone, or after four lone ones in pairs `apart` from
@@ -292,6 +293,17 @@ void drawMarker(DrawnPicture &p, int shape, PicturePoint c, Rgb colour, double d
         const std::vector<PicturePoint> corners =
             turned({{c.x - 4, c.y - 4}, {c.x + 4, c.y - 4}, {c.x + 4, c.y + 4}, {c.x - 4, c.y + 4}},
                    degrees, c);
+        p.fillPolygon(corners, kWhite);
+        p.strokePolygon(corners, 1.2, colour);
+        return;
+    }
+    case 3: {
+        std::vector<PicturePoint> corners;
+        for (int k = 0; k < 3; ++k) {
+            const double a = -M_PI / 2 + 2 * M_PI * k / 3;
+            corners.push_back({c.x + 4.8 * std::cos(a), c.y + 4.8 * std::sin(a)});
+        }
+        corners = turned(corners, degrees, c);
         p.fillPolygon(corners, kWhite);
         p.strokePolygon(corners, 1.2, colour);
         return;
@@ -500,6 +512,9 @@ void printAccuracy()
         {"filled triangles dashed, 1st press", 2, true, 0, true, false, 0, -1, 0, 0},
         {"filled circles on line, level press", 0, true, 0, false, false, 0, -1, 0, 4},
         {"filled circles dashed, level press", 0, true, 0, true, false, 0, -1, 0, 4},
+        {"hollow triangles, 2.5 px line, last", 3, true, 0, false, false, 0, -1, 0, 19, 0, 0, 2.5},
+        {"hollow triangles, 2.5 px line, 1st", 3, true, 0, false, false, 0, -1, 0, 0, 0, 0, 2.5},
+        {"hollow triangles, 2 px dashed, last", 3, true, 0, true, false, 0, -1, 0, 19, 0, 0, 2.0},
         {"touching filled circles", 0, false, 0, false, false, 7.9},
         {"overlapping filled circles", 0, false, 0, false, false, 6.0},
         {"touching filled triangles", 2, false, 0, false, false, 9.3},
@@ -532,9 +547,9 @@ void printAccuracy()
             }
         }
         if (kind.onLine && kind.dashed) {
-            picture.strokeDashed(truth, 1.5, 5.5, 3.5, kBlue);
+            picture.strokeDashed(truth, kind.lineWidth, 5.5, 3.5, kBlue);
         } else if (kind.onLine) {
-            picture.strokePolyline(truth, 1.5, kBlue);
+            picture.strokePolyline(truth, kind.lineWidth, kBlue);
         }
         for (const PicturePoint &c : truth) {
             drawMarker(picture, kind.shape, c, kBlue, kind.turn);
@@ -671,6 +686,40 @@ void BM_MarkersOn100MillionPixels(benchmark::State &run)
     run.counters["cpu_all_threads_ms"] = 1000 * threadSeconds / double(run.iterations());
 }
 BENCHMARK(BM_MarkersOn100MillionPixels)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
+// A dense scatter plot: 40,000 circles 14 px apart on a 3000 × 3000 picture. The search is
+// bounded by the markers found, not by their pairs.
+void BM_DenseScatterOf40000Markers(benchmark::State &run)
+{
+    DrawnPicture picture(3000, 3000, kWhite);
+    std::vector<PicturePoint> truth;
+    for (int row = 0; row < 200; ++row) {
+        for (int k = 0; k < 200; ++k) {
+            truth.push_back(
+                {40.3 + 14.1 * k + 0.37 * (row % 5), 40.6 + 14.3 * row + 0.21 * (k % 3)});
+        }
+    }
+    for (const PicturePoint &c : truth) {
+        drawMarker(picture, 0, c, kBlue);
+    }
+    std::size_t found = 0;
+    double threadSeconds = 0;
+    for (auto _ : run) {
+        const double before = processSeconds();
+        CoverageField field(picture.view(), kBlue);
+        const tarlen::MarkerSearch search = tarlen::findMarkers(field, truth[20100], {2});
+        threadSeconds += processSeconds() - before;
+        found = search.centres.size();
+        benchmark::DoNotOptimize(search.centres.data());
+    }
+    run.counters["found"] = double(found);
+    run.counters["of"] = double(truth.size());
+    run.counters["cpu_all_threads_ms"] = 1000 * threadSeconds / double(run.iterations());
+}
+BENCHMARK(BM_DenseScatterOf40000Markers)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);

@@ -1,6 +1,7 @@
 #include "core/extraction/marker_finder.h"
 
 #include "core/extraction/marker_separation.h"
+#include "core/extraction/nearby_points.h"
 #include "core/extraction/strung_markers.h"
 
 #include <algorithm>
@@ -604,16 +605,30 @@ std::vector<Match> strungMatches(const CoverageField &field, const MarkerBody &b
     // leaves them, by under a twelfth of what blurring by half a pixel changes in the picked
     // one; another shape about as large (a square beside a circle) by a ninth and more.
     const double strayAtMost = 0.09 * body.blurDifference;
+    // A rough centre or fit this far from its candidate has been drawn along the line.
+    constexpr double kDrawnAlong = 2.0;
+    auto alike = [&](const BodyMatch &m) {
+        return m.likeness >= 0.8 && m.agreeing >= 0.75 && m.unlike <= kUnlikeAtMost &&
+               m.stray <= strayAtMost && m.massRatio >= 0.8 && m.massRatio <= 1.25;
+    };
     std::vector<Match> matches;
     for (const Candidate &c : candidates) {
-        const std::optional<PicturePoint> rough =
-            roughCentre(field, body, PicturePoint{double(c.x), double(c.y)});
+        const PicturePoint at{double(c.x), double(c.y)};
+        const std::optional<PicturePoint> rough = roughCentre(field, body, at);
         if (!rough) {
             continue;
         }
-        const BodyMatch m = matchBody(field, body, *rough);
-        if (m.likeness >= 0.8 && m.agreeing >= 0.75 && m.unlike <= kUnlikeAtMost &&
-            m.stray <= strayAtMost && m.massRatio >= 0.8 && m.massRatio <= 1.25) {
+        BodyMatch m = matchBody(field, body, *rough);
+        // A line wider than a hollow marker's outline may draw the rough centre, or the fit from
+        // it, along the line off the marker (at the ends of the series above all, or where the
+        // line runs steep): the body is laid on the candidate itself then.
+        const PicturePoint fitted{body.anchor.x + m.shift.x, body.anchor.y + m.shift.y};
+        if (!alike(m) && body.hollowOnItsLine &&
+            (std::hypot(rough->x - at.x, rough->y - at.y) > kDrawnAlong ||
+             std::hypot(fitted.x - at.x, fitted.y - at.y) > kDrawnAlong)) {
+            m = matchBody(field, body, at);
+        }
+        if (alike(m)) {
             matches.push_back({{body.anchor.x + m.shift.x, body.anchor.y + m.shift.y}, m.likeness});
         }
     }
@@ -653,9 +668,12 @@ std::optional<MarkerShape> pickMarkerAs(const CoverageField &field, PicturePoint
     std::vector<char> core(std::size_t(side * side), 0);
     std::optional<Region> extent;
     bool strung = false;
+    bool hollow = false;
+    bool lineSeen = false;
     // On a line: a hollow marker's hole grown by its outline, else a filled marker's body.
     auto markerOnALine = [&]() -> std::optional<Region> {
         std::optional<Region> own = hollowExtent(patch, offset, offset);
+        hollow = own.has_value();
         if (!own) {
             return filledExtent(patch, seed->first, seed->second,
                                 region.touchesBorder || strungSeries);
@@ -687,6 +705,7 @@ std::optional<MarkerShape> pickMarkerAs(const CoverageField &field, PicturePoint
         if (own && (stubs || strungSeries)) {
             strung = true;
             extent = own;
+            lineSeen = stubs;
         }
     }
     if (extent) {
@@ -722,6 +741,8 @@ std::optional<MarkerShape> pickMarkerAs(const CoverageField &field, PicturePoint
     MarkerShape shape;
     shape.halfSize = halfSize;
     shape.strung = strung;
+    shape.hollow = strung && hollow;
+    shape.lineSeen = strung && (region.touchesBorder || lineSeen);
     const int margin = 3;
     const int i0 = std::max(0, extent->minX - margin);
     const int j0 = std::max(0, extent->minY - margin);
@@ -1075,33 +1096,25 @@ MarkerSearch findMarkersLike(CoverageField &field, const std::optional<MarkerSha
     // One match per marker: the best of those that settled on the same centre.
     std::sort(matches.begin(), matches.end(),
               [](const Match &a, const Match &b) { return a.score > b.score; });
+    // Near ones are found by their cells: a dense scatter plot holds tens of thousands.
+    const double nearby = 6 * picked->halfSize + 12;
+    NearbyPoints filed(nearby);
     std::vector<PicturePoint> kept;
     for (const Match &m : matches) {
-        const bool repeated = std::any_of(kept.begin(), kept.end(), [&](const PicturePoint &k) {
-            return std::hypot(k.x - m.centre.x, k.y - m.centre.y) < picked->halfSize;
-        });
-        if (!repeated) {
+        if (!filed.anyCloserThan(m.centre, picked->halfSize)) {
+            filed.add(m.centre);
             kept.push_back(m.centre);
         }
     }
     std::sort(kept.begin(), kept.end(), [](const PicturePoint &a, const PicturePoint &b) {
         return a.x < b.x || (a.x == b.x && a.y < b.y);
     });
-    // Text and legend samples last: other matches nearby are known by then (sorted by x, the
-    // near ones are a few places either side).
-    const double nearby = 6 * picked->halfSize + 12;
+    // Text and legend samples last: other matches nearby are known by then.
     std::vector<char> text(kept.size(), 0);
-    std::vector<PicturePoint> near;
     for (std::size_t i = 0; i < kept.size(); ++i) {
-        near.clear();
-        for (std::size_t j = i; j-- > 0 && kept[i].x - kept[j].x < nearby;) {
-            near.push_back(kept[j]);
-        }
-        for (std::size_t j = i + 1; j < kept.size() && kept[j].x - kept[i].x < nearby; ++j) {
-            near.push_back(kept[j]);
-        }
-        text[i] = !takenApart.count({kept[i].x, kept[i].y}) &&
-                  besideText(field, kept[i], picked->halfSize, near, picked->strung);
+        text[i] =
+            !takenApart.count({kept[i].x, kept[i].y}) &&
+            besideText(field, kept[i], picked->halfSize, filed.around(kept[i]), picked->strung);
     }
     std::vector<PicturePoint> markers;
     for (std::size_t i = 0; i < kept.size(); ++i) {

@@ -32,6 +32,10 @@ struct MarkerShape {
     // Strung on a line of its colour: a pixel then counts only where its mirror image through
     // the centre is covered too, so a line leaving one side does not pull the centre.
     bool strung = false;
+    bool hollow = false; // an outline round a hole
+    // Its line seen leaving it (running on far, or in a dash's stubs), not merely taken as strung
+    // with its series, as touching markers may be.
+    bool lineSeen = false;
 };
 
 struct MarkerSearch {

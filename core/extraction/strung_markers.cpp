@@ -149,13 +149,18 @@ private:
 // Differences of coverage up to this are the soft edge read at another fraction of a pixel;
 // the line's ink differs by far more.
 constexpr double kAgreement = 0.2;
-// How far, in whole pixels, the fit looks round the rough centre for where the body agrees best.
+// How far, in whole pixels, the fit looks round the rough centre for where the body agrees best;
+// round a hollow marker's with its line farther, as a line wider than its outline draws the
+// rough centre more.
 constexpr int kSearch = 1;
+constexpr int kHollowSearch = 2;
 // Coverage differing from the picked marker's by this much: ink one has and the other lacks.
 constexpr double kMissing = 0.35;
 // A marker differing from its mirror image through its centre by less than this share of its ink
 // is symmetric through it.
 constexpr double kMirrorDifference = 0.4;
+// A line at least this wide, met by a hollow marker's outline, spreads its soft edge along it.
+constexpr double kWideLine = 2.25;
 // Markers differing by more than this at a cell: the line passes there at some of them.
 constexpr double kLineSpread = 0.3;
 // Markers reading within this of the least at such a cell are those without the line there.
@@ -292,6 +297,39 @@ double blurDifferenceOf(const MarkerBody &body)
     return total;
 }
 
+// The width of the line leaving the picked marker: its coverage summed across it a little beyond
+// each cell where it leaves (the line runs on from the centre), the middle of those sums.
+double widthOfLine(const Local &local, const MarkerBody &body, const std::vector<char> &exits)
+{
+    constexpr double kBeyond = 2.5; // past the marker's edge
+    constexpr double kAcross = 4;   // either side of the line, wider than any line
+    constexpr double kStep = 0.5;
+    const int n = body.side;
+    std::vector<double> widths;
+    for (int j = 0; j < n; ++j) {
+        for (int i = 0; i < n; ++i) {
+            if (!exits[std::size_t(j * n + i)]) {
+                continue;
+            }
+            const double rx = body.x0 + i - body.anchor.x, ry = body.y0 + j - body.anchor.y;
+            const double r = std::hypot(rx, ry);
+            const double ux = rx / r, uy = ry / r;
+            const double px = body.x0 + i + ux * kBeyond, py = body.y0 + j + uy * kBeyond;
+            double width = 0;
+            for (double t = -kAcross; t <= kAcross; t += kStep) {
+                width += kStep * local.sample(px - uy * t, py + ux * t);
+            }
+            widths.push_back(width);
+        }
+    }
+    if (widths.empty()) {
+        return 0;
+    }
+    const auto middle = widths.begin() + std::ptrdiff_t(widths.size() / 2);
+    std::nth_element(widths.begin(), middle, widths.end());
+    return *middle;
+}
+
 } // namespace
 
 MarkerBody markerBody(const CoverageField &field, const MarkerShape &shape)
@@ -301,6 +339,7 @@ MarkerBody markerBody(const CoverageField &field, const MarkerShape &shape)
     body.x0 = shape.footprintX0;
     body.y0 = shape.footprintY0;
     body.side = shape.footprintSide;
+    body.hollowOnItsLine = shape.hollow && shape.lineSeen;
     const int n = shape.footprintSide;
     body.inside = shape.footprint;
     body.coverage.assign(shape.footprint.size(), 0.0f);
@@ -320,13 +359,18 @@ MarkerBody markerBody(const CoverageField &field, const MarkerShape &shape)
         }
     }
     body.line.assign(line.size(), 0);
+    // A wide line is taken a cell farther round where it meets a hollow marker when markers are
+    // compared: its soft edge reaches farther along the thin outline.
+    const int grow = body.hollowOnItsLine && widthOfLine(local, body, line) >= kWideLine ? 2 : 1;
+    body.lineBroad.assign(line.size(), 0);
     for (int j = 0; j < n; ++j) {
         for (int i = 0; i < n; ++i) {
-            for (int dj = -1; dj <= 1; ++dj) {
-                for (int di = -1; di <= 1; ++di) {
+            for (int dj = -grow; dj <= grow; ++dj) {
+                for (int di = -grow; di <= grow; ++di) {
                     const int ni = i + di, nj = j + dj;
                     if (ni >= 0 && nj >= 0 && ni < n && nj < n && line[std::size_t(nj * n + ni)]) {
-                        body.line[std::size_t(j * n + i)] = 1;
+                        body.lineBroad[std::size_t(j * n + i)] = 1;
+                        body.line[std::size_t(j * n + i)] |= std::abs(di) <= 1 && std::abs(dj) <= 1;
                     }
                 }
             }
@@ -385,8 +429,9 @@ BodyMatch matchBody(const CoverageField &field, const MarkerBody &body, PictureP
     {
         const PicturePoint start = s;
         double best = 1e300;
-        for (int dj = -kSearch; dj <= kSearch; ++dj) {
-            for (int di = -kSearch; di <= kSearch; ++di) {
+        const int search = body.hollowOnItsLine ? kHollowSearch : kSearch;
+        for (int dj = -search; dj <= search; ++dj) {
+            for (int di = -search; di <= search; ++di) {
                 const PicturePoint t{std::round(start.x) + di, std::round(start.y) + dj};
                 double loss = 0;
                 for (int j = 0; j < n; ++j) {
@@ -457,7 +502,7 @@ BodyMatch matchBody(const CoverageField &field, const MarkerBody &body, PictureP
     for (int j = 0; j < n; ++j) {
         for (int i = 0; i < n; ++i) {
             const std::size_t k = std::size_t(j * n + i);
-            if (body.inside[k] <= 0 || body.line[k]) {
+            if (body.inside[k] <= 0 || body.lineBroad[k]) {
                 continue;
             }
             ++cells;

@@ -20,6 +20,12 @@ struct MarkerBody {
     std::vector<float> inside;   // 1 on the body, 0 off it, row after row
     std::vector<float> coverage; // the picked marker's coverage on the body's cells
     std::vector<char> line;      // the cells where the picked marker's own line meets it
+    // Those cells and, where a wide line meets a hollow marker's thin outline, a cell farther
+    // round (its soft edge reaches along the outline): left out when markers are compared.
+    std::vector<char> lineBroad;
+    // An outline round a hole with its line seen leaving it: a line wider than the outline may
+    // draw a rough centre along it.
+    bool hollowOnItsLine = false;
     // The ink by which the picked marker differs from itself blurred by half a pixel: how much
     // its edges and corners change when read at another fraction of a pixel.
     double blurDifference = 0;

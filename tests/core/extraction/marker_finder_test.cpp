@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <ostream>
-#include <set>
 #include <string>
 
 namespace tarlen {
@@ -300,64 +299,52 @@ std::vector<StrungCase> strungCases()
         {"FilledTriangles", {Shape::Triangle, Fill::Filled, 5.5, kBlue}},
         {"HollowTriangles", {Shape::Triangle, Fill::Hollow, 6, kRed}},
     };
-    std::vector<StrungCase> cases;
-    // Lines 1.5 px wide, and 2 px as plotting programs draw by default. Markers at their size, at
-    // 0.8 of it (a small filled triangle is but two pixels thick from its middle to its edge) and
-    // at 1.4 (a large hollow triangle's hole is far narrower than its box away from its base).
-    // Filled squares at every size on lines of 1, 1.5 and 2 px: at fractions of a pixel reading
-    // a whole square's symmetry between pixels leans towards whole pixels. Filled circles and
-    // triangles on 1 px lines, from 0.8 to 1.2 of their size (the dashes of a thin dashed line
-    // may miss the circle round every marker), and on 2 px lines up to their size.
-    // Not found yet on a 2 px sloped line, one marker of ten missed: small filled triangles on a
-    // solid one pressed first; filled squares on a dashed one, small pressed first and of their
-    // size pressed in the middle.
-    const std::set<std::string> notYet{
-        "SmallFilledSquaresOnWideDashedSlopedFirstPressed",
-        "FilledSquaresOnWideDashedSlopedMiddlePressed",
-        "SmallFilledTrianglesOnWideSolidSlopedFirstPressed",
+    // Rows not found yet, and by how much.
+    const std::string notYet[] = {
+        "SmallHollowTrianglesOnWideSolidLevelFirstPressed",  // RMS 0.18 px, all 0.17 px right
+        "LargeHollowTrianglesOnWideSolidLevelLastPressed",   // RMS 0.11 px, all 0.1 px left
+        "LargeHollowSquaresOnWideSolidSlopedLastPressed",    // RMS 0.11 px, the first 0.2 px off
+        "SmallFilledTrianglesOnWideSolidSlopedFirstPressed", // one marker of ten missed
+        "SmallFilledSquaresOnWideDashedSlopedFirstPressed",  // one marker of ten missed
+        "FilledSquaresOnWideDashedSlopedMiddlePressed",      // one marker of ten missed
     };
+    std::vector<StrungCase> cases;
+    // Lines 1.5 px wide, and for hollow markers (outlines thinner than the line) 2 px too, as
+    // plotting programs draw by default, and 2.5 px at their size. Markers at their size, at 0.8
+    // of it (a small filled triangle is but two pixels thick from its middle to its edge) and at
+    // 1.4 (a large hollow triangle's hole is far narrower than its box away from its base).
+    // Filled squares at every size, 1.2 too, on lines of 1, 1.5 and 2 px: at fractions of a pixel
+    // reading a whole square's symmetry between pixels leans towards whole pixels. Filled circles
+    // and triangles on 1 px lines, from 0.8 to 1.2 of their size (the dashes of a thin dashed line
+    // may miss the circle round every marker), and on 2 px lines up to their size.
     for (const auto &[kind, fullSize] : kinds) {
         for (const auto &[scale, sizeName] : {std::pair{1.0, ""}, std::pair{0.8, "Small"},
                                               std::pair{1.2, "Big"}, std::pair{1.4, "Large"}}) {
-            for (double lineWidth : {1.0, 1.5, 2.0}) {
+            for (const auto &[lineWidth, widthName] :
+                 {std::pair{1.0, "OnThin"}, std::pair{1.5, "On"}, std::pair{2.0, "OnWide"},
+                  std::pair{2.5, "OnWider"}}) {
                 MarkerStyle style = fullSize;
                 style.size *= scale;
                 const bool filled = style.fill == Fill::Filled;
                 const bool square = style.shape == Shape::Square;
-                if (filled && !square &&
-                    ((lineWidth < 1.5 && scale > 1.2) || (lineWidth > 1.5 && scale > 1) ||
-                     (lineWidth == 1.5 && scale == 1.2))) {
-                    continue;
-                }
-                // Hollow markers on lines of 1.5 and 2 px (outlines thinner than the line), at
-                // 0.8, 1 and 1.4 of their size.
-                if (!filled && (lineWidth < 1.5 || scale == 1.2)) {
-                    continue;
-                }
-                // Not found yet at 0.8 of their size: hollow triangles on a line wider than their
-                // outline.
-                if (scale < 1 && style.shape == Shape::Triangle && !filled && lineWidth > 1.5) {
-                    continue;
-                }
-                // Not found yet at 1.4 of their size: some hollow markers on a line wider than
-                // their outline, off by a pixel or more.
-                if (scale > 1 && !filled && lineWidth > 1.5) {
+                if (filled ? lineWidth > 2 || (!square && ((lineWidth < 1.5 && scale > 1.2) ||
+                                                           (lineWidth > 1.5 && scale > 1) ||
+                                                           (lineWidth == 1.5 && scale == 1.2)))
+                           : lineWidth < 1.5 || scale == 1.2 || (lineWidth > 2 && scale != 1.0)) {
                     continue;
                 }
                 for (StrungLine line : {StrungLine::Solid, StrungLine::Dashed}) {
                     for (Course course : {Course::Level, Course::Sloped}) {
                         for (Pressed pressed : {Pressed::First, Pressed::Middle, Pressed::Last}) {
                             const std::string name =
-                                sizeName + kind +
-                                (lineWidth > 1.5   ? "OnWide"
-                                 : lineWidth < 1.5 ? "OnThin"
-                                                   : "On") +
+                                sizeName + kind + widthName +
                                 (line == StrungLine::Solid ? "Solid" : "Dashed") +
                                 (course == Course::Level ? "Level" : "Sloped") +
                                 (pressed == Pressed::First    ? "FirstPressed"
                                  : pressed == Pressed::Middle ? "MiddlePressed"
                                                               : "LastPressed");
-                            if (!notYet.count(name)) {
+                            if (std::find(std::begin(notYet), std::end(notYet), name) ==
+                                std::end(notYet)) {
                                 cases.push_back({name, style, line, course, pressed, lineWidth});
                             }
                         }
@@ -427,6 +414,57 @@ TEST_P(StrungMarkersTest, FindsEveryMarkerAlongTheLineFromAnyOfThem)
 
 INSTANTIATE_TEST_SUITE_P(Strung, StrungMarkersTest, ::testing::ValuesIn(strungCases()),
                          [](const ::testing::TestParamInfo<StrungCase> &row) {
+                             return row.param.name;
+                         });
+
+// Hollow triangles close together on a line wider than their outline, which runs steep between
+// some of them: every one is found from the last or the middle, and nothing between them.
+struct CloseCase {
+    std::string name;
+    double lineWidth;
+    std::size_t pressed; // of 20
+};
+
+void PrintTo(const CloseCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class CloseStrungMarkersTest : public ::testing::TestWithParam<CloseCase> {};
+
+TEST_P(CloseStrungMarkersTest, FindsEveryMarkerAndNothingBetween)
+{
+    const CloseCase &c = GetParam();
+    DrawnPicture picture(400, 300, kWhite);
+    std::vector<PicturePoint> truth;
+    for (int k = 0; k < 20; ++k) {
+        const double x = 15.37 + 18.71 * k;
+        truth.push_back({x, 150 + 60 * std::sin(x / 50) + 0.173 * k});
+    }
+    const MarkerStyle style{Shape::Triangle, Fill::Hollow, 6, kBlue};
+    picture.strokePolyline(truth, c.lineWidth, style.colour);
+    for (PicturePoint centre : truth) {
+        drawMarker(picture, style, centre);
+    }
+    const std::optional<MarkerSearch> search = pressBeside(picture, truth[c.pressed]);
+    ASSERT_TRUE(search);
+    ASSERT_EQ(search->outcome, MarkerOutcome::Found);
+    ASSERT_EQ(search->centres.size(), truth.size());
+    double sum = 0;
+    for (std::size_t i = 0; i < truth.size(); ++i) {
+        const double d =
+            std::hypot(search->centres[i].x - truth[i].x, search->centres[i].y - truth[i].y);
+        EXPECT_LT(d, 0.25) << "marker " << i;
+        sum += d * d;
+    }
+    EXPECT_LE(std::sqrt(sum / double(truth.size())), 0.1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Strung, CloseStrungMarkersTest,
+                         ::testing::Values(CloseCase{"OnWideLineLastPressed", 2.0, 19},
+                                           CloseCase{"OnWiderLineMiddlePressed", 2.5, 9},
+                                           CloseCase{"OnWiderLineLastPressed", 2.5, 19}),
+                         [](const ::testing::TestParamInfo<CloseCase> &row) {
                              return row.param.name;
                          });
 
