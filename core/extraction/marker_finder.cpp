@@ -481,10 +481,12 @@ bool besideText(const CoverageField &field, PicturePoint centre, double halfSize
     const int cx = int(std::lround(centre.x));
     const int cy = int(std::lround(centre.y));
     const int band = int(std::ceil(halfSize));
+    // A label's letters may stand a little taller than the marker beside them.
+    const int lineOfText = band + 2;
     auto foreignColumns = [&](int from, int to) {
         int columns = 0;
         for (int x = std::min(from, to); x <= std::max(from, to); ++x) {
-            for (int y = cy - band; y <= cy + band; ++y) {
+            for (int y = cy - lineOfText; y <= cy + lineOfText; ++y) {
                 if (!view.contains(x, y)) {
                     continue;
                 }
