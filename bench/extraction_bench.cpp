@@ -546,6 +546,8 @@ void printAccuracy()
         {"filled circles dashed, first press", 0, true, 0, true, false, 0, -1, 0, 0},
         {"hollow squares dashed, last press", 1, true, 0, true, false, 0, -1, 0, 19},
         {"filled triangles dashed, 1st press", 2, true, 0, true, false, 0, -1, 0, 0},
+        {"filled circles on line, level press", 0, true, 0, false, false, 0, -1, 0, 4},
+        {"filled circles dashed, level press", 0, true, 0, true, false, 0, -1, 0, 4},
         {"hollow triangles, 2.5 px line, last", 3, true, 0, false, false, 0, -1, 0, 19, 0, 0, 2.5},
         {"hollow triangles, 2.5 px line, 1st", 3, true, 0, false, false, 0, -1, 0, 0, 0, 0, 2.5},
         {"hollow triangles, 2 px dashed, last", 3, true, 0, true, false, 0, -1, 0, 19, 0, 0, 2.0},

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <mutex>
 #include <queue>
 #include <set>
@@ -405,32 +406,65 @@ std::optional<Region> filledExtent(const Patch &patch, int si, int sj, bool onAL
     if (deepest < (onALine ? 1.9f : 2.5f)) {
         return std::nullopt; // nothing thicker than a line here
     }
-    const float radius = std::max(1.5f, deepest / 2);
-    // Opening: every cell within `radius` of a cell deeper than `radius`.
-    Region r;
-    const int reach = int(std::ceil(radius));
-    for (int j = 0; j < side; ++j) {
-        for (int i = 0; i < side; ++i) {
-            if (!patch.ink(i, j)) {
-                continue;
-            }
-            bool kept = false;
-            for (int dj = -reach; dj <= reach && !kept; ++dj) {
-                for (int di = -reach; di <= reach && !kept; ++di) {
-                    const int ni = i + di, nj = j + dj;
-                    kept = ni >= 0 && nj >= 0 && ni < side && nj < side &&
-                           std::hypot(di, dj) <= radius &&
-                           depth[std::size_t(nj * side + ni)] > radius;
+    // Opening: every cell within `radius` of a cell deeper than `radius`, and of those the cells
+    // joined to the thickest point: markers strung close beside it on the same line are left
+    // apart once the line is taken away.
+    const double farthest = 3 * deepest + 2;
+    auto openedBy = [&](float radius) {
+        const int reach = int(std::ceil(radius));
+        std::vector<char> opened(std::size_t(side * side), 0);
+        for (int j = 0; j < side; ++j) {
+            for (int i = 0; i < side; ++i) {
+                if (!patch.ink(i, j)) {
+                    continue;
                 }
-            }
-            if (kept && std::hypot(i - ci, j - cj) <= 3 * deepest + 2) {
-                r.cells.push_back({i, j});
-                r.minX = std::min(r.minX, i);
-                r.maxX = std::max(r.maxX, i);
-                r.minY = std::min(r.minY, j);
-                r.maxY = std::max(r.maxY, j);
+                bool kept = false;
+                for (int dj = -reach; dj <= reach && !kept; ++dj) {
+                    for (int di = -reach; di <= reach && !kept; ++di) {
+                        const int ni = i + di, nj = j + dj;
+                        kept = ni >= 0 && nj >= 0 && ni < side && nj < side &&
+                               std::hypot(di, dj) <= radius &&
+                               depth[std::size_t(nj * side + ni)] > radius;
+                    }
+                }
+                opened[std::size_t(j * side + i)] = kept && std::hypot(i - ci, j - cj) <= farthest;
             }
         }
+        Region r;
+        std::queue<std::pair<int, int>> queue;
+        queue.push({ci, cj});
+        opened[std::size_t(cj * side + ci)] = 0;
+        while (!queue.empty()) {
+            const auto [i, j] = queue.front();
+            queue.pop();
+            r.cells.push_back({i, j});
+            r.minX = std::min(r.minX, i);
+            r.maxX = std::max(r.maxX, i);
+            r.minY = std::min(r.minY, j);
+            r.maxY = std::max(r.maxY, j);
+            for (int dj = -1; dj <= 1; ++dj) {
+                for (int di = -1; di <= 1; ++di) {
+                    const int ni = i + di, nj = j + dj;
+                    if (ni >= 0 && nj >= 0 && ni < side && nj < side &&
+                        opened[std::size_t(nj * side + ni)]) {
+                        opened[std::size_t(nj * side + ni)] = 0;
+                        queue.push({ni, nj});
+                    }
+                }
+            }
+        }
+        return r;
+    };
+    const float radius = std::max(1.5f, deepest / 2);
+    Region r = openedBy(radius);
+    // Run out to as far as it is looked for: a line as thick as the opening's disk is left
+    // (a 2 px line three pixels deep where it lies level); a wider disk takes it away.
+    const float wider = std::min(2.0f, deepest - 0.5f);
+    const bool runsOut = std::any_of(r.cells.begin(), r.cells.end(), [&](const auto &cell) {
+        return std::hypot(cell.first - ci, cell.second - cj) > farthest - 1;
+    });
+    if (runsOut && wider > radius) {
+        r = openedBy(wider);
     }
     if (r.maxX < 0) {
         return std::nullopt;
@@ -808,7 +842,9 @@ bool inkRound(const CoverageField &field, PicturePoint centre, double radius)
     return false;
 }
 
-// Whether the markers found stand on a line of their colour: ink of it just round most of them.
+// Whether the markers found stand on a line of their colour: ink of it just round most of them,
+// or along most of the straight ways between neighbours (a thin dashed line's dashes may all miss
+// the circle round a marker).
 bool onALine(const CoverageField &field, const MarkerSearch &search)
 {
     const double radius = search.picked.halfSize + 3.5;
@@ -816,7 +852,42 @@ bool onALine(const CoverageField &field, const MarkerSearch &search)
     for (const PicturePoint &c : search.centres) {
         strung += inkRound(field, c, radius) ? 1 : 0;
     }
-    return search.centres.size() >= 2 && 2 * strung >= search.centres.size();
+    if (search.centres.size() >= 2 && 2 * strung >= search.centres.size()) {
+        return true;
+    }
+    // Each way between neighbours, beyond the markers' edges: inked along a third of it or more
+    // when a line, even a dashed one, joins them.
+    constexpr double kShortestWay = 4;
+    constexpr double kInkedShare = 0.35;
+    constexpr double kLongestReading = 64;
+    const double clear = search.picked.halfSize + 1.5;
+    // A few dozen ways spread over a long series tell as well as all of them.
+    constexpr std::size_t kWaysRead = 64;
+    const std::size_t stride = std::max<std::size_t>(1, search.centres.size() / kWaysRead);
+    std::size_t ways = 0, joined = 0;
+    for (std::size_t i = 1; i < search.centres.size(); i += stride) {
+        const PicturePoint a = search.centres[i - 1], b = search.centres[i];
+        const double length = std::hypot(b.x - a.x, b.y - a.y);
+        if (length - 2 * clear < kShortestWay) {
+            continue;
+        }
+        const double ux = (b.x - a.x) / length, uy = (b.y - a.y) / length;
+        // Every half pixel, or a few dozen points along a long way (markers far apart on a
+        // large picture), enough to tell dashes from blank.
+        const double step = std::max(0.5, (length - 2 * clear) / kLongestReading);
+        int steps = 0, inked = 0;
+        for (double t = clear; t <= length - clear; t += step, ++steps) {
+            const double x = a.x + ux * t, y = a.y + uy * t;
+            bool ink = false;
+            for (double side : {-0.5, 0.0, 0.5}) {
+                ink = ink || field.sample(x - uy * side, y + ux * side) >= kInk;
+            }
+            inked += ink ? 1 : 0;
+        }
+        ++ways;
+        joined += inked >= kInkedShare * steps ? 1 : 0;
+    }
+    return ways > 0 && 2 * joined >= ways;
 }
 
 MarkerSearch findMarkersLike(CoverageField &field, const std::optional<MarkerShape> &picked,
@@ -1061,11 +1132,26 @@ MarkerSearch findMarkersLike(CoverageField &field, const std::optional<MarkerSha
         }
         const SeriesPlaces places = seriesCentres(field, body, shifts);
         kept = places.centres;
-        // A marker that is its own mirror image through its centre is placed by that symmetry,
-        // which no line through the centre disturbs.
-        // Where a dash beside it draws that centre off the fit's by more than a fifth of a pixel,
-        // the fit's stands.
-        if (places.symmetric) {
+        // A filled marker that is its own mirror image across an upright or a level line through
+        // its centre is placed along that axis by its rows or columns clear of its line, each
+        // its own mirror image at any fraction of a pixel (the symmetry of the whole marker, read
+        // between pixels, leans towards whole pixels by up to a seventh of one); along an axis
+        // with too few clear rows, or drawn off by more than a fifth of a pixel by a dash's end
+        // beside the marker, the fit's place stands.
+        if (places.filled && (places.mirroredAcross || places.mirroredUpDown)) {
+            constexpr double kFarthestFromFit = 0.2;
+            auto unlessFar = [](std::optional<double> mirrored, double fit) {
+                return mirrored && std::abs(*mirrored - fit) <= kFarthestFromFit ? *mirrored : fit;
+            };
+            for (PicturePoint &k : kept) {
+                const MirroredCentre mirrored =
+                    mirroredCentre(field, body, k, places.mirroredAcross, places.mirroredUpDown);
+                k = {unlessFar(mirrored.x, k.x), unlessFar(mirrored.y, k.y)};
+            }
+        } else if (places.symmetric) {
+            // Another marker that is its own mirror image through its centre is placed by that
+            // symmetry, which no line through the centre disturbs. Where a dash beside it draws
+            // that centre off the fit's by more than a fifth of a pixel, the fit's stands.
             for (PicturePoint &k : kept) {
                 const PicturePoint refined = centroid(field, *picked, k).value_or(k);
                 if (std::hypot(refined.x - k.x, refined.y - k.y) <= 0.2) {

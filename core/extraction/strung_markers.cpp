@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 
 namespace tarlen {
 namespace {
@@ -162,6 +163,55 @@ constexpr double kMirrorDifference = 0.4;
 constexpr double kWideLine = 2.25;
 // Markers differing by more than this at a cell: the line passes there at some of them.
 constexpr double kLineSpread = 0.3;
+// Markers reading within this of the least at such a cell are those without the line there.
+constexpr double kWithoutLine = 0.12;
+// Coverage above this in a marker's outer band is a line's or another mark's.
+constexpr double kStrayInk = 0.05;
+// The least share of a marker's ink its clear rows must hold to place it: fewer rows, each read
+// at its own fraction of a pixel, place it less surely than the fit.
+constexpr double kClearShare = 0.2;
+// How far the middle of a marker's clear row may lie from the others': a pixel's soft edge at
+// either end moves it by a few hundredths, a dash's end beside it by a tenth or more.
+constexpr double kChordSpread = 0.1;
+
+// A row (or column) of a marker: its ink, and the centroid of that ink along it.
+struct Chord {
+    double mass = 0;
+    double middle = 0;
+};
+
+// Rows of a marker that is its own mirror image across the line through its centre each have
+// their middle there; a row with a dash's end or another mark beside it lies off. The centroid
+// of the rows whose middles lie near their median, where they hold more ink than `least`.
+std::optional<double> agreeingMiddle(std::vector<Chord> chords, double least)
+{
+    if (chords.empty()) {
+        return std::nullopt;
+    }
+    std::sort(chords.begin(), chords.end(),
+              [](const Chord &a, const Chord &b) { return a.middle < b.middle; });
+    double all = 0;
+    for (const Chord &chord : chords) {
+        all += chord.mass;
+    }
+    double below = 0, median = chords.back().middle;
+    for (const Chord &chord : chords) {
+        below += chord.mass;
+        if (below >= all / 2) {
+            median = chord.middle;
+            break;
+        }
+    }
+    double mass = 0, moment = 0;
+    for (const Chord &chord : chords) {
+        if (std::abs(chord.middle - median) <= kChordSpread) {
+            mass += chord.mass;
+            moment += chord.mass * chord.middle;
+        }
+    }
+    return mass > least ? std::optional<double>(moment / mass) : std::nullopt;
+}
+
 // Differences of coverage up to this at a cell are what any reading does to a soft edge.
 constexpr double kSoftEdge = 0.1;
 
@@ -527,6 +577,9 @@ SeriesPlaces seriesCentres(const CoverageField &field, const MarkerBody &body,
             }
         }
     }
+    // Filled: the picked marker covers its own centre.
+    const bool filledBody =
+        between(body, body.coverage, body.anchor.x - body.x0, body.anchor.y - body.y0) >= 0.5;
     std::vector<float> series(cells, 0.0f);
     double mass = 0, mx = 0, my = 0;
     std::vector<float> values;
@@ -540,10 +593,20 @@ SeriesPlaces seriesCentres(const CoverageField &field, const MarkerBody &body,
                           read.begin() + std::ptrdiff_t((k + 1) * markers));
             std::sort(values.begin(), values.end());
             // Where the markers agree, their middle value (the fraction of a pixel each lies at
-            // reads a little differently); where some hold the line, the least.
+            // reads a little differently); where some hold the line, the least, or on a filled
+            // marker the middle of those reading near the least (the least alone is low at its
+            // soft edge, read at many fractions; a thin outline's cells are read alike).
             const double spread = values.back() - values.front();
-            const double least = std::max(
-                0.0, double(spread < kLineSpread ? values[values.size() / 2] : values.front()));
+            std::size_t middle = values.size() / 2;
+            if (spread >= kLineSpread) {
+                std::size_t without = 1;
+                while (filledBody && without < values.size() &&
+                       values[without] <= values.front() + kWithoutLine) {
+                    ++without;
+                }
+                middle = without / 2;
+            }
+            const double least = std::max(0.0, double(values[middle]));
             series[k] = float(least);
             mass += least;
             mx += least * double(body.x0 + i);
@@ -567,8 +630,105 @@ SeriesPlaces seriesCentres(const CoverageField &field, const MarkerBody &body,
             }
         }
         places.symmetric = differ < kMirrorDifference * mass;
+        double across = 0, upDown = 0;
+        for (int j = 0; j < n; ++j) {
+            for (int i = 0; i < n; ++i) {
+                const std::size_t k = std::size_t(j * n + i);
+                across +=
+                    std::abs(series[k] - between(body, series, 2 * (picked.x - body.x0) - i, j));
+                upDown +=
+                    std::abs(series[k] - between(body, series, i, 2 * (picked.y - body.y0) - j));
+            }
+        }
+        places.mirroredAcross = across < kMirrorDifference * mass;
+        places.mirroredUpDown = upDown < kMirrorDifference * mass;
+        places.filled = between(body, series, picked.x - body.x0, picked.y - body.y0) >= 0.5;
     }
     return places;
+}
+
+MirroredCentre mirroredCentre(const CoverageField &field, const MarkerBody &body,
+                              PicturePoint estimate, bool across, bool upDown)
+{
+    const int n = body.side;
+    // The body's outer band: its cells beside a cell off it, where the marker lays no ink at
+    // whatever fraction of a pixel, only its line or another mark does.
+    std::vector<float> outer(body.inside.size(), 0.0f);
+    for (int j = 0; j < n; ++j) {
+        for (int i = 0; i < n; ++i) {
+            if (body.inside[std::size_t(j * n + i)] <= 0) {
+                continue;
+            }
+            for (int dj = -1; dj <= 1; ++dj) {
+                for (int di = -1; di <= 1; ++di) {
+                    const int ni = i + di, nj = j + dj;
+                    if (ni < 0 || nj < 0 || ni >= n || nj >= n ||
+                        body.inside[std::size_t(nj * n + ni)] <= 0) {
+                        outer[std::size_t(j * n + i)] = 1.0f;
+                    }
+                }
+            }
+        }
+    }
+    const Local local = Local::round(field, estimate.x - body.anchor.x + body.x0,
+                                     estimate.y - body.anchor.y + body.y0, n);
+    // The estimate is within a fifth of a pixel: the body laid there covers the marker and its
+    // soft edge whole, so one reading places it.
+    const PicturePoint c = estimate;
+    const int cells = n + 3;
+    const int x0 = int(std::floor(c.x - body.anchor.x + body.x0)) - 1;
+    const int y0 = int(std::floor(c.y - body.anchor.y + body.y0)) - 1;
+    std::vector<double> mass(std::size_t(cells * cells), 0.0);
+    std::vector<char> rowClear(static_cast<std::size_t>(cells), 1);
+    std::vector<char> columnClear(static_cast<std::size_t>(cells), 1);
+    double total = 0;
+    for (int j = 0; j < cells; ++j) {
+        for (int i = 0; i < cells; ++i) {
+            const int x = x0 + i, y = y0 + j;
+            const double w = insideAt(body, c, x, y);
+            if (w <= 0) {
+                continue;
+            }
+            const double v = local.at(x, y);
+            // Ink in the outer band, or on the line leaving the marker.
+            const bool stray =
+                (v > kStrayInk && between(body, outer, x - c.x + body.anchor.x - body.x0,
+                                          y - c.y + body.anchor.y - body.y0) > 0) ||
+                (v > 0 && onTheLine(local, body, c, x, y));
+            if (stray) {
+                rowClear[std::size_t(j)] = 0;
+                columnClear[std::size_t(i)] = 0;
+            }
+            mass[std::size_t(j * cells + i)] = w * v;
+            total += w * v;
+        }
+    }
+    std::vector<Chord> rows, columns;
+    for (int j = 0; j < cells; ++j) {
+        Chord row;
+        for (int i = 0; i < cells; ++i) {
+            row.mass += mass[std::size_t(j * cells + i)];
+            row.middle += mass[std::size_t(j * cells + i)] * (x0 + i);
+        }
+        if (rowClear[std::size_t(j)] && row.mass > 0) {
+            rows.push_back({row.mass, row.middle / row.mass});
+        }
+    }
+    for (int i = 0; i < cells; ++i) {
+        Chord column;
+        for (int j = 0; j < cells; ++j) {
+            column.mass += mass[std::size_t(j * cells + i)];
+            column.middle += mass[std::size_t(j * cells + i)] * (y0 + j);
+        }
+        if (columnClear[std::size_t(i)] && column.mass > 0) {
+            columns.push_back({column.mass, column.middle / column.mass});
+        }
+    }
+    // An axis is settled by its clear rows only where they hold enough of the marker.
+    MirroredCentre found;
+    found.x = across ? agreeingMiddle(rows, kClearShare * total) : std::nullopt;
+    found.y = upDown ? agreeingMiddle(columns, kClearShare * total) : std::nullopt;
+    return found;
 }
 
 } // namespace tarlen

@@ -61,9 +61,25 @@ BodyMatch matchBody(const CoverageField &field, const MarkerBody &body, PictureP
 // at another place. Whether the marker is its own mirror image through that centre.
 struct SeriesPlaces {
     std::vector<PicturePoint> centres;
-    bool symmetric = false; // the marker is its own mirror image through its centre
+    bool symmetric = false;      // the marker is its own mirror image through its centre
+    bool mirroredAcross = false; // its own mirror image across the upright line through it
+    bool mirroredUpDown = false; // its own mirror image across the level line through it
+    bool filled = false;         // covered at its centre: no outline round a hole
 };
 SeriesPlaces seriesCentres(const CoverageField &field, const MarkerBody &body,
                            const std::vector<PicturePoint> &shifts);
+
+// A filled marker that is its own mirror image across the upright (level) line through its
+// centre, near an estimate: its x (y) is the centroid of its rows (columns) that its line neither
+// meets nor runs beside. Each such row is its own mirror image whatever fraction of a pixel the
+// marker lies at, so the line pulls nothing; leaving out only the pixels where the line meets the
+// marker's soft edge would (their mirror images are covered otherwise). An axis whose clear rows
+// hold too little of the marker is left absent.
+struct MirroredCentre {
+    std::optional<double> x;
+    std::optional<double> y;
+};
+MirroredCentre mirroredCentre(const CoverageField &field, const MarkerBody &body,
+                              PicturePoint estimate, bool across, bool upDown);
 
 } // namespace tarlen

@@ -274,10 +274,13 @@ INSTANTIATE_TEST_SUITE_P(
 // Markers strung on a line of their colour, as a plot of points joined by a line draws them:
 // the line under the markers, dashed or solid, level or sloped and bending at each marker. One
 // press on the first, a middle or the last marker finds every marker of the series, each centre
-// from the marker's own shape with the line's ink through it pulling nothing.
+// from the marker's own shape with the line's ink through it pulling nothing. Markers close
+// together (a marker's width and a little apart) leave short stretches of line between them; a
+// press where the line turns level has the neighbours' edges within reach of the pressed one.
 enum class StrungLine { Solid, Dashed };
 enum class Course { Level, Sloped };
-enum class Pressed { First, Middle, Last };
+enum class Spacing { Apart, Close };
+enum class Pressed { First, Middle, Last, WhereLevel };
 
 struct StrungCase {
     std::string name;
@@ -286,7 +289,19 @@ struct StrungCase {
     Course course;
     Pressed pressed;
     double lineWidth = 1.5;
+    Spacing spacing = Spacing::Apart;
 };
+
+// Twenty markers close together along a wide wave, the line level at the fifth.
+std::vector<PicturePoint> closeSeries()
+{
+    std::vector<PicturePoint> centres;
+    for (int k = 0; k < 20; ++k) {
+        const double x = 15.37 + 18.71 * k;
+        centres.push_back({x, 140 + 70 * std::sin(x / 70 + 0.4) + 0.173 * k});
+    }
+    return centres;
+}
 
 void PrintTo(const StrungCase &c, std::ostream *out)
 {
@@ -305,29 +320,36 @@ std::vector<StrungCase> strungCases()
     };
     // Rows not found yet, and by how much.
     const std::string notYet[] = {
-        "SmallHollowTrianglesOnWideSolidLevelFirstPressed", // RMS 0.18 px, all 0.17 px right
-        "LargeHollowTrianglesOnWideSolidLevelLastPressed",  // RMS 0.11 px, all 0.1 px left
-        "LargeHollowSquaresOnWideSolidSlopedLastPressed",   // RMS 0.11 px, the first 0.2 px off
+        "SmallHollowTrianglesOnWideSolidLevelFirstPressed",  // RMS 0.18 px, all 0.17 px right
+        "LargeHollowTrianglesOnWideSolidLevelLastPressed",   // RMS 0.11 px, all 0.1 px left
+        "LargeHollowSquaresOnWideSolidSlopedLastPressed",    // RMS 0.11 px, the first 0.2 px off
+        "SmallFilledTrianglesOnWideSolidSlopedFirstPressed", // one marker of ten missed
+        "SmallFilledSquaresOnWideDashedSlopedFirstPressed",  // one marker of ten missed
+        "FilledSquaresOnWideDashedSlopedMiddlePressed",      // one marker of ten missed
     };
     std::vector<StrungCase> cases;
     // Lines 1.5 px wide, and for hollow markers (outlines thinner than the line) 2 px too, as
     // plotting programs draw by default, and 2.5 px at their size. Markers at their size, at 0.8
     // of it (a small filled triangle is but two pixels thick from its middle to its edge) and at
     // 1.4 (a large hollow triangle's hole is far narrower than its box away from its base).
+    // Filled squares at every size, 1.2 too, on lines of 1, 1.5 and 2 px: at fractions of a pixel
+    // reading a whole square's symmetry between pixels leans towards whole pixels. Filled circles
+    // and triangles on 1 px lines, from 0.8 to 1.2 of their size (the dashes of a thin dashed line
+    // may miss the circle round every marker), and on 2 px lines up to their size.
     for (const auto &[kind, fullSize] : kinds) {
-        for (const auto &[scale, sizeName] :
-             {std::pair{1.0, ""}, std::pair{0.8, "Small"}, std::pair{1.4, "Large"}}) {
+        for (const auto &[scale, sizeName] : {std::pair{1.0, ""}, std::pair{0.8, "Small"},
+                                              std::pair{1.2, "Big"}, std::pair{1.4, "Large"}}) {
             for (const auto &[lineWidth, widthName] :
-                 {std::pair{1.5, "On"}, std::pair{2.0, "OnWide"}, std::pair{2.5, "OnWider"}}) {
+                 {std::pair{1.0, "OnThin"}, std::pair{1.5, "On"}, std::pair{2.0, "OnWide"},
+                  std::pair{2.5, "OnWider"}}) {
                 MarkerStyle style = fullSize;
                 style.size *= scale;
-                if ((lineWidth > 1.5 && style.fill == Fill::Filled) ||
-                    (lineWidth > 2 && scale != 1.0)) {
-                    continue;
-                }
-                // Not found yet at 0.8 of their size: filled squares on a level line, off by just
-                // over a tenth of a pixel at the ends.
-                if (scale < 1 && style.shape == Shape::Square && style.fill == Fill::Filled) {
+                const bool filled = style.fill == Fill::Filled;
+                const bool square = style.shape == Shape::Square;
+                if (filled ? lineWidth > 2 || (!square && ((lineWidth < 1.5 && scale > 1.2) ||
+                                                           (lineWidth > 1.5 && scale > 1) ||
+                                                           (lineWidth == 1.5 && scale == 1.2)))
+                           : lineWidth < 1.5 || scale == 1.2 || (lineWidth > 2 && scale != 1.0)) {
                     continue;
                 }
                 for (StrungLine line : {StrungLine::Solid, StrungLine::Dashed}) {
@@ -350,6 +372,24 @@ std::vector<StrungCase> strungCases()
             }
         }
     }
+    // Close together, filled circles and triangles at their size on a sloped line.
+    for (const auto &[kind, style] : {kinds[0], kinds[4]}) {
+        for (double lineWidth : {1.5, 2.0}) {
+            for (StrungLine line : {StrungLine::Solid, StrungLine::Dashed}) {
+                for (Pressed pressed :
+                     {Pressed::First, Pressed::Middle, Pressed::Last, Pressed::WhereLevel}) {
+                    const std::string name = "Close" + kind + (lineWidth > 1.5 ? "OnWide" : "On") +
+                                             (line == StrungLine::Solid ? "Solid" : "Dashed") +
+                                             (pressed == Pressed::First    ? "FirstPressed"
+                                              : pressed == Pressed::Middle ? "MiddlePressed"
+                                              : pressed == Pressed::Last   ? "LastPressed"
+                                                                           : "PressedWhereLevel");
+                    cases.push_back(
+                        {name, style, line, Course::Sloped, pressed, lineWidth, Spacing::Close});
+                }
+            }
+        }
+    }
     return cases;
 }
 
@@ -359,7 +399,7 @@ TEST_P(StrungMarkersTest, FindsEveryMarkerAlongTheLineFromAnyOfThem)
 {
     const StrungCase &c = GetParam();
     DrawnPicture picture(400, 300, kWhite);
-    std::vector<PicturePoint> truth = seriesAt(140);
+    std::vector<PicturePoint> truth = c.spacing == Spacing::Close ? closeSeries() : seriesAt(140);
     if (c.course == Course::Level) {
         for (std::size_t k = 0; k < truth.size(); ++k) {
             truth[k].y = 110.21 + 0.06 * double(k);
@@ -373,9 +413,10 @@ TEST_P(StrungMarkersTest, FindsEveryMarkerAlongTheLineFromAnyOfThem)
     for (PicturePoint centre : truth) {
         drawMarker(picture, c.style, centre);
     }
-    const std::size_t index = c.pressed == Pressed::First    ? 0
-                              : c.pressed == Pressed::Middle ? 4
-                                                             : truth.size() - 1;
+    const std::size_t index = c.pressed == Pressed::First        ? 0
+                              : c.pressed == Pressed::WhereLevel ? 4
+                              : c.pressed == Pressed::Middle     ? truth.size() / 2 - 1
+                                                                 : truth.size() - 1;
     const std::optional<MarkerSearch> search = pressBeside(picture, truth[index]);
     ASSERT_TRUE(search);
     ASSERT_EQ(search->outcome, MarkerOutcome::Found);
