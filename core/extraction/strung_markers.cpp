@@ -361,7 +361,8 @@ MarkerBody markerBody(const CoverageField &field, const MarkerShape &shape)
     body.line.assign(line.size(), 0);
     // A wide line is taken a cell farther round where it meets a hollow marker when markers are
     // compared: its soft edge reaches farther along the thin outline.
-    const int grow = body.hollowOnItsLine && widthOfLine(local, body, line) >= kWideLine ? 2 : 1;
+    body.lineWidth = body.hollowOnItsLine ? widthOfLine(local, body, line) : 0;
+    const int grow = body.lineWidth >= kWideLine ? 2 : 1;
     body.lineBroad.assign(line.size(), 0);
     for (int j = 0; j < n; ++j) {
         for (int i = 0; i < n; ++i) {
@@ -549,6 +550,118 @@ BodyMatch matchBody(const CoverageField &field, const MarkerBody &body, PictureP
     return match;
 }
 
+namespace {
+
+// A line at least this wide lays a faint edge (up to half a pixel's coverage) on the cells
+// beside its core, too faint to tell from an outline read at another fraction of a pixel.
+constexpr double kFaintEdgedLine = 1.75;
+
+// Of each marker, whether the line lies at each cell or at a cell beside it: it reads well above
+// the least of the markers there.
+std::vector<char> besideTheLine(const MarkerBody &body, const std::vector<float> &read,
+                                std::size_t markers)
+{
+    const int n = body.side;
+    const std::size_t cells = body.inside.size();
+    std::vector<char> holds(cells * markers, 0);
+    for (std::size_t k = 0; k < cells; ++k) {
+        const auto first = read.begin() + std::ptrdiff_t(k * markers);
+        const float least = *std::min_element(first, first + std::ptrdiff_t(markers));
+        for (std::size_t m = 0; m < markers; ++m) {
+            holds[k * markers + m] = read[k * markers + m] - least >= kLineSpread;
+        }
+    }
+    std::vector<char> beside(cells * markers, 0);
+    for (int j = 0; j < n; ++j) {
+        for (int i = 0; i < n; ++i) {
+            const std::size_t k = std::size_t(j * n + i);
+            for (int dj = -1; dj <= 1; ++dj) {
+                for (int di = -1; di <= 1; ++di) {
+                    const int ni = i + di, nj = j + dj;
+                    if (ni < 0 || nj < 0 || ni >= n || nj >= n) {
+                        continue;
+                    }
+                    const std::size_t b = std::size_t(nj * n + ni);
+                    for (std::size_t m = 0; m < markers; ++m) {
+                        beside[k * markers + m] |= holds[b * markers + m];
+                    }
+                }
+            }
+        }
+    }
+    return beside;
+}
+
+// Whether the markers with the line at a cell beside are left out of it, where any is clear.
+enum class LineEdge { Kept, LeftOut };
+
+// What the markers of a series cover, laid one on another: at each cell the middle value of
+// the markers, or of those without the line where some hold it.
+std::vector<float> stackedSeries(const MarkerBody &body, const std::vector<float> &read,
+                                 std::size_t markers, bool filledBody, LineEdge lineEdge)
+{
+    const std::size_t cells = body.inside.size();
+    const bool clearOfLineEdge = lineEdge == LineEdge::LeftOut;
+    const std::vector<char> beside =
+        clearOfLineEdge ? besideTheLine(body, read, markers) : std::vector<char>();
+    std::vector<float> series(cells, 0.0f);
+    std::vector<float> values;
+    for (std::size_t k = 0; k < cells; ++k) {
+        if (body.inside[k] <= 0) {
+            continue;
+        }
+        values.clear();
+        for (std::size_t m = 0; m < markers && clearOfLineEdge; ++m) {
+            if (!beside[k * markers + m]) {
+                values.push_back(read[k * markers + m]);
+            }
+        }
+        if (!values.empty()) {
+            std::sort(values.begin(), values.end());
+            series[k] = std::max(0.0f, values[values.size() / 2]);
+            continue;
+        }
+        values.assign(read.begin() + std::ptrdiff_t(k * markers),
+                      read.begin() + std::ptrdiff_t((k + 1) * markers));
+        std::sort(values.begin(), values.end());
+        // Where the markers agree, their middle value (the fraction of a pixel each lies at
+        // reads a little differently); where some hold the line, the least, or on a filled
+        // marker the middle of those reading near the least (the least alone is low at its
+        // soft edge, read at many fractions; a thin outline's cells are read alike).
+        const double spread = values.back() - values.front();
+        std::size_t middle = values.size() / 2;
+        if (spread >= kLineSpread) {
+            std::size_t without = 1;
+            while (filledBody && without < values.size() &&
+                   values[without] <= values.front() + kWithoutLine) {
+                ++without;
+            }
+            middle = without / 2;
+        }
+        series[k] = std::max(0.0f, values[middle]);
+    }
+    return series;
+}
+
+// The centroid of a grid of the body's cells, none where it holds nothing.
+std::optional<PicturePoint> centroidOfCells(const MarkerBody &body, const std::vector<float> &cells)
+{
+    const int n = body.side;
+    double mass = 0, mx = 0, my = 0;
+    for (int j = 0; j < n; ++j) {
+        for (int i = 0; i < n; ++i) {
+            const double v = cells[std::size_t(j * n + i)];
+            mass += v;
+            mx += v * double(body.x0 + i);
+            my += v * double(body.y0 + j);
+        }
+    }
+    return mass > 0 ? std::optional<PicturePoint>(PicturePoint{mx / mass, my / mass})
+                    : std::nullopt;
+}
+
+} // namespace
+
 SeriesPlaces seriesCentres(const CoverageField &field, const MarkerBody &body,
                            const std::vector<PicturePoint> &shifts)
 {
@@ -580,43 +693,15 @@ SeriesPlaces seriesCentres(const CoverageField &field, const MarkerBody &body,
     // Filled: the picked marker covers its own centre.
     const bool filledBody =
         between(body, body.coverage, body.anchor.x - body.x0, body.anchor.y - body.y0) >= 0.5;
-    std::vector<float> series(cells, 0.0f);
-    double mass = 0, mx = 0, my = 0;
-    std::vector<float> values;
-    for (int j = 0; j < n; ++j) {
-        for (int i = 0; i < n; ++i) {
-            const std::size_t k = std::size_t(j * n + i);
-            if (body.inside[k] <= 0) {
-                continue;
-            }
-            values.assign(read.begin() + std::ptrdiff_t(k * markers),
-                          read.begin() + std::ptrdiff_t((k + 1) * markers));
-            std::sort(values.begin(), values.end());
-            // Where the markers agree, their middle value (the fraction of a pixel each lies at
-            // reads a little differently); where some hold the line, the least, or on a filled
-            // marker the middle of those reading near the least (the least alone is low at its
-            // soft edge, read at many fractions; a thin outline's cells are read alike).
-            const double spread = values.back() - values.front();
-            std::size_t middle = values.size() / 2;
-            if (spread >= kLineSpread) {
-                std::size_t without = 1;
-                while (filledBody && without < values.size() &&
-                       values[without] <= values.front() + kWithoutLine) {
-                    ++without;
-                }
-                middle = without / 2;
-            }
-            const double least = std::max(0.0, double(values[middle]));
-            series[k] = float(least);
-            mass += least;
-            mx += least * double(body.x0 + i);
-            my += least * double(body.y0 + j);
-        }
-    }
-    const PicturePoint picked =
-        mass > 0 && shifts.size() > 1 ? PicturePoint{mx / mass, my / mass} : body.anchor;
+    std::vector<float> series = stackedSeries(body, read, markers, filledBody, LineEdge::Kept);
+    const std::optional<PicturePoint> centre = centroidOfCells(body, series);
+    const PicturePoint picked = centre && markers > 1 ? *centre : body.anchor;
     for (const PicturePoint &s : shifts) {
         places.centres.push_back({picked.x + s.x, picked.y + s.y});
+    }
+    double mass = 0;
+    for (float v : series) {
+        mass += v;
     }
     // Its own mirror image through its centre, or not (a triangle differs by a third of its
     // ink).
@@ -643,6 +728,17 @@ SeriesPlaces seriesCentres(const CoverageField &field, const MarkerBody &body,
         places.mirroredAcross = across < kMirrorDifference * mass;
         places.mirroredUpDown = upDown < kMirrorDifference * mass;
         places.filled = between(body, series, picked.x - body.x0, picked.y - body.y0) >= 0.5;
+        // An outline that is not its own mirror image through its centre is placed by the
+        // centroid alone, with nothing after to mend it: on a wide line the line's faint edge,
+        // a cell across from its core, is left out too.
+        if (!filledBody && !places.symmetric && body.lineWidth >= kFaintEdgedLine) {
+            if (const std::optional<PicturePoint> clear = centroidOfCells(
+                    body, stackedSeries(body, read, markers, filledBody, LineEdge::LeftOut))) {
+                for (std::size_t m = 0; m < markers; ++m) {
+                    places.centres[m] = {clear->x + shifts[m].x, clear->y + shifts[m].y};
+                }
+            }
+        }
     }
     return places;
 }

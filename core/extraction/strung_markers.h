@@ -26,6 +26,8 @@ struct MarkerBody {
     // An outline round a hole with its line seen leaving it: a line wider than the outline may
     // draw a rough centre along it.
     bool hollowOnItsLine = false;
+    // The width of the line leaving such an outline.
+    double lineWidth = 0;
     // The ink by which the picked marker differs from itself blurred by half a pixel: how much
     // its edges and corners change when read at another fraction of a pixel.
     double blurDifference = 0;
