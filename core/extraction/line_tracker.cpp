@@ -945,7 +945,7 @@ bool Tracker::endBesideRule(std::vector<PicturePoint> &points, Vec way, double w
             const double past = std::clamp(side * (j - edge) + 0.5, 0.0, 1.0);
             found += std::max(0.0, double(coverage(axis, major, j)) - (1.0 - past));
         }
-        if (clear >= kTold && found < 0.5 * clear) {
+        if (clear >= kTold && found < 0.6 * clear) {
             break;
         }
         if (q.x < -0.5 || q.y < -0.5 || q.x > field_.view().width - 0.5 ||
