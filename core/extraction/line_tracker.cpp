@@ -344,6 +344,8 @@ private:
     std::optional<StraightRun> ruleAcross(PicturePoint at, Vec along, Vec way,
                                           PicturePoint junction) const;
     void endOnRule(std::vector<PicturePoint> &points, Vec way, double width) const;
+    bool endBesideRule(std::vector<PicturePoint> &points, Vec way, double width,
+                       double toMiddle) const;
     bool ruleBeside(const Arm &arm, PicturePoint from, double width, bool merged) const;
     bool inkBeside(PicturePoint at, Vec way, double width) const;
     bool goesOnPast(PicturePoint from, Vec way, const StraightRun &rule, double width) const;
@@ -865,6 +867,9 @@ void Tracker::endOnRule(std::vector<PicturePoint> &points, Vec way, double width
     if (t <= width + 1 || t > options_.maxGap) {
         return;
     }
+    if (std::abs(cross) < 0.5 && endBesideRule(points, w, width, t)) {
+        return;
+    }
     // Only where the line runs on into the rule, inked all the way: a line drawn to an end
     // short of a rule it heads for ends at its own end.
     for (double s = 0.5; s < t; s += 0.5) {
@@ -879,6 +884,77 @@ void Tracker::endOnRule(std::vector<PicturePoint> &points, Vec way, double width
         const double s = t * k / steps;
         points.push_back({from.x + s * w.x, from.y + s * w.y});
     }
+}
+
+// A line met by a rule at a shallow angle runs merged with it before it crosses it, and may end
+// anywhere along that stretch, before the rule's middle or just past it: it is followed on its
+// way, a point a cut, while its ink shows clear of the rule on its own side, and ends where that
+// ink is missing. Close to the crossing, where the line lies all within the rule, it goes on.
+// Nothing is done (false) where the rule's own width cannot be measured beside the line.
+bool Tracker::endBesideRule(std::vector<PicturePoint> &points, Vec way, double width,
+                            double toMiddle) const
+{
+    constexpr double kTold = 0.2; // least ink expected clear of the rule to tell the line is there
+    const Axis axis = axisOf(way);
+    const Vec u{ruleMet_->directionX, ruleMet_->directionY};
+    const double uMajor = axis == Axis::Columns ? u.x : u.y;
+    const double wMajor = axis == Axis::Columns ? way.x : way.y;
+    if (std::abs(uMajor) < 0.5 || std::abs(wMajor) < 0.5) {
+        return false;
+    }
+    auto majorOf = [&](PicturePoint p) { return axis == Axis::Columns ? p.x : p.y; };
+    auto minorOf = [&](PicturePoint p) { return axis == Axis::Columns ? p.y : p.x; };
+    // Where the rule's middle crosses the cut at `major`.
+    auto ruleAt = [&](int major) {
+        const PicturePoint on = ruleMet_->through;
+        return minorOf(on) + (major - majorOf(on)) / uMajor * (axis == Axis::Columns ? u.y : u.x);
+    };
+    const PicturePoint last = points.back();
+    const double expected = width / std::abs(wMajor);
+    const int maxRun = int(std::ceil(3 * expected)) + 6;
+    const int lastMajor = int(std::lround(majorOf(last)));
+    // The rule alone, beside the line's last clean point.
+    const std::optional<Cut> alone = measure(axis, lastMajor, ruleAt(lastMajor), 0.8, maxRun);
+    if (!alone || alone->overlong || alone->mass > 2 * expected + 1) {
+        return false;
+    }
+    const double ruleHalf = alone->mass / 2;
+    const double half = expected / 2;
+    // Past the crossing the line is followed until it lies clear of the rule, where the walk
+    // would have found it had it gone on.
+    const double sine = std::abs(way.x * u.y - way.y * u.x);
+    const double farthest =
+        std::min(toMiddle + (width + 2) / std::max(sine, 0.05), toMiddle + options_.maxGap);
+    const int step = wMajor > 0 ? 1 : -1;
+    for (int i = 1;; ++i) {
+        const int major = lastMajor + step * i;
+        const double s = (major - majorOf(last)) / wMajor;
+        if (s > farthest || major < 0 || major >= majorSize(axis)) {
+            break;
+        }
+        const PicturePoint q{last.x + s * way.x, last.y + s * way.y};
+        const double middle = ruleAt(major);
+        const double off = std::abs(minorOf(q) - middle);
+        const double side = minorOf(q) >= middle ? 1 : -1;
+        // The line's ink expected past the rule's edge, and that found there.
+        const double clear = std::clamp(off + half - std::max(off - half, ruleHalf), 0.0, expected);
+        const double edge = middle + side * ruleHalf;
+        double found = 0;
+        for (int j = int(std::floor(std::min(edge - side, middle + side * (off + half + 1))));
+             j <= int(std::ceil(std::max(edge - side, middle + side * (off + half + 1)))); ++j) {
+            const double past = std::clamp(side * (j - edge) + 0.5, 0.0, 1.0);
+            found += std::max(0.0, double(coverage(axis, major, j)) - (1.0 - past));
+        }
+        if (clear >= kTold && found < 0.6 * clear) {
+            break;
+        }
+        if (q.x < -0.5 || q.y < -0.5 || q.x > field_.view().width - 0.5 ||
+            q.y > field_.view().height - 0.5) {
+            break;
+        }
+        points.push_back(q);
+    }
+    return true;
 }
 
 // Where the walk bridged a corner it cut it: a clean straight stretch runs into the junction and

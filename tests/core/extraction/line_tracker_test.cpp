@@ -153,7 +153,7 @@ double mergingCurve(double merged, double x, double row = 139.6)
 }
 
 // A curve coming down at a slope of 0.2 that meets the grid row at y = 139.6 at x = 300, merged
-// with it for about 10 px: drawn to end there or just past it.
+// with it for about 10 px: drawn to end within that stretch, on the row or just past it.
 double curveEndingAtARow(double x)
 {
     return 139.6 - 0.2 * (300 - x) - 0.0004 * (300 - x) * (300 - x);
@@ -546,6 +546,92 @@ INSTANTIATE_TEST_SUITE_P(
                                .rms = 0.25,
                                .largest = 1.0,
                                .jpegQuality = 75,
+                               .widestGap = 8.0},
+                      // Not yet followed as JPEGs: a 1.5 px curve ending at x = 294 (its end placed
+                      // 1.4 px past it) and a 1 px one ending at 310 (run on along the row).
+                      LineCase{.name = "ThinCurveEndingWhereItRunsMergedWithARow",
+                               .draw = curveOnAGridOfNearlyItsShade(
+                                   {.curve = curveEndingAtARow, .curveWidth = 1.0, .end = 294}),
+                               .press = {200, curveEndingAtARow(200)},
+                               .rms = 0.25,
+                               .largest = 1.0,
+                               .widestGap = 8.0},
+                      LineCase{.name = "ThinCurveEndingJustShortOfARowItMeets",
+                               .draw = curveOnAGridOfNearlyItsShade(
+                                   {.curve = curveEndingAtARow, .curveWidth = 1.0, .end = 297}),
+                               .press = {200, curveEndingAtARow(200)},
+                               .rms = 0.25,
+                               .largest = 1.0,
+                               .widestGap = 8.0},
+                      LineCase{.name = "ThinCurveEndingStillMergedPastARowItCrosses",
+                               .draw = curveOnAGridOfNearlyItsShade(
+                                   {.curve = curveEndingAtARow, .curveWidth = 1.0, .end = 303}),
+                               .press = {200, curveEndingAtARow(200)},
+                               .rms = 0.25,
+                               .largest = 1.0,
+                               .widestGap = 8.0},
+                      LineCase{.name = "ThinCurveEndingPastARowAtAColumn",
+                               .draw = curveOnAGridOfNearlyItsShade(
+                                   {.curve = curveEndingAtARow, .curveWidth = 1.0, .end = 306}),
+                               .press = {200, curveEndingAtARow(200)},
+                               .rms = 0.25,
+                               .largest = 1.0,
+                               .widestGap = 8.0},
+                      LineCase{.name = "ThinCurveEndingWhereItRunsMergedWithARowJpeg",
+                               .draw = curveOnAGridOfNearlyItsShade(
+                                   {.curve = curveEndingAtARow, .curveWidth = 1.0, .end = 294}),
+                               .press = {200, curveEndingAtARow(200)},
+                               .rms = 0.25,
+                               .largest = 1.0,
+                               .jpegQuality = 75,
+                               .widestGap = 8.0},
+                      LineCase{.name = "ThinCurveEndingJustShortOfARowItMeetsJpeg",
+                               .draw = curveOnAGridOfNearlyItsShade(
+                                   {.curve = curveEndingAtARow, .curveWidth = 1.0, .end = 297}),
+                               .press = {200, curveEndingAtARow(200)},
+                               .rms = 0.25,
+                               .largest = 1.0,
+                               .jpegQuality = 75,
+                               .widestGap = 8.0},
+                      LineCase{.name = "ThinCurveEndingStillMergedPastARowItCrossesJpeg",
+                               .draw = curveOnAGridOfNearlyItsShade(
+                                   {.curve = curveEndingAtARow, .curveWidth = 1.0, .end = 303}),
+                               .press = {200, curveEndingAtARow(200)},
+                               .rms = 0.25,
+                               .largest = 1.0,
+                               .jpegQuality = 75,
+                               .widestGap = 8.0},
+                      LineCase{.name = "ThinCurveEndingPastARowAtAColumnJpeg",
+                               .draw = curveOnAGridOfNearlyItsShade(
+                                   {.curve = curveEndingAtARow, .curveWidth = 1.0, .end = 306}),
+                               .press = {200, curveEndingAtARow(200)},
+                               .rms = 0.25,
+                               .largest = 1.0,
+                               .jpegQuality = 75,
+                               .widestGap = 8.0},
+                      LineCase{.name = "CurveEndingWhereItRunsMergedWithARow",
+                               .draw = curveOnAGridOfNearlyItsShade(
+                                   {.curve = curveEndingAtARow, .curveWidth = 1.5, .end = 294}),
+                               .press = {200, curveEndingAtARow(200)},
+                               .rms = 0.25,
+                               .largest = 1.0,
+                               .jpegQuality = 0,
+                               .widestGap = 8.0},
+                      LineCase{.name = "CurveEndingJustShortOfARowItMeets",
+                               .draw = curveOnAGridOfNearlyItsShade(
+                                   {.curve = curveEndingAtARow, .curveWidth = 1.5, .end = 297}),
+                               .press = {200, curveEndingAtARow(200)},
+                               .rms = 0.25,
+                               .largest = 1.0,
+                               .jpegQuality = 0,
+                               .widestGap = 8.0},
+                      LineCase{.name = "CurveEndingPastARowAtAColumn",
+                               .draw = curveOnAGridOfNearlyItsShade(
+                                   {.curve = curveEndingAtARow, .curveWidth = 1.5, .end = 306}),
+                               .press = {200, curveEndingAtARow(200)},
+                               .rms = 0.25,
+                               .largest = 1.0,
+                               .jpegQuality = 0,
                                .widestGap = 8.0},
                       LineCase{.name = "ThinCurveEndingOnARowItMeets",
                                .draw = curveOnAGridOfNearlyItsShade(
