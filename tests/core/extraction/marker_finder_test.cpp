@@ -323,7 +323,6 @@ std::vector<StrungCase> strungCases()
         "SmallHollowTrianglesOnWideSolidLevelFirstPressed",  // RMS 0.18 px, all 0.17 px right
         "LargeHollowTrianglesOnWideSolidLevelLastPressed",   // RMS 0.11 px, all 0.1 px left
         "LargeHollowSquaresOnWideSolidSlopedLastPressed",    // RMS 0.11 px, the first 0.2 px off
-        "SmallFilledTrianglesOnWideSolidSlopedFirstPressed", // one marker of ten missed
         "SmallFilledSquaresOnWideDashedSlopedFirstPressed",  // one marker of ten missed
         "FilledSquaresOnWideDashedSlopedMiddlePressed",      // one marker of ten missed
     };
