@@ -320,11 +320,11 @@ std::vector<StrungCase> strungCases()
     };
     // Rows not found yet, and by how much.
     const std::string notYet[] = {
-        "SmallHollowTrianglesOnWideSolidLevelFirstPressed",  // RMS 0.18 px, all 0.17 px right
-        "LargeHollowTrianglesOnWideSolidLevelLastPressed",   // RMS 0.11 px, all 0.1 px left
-        "LargeHollowSquaresOnWideSolidSlopedLastPressed",    // RMS 0.11 px, the first 0.2 px off
-        "SmallFilledSquaresOnWideDashedSlopedFirstPressed",  // one marker of ten missed
-        "FilledSquaresOnWideDashedSlopedMiddlePressed",      // one marker of ten missed
+        "SmallHollowTrianglesOnWideSolidLevelFirstPressed", // RMS 0.18 px, all 0.17 px right
+        "LargeHollowTrianglesOnWideSolidLevelLastPressed",  // RMS 0.11 px, all 0.1 px left
+        "LargeHollowSquaresOnWideSolidSlopedLastPressed",   // RMS 0.11 px, the first 0.2 px off
+        "SmallFilledSquaresOnWideDashedSlopedFirstPressed", // one marker of ten missed
+        "FilledSquaresOnWideDashedSlopedMiddlePressed",     // one marker of ten missed
     };
     std::vector<StrungCase> cases;
     // Lines 1.5 px wide, and for hollow markers (outlines thinner than the line) 2 px too, as
