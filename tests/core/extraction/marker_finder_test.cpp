@@ -233,12 +233,12 @@ INSTANTIATE_TEST_SUITE_P(
                    true,
                    4},
         // The first marker has its line on one side only, a stub too short to tell it strung:
-        // every marker is found, its line's stub pulling the centres by up to a quarter pixel.
+        // every marker is found, its line's stub pulling none of the centres.
         MarkerCase{"FilledCirclesOnTheirDashedLineFirstPressed",
                    {Shape::Circle, Fill::Filled, 4, kBlue},
                    true,
                    {},
-                   0.25,
+                   0.1,
                    0,
                    true,
                    0},
