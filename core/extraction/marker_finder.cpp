@@ -630,6 +630,13 @@ std::vector<Match> strungMatches(const CoverageField &field, const MarkerBody &b
              std::hypot(fitted.x - at.x, fitted.y - at.y) > kDrawnAlong)) {
             m = matchBody(field, body, at);
         }
+        // A marker whose own line, wide beside it, drew the fit off is fitted again without it.
+        if (!alike(m)) {
+            const BodyMatch without = matchBody(field, body, *rough, FitCells::WithoutEitherLine);
+            if (alike(without)) {
+                m = without;
+            }
+        }
         if (alike(m)) {
             matches.push_back({{body.anchor.x + m.shift.x, body.anchor.y + m.shift.y}, m.likeness});
         }

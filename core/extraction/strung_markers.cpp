@@ -418,7 +418,8 @@ std::optional<PicturePoint> roughCentre(const CoverageField &field, const Marker
     return c;
 }
 
-BodyMatch matchBody(const CoverageField &field, const MarkerBody &body, PicturePoint rough)
+BodyMatch matchBody(const CoverageField &field, const MarkerBody &body, PicturePoint rough,
+                    FitCells fitCells)
 {
     BodyMatch match;
     PicturePoint s{rough.x - body.anchor.x, rough.y - body.anchor.y};
@@ -454,6 +455,32 @@ BodyMatch matchBody(const CoverageField &field, const MarkerBody &body, PictureP
             }
         }
     }
+    // Left out of the fit: the picked marker's line, and if asked this marker's own too.
+    std::vector<char> leftOut = body.line;
+    switch (fitCells) {
+    case FitCells::WithoutPickedLine:
+        break;
+    case FitCells::WithoutEitherLine: {
+        const PicturePoint centre{body.anchor.x + s.x, body.anchor.y + s.y};
+        for (int j = 0; j < n; ++j) {
+            for (int i = 0; i < n; ++i) {
+                if (body.inside[std::size_t(j * n + i)] <= 0 ||
+                    !onTheLine(local, body, centre, body.x0 + i + s.x, body.y0 + j + s.y)) {
+                    continue;
+                }
+                for (int dj = -1; dj <= 1; ++dj) {
+                    for (int di = -1; di <= 1; ++di) {
+                        const int ni = i + di, nj = j + dj;
+                        if (ni >= 0 && nj >= 0 && ni < n && nj < n) {
+                            leftOut[std::size_t(nj * n + ni)] = 1;
+                        }
+                    }
+                }
+            }
+        }
+        break;
+    }
+    }
     for (int round = 0; round < 12; ++round) {
         const Reading here(s.x, s.y);
         const Reading right(s.x + 0.25, s.y), left(s.x - 0.25, s.y);
@@ -462,7 +489,7 @@ BodyMatch matchBody(const CoverageField &field, const MarkerBody &body, PictureP
         for (int j = 0; j < n; ++j) {
             for (int i = 0; i < n; ++i) {
                 const std::size_t k = std::size_t(j * n + i);
-                if (body.inside[k] <= 0 || body.line[k]) {
+                if (body.inside[k] <= 0 || leftOut[k]) {
                     continue;
                 }
                 const int x = body.x0 + i, y = body.y0 + j;

@@ -55,7 +55,13 @@ struct BodyMatch {
     // leave the two markers): another shape's corners or sides.
     double stray = 0;
 };
-BodyMatch matchBody(const CoverageField &field, const MarkerBody &body, PicturePoint rough);
+// The cells the fit leaves out: the picked marker's line and a cell round it, or this marker's
+// own line and a cell round it as well. A line about as wide as a small marker is thick, leaving
+// it at another angle than the picked one's, differs only in part at its soft edge and may pull
+// the fit by a third of a pixel.
+enum class FitCells { WithoutPickedLine, WithoutEitherLine };
+BodyMatch matchBody(const CoverageField &field, const MarkerBody &body, PicturePoint rough,
+                    FitCells fitCells = FitCells::WithoutPickedLine);
 
 // The centres of a strung series from the shifts of its markers: the picked marker's centre is
 // the centroid of what the markers of the series cover, laid one on another (at each cell their

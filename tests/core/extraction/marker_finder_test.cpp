@@ -233,12 +233,12 @@ INSTANTIATE_TEST_SUITE_P(
                    true,
                    4},
         // The first marker has its line on one side only, a stub too short to tell it strung:
-        // every marker is found, its line's stub pulling the centres by up to a quarter pixel.
+        // every marker is found, its line's stub pulling none of the centres.
         MarkerCase{"FilledCirclesOnTheirDashedLineFirstPressed",
                    {Shape::Circle, Fill::Filled, 4, kBlue},
                    true,
                    {},
-                   0.25,
+                   0.1,
                    0,
                    true,
                    0},
@@ -320,10 +320,9 @@ std::vector<StrungCase> strungCases()
     };
     // Rows not found yet, and by how much.
     const std::string notYet[] = {
-        "LargeHollowSquaresOnWideSolidSlopedLastPressed",    // RMS 0.11 px, the first 0.2 px off
-        "SmallFilledTrianglesOnWideSolidSlopedFirstPressed", // one marker of ten missed
-        "SmallFilledSquaresOnWideDashedSlopedFirstPressed",  // one marker of ten missed
-        "FilledSquaresOnWideDashedSlopedMiddlePressed",      // one marker of ten missed
+        "LargeHollowSquaresOnWideSolidSlopedLastPressed",   // RMS 0.11 px, the first 0.2 px off
+        "SmallFilledSquaresOnWideDashedSlopedFirstPressed", // one marker of ten missed
+        "FilledSquaresOnWideDashedSlopedMiddlePressed",     // one marker of ten missed
     };
     std::vector<StrungCase> cases;
     // Lines 1.5 px wide, and for hollow markers (outlines thinner than the line) 2 px too, as
