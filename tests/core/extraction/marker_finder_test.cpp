@@ -851,8 +851,6 @@ std::vector<CrowdedCase> scannedAndResizedCases()
                                             kBlueTriangle, 9.3};
     using enum Look;
     using enum Press;
-    // Large hollow squares touching are not centred well enough yet: 0.11 to 0.12 px RMS,
-    // markers up to 0.26 px off where two share a side.
     const LookCase looks[] = {
         {circles, TurnedRight, {Alone}},
         {triangles, TurnedRight, {Alone, InThree, AboveAnother}},
@@ -870,6 +868,7 @@ std::vector<CrowdedCase> scannedAndResizedCases()
         {triangles, Large, {Alone, InAPairAslant, InThree, AboveAnother}},
         {hollowTriangles, Large, {InAPairAslant, AboveAnother}},
         {hollowCircles, Large, {InAPairAslant, InThree, AboveAnother}},
+        {hollowSquares, Large, {Alone, InAPairAslant, InThree, AboveAnother}},
     };
     std::vector<CrowdedCase> cases;
     for (const LookCase &row : looks) {
