@@ -691,6 +691,30 @@ void BM_TraceAcrossABlackGrid(benchmark::State &run)
 }
 BENCHMARK(BM_TraceAcrossABlackGrid)->Unit(benchmark::kMillisecond);
 
+// Times the search for the series of the marker at `press` in a blue picture on 2 threads and
+// reports the markers found of `of` (none to compare with where 0) and the CPU time of all the
+// process's threads: on a shared machine the wall clock says little, this says what 2 free cores
+// would take.
+void timeMarkerSearch(benchmark::State &run, const DrawnPicture &picture, PicturePoint press,
+                      std::size_t of)
+{
+    std::size_t found = 0;
+    double threadSeconds = 0;
+    for (auto _ : run) {
+        const double before = processSeconds();
+        CoverageField field(picture.view(), kBlue);
+        const tarlen::MarkerSearch search = tarlen::findMarkers(field, press, {2});
+        threadSeconds += processSeconds() - before;
+        found = search.centres.size();
+        benchmark::DoNotOptimize(search.centres.data());
+    }
+    run.counters["found"] = double(found);
+    if (of > 0) {
+        run.counters["of"] = double(of);
+    }
+    run.counters["cpu_all_threads_ms"] = 1000 * threadSeconds / double(run.iterations());
+}
+
 // Every marker of a series on a 10000 × 10000 picture (100 million pixels) on 2 threads, with a
 // second series of another shape beside it.
 void BM_MarkersOn100MillionPixels(benchmark::State &run)
@@ -707,19 +731,7 @@ void BM_MarkersOn100MillionPixels(benchmark::State &run)
         drawMarker(picture, 0, c, kBlue);
         drawMarker(picture, 1, {c.x + 60, c.y + 60}, kBlue);
     }
-    std::size_t found = 0;
-    double threadSeconds = 0; // CPU time of all the process's threads: on a shared machine the
-                              // wall clock says little, this says what 2 free cores would take
-    for (auto _ : run) {
-        const double before = processSeconds();
-        CoverageField field(picture.view(), kBlue);
-        const tarlen::MarkerSearch search = tarlen::findMarkers(field, truth[1000], {2});
-        threadSeconds += processSeconds() - before;
-        found = search.centres.size();
-        benchmark::DoNotOptimize(search.centres.data());
-    }
-    run.counters["found"] = double(found);
-    run.counters["cpu_all_threads_ms"] = 1000 * threadSeconds / double(run.iterations());
+    timeMarkerSearch(run, picture, truth[1000], 0);
 }
 BENCHMARK(BM_MarkersOn100MillionPixels)
     ->Unit(benchmark::kMillisecond)
@@ -741,19 +753,7 @@ void BM_DenseScatterOf40000Markers(benchmark::State &run)
     for (const PicturePoint &c : truth) {
         drawMarker(picture, 0, c, kBlue);
     }
-    std::size_t found = 0;
-    double threadSeconds = 0;
-    for (auto _ : run) {
-        const double before = processSeconds();
-        CoverageField field(picture.view(), kBlue);
-        const tarlen::MarkerSearch search = tarlen::findMarkers(field, truth[20100], {2});
-        threadSeconds += processSeconds() - before;
-        found = search.centres.size();
-        benchmark::DoNotOptimize(search.centres.data());
-    }
-    run.counters["found"] = double(found);
-    run.counters["of"] = double(truth.size());
-    run.counters["cpu_all_threads_ms"] = 1000 * threadSeconds / double(run.iterations());
+    timeMarkerSearch(run, picture, truth[20100], truth.size());
 }
 BENCHMARK(BM_DenseScatterOf40000Markers)
     ->Unit(benchmark::kMillisecond)
@@ -779,18 +779,7 @@ void BM_StrungMarkersOn12MillionPixels(benchmark::State &run)
         }
     }
     const PicturePoint press = truth[std::size_t(run.range(0))];
-    std::size_t found = 0;
-    double threadSeconds = 0;
-    for (auto _ : run) {
-        const double before = processSeconds();
-        CoverageField field(picture.view(), kBlue);
-        const tarlen::MarkerSearch search = tarlen::findMarkers(field, press, {2});
-        threadSeconds += processSeconds() - before;
-        found = search.centres.size();
-        benchmark::DoNotOptimize(search.centres.data());
-    }
-    run.counters["found"] = double(found);
-    run.counters["cpu_all_threads_ms"] = 1000 * threadSeconds / double(run.iterations());
+    timeMarkerSearch(run, picture, press, 0);
 }
 BENCHMARK(BM_StrungMarkersOn12MillionPixels)
     ->Arg(1000)
@@ -817,19 +806,7 @@ void BM_TouchingMarkersOn4MillionPixels(benchmark::State &run)
     for (const PicturePoint &c : truth) {
         drawMarker(picture, 0, c, kBlue);
     }
-    std::size_t found = 0;
-    double threadSeconds = 0;
-    for (auto _ : run) {
-        const double before = processSeconds();
-        CoverageField field(picture.view(), kBlue);
-        const tarlen::MarkerSearch search = tarlen::findMarkers(field, truth[0], {2});
-        threadSeconds += processSeconds() - before;
-        found = search.centres.size();
-        benchmark::DoNotOptimize(search.centres.data());
-    }
-    run.counters["found"] = double(found);
-    run.counters["of"] = double(truth.size());
-    run.counters["cpu_all_threads_ms"] = 1000 * threadSeconds / double(run.iterations());
+    timeMarkerSearch(run, picture, truth[0], truth.size());
 }
 BENCHMARK(BM_TouchingMarkersOn4MillionPixels)
     ->Unit(benchmark::kMillisecond)
