@@ -395,12 +395,26 @@ bool MarkerTemplate::standsAlone() const
     auto in = [&](int i, int j) {
         return i >= 0 && j >= 0 && i < side_ && j < side_ && footprint_[std::size_t(j * side_ + i)];
     };
+    auto edge = [&](int i, int j) {
+        return in(i, j) && (!in(i - 1, j) || !in(i + 1, j) || !in(i, j - 1) || !in(i, j + 1));
+    };
+    auto faint = [&](int i, int j) { return edge(i, j) && cell(i, j) > kStray; };
+    // Another mark shows as ink at the edge, or faint ink over neighbouring edge pixels: one
+    // faint pixel alone is a noisy scan's grain.
     for (int j = 0; j < side_; ++j) {
         for (int i = 0; i < side_; ++i) {
-            const bool edge =
-                in(i, j) && (!in(i - 1, j) || !in(i + 1, j) || !in(i, j - 1) || !in(i, j + 1));
-            if (edge && cells_[std::size_t(j * side_ + i)] > kStray) {
+            if (!faint(i, j)) {
+                continue;
+            }
+            if (cell(i, j) >= kInk) {
                 return false;
+            }
+            for (int dj = -1; dj <= 1; ++dj) {
+                for (int di = -1; di <= 1; ++di) {
+                    if ((di != 0 || dj != 0) && faint(i + di, j + dj)) {
+                        return false;
+                    }
+                }
             }
         }
     }

@@ -765,7 +765,7 @@ TEST_P(CrowdedMarkersTest, FindsEveryMarkerOfTheSeriesAndNothingElse)
         drawMarker(picture, c.style, centre, c.turn);
     }
     if (c.blur > 0) {
-        picture.scan(c.blur, 4);
+        picture.scan(c.blur, 6);
     }
     if (c.jpegQuality > 0) {
         testing::compressAsJpeg(picture, c.jpegQuality);
