@@ -37,6 +37,9 @@ constexpr double kLargestMisfit = 0.08;
 constexpr double kLargestSoftMisfit = 0.015;
 constexpr double kMostUnexplained = 0.1; // of a clump's ink, what its markers may leave
 constexpr double kMostlyOpen = 0.6;      // of a marker's ink, left uncovered by its neighbours
+// A centroid over a marker's open pixels that moves further than this (pixels) when a pixel more
+// round its neighbours is left out depends on where the cut falls.
+constexpr double kSteadyCentroid = 0.08;
 constexpr int kRounds = 3;        // of fitting each marker of a clump again, its neighbours known
 constexpr double kLeastOwn = 0.6; // a marker in a clump shows this much of its ink uncovered
 
@@ -392,12 +395,26 @@ bool MarkerTemplate::standsAlone() const
     auto in = [&](int i, int j) {
         return i >= 0 && j >= 0 && i < side_ && j < side_ && footprint_[std::size_t(j * side_ + i)];
     };
+    auto edge = [&](int i, int j) {
+        return in(i, j) && (!in(i - 1, j) || !in(i + 1, j) || !in(i, j - 1) || !in(i, j + 1));
+    };
+    auto faint = [&](int i, int j) { return edge(i, j) && cell(i, j) > kStray; };
+    // Another mark shows as ink at the edge, or faint ink over neighbouring edge pixels: one
+    // faint pixel alone is a noisy scan's grain.
     for (int j = 0; j < side_; ++j) {
         for (int i = 0; i < side_; ++i) {
-            const bool edge =
-                in(i, j) && (!in(i - 1, j) || !in(i + 1, j) || !in(i, j - 1) || !in(i, j + 1));
-            if (edge && cells_[std::size_t(j * side_ + i)] > kStray) {
+            if (!faint(i, j)) {
+                continue;
+            }
+            if (cell(i, j) >= kInk) {
                 return false;
+            }
+            for (int dj = -1; dj <= 1; ++dj) {
+                for (int di = -1; di <= 1; ++di) {
+                    if ((di != 0 || dj != 0) && faint(i + di, j + dj)) {
+                        return false;
+                    }
+                }
             }
         }
     }
@@ -855,22 +872,33 @@ Separated separateClump(const CoverageField &field, const MarkerTemplate &shape,
                 window.explain(shape, found[k]);
             }
         }
-        auto besideNeighbours = [&](int x, int y) {
-            if (window.foreign(x, y)) {
-                return true;
-            }
-            for (int dy = -1; dy <= 1; ++dy) {
-                for (int dx = -1; dx <= 1; ++dx) {
-                    if (window.explained(x + dx, y + dy) >= kClaimed) {
-                        return true;
+        // Pixels of foreign ink, or within `band` pixels of a pixel a neighbour covers at all.
+        auto besideNeighbours = [&window](int band) {
+            return [&window, band](int x, int y) {
+                if (window.foreign(x, y)) {
+                    return true;
+                }
+                for (int dy = -band; dy <= band; ++dy) {
+                    for (int dx = -band; dx <= band; ++dx) {
+                        if (window.explained(x + dx, y + dy) >= kClaimed) {
+                            return true;
+                        }
                     }
                 }
-            }
-            return false;
+                return false;
+            };
         };
-        const Fit open = fitAt(shape, found[i], coverageAt, besideNeighbours);
-        if (open.counted >= kMostlyOpen) {
-            found[i] = fitByMoments(shape, found[i], coverageAt, besideNeighbours);
+        const Fit open = fitAt(shape, found[i], coverageAt, besideNeighbours(1));
+        if (open.counted < kMostlyOpen) {
+            continue;
+        }
+        // Trusted only when it stays put as the band left out round the neighbours widens: where
+        // the band cuts through the marker's own outline lengthwise (large hollow squares sharing
+        // a side or crossing at a corner), the centroid follows the cut, and the joint fit stands.
+        const PicturePoint narrow = fitByMoments(shape, found[i], coverageAt, besideNeighbours(1));
+        const PicturePoint wide = fitByMoments(shape, found[i], coverageAt, besideNeighbours(2));
+        if (std::hypot(narrow.x - wide.x, narrow.y - wide.y) <= kSteadyCentroid) {
+            found[i] = narrow;
         }
     }
     // Markers of the shape, and foreign ink, only: ink they leave unexplained leaves the clump to

@@ -762,7 +762,7 @@ TEST_P(CrowdedMarkersTest, FindsEveryMarkerOfTheSeriesAndNothingElse)
         drawMarker(picture, c.style, centre, c.turn);
     }
     if (c.blur > 0) {
-        picture.scan(c.blur, 4);
+        picture.scan(c.blur, 6);
     }
     if (c.jpegQuality > 0) {
         testing::compressAsJpeg(picture, c.jpegQuality);
@@ -848,8 +848,6 @@ std::vector<CrowdedCase> scannedAndResizedCases()
                                             kBlueTriangle, 9.3};
     using enum Look;
     using enum Press;
-    // Large hollow squares touching are not centred well enough yet: 0.11 to 0.12 px RMS,
-    // markers up to 0.26 px off where two share a side.
     const LookCase looks[] = {
         {circles, TurnedRight, {Alone}},
         {triangles, TurnedRight, {Alone, InThree, AboveAnother}},
@@ -867,6 +865,7 @@ std::vector<CrowdedCase> scannedAndResizedCases()
         {triangles, Large, {Alone, InAPairAslant, InThree, AboveAnother}},
         {hollowTriangles, Large, {InAPairAslant, AboveAnother}},
         {hollowCircles, Large, {InAPairAslant, InThree, AboveAnother}},
+        {hollowSquares, Large, {Alone, InAPairAslant, InThree, AboveAnother}},
     };
     std::vector<CrowdedCase> cases;
     for (const LookCase &row : looks) {
