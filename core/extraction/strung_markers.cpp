@@ -826,27 +826,26 @@ MirroredCentre mirroredCentre(const CoverageField &field, const MarkerBody &body
             total += w * v;
         }
     }
-    std::vector<Chord> rows, columns;
-    for (int j = 0; j < cells; ++j) {
-        Chord row;
-        for (int i = 0; i < cells; ++i) {
-            row.mass += mass[std::size_t(j * cells + i)];
-            row.middle += mass[std::size_t(j * cells + i)] * (x0 + i);
+    // The clear chords one way: rows (`byRow`, their middles across) or columns (their middles
+    // up and down).
+    const auto clearChords = [&](bool byRow) {
+        const std::vector<char> &clear = byRow ? rowClear : columnClear;
+        std::vector<Chord> chords;
+        for (int a = 0; a < cells; ++a) {
+            Chord chord;
+            for (int b = 0; b < cells; ++b) {
+                const double m = mass[std::size_t(byRow ? a * cells + b : b * cells + a)];
+                chord.mass += m;
+                chord.middle += m * ((byRow ? x0 : y0) + b);
+            }
+            if (clear[std::size_t(a)] && chord.mass > 0) {
+                chords.push_back({chord.mass, chord.middle / chord.mass});
+            }
         }
-        if (rowClear[std::size_t(j)] && row.mass > 0) {
-            rows.push_back({row.mass, row.middle / row.mass});
-        }
-    }
-    for (int i = 0; i < cells; ++i) {
-        Chord column;
-        for (int j = 0; j < cells; ++j) {
-            column.mass += mass[std::size_t(j * cells + i)];
-            column.middle += mass[std::size_t(j * cells + i)] * (y0 + j);
-        }
-        if (columnClear[std::size_t(i)] && column.mass > 0) {
-            columns.push_back({column.mass, column.middle / column.mass});
-        }
-    }
+        return chords;
+    };
+    const std::vector<Chord> rows = clearChords(true);
+    const std::vector<Chord> columns = clearChords(false);
     // An axis is settled by its clear rows only where they hold enough of the marker.
     MirroredCentre found;
     found.x = across ? agreeingMiddle(rows, kClearShare * total) : std::nullopt;
