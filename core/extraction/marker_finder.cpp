@@ -52,14 +52,14 @@ struct Region {
     bool touchesBorder = false;
 };
 
-// The 8-connected region of cells equal to `wanted` (ink or not) from a start cell.
-Region flood(const Patch &patch, int si, int sj, bool wanted, std::vector<char> &seen)
+// The region joined to a start cell through cells that `admits` takes (it marks each one so
+// none is taken twice), side by side and, where `diagonal`, corner to corner too.
+template <typename Admits>
+Region floodFrom(int side, int si, int sj, bool diagonal, Admits &&admits)
 {
     Region r;
-    const int side = patch.side();
     std::queue<std::pair<int, int>> queue;
     queue.push({si, sj});
-    seen[std::size_t(sj * side + si)] = 1;
     while (!queue.empty()) {
         const auto [i, j] = queue.front();
         queue.pop();
@@ -73,24 +73,34 @@ Region flood(const Patch &patch, int si, int sj, bool wanted, std::vector<char> 
         }
         for (int dj = -1; dj <= 1; ++dj) {
             for (int di = -1; di <= 1; ++di) {
-                // Background regions join only side by side, so a diagonal ink outline closes.
-                if (!wanted && di != 0 && dj != 0) {
+                if (!diagonal && di != 0 && dj != 0) {
                     continue;
                 }
                 const int ni = i + di;
                 const int nj = j + dj;
-                if (ni < 0 || nj < 0 || ni >= side || nj >= side) {
-                    continue;
-                }
-                char &s = seen[std::size_t(nj * side + ni)];
-                if (!s && patch.ink(ni, nj) == wanted) {
-                    s = 1;
+                if (ni >= 0 && nj >= 0 && ni < side && nj < side && admits(ni, nj)) {
                     queue.push({ni, nj});
                 }
             }
         }
     }
     return r;
+}
+
+// The 8-connected region of cells equal to `wanted` (ink or not) from a start cell. Background
+// regions join only side by side, so a diagonal ink outline closes.
+Region flood(const Patch &patch, int si, int sj, bool wanted, std::vector<char> &seen)
+{
+    const int side = patch.side();
+    seen[std::size_t(sj * side + si)] = 1;
+    return floodFrom(side, si, sj, wanted, [&](int i, int j) {
+        char &s = seen[std::size_t(j * side + i)];
+        if (s || patch.ink(i, j) != wanted) {
+            return false;
+        }
+        s = 1;
+        return true;
+    });
 }
 
 // How far a pixel's mirror image through a centre is covered, as a weight: 0 where a line leaves
@@ -430,30 +440,13 @@ std::optional<Region> filledExtent(const Patch &patch, int si, int sj, bool onAL
                 opened[std::size_t(j * side + i)] = kept && std::hypot(i - ci, j - cj) <= farthest;
             }
         }
-        Region r;
-        std::queue<std::pair<int, int>> queue;
-        queue.push({ci, cj});
         opened[std::size_t(cj * side + ci)] = 0;
-        while (!queue.empty()) {
-            const auto [i, j] = queue.front();
-            queue.pop();
-            r.cells.push_back({i, j});
-            r.minX = std::min(r.minX, i);
-            r.maxX = std::max(r.maxX, i);
-            r.minY = std::min(r.minY, j);
-            r.maxY = std::max(r.maxY, j);
-            for (int dj = -1; dj <= 1; ++dj) {
-                for (int di = -1; di <= 1; ++di) {
-                    const int ni = i + di, nj = j + dj;
-                    if (ni >= 0 && nj >= 0 && ni < side && nj < side &&
-                        opened[std::size_t(nj * side + ni)]) {
-                        opened[std::size_t(nj * side + ni)] = 0;
-                        queue.push({ni, nj});
-                    }
-                }
-            }
-        }
-        return r;
+        return floodFrom(side, ci, cj, true, [&](int i, int j) {
+            char &o = opened[std::size_t(j * side + i)];
+            const bool admitted = o != 0;
+            o = 0;
+            return admitted;
+        });
     };
     const float radius = std::max(1.5f, deepest / 2);
     Region r = openedBy(radius);
