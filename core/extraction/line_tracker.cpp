@@ -1390,6 +1390,14 @@ Tracker::Walk Tracker::walk(PicturePoint start, Vec direction, double width, boo
                 endOnRule(result.points, wayIntoJunction->way, width);
                 return result;
             }
+            // Narrow again after running merged with a rule met at an angle, on the rule alone
+            // and with none of the line's ink going on past it: the line ended merged with it.
+            if (widerInARow > 0 && cut->mass * cosine <= 1.1 * width + 0.1) {
+                if (const auto rule = endsMergedWithRule(pos, Arm{p, dir}, wayIntoMerge, width)) {
+                    apartFromRule(result, *rule, p, wayIntoMerge, width);
+                    return result;
+                }
+            }
             wayIntoJunction.reset();
             blindBridges = 0;
             // Just past a corner reached blind, a cut wider than the line is the blurred join of

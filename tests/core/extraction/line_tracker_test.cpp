@@ -547,8 +547,14 @@ INSTANTIATE_TEST_SUITE_P(
                                .largest = 1.0,
                                .jpegQuality = 75,
                                .widestGap = 8.0},
-                      // Not yet followed as JPEGs: a 1.5 px curve ending at x = 294 (its end placed
-                      // 1.4 px past it) and a 1 px one ending at 310 (run on along the row).
+                      LineCase{.name = "CurveEndingWhereItRunsMergedWithARowJpeg",
+                               .draw = curveOnAGridOfNearlyItsShade(
+                                   {.curve = curveEndingAtARow, .curveWidth = 1.5, .end = 294}),
+                               .press = {200, curveEndingAtARow(200)},
+                               .rms = 0.25,
+                               .largest = 1.0,
+                               .jpegQuality = 75,
+                               .widestGap = 8.0},
                       LineCase{.name = "ThinCurveEndingWhereItRunsMergedWithARow",
                                .draw = curveOnAGridOfNearlyItsShade(
                                    {.curve = curveEndingAtARow, .curveWidth = 1.0, .end = 294}),
@@ -646,6 +652,14 @@ INSTANTIATE_TEST_SUITE_P(
                                .press = {200, curveEndingAtARow(200)},
                                .rms = 0.25,
                                .largest = 1.0,
+                               .widestGap = 8.0},
+                      LineCase{.name = "ThinCurveEndingJustPastARowItCrossesJpeg",
+                               .draw = curveOnAGridOfNearlyItsShade(
+                                   {.curve = curveEndingAtARow, .curveWidth = 1.0, .end = 310}),
+                               .press = {200, curveEndingAtARow(200)},
+                               .rms = 0.25,
+                               .largest = 1.0,
+                               .jpegQuality = 75,
                                .widestGap = 8.0},
                       LineCase{.name = "ThinCurveEndingFurtherPastARowItCrosses",
                                .draw = curveOnAGridOfNearlyItsShade(
