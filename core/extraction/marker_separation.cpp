@@ -132,6 +132,15 @@ private:
     std::vector<char> foreign_;
 };
 
+// A Newton step of (sx, sy) cut to half a pixel at most: far from the fit the linear model
+// overshoots.
+PicturePoint halfPixelAtMost(double sx, double sy)
+{
+    const double length = std::hypot(sx, sy);
+    return length > 0.5 ? PicturePoint{sx * (0.5 / length), sy * (0.5 / length)}
+                        : PicturePoint{sx, sy};
+}
+
 // The centre at which the template's centroid over the pixels that count equals the coverage's
 // centroid over the same pixels. Over a whole footprint that is the coverage's own centroid,
 // exactly, whatever the template's blur between its cells; where a neighbour's pixels are left
@@ -188,15 +197,9 @@ PicturePoint fitByMoments(const MarkerTemplate &shape, PicturePoint start,
         if (std::abs(det) < 1e-6) {
             break;
         }
-        double sx = (d * fx - b * fy) / det;
-        double sy = (a * fy - c * fx) / det;
-        const double length = std::hypot(sx, sy);
-        if (length > 0.5) {
-            sx *= 0.5 / length;
-            sy *= 0.5 / length;
-        }
-        centre = {centre.x - sx, centre.y - sy};
-        if (length < 1e-3) {
+        const PicturePoint step = halfPixelAtMost((d * fx - b * fy) / det, (a * fy - c * fx) / det);
+        centre = {centre.x - step.x, centre.y - step.y};
+        if (std::hypot(step.x, step.y) < 1e-3) {
             break;
         }
     }
@@ -277,15 +280,10 @@ PicturePoint fitAmongNeighbours(const MarkerTemplate &shape, const ClumpWindow &
         if (det <= 1e-9) {
             break;
         }
-        double sx = (jyy * gx - jxy * gy) / det;
-        double sy = (jxx * gy - jxy * gx) / det;
-        const double length = std::hypot(sx, sy);
-        if (length > 0.5) {
-            sx *= 0.5 / length;
-            sy *= 0.5 / length;
-        }
-        centre = {centre.x + sx, centre.y + sy};
-        if (length < 1e-3) {
+        const PicturePoint step =
+            halfPixelAtMost((jyy * gx - jxy * gy) / det, (jxx * gy - jxy * gx) / det);
+        centre = {centre.x + step.x, centre.y + step.y};
+        if (std::hypot(step.x, step.y) < 1e-3) {
             break;
         }
     }
