@@ -262,25 +262,67 @@ LabelText readGroup(const CoverageField &field, const std::vector<Component> &co
     return text;
 }
 
-// Whether a text by an axis's end may change its labels: one with a digit and no letter but
-// those of 1e6 and ×10³. An axis title there ("y (log)", "Hız") is no factor.
-bool looksLikeModifier(const CoverageField &field, const std::vector<Component> &components,
-                       const LabelGroup &group, LabelReader &reader)
+std::string withoutBlanks(std::string_view text)
 {
-    std::vector<std::size_t> all = group.main;
-    all.insert(all.end(), group.raised.begin(), group.raised.end());
-    const std::optional<std::string> words = reader.readWords(patchOf(field, components, all));
-    if (!words)
-        return true; // nothing read: it may be a factor all the same
+    std::string out;
+    for (const char c : text)
+        if (c != ' ')
+            out += c;
+    return out;
+}
+
+// A label from its two readings: the digits reading (marks put back by shape) gives the number,
+// the reading with letters and all tells what stands beside it (a prefix, a unit) or that it is
+// no number. Where that reading shows letters in place of digits, the digits reading alone
+// gives the number, and only where it parses.
+LabelOnTick combinedLabel(double along, const LabelText &digits,
+                          const std::optional<std::string> &words)
+{
+    LabelOnTick label{along, digits, words ? *words : normalisedLabel(digits).main, {}};
+    if (!words) {
+        // Nothing read with letters: the digits alone, a leading zero refused all the same.
+        if (labelRefusal(digits.main) == LabelRefusal::LeadingZero)
+            label.refusal = LabelRefusal::LeadingZero;
+        return label;
+    }
+    if ((label.refusal = labelRefusal(*words)))
+        return label;
+    if (labelRefusal(digits.main) == LabelRefusal::LeadingZero) {
+        label.refusal = LabelRefusal::LeadingZero;
+        return label;
+    }
+    const std::string asDigits = withDigitLookalikes(*words);
+    const bool lookalikes = asDigits != normalisedLabel({*words, {}}).main;
+    const NumberAndRest seen = splitNumber(asDigits);
+    const bool suffixed = !seen.rest.empty() && seen.rest.front() != 'x' &&
+                          seen.rest.front() != 'e' && seen.rest.front() != 'E';
+    if (!suffixed)
+        return label;
+    // 200 k read as 200x under digits: the number from the readings, the rest from the words.
+    const NumberAndRest read = splitNumber(digits.main);
+    const std::string number = withoutBlanks(read.number);
+    if (lookalikes ? number.empty() : !number.starts_with(withoutBlanks(seen.number))) {
+        label.text = {}; // the two readings disagree on the number: unread
+        return label;
+    }
+    label.text.main = (lookalikes ? read.number : seen.number) + " " + seen.rest;
+    return label;
+}
+
+// Whether a text by an axis's end is a title, not a factor: letters there beyond those of 1e6,
+// ×10³ and of digits misread.
+bool isTitle(const std::string &words)
+{
+    const std::string text = withDigitLookalikes(words);
     bool digit = false;
-    for (const char c : *words) {
+    for (const char c : text) {
         if (c >= '0' && c <= '9')
             digit = true;
         else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
             if (c != 'e' && c != 'E' && c != 'x')
-                return false;
+                return true;
     }
-    return digit;
+    return !digit;
 }
 
 double median(std::vector<double> v)
@@ -410,17 +452,24 @@ void readAxis(const CoverageField &field, const FoundLine &line, AxisReadout &ou
             }
             modifierComponents = components;
         } else {
-            // Above the top of the left axis, about where the axis ends.
+            // Above the frame's top-left corner, where the left axis ends: a plotting program
+            // writes its factor from there rightwards, so the text nearest the corner.
             const PicturePoint top = line.at(line.start);
             const int h = int(std::max(8.0, textHeight));
-            const PixelBox above{int(top.x) - 6 * h, int(top.y) - 4 * h, int(top.x) + 6 * h,
+            const PixelBox above{int(top.x) - 6 * h, int(top.y) - 4 * h, int(top.x) + 14 * h,
                                  int(top.y - line.thickness) - 2};
             modifierComponents = componentsIn(field, above, [&](int x, int y) {
                 return x >= above.left && x < above.right && y >= above.top && y < above.bottom;
             });
-            const std::vector<LabelGroup> aboveGroups = groupLabels(modifierComponents);
-            if (!aboveGroups.empty())
-                modifierGroup = aboveGroups.front();
+            double nearest = std::numeric_limits<double>::infinity();
+            for (const LabelGroup &g : groupLabels(modifierComponents)) {
+                const double dx = std::max({0.0, g.box.left - top.x, top.x - g.box.right});
+                const double dy = std::max(0.0, top.y - g.box.bottom);
+                if (std::hypot(dx, dy) < nearest) {
+                    nearest = std::hypot(dx, dy);
+                    modifierGroup = g;
+                }
+            }
         }
     }
     (void)view;
@@ -431,24 +480,37 @@ void readAxis(const CoverageField &field, const FoundLine &line, AxisReadout &ou
     for (const Match &m : kept) {
         if (hooks.stopRequested())
             return;
-        out.labels.push_back(
-            {out.ticks[m.tick].along, readGroup(field, components, groups[m.group], reader)});
+        const LabelGroup &group = groups[m.group];
+        const LabelText digits = readGroup(field, components, group, reader);
+        const std::optional<std::string> words =
+            reader.readWords(patchOf(field, components, group.main));
+        out.labels.push_back(combinedLabel(out.ticks[m.tick].along, digits, words));
         ++done;
         hooks.report(progressFrom +
                      (0.1 + 0.9 * double(done) / double(reads)) * (progressTo - progressFrom));
     }
     std::optional<AxisModifier> modifier;
-    if (modifierGroup && looksLikeModifier(field, modifierComponents, *modifierGroup, reader)) {
-        out.modifier = readGroup(field, modifierComponents, *modifierGroup, reader);
-        modifier = axisModifier(*out.modifier);
-        if (!modifier) {
-            out.decline = AxisDecline::ModifierUnreadable;
-            return;
+    if (modifierGroup) {
+        std::vector<std::size_t> all = modifierGroup->main;
+        all.insert(all.end(), modifierGroup->raised.begin(), modifierGroup->raised.end());
+        const std::optional<std::string> words =
+            reader.readWords(patchOf(field, modifierComponents, all));
+        // An axis title there is no factor; anything else is one, read exactly or refused.
+        if (!words || !isTitle(*words)) {
+            out.modifier = readGroup(field, modifierComponents, *modifierGroup, reader);
+            modifier = axisModifier(*out.modifier);
+            if (!modifier) {
+                out.decline = AxisDecline::ModifierUnreadable;
+                out.named = words ? *words : normalisedLabel(*out.modifier).main;
+                return;
+            }
         }
     }
     const ScaleDecision decision = decideScale(out.labels, modifier);
     out.labelsRead = decision.labelsRead;
     out.decline = decision.decline;
+    out.named = decision.named;
+    out.refusal = decision.refusal;
     if (!decision.choice)
         return;
     const ScaleChoice &choice = *decision.choice;
@@ -460,13 +522,21 @@ void readAxis(const CoverageField &field, const FoundLine &line, AxisReadout &ou
 
 } // namespace
 
-AxesReadout readAxes(const PictureView &view, LabelReader &reader, const WorkHooks &hooks)
+AxesReadout readAxes(const PictureView &view, LabelReader &reader, const WorkHooks &hooks,
+                     std::optional<PicturePoint> pointedAt)
 {
     AxesReadout readout;
-    const FoundAxes axes = findAxisLines(view);
+    const FoundAxes axes = findAxisLines(view, pointedAt);
     hooks.report(0.2);
     if (hooks.stopRequested()) {
         readout.cancelled = true;
+        return readout;
+    }
+    if (axes.bottom && axes.left && !linesMeet(*axes.bottom, *axes.left)) {
+        // Lines of two plots: neither is read, lest one plot's x go with another's y.
+        readout.x.line = axes.bottom;
+        readout.y.line = axes.left;
+        readout.x.decline = readout.y.decline = AxisDecline::AxesApart;
         return readout;
     }
     const CoverageField field(view, axes.ink);

@@ -6,6 +6,7 @@
 #include "core/extraction/work_hooks.h"
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace tarlen {
@@ -29,6 +30,8 @@ struct AxisReadout {
     std::optional<AxisCalibration> calibration;
     AxisDecline decline = AxisDecline::NoAxisLine;
     int labelsRead = 0;
+    std::string named;                   // the text a decline is about, as read
+    std::optional<LabelRefusal> refusal; // why a label named is no number
 };
 
 struct AxesReadout {
@@ -39,6 +42,10 @@ struct AxesReadout {
 
 // Finds the bottom and left axes, their ticks and labels, reads the labels through `reader` and
 // decides each axis's scale; an axis that cannot be read with confidence has no calibration.
-AxesReadout readAxes(const PictureView &view, LabelReader &reader, const WorkHooks &hooks = {});
+// Every label is read whole, letters and all: a prefix, a unit or a factor by the axis's end is
+// applied exactly or the axis declined, naming it. With `pointedAt`, the plot holding that
+// point is read; two axes that do not meet (of two plots) are both declined.
+AxesReadout readAxes(const PictureView &view, LabelReader &reader, const WorkHooks &hooks = {},
+                     std::optional<PicturePoint> pointedAt = std::nullopt);
 
 } // namespace tarlen

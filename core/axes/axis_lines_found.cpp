@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <numbers>
 
 namespace tarlen {
@@ -82,8 +83,10 @@ struct RoughLine {
 };
 
 // `weight` is how many pixels each dark pixel stands for: the sampling step of a coarse pass.
+// With `near`, the run nearest below (level) or left of (upright) that point is taken instead.
 std::optional<RoughLine> roughLine(const std::vector<DarkPixel> &dark, bool level, int across,
-                                   int along, int weight = 1)
+                                   int along, int weight = 1,
+                                   std::optional<PicturePoint> near = std::nullopt)
 {
     Projection best;
     int bestCount = 0;
@@ -112,6 +115,25 @@ std::optional<RoughLine> roughLine(const std::vector<DarkPixel> &dark, bool leve
         if (level)
             chosen = bin;
     }
+    if (near) {
+        // The point's own bin, two bins of slack for a point pressed on the line itself.
+        const double offset =
+            level ? near->y - best.slope * near->x : near->x - best.slope * near->y;
+        const long pointBin = std::lround(offset) + best.shift;
+        long nearest = -1;
+        for (long bin = 0; bin < long(best.counts.size()); ++bin) {
+            if (best.counts[std::size_t(bin)] < needed)
+                continue;
+            if (level && bin >= pointBin - 2) {
+                nearest = bin;
+                break;
+            }
+            if (!level && bin <= pointBin + 2)
+                nearest = bin;
+        }
+        if (nearest >= 0)
+            chosen = nearest;
+    }
     // A thick line fills several bins side by side: its middle, and how many.
     auto strong = [&](long b) {
         return b >= 0 && b < long(best.counts.size()) &&
@@ -127,7 +149,10 @@ std::optional<RoughLine> roughLine(const std::vector<DarkPixel> &dark, bool leve
 
 // The centre line to a fraction of a pixel: the ink's centre across the line in every column
 // (row) where nothing crosses it, fitted with least squares, and the run it covers.
-std::optional<FoundLine> fitLine(const CoverageField &field, bool level, const RoughLine &rough)
+// The run taken is the one that passes `at` (a place along the line), or the nearest to it;
+// without it the longest.
+std::optional<FoundLine> fitLine(const CoverageField &field, bool level, const RoughLine &rough,
+                                 std::optional<double> at = std::nullopt)
 {
     const PictureView &view = field.view();
     const int alongSize = level ? view.width : view.height;
@@ -161,6 +186,39 @@ std::optional<FoundLine> fitLine(const CoverageField &field, bool level, const R
         if (edgeA < 0.25f && edgeB < 0.25f)
             clean.push_back({double(s), moment / ink, ink});
     }
+    // The runs of columns with ink, across gaps of a few pixels: the longest, or the one at `at`.
+    int bestStart = 0, bestEnd = -1, runStart = -1, lastInk = -100;
+    double bestDistance = std::numeric_limits<double>::infinity();
+    auto consider = [&](int from, int to) {
+        if (at) {
+            const double distance = *at < from ? from - *at : *at > to ? *at - to : 0;
+            if (distance < bestDistance ||
+                (distance == bestDistance && to - from > bestEnd - bestStart)) {
+                bestDistance = distance;
+                bestStart = from;
+                bestEnd = to;
+            }
+        } else if (to - from > bestEnd - bestStart) {
+            bestStart = from;
+            bestEnd = to;
+        }
+    };
+    for (int s = 0; s < alongSize; ++s) {
+        if (!present[std::size_t(s)])
+            continue;
+        if (s - lastInk > 5) {
+            if (runStart >= 0)
+                consider(runStart, lastInk);
+            runStart = s;
+        }
+        lastInk = s;
+    }
+    if (runStart >= 0)
+        consider(runStart, lastInk);
+    // Only the run's own columns place the line: another plot's axis in line with it may not.
+    std::erase_if(clean, [&](const Sample &sample) {
+        return sample.along < bestStart || sample.along > bestEnd;
+    });
     if (clean.size() < 20)
         return std::nullopt;
     double a = roughOffset;
@@ -211,19 +269,6 @@ std::optional<FoundLine> fitLine(const CoverageField &field, bool level, const R
         if (keep[i])
             inks.push_back(clean[i].ink);
     std::nth_element(inks.begin(), inks.begin() + long(inks.size() / 2), inks.end());
-    // The longest run of columns with ink, across gaps of a few pixels.
-    int bestStart = 0, bestEnd = -1, runStart = -1, lastInk = -100;
-    for (int s = 0; s < alongSize; ++s) {
-        if (!present[std::size_t(s)])
-            continue;
-        if (s - lastInk > 5)
-            runStart = s;
-        lastInk = s;
-        if (s - runStart > bestEnd - bestStart) {
-            bestStart = runStart;
-            bestEnd = s;
-        }
-    }
     FoundLine line;
     line.level = level;
     line.offset = a;
@@ -256,7 +301,17 @@ double FoundLine::outsideOf(double x, double y) const
     return level ? (y - offset - slope * x) / r : (offset + slope * y - x) / r;
 }
 
-FoundAxes findAxisLines(const PictureView &view)
+bool linesMeet(const FoundLine &bottom, const FoundLine &left)
+{
+    constexpr double kSlack = 10;
+    // Where the two centre lines cross: y = b0 + b1·x and x = l0 + l1·y.
+    const double y = (bottom.offset + bottom.slope * left.offset) / (1 - bottom.slope * left.slope);
+    const double x = left.offset + left.slope * y;
+    return x >= bottom.start - kSlack && x <= bottom.end + kSlack && y >= left.start - kSlack &&
+           y <= left.end + kSlack;
+}
+
+FoundAxes findAxisLines(const PictureView &view, std::optional<PicturePoint> pointedAt)
 {
     FoundAxes found;
     const Rgb background = commonestColour(view);
@@ -276,8 +331,8 @@ FoundAxes findAxisLines(const PictureView &view)
                     dark.push_back({x, y});
         if (dark.empty())
             return found;
-        level = roughLine(dark, true, view.height, view.width);
-        upright = roughLine(dark, false, view.width, view.height);
+        level = roughLine(dark, true, view.height, view.width, 1, pointedAt);
+        upright = roughLine(dark, false, view.width, view.height, 1, pointedAt);
     } else {
         // A large scan: a level line crosses every column and an upright one every row, so a
         // sparse set of whole columns (rows) finds them; then only the band round each is read
@@ -293,7 +348,7 @@ FoundAxes findAxisLines(const PictureView &view)
                     if (isDark(x, y))
                         sparse.push_back({x, y});
                 }
-            const auto rough = roughLine(sparse, isLevel, across, along, step);
+            const auto rough = roughLine(sparse, isLevel, across, along, step, pointedAt);
             if (!rough)
                 return std::nullopt;
             // Room for the coarse turn's error over the whole length, and the line's thickness.
@@ -310,7 +365,7 @@ FoundAxes findAxisLines(const PictureView &view)
                         band.push_back({x, y});
                 }
             }
-            const auto fine = roughLine(band, isLevel, across, along);
+            const auto fine = roughLine(band, isLevel, across, along, 1, pointedAt);
             dark.insert(dark.end(), band.begin(), band.end());
             return fine;
         };
@@ -354,10 +409,24 @@ FoundAxes findAxisLines(const PictureView &view)
     }
     found.ink = {sum.r / float(half), sum.g / float(half), sum.b / float(half)};
     const CoverageField field(view, found.ink);
-    if (level)
-        found.bottom = fitLine(field, true, *level);
+    if (pointedAt) {
+        if (level)
+            found.bottom = fitLine(field, true, *level, pointedAt->x);
+        if (upright)
+            found.left = fitLine(field, false, *upright, pointedAt->y);
+        return found;
+    }
+    // The left axis first; then the bottom axis's run where it meets it, and the left axis's
+    // run where that one runs: the two axes of one plot, where a page holds several.
     if (upright)
         found.left = fitLine(field, false, *upright);
+    if (level)
+        found.bottom =
+            fitLine(field, true, *level,
+                    found.left ? std::optional(found.left->at(found.left->end).x) : std::nullopt);
+    if (upright && found.bottom)
+        found.left = fitLine(field, false, *upright,
+                             found.bottom->at(found.left ? found.left->offset : 0).y);
     return found;
 }
 

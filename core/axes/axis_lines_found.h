@@ -40,7 +40,15 @@ struct FoundAxes {
     std::optional<FoundLine> left;
 };
 
-FoundAxes findAxisLines(const PictureView &view);
+// With `pointedAt`, the axes of the plot that holds that point, where a page shows several: the
+// nearest lines below it and left of it, and the runs of them that pass it. Without it the
+// bottom axis is the one that meets the left axis.
+FoundAxes findAxisLines(const PictureView &view,
+                        std::optional<PicturePoint> pointedAt = std::nullopt);
+
+// Whether two found lines cross or meet within a few pixels of their runs: a bottom and a left
+// axis of one plot do, those of two plots side by side or stacked do not.
+bool linesMeet(const FoundLine &bottom, const FoundLine &left);
 
 // A tick mark on an axis: its centre line's place along the axis, to a tenth of a pixel,
 // whether it stands outside the axis, inside it (a grid line of the tick colour too), or both,

@@ -1,5 +1,7 @@
 #include "core/axes/label_text.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -169,6 +171,34 @@ std::optional<double> withExponent(const std::string &ascii, int exponent)
     return parsed(ascii + "e" + std::to_string(exponent));
 }
 
+// Text that may name a unit after a number: letters, signs beyond ASCII (°, µ, Ω), % and /, and
+// none of the lone letters an exponent starts with.
+bool isUnit(std::string_view text)
+{
+    if (text.empty() || text == "e" || text == "E" || text == "x")
+        return false;
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return std::isalpha(u) != 0 || u >= 0x80 || c == '%' || c == '/';
+    });
+}
+
+// The power of ten of an SI prefix written alone after a number.
+std::optional<int> prefixPower(std::string_view text)
+{
+    struct Prefix {
+        std::string_view sign;
+        int power;
+    };
+    constexpr Prefix kPrefixes[] = {{"T", 12}, {"G", 9},  {"M", 6},         {"k", 3},
+                                    {"m", -3}, {"u", -6}, {"\xC2\xB5", -6}, {"\xCE\xBC", -6},
+                                    {"n", -9}, {"p", -12}};
+    for (const Prefix &p : kPrefixes)
+        if (text == p.sign)
+            return p.power;
+    return std::nullopt;
+}
+
 } // namespace
 
 LabelText normalisedLabel(const LabelText &label)
@@ -200,7 +230,7 @@ LabelText normalisedLabel(const LabelText &label)
     return out;
 }
 
-std::optional<double> labelValue(const LabelText &label, DecimalMark mark)
+std::optional<LabelNumber> labelNumber(const LabelText &label, DecimalMark mark)
 {
     const LabelText text = normalisedLabel(label);
     std::string_view s = text.main;
@@ -217,15 +247,187 @@ std::optional<double> labelValue(const LabelText &label, DecimalMark mark)
         const std::optional<int> power = wholeNumber(text.raised);
         if (!power)
             return std::nullopt;
-        return withExponent(sign + "1", *power);
+        if (const std::optional<double> v = withExponent(sign + "1", *power))
+            return LabelNumber{*v, {}, {}};
+        return std::nullopt;
     }
     const std::optional<Mantissa> m = mantissa(s, decimalOf(mark), groupOf(mark));
     if (!m)
         return std::nullopt;
-    const std::optional<int> exponent = exponentOf(m->rest, text.raised);
-    if (!exponent)
+    if (const std::optional<int> exponent = exponentOf(m->rest, text.raised)) {
+        if (const std::optional<double> v = withExponent(sign + m->ascii, *exponent))
+            return LabelNumber{*v, {}, {}};
         return std::nullopt;
-    return withExponent(sign + m->ascii, *exponent);
+    }
+    // Text after the number: an SI prefix alone scales it, exactly, by its power of ten; any
+    // other is the unit the number is written in.
+    const std::string suffix = trimmed(m->rest);
+    if (!isUnit(suffix))
+        return std::nullopt;
+    if (text.raised.empty())
+        if (const std::optional<int> power = prefixPower(suffix)) {
+            if (const std::optional<double> v = withExponent(sign + m->ascii, *power))
+                return LabelNumber{*v, {}, suffix};
+            return std::nullopt;
+        }
+    const std::optional<double> v = withExponent(sign + m->ascii, 0);
+    if (!v)
+        return std::nullopt;
+    return LabelNumber{*v, text.raised.empty() ? suffix : suffix + "^" + text.raised, {}};
+}
+
+std::optional<double> labelValue(const LabelText &label, DecimalMark mark)
+{
+    if (const std::optional<LabelNumber> n = labelNumber(label, mark))
+        return n->value;
+    return std::nullopt;
+}
+
+NumberAndRest splitNumber(std::string_view text)
+{
+    const LabelText t = normalisedLabel({std::string(text), {}});
+    const std::string &s = t.main;
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+'))
+        ++i;
+    while (i < s.size() && s[i] == ' ')
+        ++i;
+    const std::size_t digitsFrom = i;
+    while (i < s.size()) {
+        const char c = s[i];
+        const bool between = (c == '.' || c == ',' || c == ' ') && i > digitsFrom &&
+                             isDigit(s[i - 1]) && i + 1 < s.size() && isDigit(s[i + 1]);
+        if (!isDigit(c) && !between)
+            break;
+        ++i;
+    }
+    if (i == digitsFrom)
+        return {{}, s};
+    // An exponent as 1e-4 belongs to the number.
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        std::size_t j = i + 1;
+        if (j < s.size() && (s[j] == '-' || s[j] == '+'))
+            ++j;
+        if (j < s.size() && isDigit(s[j])) {
+            while (j < s.size() && isDigit(s[j]))
+                ++j;
+            i = j;
+        }
+    }
+    return {s.substr(0, i), trimmed(std::string_view(s).substr(i))};
+}
+
+std::string withDigitLookalikes(std::string_view text)
+{
+    const LabelText t = normalisedLabel({std::string(text), {}});
+    // An em dash or a horizontal bar before digits is a minus sign.
+    std::string s;
+    for (std::size_t i = 0; i < t.main.size();) {
+        const std::string_view rest = std::string_view(t.main).substr(i);
+        if (rest.starts_with("\xE2\x80\x94") || rest.starts_with("\xE2\x80\x95")) {
+            s += '-';
+            i += 3;
+        } else {
+            s += t.main[i++];
+        }
+    }
+    auto lookalike = [](char c) {
+        return c == 'l' || c == 'I' || c == '|' || c == 'O' || c == 'o';
+    };
+    auto numeric = [](char c) {
+        return isDigit(c) || c == '.' || c == ',' || c == '-' || c == '+';
+    };
+    // A run of letters made only of look-alikes (and the e of an exponent) that touches a digit
+    // or sign, or is the whole text, stands for digits.
+    std::size_t i = 0;
+    while (i < s.size()) {
+        if (!lookalike(s[i]) && s[i] != 'e' && s[i] != 'E') {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        bool any = false, other = false;
+        while (j < s.size() && (lookalike(s[j]) || s[j] == 'e' || s[j] == 'E' ||
+                                (std::isalpha(static_cast<unsigned char>(s[j])) != 0))) {
+            if (lookalike(s[j]))
+                any = true;
+            else if (s[j] != 'e' && s[j] != 'E')
+                other = true;
+            ++j;
+        }
+        const bool touches = (i > 0 && numeric(s[i - 1])) || (j < s.size() && numeric(s[j])) ||
+                             (i == 0 && j == s.size());
+        if (any && !other && touches)
+            for (std::size_t k = i; k < j; ++k)
+                if (lookalike(s[k]))
+                    s[k] = (s[k] == 'O' || s[k] == 'o') ? '0' : '1';
+        i = j;
+    }
+    return s;
+}
+
+std::optional<LabelRefusal> labelRefusal(std::string_view text)
+{
+    const std::string s = withDigitLookalikes(text);
+    if (s.empty())
+        return std::nullopt;
+    const bool anyDigit = std::any_of(s.begin(), s.end(), isDigit);
+    auto letter = [](char c) {
+        return std::isalpha(static_cast<unsigned char>(c)) != 0 ||
+               static_cast<unsigned char>(c) >= 0x80;
+    };
+    // A time or a date: digits on both sides of a colon or a slash, or of a hyphen that is no
+    // sign and no exponent's.
+    for (std::size_t i = 1; i + 1 < s.size(); ++i) {
+        const bool digitBefore = isDigit(s[i - 1]);
+        const bool digitAfter = isDigit(s[i + 1]);
+        if ((s[i] == ':' || s[i] == '/' || s[i] == '-') && digitBefore && digitAfter)
+            return LabelRefusal::DateOrTime;
+    }
+    // Month names, as charts write dates.
+    std::string lower;
+    for (char c : s)
+        lower += char(std::tolower(static_cast<unsigned char>(c)));
+    for (std::string_view month :
+         {"jan", "feb",        "mar", "apr", "may", "jun",        "jul", "aug",
+          "sep", "oct",        "nov", "dec", "oca", "\xC5\x9Fub", "nis", "haz",
+          "tem", "a\xC4\x9Fu", "eyl", "eki", "kas", "ara"}) {
+        const std::size_t at = lower.find(month);
+        if (at != std::string::npos && (at == 0 || !letter(lower[at - 1])) && anyDigit)
+            return LabelRefusal::DateOrTime;
+    }
+    const NumberAndRest split = splitNumber(s);
+    if (split.number.empty())
+        return anyDigit || std::any_of(s.begin(), s.end(), letter)
+                   ? std::optional(LabelRefusal::Words)
+                   : std::nullopt;
+    // Three groups of digits apart by points, not all of three after the first: a date.
+    std::size_t groups = 1;
+    bool thousands = true;
+    std::size_t run = 0;
+    for (char c : split.number) {
+        if (isDigit(c)) {
+            ++run;
+        } else if (c == '.') {
+            if (groups > 1 && run != 3)
+                thousands = false;
+            ++groups;
+            run = 0;
+        }
+    }
+    if (groups > 1 && run != 3)
+        thousands = false;
+    if (groups >= 3 && !thousands)
+        return LabelRefusal::DateOrTime;
+    std::string_view digits = split.number;
+    while (!digits.empty() && (digits[0] == '-' || digits[0] == '+' || digits[0] == ' '))
+        digits.remove_prefix(1);
+    if (digits.size() >= 2 && digits[0] == '0' && isDigit(digits[1]))
+        return LabelRefusal::LeadingZero;
+    if (!split.rest.empty() && !isUnit(split.rest) && split.rest.front() != 'x' &&
+        split.rest.front() != 'e' && split.rest.front() != 'E')
+        return LabelRefusal::Words;
+    return std::nullopt;
 }
 
 bool hasTrailingZeroDecimals(const LabelText &label, DecimalMark mark)

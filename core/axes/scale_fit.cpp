@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace tarlen {
 
@@ -125,6 +126,91 @@ Reading readWith(DecimalMark mark, const std::vector<LabelOnTick> &labels,
     return r;
 }
 
+// Day and month written as 10.03, 17.03, 24.03: every label with a fraction has the same two
+// digits after the mark, a month, and a day before it. A plotted axis steps its fractions.
+bool dayMonthLabels(const std::vector<LabelOnTick> &labels)
+{
+    std::string common;
+    int count = 0;
+    for (const LabelOnTick &label : labels) {
+        const std::string &s = normalisedLabel(label.text).main;
+        const std::size_t mark = s.find_first_of(".,");
+        if (mark == std::string::npos)
+            return false;
+        const std::string day = s.substr(0, mark), month = s.substr(mark + 1);
+        if (day.empty() || day.size() > 2 || month.size() != 2 ||
+            !std::all_of(s.begin(), s.end(),
+                         [](char c) { return c == '.' || c == ',' || (c >= '0' && c <= '9'); }))
+            return false;
+        const int d = std::stoi(day), m = std::stoi(month);
+        if (d < 1 || d > 31 || m < 1 || m > 12 || (!common.empty() && month != common))
+            return false;
+        common = month;
+        ++count;
+    }
+    return count >= 3;
+}
+
+// Declines an axis whose label texts cannot be read as numbers with certainty, naming the text.
+bool declinedByText(const std::vector<LabelOnTick> &labels, ScaleDecision &decision)
+{
+    auto shown = [](const LabelOnTick &label) {
+        return label.seen.empty() ? normalisedLabel(label.text).main : label.seen;
+    };
+    for (const LabelOnTick &label : labels)
+        if (label.refusal) {
+            decision.decline = AxisDecline::NotANumber;
+            decision.refusal = label.refusal;
+            decision.named = shown(label);
+            return true;
+        }
+    if (dayMonthLabels(labels)) {
+        decision.decline = AxisDecline::NotANumber;
+        decision.refusal = LabelRefusal::DateOrTime;
+        decision.named = shown(labels.front());
+        return true;
+    }
+    std::vector<std::string> units;
+    bool plain = false;
+    std::vector<std::string> prefixes;
+    bool allMilli = true;
+    int numbers = 0;
+    for (const LabelOnTick &label : labels) {
+        std::optional<LabelNumber> n = labelNumber(label.text, DecimalMark::Point);
+        if (!n)
+            n = labelNumber(label.text, DecimalMark::Comma);
+        if (!n)
+            continue;
+        ++numbers;
+        if (!n->unit.empty() && std::find(units.begin(), units.end(), n->unit) == units.end())
+            units.push_back(n->unit);
+        if (n->unit.empty() && n->prefix.empty())
+            plain = true;
+        if (n->prefix != "m")
+            allMilli = false;
+        if (!n->prefix.empty())
+            prefixes.push_back(n->prefix);
+    }
+    // A unit on some labels and a bare prefix on others: what the prefix scales is not known.
+    if (!units.empty() && !prefixes.empty())
+        units.push_back(prefixes.front());
+    if (units.size() > 1) {
+        decision.decline = AxisDecline::UnitsDiffer;
+        for (const std::string &unit : units) {
+            if (!decision.named.empty())
+                decision.named += ", ";
+            decision.named += unit;
+        }
+        return true;
+    }
+    if (numbers > 0 && allMilli && !plain) {
+        decision.decline = AxisDecline::UnitUnclear;
+        decision.named = std::string(1, 'm');
+        return true;
+    }
+    return false;
+}
+
 bool unclear(const Fit &fit)
 {
     return fit.inliers.empty();
@@ -136,6 +222,8 @@ ScaleDecision decideScale(const std::vector<LabelOnTick> &labels,
                           const std::optional<AxisModifier> &modifier)
 {
     ScaleDecision decision;
+    if (declinedByText(labels, decision))
+        return decision;
     const Reading point = readWith(DecimalMark::Point, labels, modifier);
     const Reading comma = readWith(DecimalMark::Comma, labels, modifier);
     decision.labelsRead = std::max(point.readCount, comma.readCount);

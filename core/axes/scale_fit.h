@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace tarlen {
@@ -17,6 +18,10 @@ enum class AxisDecline {
     RuleUnclear,        // they fit a linear and a logarithmic scale alike
     SeparatorUnclear,   // 1,000: a decimal comma and a thousands comma fit alike
     ModifierUnreadable, // a text by the axis's end that changes the labels, not read
+    NotANumber,         // a label is a date, a time, a number with a leading zero or a word
+    UnitsDiffer,        // the labels write different units (800 kHz, 1 MHz)
+    UnitUnclear,        // every label ends in m: metres or milli, the text does not tell
+    AxesApart,          // the bottom and left lines found do not meet: two plots' axes
     Cancelled,          // stopped by the user
 };
 
@@ -25,6 +30,8 @@ enum class AxisDecline {
 struct LabelOnTick {
     double along = 0;
     LabelText text;
+    std::string seen;                    // the whole text as read, letters and all
+    std::optional<LabelRefusal> refusal; // why that text is no number, where it is none
 };
 
 // The scale an axis's labels agree on: its rule and the two labelled ticks farthest apart that
@@ -43,11 +50,15 @@ struct ScaleDecision {
     std::optional<ScaleChoice> choice;
     AxisDecline decline = AxisDecline::TooFewLabels;
     int labelsRead = 0; // labels whose text is a number
+    std::string named;  // the text the decline is about, as read
+    std::optional<LabelRefusal> refusal;
 };
 
 // Decides an axis's scale from its labels. At least three labels must agree with one linear or
 // one logarithmic scale (positions within a pixel and a fifth of a percent of the span), and at
 // most one in four may disagree or be unreadable; a modifier multiplies and shifts every label.
+// A label that is no number (a date, a time, 01), labels in different units and a lone m that
+// may be metres or milli decline the axis, naming the text: no reading of them is sure.
 ScaleDecision decideScale(const std::vector<LabelOnTick> &labels,
                           const std::optional<AxisModifier> &modifier);
 

@@ -147,7 +147,43 @@ private:
 
 } // namespace
 
+const DrawnLabels::Misreading *
+DrawnLabels::misreadingOf(const std::optional<std::string> &drawn) const
+{
+    for (const Misreading &m : misreadings)
+        if (drawn && m.drawn == *drawn)
+            return &m;
+    return nullptr;
+}
+
 std::optional<std::string> DrawnLabels::read(const LabelPatch &patch)
+{
+    const std::optional<std::string> drawn = drawnText(patch);
+    if (const Misreading *m = misreadingOf(drawn))
+        return m->digits.empty() ? std::nullopt : std::optional(m->digits);
+    if (!drawn)
+        return std::nullopt;
+    std::string digits;
+    for (const std::string &c : characters(*drawn))
+        if (c == "\xC3\x97" || c == "\xE2\x88\x92" ||
+            (c.size() == 1 &&
+             std::string_view("0123456789.,-+eEx ").find(c[0]) != std::string::npos))
+            digits += c;
+    const std::size_t first = digits.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return std::nullopt;
+    return digits.substr(first, digits.find_last_not_of(' ') + 1 - first);
+}
+
+std::optional<std::string> DrawnLabels::readWords(const LabelPatch &patch)
+{
+    const std::optional<std::string> drawn = drawnText(patch);
+    if (const Misreading *m = misreadingOf(drawn))
+        return m->words;
+    return drawn;
+}
+
+std::optional<std::string> DrawnLabels::drawnText(const LabelPatch &patch) const
 {
     // A drawn piece that the patch holds whole.
     for (const Piece &piece : pieces) {
@@ -175,9 +211,10 @@ std::optional<std::string> DrawnLabels::read(const LabelPatch &patch)
     return std::nullopt;
 }
 
-DrawnPlot drawPlot(const PlotStyle &style)
+namespace {
+
+void paintPlot(DrawnPlot &plot, const PlotStyle &style, bool last)
 {
-    DrawnPlot plot{DrawnPicture(style.width, style.height, kWhite), {}, {}, {}};
     const double radians = style.turnDegrees * std::numbers::pi / 180.0;
     const Turn turn{style.width / 2.0, style.height / 2.0, std::cos(radians), std::sin(radians)};
     Painter paint(plot, turn);
@@ -251,8 +288,29 @@ DrawnPlot drawPlot(const PlotStyle &style)
         paint.text((style.left + style.right) / 2 - width / 2, labelRowBottom + 12, style.xTitle,
                    {});
     }
-    if (style.jpegQuality)
+    if (last && style.jpegQuality)
         compressAsJpeg(plot.picture, *style.jpegQuality);
+}
+
+} // namespace
+
+DrawnPlot drawPlot(const PlotStyle &style)
+{
+    return drawPlots({style});
+}
+
+DrawnPlot drawPlots(const std::vector<PlotStyle> &styles)
+{
+    DrawnPlot plot{DrawnPicture(styles.front().width, styles.front().height, kWhite), {}, {}, {}};
+    for (std::size_t i = 0; i < styles.size(); ++i) {
+        const std::size_t ticksBefore = plot.xTickPoints.size();
+        const std::size_t yTicksBefore = plot.yTickPoints.size();
+        paintPlot(plot, styles[i], i + 1 == styles.size());
+        if (i > 0) {
+            plot.xTickPoints.resize(ticksBefore);
+            plot.yTickPoints.resize(yTicksBefore);
+        }
+    }
     return plot;
 }
 

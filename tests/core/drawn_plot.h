@@ -44,7 +44,8 @@ struct PlotStyle {
 };
 
 // A reader that gives back the text drawn where a patch lies, as a perfect OCR engine would: a
-// whole piece of text, or the characters of one that the patch covers.
+// whole piece of text, or the characters of one that the patch covers. Read for digits it
+// keeps only the characters of numbers, as an engine restricted to them drops the rest.
 class DrawnLabels : public LabelReader {
 public:
     struct Piece {
@@ -52,8 +53,20 @@ public:
         std::string text;
         std::vector<std::pair<PixelBox, std::string>> characters;
     };
+    // What a real engine read for a drawn text: with letters and all, and for digits only.
+    struct Misreading {
+        std::string drawn;
+        std::string words;
+        std::string digits;
+    };
     std::optional<std::string> read(const LabelPatch &patch) override;
+    std::optional<std::string> readWords(const LabelPatch &patch) override;
     std::vector<Piece> pieces;
+    std::vector<Misreading> misreadings;
+
+private:
+    std::optional<std::string> drawnText(const LabelPatch &patch) const;
+    const Misreading *misreadingOf(const std::optional<std::string> &drawn) const;
 };
 
 struct DrawnPlot {
@@ -65,5 +78,7 @@ struct DrawnPlot {
 };
 
 DrawnPlot drawPlot(const PlotStyle &style);
+// Several plots on one page (the first one's size and turn), the truth kept of the first.
+DrawnPlot drawPlots(const std::vector<PlotStyle> &styles);
 
 } // namespace tarlen::testing

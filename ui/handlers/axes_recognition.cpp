@@ -43,8 +43,23 @@ constexpr auto kTitle = "Eksenleri Tanı";
 // Axes turned by more than this are read as tilted.
 constexpr double kTiltedDegrees = 0.05;
 
+QString refusalText(LabelRefusal refusal)
+{
+    switch (refusal) {
+    case LabelRefusal::DateOrTime:
+        return QStringLiteral("\"%1\" etiketi bir tarih ya da saat; sayı olarak okunmaz");
+    case LabelRefusal::LeadingZero:
+        return QStringLiteral("\"%1\" etiketi sıfırla başlıyor (tarih ya da kod olabilir); "
+                              "sayı olarak okunmaz");
+    case LabelRefusal::Words:
+        return QStringLiteral("\"%1\" etiketi bir sayı değil");
+    }
+    return {};
+}
+
 QString reasonText(const AxisReadout &axis)
 {
+    const QString named = QString::fromStdString(axis.named);
     switch (axis.decline) {
     case AxisDecline::NoAxisLine:
         return QStringLiteral("eksen çizgisi bulunamadı");
@@ -61,7 +76,23 @@ QString reasonText(const AxisReadout &axis)
         return QStringLiteral("etiketlerindeki virgül ya da noktanın ondalık mı binlik mi "
                               "olduğu anlaşılmıyor");
     case AxisDecline::ModifierUnreadable:
-        return QStringLiteral("ucundaki çarpan ya da ekleme yazısı okunamadı");
+        return axis.named.empty()
+                   ? QStringLiteral("ucundaki çarpan ya da ekleme yazısı okunamadı")
+                   : QStringLiteral("ucundaki \"%1\" yazısı çarpan ya da ekleme olarak kesin "
+                                    "okunamadı")
+                         .arg(named);
+    case AxisDecline::NotANumber:
+        return refusalText(axis.refusal.value_or(LabelRefusal::Words)).arg(named);
+    case AxisDecline::UnitsDiffer:
+        return QStringLiteral("etiketleri farklı birimlerle yazılmış (%1); birimler birbirine "
+                              "çevrilmez")
+            .arg(named);
+    case AxisDecline::UnitUnclear:
+        return QStringLiteral("etiketlerinin sonundaki \"%1\" metre mi mili mi anlaşılmıyor")
+            .arg(named);
+    case AxisDecline::AxesApart:
+        return QStringLiteral("bulunan x ve y eksenleri aynı grafiğin değil; okunacak grafiğin "
+                              "içine tıklayıp yeniden deneyiniz");
     case AxisDecline::Cancelled:
         return QStringLiteral("okuma durduruldu");
     }
@@ -88,6 +119,9 @@ public:
         : QObject(&form.widget()), form_(form), background_(new BackgroundRun(this))
     {
         connect(background_, &BackgroundRun::progressed, this, &AxesRecognition::showProgress);
+        GraphCanvas *canvas = form.controls().canvas;
+        connect(canvas, &GraphCanvas::mousePressed, this, &AxesRecognition::notePress);
+        connect(canvas, &GraphCanvas::mouseMoved, this, &AxesRecognition::noteMove);
     }
     ~AxesRecognition() override { stopWork(); }
 
@@ -101,11 +135,44 @@ private:
     void showProgress(int percent);
     void hideProgress();
 
+    // Where the user last pointed at the picture: a press, or else the pointer's last place.
+    struct Pointed {
+        qint64 picture = 0; // the cache key of the picture it was on
+        PicturePoint at;
+    };
+    void notePress(Qt::MouseButton button, Qt::KeyboardModifiers, float xTwips, float yTwips);
+    void noteMove(Qt::MouseButtons, Qt::KeyboardModifiers, float xTwips, float yTwips);
+    std::optional<PicturePoint> pointedAt(const QImage &picture) const;
+
     MainWindow &form_;
+    std::optional<Pointed> pressed_;
+    std::optional<Pointed> moved_;
     std::shared_ptr<LabelReader> reader_;
     BackgroundRun *background_;
     QPointer<WorkProgressWindow> progress_;
 };
+
+void AxesRecognition::notePress(Qt::MouseButton button, Qt::KeyboardModifiers, float xTwips,
+                                float yTwips)
+{
+    if (button == Qt::LeftButton)
+        pressed_ = Pointed{form_.controls().canvas->picture().cacheKey(),
+                           {xTwips / kTwipsPerPixel, yTwips / kTwipsPerPixel}};
+}
+
+void AxesRecognition::noteMove(Qt::MouseButtons, Qt::KeyboardModifiers, float xTwips, float yTwips)
+{
+    moved_ = Pointed{form_.controls().canvas->picture().cacheKey(),
+                     {xTwips / kTwipsPerPixel, yTwips / kTwipsPerPixel}};
+}
+
+std::optional<PicturePoint> AxesRecognition::pointedAt(const QImage &picture) const
+{
+    for (const std::optional<Pointed> &p : {pressed_, moved_})
+        if (p && p->picture == picture.cacheKey())
+            return p->at;
+    return std::nullopt;
+}
 
 void AxesRecognition::start()
 {
@@ -134,10 +201,12 @@ void AxesRecognition::start()
         pictureViewOf(picture) ? picture : picture.convertToFormat(QImage::Format_RGB32);
     const DigitizerState &state = form_.state();
     const std::optional<PdfPageSource> pdf = shownPdfPage(state);
+    // On a page of several plots, the one the user pressed in (or points at) is read.
+    const std::optional<PicturePoint> pointed = pointedAt(picture);
     const auto work = [=](const WorkHooks &hooks, const std::atomic_bool &stop) {
         // A page that draws its labels as text is read from that text, exactly; OCR otherwise.
         const std::shared_ptr<LabelReader> pageText = pdf ? pageTextReader(*pdf, stop) : nullptr;
-        return readAxes(*pictureViewOf(readable), pageText ? *pageText : *reader, hooks);
+        return readAxes(*pictureViewOf(readable), pageText ? *pageText : *reader, hooks, pointed);
     };
     background_->start(work, [this](const AxesReadout &readout) { finished(readout); });
 }

@@ -51,6 +51,11 @@ struct AxesCase {
     std::string xTitle;
     AxisDecline xDecline = AxisDecline::TooFewLabels;
     AxisDecline yDecline = AxisDecline::TooFewLabels;
+    // The text a decline names, where it must name one.
+    std::string xNamed;
+    std::string yNamed;
+    // What an OCR engine read for some drawn texts instead of them.
+    std::vector<testing::DrawnLabels::Misreading> misreadings;
 };
 
 void PrintTo(const AxesCase &c, std::ostream *os)
@@ -111,6 +116,7 @@ TEST_P(AxesReadingTest, ReadsBothAxesOrDeclines)
 {
     const AxesCase &c = GetParam();
     testing::DrawnPlot plot = drawPlot(styleOf(c));
+    plot.labels.misreadings = c.misreadings;
     const AxesReadout r = readAxes(plot.picture.view(), plot.labels);
     ASSERT_FALSE(r.cancelled);
 
@@ -125,6 +131,9 @@ TEST_P(AxesReadingTest, ReadsBothAxesOrDeclines)
     } else {
         EXPECT_FALSE(r.x.calibration);
         EXPECT_EQ(r.x.decline, c.xDecline);
+        if (!c.xNamed.empty()) {
+            EXPECT_EQ(r.x.named, c.xNamed);
+        }
     }
     if (c.yValues) {
         ASSERT_TRUE(r.y.calibration) << "y declined: " << int(r.y.decline);
@@ -138,6 +147,9 @@ TEST_P(AxesReadingTest, ReadsBothAxesOrDeclines)
     } else {
         EXPECT_FALSE(r.y.calibration);
         EXPECT_EQ(r.y.decline, c.yDecline);
+        if (!c.yNamed.empty()) {
+            EXPECT_EQ(r.y.named, c.yNamed);
+        }
     }
 }
 
@@ -271,6 +283,68 @@ std::vector<AxesCase> cases()
     row("SeparatorUnclear", {"1,125", "2,250", "3,375", "4,500"}, kHundreds, std::nullopt,
         std::pair{0.0, 400.0})
         ->xDecline = AxisDecline::SeparatorUnclear;
+
+    // Texts beside the numbers, read whole: a factor, an offset, SI prefixes, units. Each is
+    // applied exactly or the axis declined naming it, never left out.
+    const std::vector<std::string> kSmall = {"0", "1", "2", "3", "4", "5"};
+    AxesCase *factorAbove = row("FactorAboveTheFrameMisreadWithL", kLinear, kSmall,
+                                std::pair{0.0, 2.0}, std::pair{0.0, 5e6});
+    factorAbove->yModifier = "1e6";
+    factorAbove->misreadings = {{"1e6", "le6", "1e6"}};
+    AxesCase *smallFactor = row("SmallFactorAtTheXEndMisread", kLinear, kHundreds,
+                                std::pair{0.0, 2e-4}, std::pair{0.0, 400.0});
+    smallFactor->xModifier = "1e\xE2\x88\x92"
+                             "4";
+    smallFactor->misreadings = {{"1e\xE2\x88\x92"
+                                 "4",
+                                 "le-\xE2\x80\x94"
+                                 "4",
+                                 "1e-4"}};
+    AxesCase *lostDigit = row("SmallFactorWhoseDigitsDoNotParse", kLinear, kHundreds, std::nullopt,
+                              std::pair{0.0, 400.0});
+    lostDigit->xModifier = "1e\xE2\x88\x92"
+                           "4";
+    lostDigit->misreadings = {{"1e\xE2\x88\x92"
+                               "4",
+                               "le-\xE2\x80\x94"
+                               "4",
+                               "e-4"}};
+    lostDigit->xDecline = AxisDecline::ModifierUnreadable;
+    lostDigit->xNamed = "le-\xE2\x80\x94"
+                        "4";
+    AxesCase *offset = row("OffsetMisreadWithL", {"0", "1", "2", "3"}, kHundreds,
+                           std::pair{1000.0, 1003.0}, std::pair{0.0, 400.0});
+    offset->xModifier = "+1e3";
+    offset->misreadings = {{"+1e3", "+1le3", "+1e3"}};
+    row("SiPrefixes", {"0", "200k", "400k", "600k", "800k", "1M"}, kHundreds, std::pair{0.0, 1e6},
+        std::pair{0.0, 400.0});
+    row("SiPrefixesAfterBlank", kLinear, {"0", "250 m", "500 m", "750 m", "1"}, std::pair{0.0, 2.0},
+        std::pair{0.0, 1.0});
+    row("UnitOnEveryLabel", {"0 ms", "5 ms", "10 ms", "15 ms"}, {"0%", "20%", "40%", "60%"},
+        std::pair{0.0, 15.0}, std::pair{0.0, 60.0});
+    AxesCase *dates = row("DayMonthDates", {"01.03", "08.03", "15.03", "22.03", "29.03"}, kHundreds,
+                          std::nullopt, std::pair{0.0, 400.0});
+    dates->xDecline = AxisDecline::NotANumber;
+    dates->xNamed = "01.03";
+    AxesCase *lateDates =
+        row("DayMonthDatesWithoutLeadingZero", {"10.03", "17.03", "24.03", "31.03"}, kHundreds,
+            std::nullopt, std::pair{0.0, 400.0});
+    lateDates->xDecline = AxisDecline::NotANumber;
+    AxesCase *times = row("Times", {"12:00", "12:30", "13:00", "13:30"}, kHundreds, std::nullopt,
+                          std::pair{0.0, 400.0});
+    times->xDecline = AxisDecline::NotANumber;
+    times->xNamed = "12:00";
+    AxesCase *words =
+        row("Words", kLinear, {"A", "B", "C", "D"}, std::pair{0.0, 2.0}, std::nullopt);
+    words->yDecline = AxisDecline::NotANumber;
+    words->yNamed = "D"; // the top label, read first
+    AxesCase *units = row("UnitsDiffer", {"200 kHz", "400 kHz", "600 kHz", "800 kHz", "1 MHz"},
+                          kHundreds, std::nullopt, std::pair{0.0, 400.0});
+    units->xDecline = AxisDecline::UnitsDiffer;
+    units->xNamed = "kHz, MHz";
+    AxesCase *metres = row("MetresOrMilli", {"0 m", "5 m", "10 m", "15 m"}, kHundreds, std::nullopt,
+                           std::pair{0.0, 400.0});
+    metres->xDecline = AxisDecline::UnitUnclear;
     return rows;
 }
 
@@ -369,6 +443,68 @@ INSTANTIATE_TEST_SUITE_P(Sizes, NoAxesTest, ::testing::Values(1.0, 12.0),
                          [](const ::testing::TestParamInfo<double> &row) {
                              return "Scaled" + std::to_string(int(row.param));
                          });
+
+// Two plots on one page, side by side or one above the other, each with its own labels: the
+// plot pointed at is read, its two axes together; without a point the left axis's plot.
+struct TwoPlotsCase {
+    std::string name;
+    bool stacked = false;
+    std::optional<PicturePoint> pointedAt;
+    bool firstPlot = true; // the one whose labels are expected
+};
+
+void PrintTo(const TwoPlotsCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class TwoPlotsTest : public ::testing::TestWithParam<TwoPlotsCase> {};
+
+TEST_P(TwoPlotsTest, ReadsThePlotPointedAtAndNeverMixesTwo)
+{
+    const TwoPlotsCase &c = GetParam();
+    PlotStyle first, second;
+    first.width = second.width = 900;
+    first.height = second.height = 800;
+    if (c.stacked) {
+        first.left = second.left = 80.3;
+        first.right = second.right = 700.3;
+        first.top = 40.4, first.bottom = 330.4;
+        second.top = 440.4, second.bottom = 730.4;
+    } else {
+        // The right plot's x axis is the longer: the one a search for the longest line takes.
+        first.left = 80.3, first.right = 380.3;
+        second.left = 480.3, second.right = 880.3;
+        first.top = second.top = 40.4;
+        first.bottom = second.bottom = 400.4;
+    }
+    first.xTicks = ticksAt(first.left + 20.37, 60, {"0", "1", "2", "3", "4"});
+    first.yTicks = ticksAt(first.bottom - 15.62, -60, {"0", "10", "20", "30", "40"});
+    second.xTicks = ticksAt(second.left + 20.37, 60, {"100", "200", "300", "400", "500"});
+    second.yTicks = ticksAt(second.bottom - 15.62, -60, {"5", "6", "7", "8", "9"});
+    testing::DrawnPlot plot =
+        testing::drawPlots(c.firstPlot ? std::vector{first, second} : std::vector{second, first});
+    const AxesReadout r = readAxes(plot.picture.view(), plot.labels, {}, c.pointedAt);
+    ASSERT_TRUE(r.x.calibration) << "x declined: " << int(r.x.decline);
+    ASSERT_TRUE(r.y.calibration) << "y declined: " << int(r.y.decline);
+    EXPECT_LE(distance(r.x.calibration->first, plot.xTickPoints.front()), 0.1);
+    EXPECT_LE(distance(r.x.calibration->second, plot.xTickPoints.back()), 0.1);
+    EXPECT_LE(distance(r.y.calibration->first, plot.yTickPoints.back()), 0.1);
+    EXPECT_LE(distance(r.y.calibration->second, plot.yTickPoints.front()), 0.1);
+    EXPECT_EQ(r.x.calibration->firstValue, c.firstPlot ? 0.0 : 100.0);
+    EXPECT_EQ(r.x.calibration->secondValue, c.firstPlot ? 4.0 : 500.0);
+    EXPECT_EQ(r.y.calibration->secondValue, c.firstPlot ? 0.0 : 5.0);
+    EXPECT_EQ(r.y.calibration->firstValue, c.firstPlot ? 40.0 : 9.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, TwoPlotsTest,
+    ::testing::Values(TwoPlotsCase{"SideBySideNoPoint", false, std::nullopt, true},
+                      TwoPlotsCase{"SideBySidePointInLeft", false, PicturePoint{200, 200}, true},
+                      TwoPlotsCase{"SideBySidePointInRight", false, PicturePoint{650, 300}, false},
+                      TwoPlotsCase{"StackedPointInUpper", true, PicturePoint{300, 200}, true},
+                      TwoPlotsCase{"StackedPointInLower", true, PicturePoint{300, 600}, false}),
+    [](const ::testing::TestParamInfo<TwoPlotsCase> &row) { return row.param.name; });
 
 // A stop asked for while labels are read ends the reading without a calibration.
 TEST(AxesReading, StopEndsWithoutCalibration)

@@ -88,7 +88,26 @@ INSTANTIATE_TEST_SUITE_P(
                       LabelRow{"RaisedPartAloneAfterDigits", {"12", "3"}, P, std::nullopt},
                       LabelRow{"Letters", {"Zaman", ""}, P, std::nullopt},
                       LabelRow{"Empty", {"", ""}, P, std::nullopt},
-                      LabelRow{"TrailingGarbage", {"12a", ""}, P, std::nullopt},
+                      LabelRow{"TrailingGarbage", {"12a3", ""}, P, std::nullopt},
+                      // An SI prefix alone after the number scales it exactly; a unit stays.
+                      LabelRow{"PrefixKilo", {"200k", ""}, P, 200000.0},
+                      LabelRow{"PrefixKiloAfterBlank", {"200 k", ""}, P, 200000.0},
+                      LabelRow{"PrefixMega", {"1M", ""}, P, 1e6},
+                      LabelRow{"PrefixGigaDecimal", {"2.5 G", ""}, P, 2.5e9},
+                      LabelRow{"PrefixMilli", {"500 m", ""}, P, 0.5},
+                      LabelRow{"PrefixMicroSign", {"5\xC2\xB5", ""}, P, 5e-6},
+                      LabelRow{"PrefixMicroU", {"5 u", ""}, P, 5e-6},
+                      LabelRow{"PrefixNanoComma", {"2,5n", ""}, C, 2.5e-9},
+                      LabelRow{"UnitMilliseconds", {"5 ms", ""}, P, 5.0},
+                      LabelRow{"UnitPercent", {"20%", ""}, P, 20.0},
+                      LabelRow{"UnitDegrees",
+                               {"\xE2\x88\x92"
+                                "40 \xC2\xB0"
+                                "C",
+                                ""},
+                               P,
+                               -40.0},
+                      LabelRow{"PrefixAfterExponentIsNothing", {"1e3k", ""}, P, std::nullopt},
                       LabelRow{"TwoPoints", {"1.2.3", ""}, P, std::nullopt}),
     [](const ::testing::TestParamInfo<LabelRow> &row) { return row.param.name; });
 
@@ -139,6 +158,93 @@ INSTANTIATE_TEST_SUITE_P(
                       ModifierRow{"Unreadable", {"1e?", ""}, std::nullopt},
                       ModifierRow{"NegativeFactor", {"-1e3x", ""}, std::nullopt}),
     [](const ::testing::TestParamInfo<ModifierRow> &row) { return row.param.name; });
+
+struct RefusalRow {
+    std::string name;
+    std::string text; // as read with letters and all
+    std::optional<LabelRefusal> refusal;
+};
+
+void PrintTo(const RefusalRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class LabelRefusalTest : public ::testing::TestWithParam<RefusalRow> {};
+
+TEST_P(LabelRefusalTest, RefusesWhatIsNoNumber)
+{
+    const RefusalRow &row = GetParam();
+    EXPECT_EQ(labelRefusal(row.text), row.refusal);
+}
+
+constexpr auto kDate = LabelRefusal::DateOrTime;
+constexpr auto kZero = LabelRefusal::LeadingZero;
+constexpr auto kWords = LabelRefusal::Words;
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, LabelRefusalTest,
+    ::testing::Values(
+        RefusalRow{"Whole", "40", std::nullopt}, RefusalRow{"Zero", "0", std::nullopt},
+        RefusalRow{"ZeroPointFive", "0.5", std::nullopt},
+        RefusalRow{"NegativeDecimal",
+                   "\xE2\x88\x92"
+                   "2.5",
+                   std::nullopt},
+        RefusalRow{"ThousandsPoints", "1.000.000", std::nullopt},
+        RefusalRow{"Exponent", "1e-4", std::nullopt},
+        RefusalRow{"TimesTen",
+                   "2\xC3\x97"
+                   "10",
+                   std::nullopt},
+        RefusalRow{"Prefix", "200 k", std::nullopt}, RefusalRow{"Unit", "5 ms", std::nullopt},
+        RefusalRow{"LookalikesOfAnExponent",
+                   "le\xE2\x80\x94"
+                   "4",
+                   std::nullopt},
+        RefusalRow{"DayMonth", "01.03", kZero}, RefusalRow{"LeadingZeroWhole", "08", kZero},
+        RefusalRow{"NegativeLeadingZero", "-05", kZero}, RefusalRow{"Time", "12:30", kDate},
+        RefusalRow{"SlashDate", "3/15", kDate}, RefusalRow{"IsoDate", "2020-01-05", kDate},
+        RefusalRow{"DottedDate", "1.3.2020", kDate}, RefusalRow{"MonthName", "5 Mar", kDate},
+        RefusalRow{"TurkishMonthFirst", "Oca 2020", kDate}, RefusalRow{"Word", "Ocak", kWords},
+        RefusalRow{"Letter", "A", kWords}, RefusalRow{"Quarter", "Q3", kWords},
+        RefusalRow{"NumberThenText", "3 (tahmin)", kWords}, RefusalRow{"Title", "y (log)", kWords},
+        RefusalRow{"Nothing", "", std::nullopt}),
+    [](const ::testing::TestParamInfo<RefusalRow> &row) { return row.param.name; });
+
+struct LookalikeRow {
+    std::string name;
+    std::string text;
+    std::string digits;
+};
+
+void PrintTo(const LookalikeRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class DigitLookalikeTest : public ::testing::TestWithParam<LookalikeRow> {};
+
+TEST_P(DigitLookalikeTest, PutsBackDigitsOnlyAmongDigits)
+{
+    const LookalikeRow &row = GetParam();
+    EXPECT_EQ(withDigitLookalikes(row.text), row.digits);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, DigitLookalikeTest,
+                         ::testing::Values(LookalikeRow{"FactorWithEmDash",
+                                                        "le-\xE2\x80\x94"
+                                                        "4",
+                                                        "1e--4"},
+                                           LookalikeRow{"OffsetDoubled", "+1le3", "+11e3"},
+                                           LookalikeRow{"CapitalOAndI", "IO.5", "10.5"},
+                                           LookalikeRow{"LoneO", "O", "0"},
+                                           LookalikeRow{"WordKept", "log", "log"},
+                                           LookalikeRow{"MonthKept", "Oca", "Oca"},
+                                           LookalikeRow{"UnitKept", "5 ms", "5 ms"}),
+                         [](const ::testing::TestParamInfo<LookalikeRow> &row) {
+                             return row.param.name;
+                         });
 
 } // namespace
 } // namespace tarlen

@@ -70,6 +70,44 @@ QImage plotPicture(const QStringList &xLabels, const QStringList &yLabels)
     return picture;
 }
 
+// Two plots side by side on one page, each with its frame, ticks and labels.
+QImage twoPlotsPicture()
+{
+    QImage picture(900, 480, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.translate(0.5, 0.5);
+    painter.setPen(QPen(Qt::black, 1.0, Qt::SolidLine, Qt::FlatCap));
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(13);
+    painter.setFont(font);
+    struct Plot {
+        double left, right;
+        QStringList x, y;
+    };
+    // The right plot's x axis is the longer one.
+    for (const Plot &plot :
+         {Plot{80.3, 380.3, {"0", "1", "2", "3"}, {"0", "20", "40", "60"}},
+          Plot{480.3, 880.3, {"100", "200", "300", "400"}, {"5", "6", "7", "8"}}}) {
+        painter.drawRect(QRectF(QPointF(plot.left, kTop), QPointF(plot.right, kBottom)));
+        for (int i = 0; i < plot.x.size(); ++i) {
+            const double x = plot.left + 30.07 + 80.0 * i;
+            painter.drawLine(QPointF(x, kBottom), QPointF(x, kBottom + 5));
+            painter.drawText(QRectF(x - 40, kBottom + 8, 80, 20), Qt::AlignHCenter | Qt::AlignTop,
+                             plot.x[i]);
+        }
+        for (int i = 0; i < plot.y.size(); ++i) {
+            const double y = kFirstY + kYStep * i;
+            painter.drawLine(QPointF(plot.left - 5, y), QPointF(plot.left, y));
+            painter.drawText(QRectF(plot.left - 88, y - 10, 80, 20),
+                             Qt::AlignRight | Qt::AlignVCenter, plot.y[i]);
+        }
+    }
+    return picture;
+}
+
 } // namespace
 
 class TestAxesRecognition : public testing::MainWindowTest {
@@ -84,6 +122,9 @@ private slots:
     void lockedPanelReadsNothing();
     void durdurStopsALongReadingAndChangesNothing();
     void pdfPageLabelsAreReadFromItsText();
+    void labelsAreReadWholeOrNamed_data();
+    void labelsAreReadWholeOrNamed();
+    void pressedPlotIsReadOnATwoPlotPage();
 
 private:
     // Presses "Eksenleri &Tanı" and waits until its reading is applied or declined.
@@ -309,6 +350,64 @@ void TestAxesRecognition::pdfPageLabelsAreReadFromItsText()
     QVERIFY(near(state.refY0Pos, PdfPlot::kFirstY));
     QVERIFY(near(state.refY1Pos, PdfPlot::kFirstY + 4 * PdfPlot::kYStep));
     QVERIFY(controls().showScaleBox->isChecked());
+}
+
+void TestAxesRecognition::labelsAreReadWholeOrNamed_data()
+{
+    QTest::addColumn<QStringList>("xLabels");
+    QTest::addColumn<QString>("lastValue"); // typed at the last x tick, empty where declined
+    QTest::addColumn<QString>("named");     // what the message names, empty where none shows
+    auto row = [](const QStringList &labels, const QString &lastValue, const QString &named) {
+        QTest::newRow(qPrintable(labels.first() + u'-' + labels.last()))
+            << labels << lastValue << named;
+    };
+    // Letters an OCR engine restricted to digits dropped: 800 was typed for 800 k.
+    row({"0", "200k", "400k", "600k", "800k", "1M"}, QStringLiteral("1000000"), QString());
+    // Day and month, which read as the decimals 1.03 to 29.03 lie on a line.
+    row({"01.03", "08.03", "15.03", "22.03", "29.03"}, QString(),
+        QStringLiteral("\"01.03\" etiketi sıfırla başlıyor"));
+    // Times, which read without their colons as 1200 to 1330 lie on a line.
+    row({"12:00", "12:30", "13:00", "13:30"}, QString(),
+        QStringLiteral("\"12:00\" etiketi bir tarih ya da saat"));
+}
+
+void TestAxesRecognition::labelsAreReadWholeOrNamed()
+{
+    QFETCH(QStringList, xLabels);
+    QFETCH(QString, lastValue);
+    QFETCH(QString, named);
+    controls().x0ValueBox->clear();
+    controls().x1ValueBox->clear();
+    QVERIFY(readAxesOf(plotPicture(xLabels, {"0", "20", "40", "60", "80"})));
+    QTRY_VERIFY_WITH_TIMEOUT(!controls().y1ValueBox->text().isEmpty(), 20000);
+    QCOMPARE(controls().x1ValueBox->text(), lastValue);
+    if (named.isEmpty()) {
+        QVERIFY2(platform().messages.isEmpty(), qPrintable(platform().messages.value(0).text));
+    } else {
+        QCOMPARE(platform().messages.size(), 1);
+        const QString text = platform().messages[0].text;
+        QVERIFY2(text.contains(QStringLiteral("x ekseni okunmadı: ") + named), qPrintable(text));
+    }
+    // The other axis is read all the same.
+    QCOMPARE(controls().y1ValueBox->text(), QStringLiteral("80"));
+}
+
+void TestAxesRecognition::pressedPlotIsReadOnATwoPlotPage()
+{
+    controls().canvas->setPicture(twoPlotsPicture());
+    // A press inside the right plot: its axes are read, not the left plot's y with its x.
+    pressAt(form(), 650 * 15, 200 * 15);
+    controls().axesButton->click();
+    QVERIFY(QTest::qWaitFor(
+        [&] { return !controls().x0ValueBox->text().isEmpty() || !platform().messages.isEmpty(); },
+        20000));
+    QVERIFY2(platform().messages.isEmpty(), qPrintable(platform().messages.value(0).text));
+    QCOMPARE(controls().x0ValueBox->text(), QStringLiteral("100"));
+    QCOMPARE(controls().x1ValueBox->text(), QStringLiteral("400"));
+    QCOMPARE(controls().y0ValueBox->text(), QStringLiteral("5"));
+    QCOMPARE(controls().y1ValueBox->text(), QStringLiteral("8"));
+    QVERIFY(std::abs(form().state().refX0Pos - (480.3 + 30.07) * 15) <= 1.5);
+    QVERIFY(std::abs(form().state().refY0Point.x - 480.3 * 15) <= 1.5);
 }
 
 QTEST_MAIN(TestAxesRecognition)
