@@ -7,6 +7,21 @@
 
 namespace tarlen {
 
+namespace {
+
+// The coverage summed across a line running in direction (ux, uy) through a point.
+double widthAt(const CoverageField &field, PicturePoint p, double ux, double uy, double reach)
+{
+    constexpr double kStep = 0.25;
+    double sum = 0;
+    for (double t = -reach; t <= reach; t += kStep) {
+        sum += field.sample(p.x - uy * t, p.y + ux * t);
+    }
+    return sum * kStep;
+}
+
+} // namespace
+
 std::optional<double> widthAcross(const CoverageField &field,
                                   const std::vector<PicturePoint> &centre, std::size_t at,
                                   double reach)
@@ -22,18 +37,12 @@ std::optional<double> widthAcross(const CoverageField &field,
     if (length <= 0) {
         return std::nullopt;
     }
-    const double nx = -(b.y - a.y) / length, ny = (b.x - a.x) / length;
-    constexpr double kStep = 0.25;
-    double sum = 0;
-    for (double t = -reach; t <= reach; t += kStep) {
-        sum += field.sample(centre[at].x + nx * t, centre[at].y + ny * t);
-    }
-    return sum * kStep;
+    return widthAt(field, centre[at], (b.x - a.x) / length, (b.y - a.y) / length, reach);
 }
 
 std::optional<double> usualWidth(const CoverageField &field,
                                  const std::vector<PicturePoint> &centre, std::size_t first,
-                                 std::size_t last, double share)
+                                 std::size_t last)
 {
     constexpr double kReach = 8;
     constexpr std::size_t kEvery = 2;
@@ -51,7 +60,7 @@ std::optional<double> usualWidth(const CoverageField &field,
     if (widths.empty()) {
         return std::nullopt;
     }
-    const auto k = std::min(widths.size() - 1, std::size_t(share * double(widths.size())));
+    const std::size_t k = widths.size() / 2;
     std::nth_element(widths.begin(), widths.begin() + std::ptrdiff_t(k), widths.end());
     return widths[k];
 }
@@ -81,14 +90,39 @@ bool onlyPartOfALine(const CoverageField &field, const MarkerShape &picked)
     }
     const std::optional<double> here =
         widthAcross(field, trace.centre, nearest, picked.halfSize + 2);
-    // The line between markers, however close they stand on it.
+    // The line clear of the picked mark, between markers however close they stand on it: the
+    // width that the narrowest sixth of its stretches stay under, read every two pixels along
+    // the trace (which may bridge the thin line between large markers in one step). A trace that
+    // hardly leaves the mark (a marker the tracer takes for a blob) tells nothing.
+    constexpr double kEvery = 2;
+    constexpr std::size_t kFewestClear = 8;
     constexpr double kBetweenMarkers = 0.15;
-    const std::optional<double> usual =
-        usualWidth(field, trace.centre, 0, trace.centre.size(), kBetweenMarkers);
+    constexpr double kAcross = 8;
+    std::vector<double> clear;
+    for (std::size_t i = 1; i < trace.centre.size(); ++i) {
+        const PicturePoint a = trace.centre[i - 1], b = trace.centre[i];
+        const double length = std::hypot(b.x - a.x, b.y - a.y);
+        if (length <= 0) {
+            continue;
+        }
+        const double ux = (b.x - a.x) / length, uy = (b.y - a.y) / length;
+        for (double t = 0; t < length; t += kEvery) {
+            const PicturePoint p{a.x + ux * t, a.y + uy * t};
+            if (std::hypot(p.x - picked.centre.x, p.y - picked.centre.y) > picked.halfSize + 3) {
+                clear.push_back(widthAt(field, p, ux, uy, kAcross));
+            }
+        }
+    }
+    if (clear.size() < kFewestClear) {
+        return false;
+    }
+    const auto k = std::size_t(kBetweenMarkers * double(clear.size()));
+    std::nth_element(clear.begin(), clear.begin() + std::ptrdiff_t(k), clear.end());
+    const double usual = clear[k];
     // A marker on its line is clearly wider than the line: a circle of twice the line's width
     // sums to twice the line across its middle.
     constexpr double kWiderAtMost = 1.3;
-    return here && usual && *usual > 0 && *here <= kWiderAtMost * *usual;
+    return here && usual > 0 && *here <= kWiderAtMost * usual;
 }
 
 } // namespace tarlen

@@ -18,11 +18,10 @@ std::optional<double> widthAcross(const CoverageField &field,
                                   double reach);
 
 // The line's usual width over its points from `first` to `last` (either way round): the middle
-// of the widths read every few points, so crossings and markers on it do not count; or, with a
-// smaller share, the width that share of them stays under (the line between its markers).
+// of the widths read every few points, so crossings and markers on it do not count.
 std::optional<double> usualWidth(const CoverageField &field,
                                  const std::vector<PicturePoint> &centre, std::size_t first,
-                                 std::size_t last, double share = 0.5);
+                                 std::size_t last);
 
 // Whether a picked filled "marker" on a line is only a stretch of that line: the line is no
 // wider across it than along the rest of the line.

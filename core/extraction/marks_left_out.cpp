@@ -23,7 +23,6 @@ struct Mark {
     bool atTheEdge = false; // cut by the picture's edge
     int width() const { return maxX - minX + 1; }
     int height() const { return maxY - minY + 1; }
-    double fill() const { return double(count) / double(width() * height()); }
 };
 
 class InkMarks {
@@ -62,8 +61,8 @@ public:
             mark.maxX = std::max(mark.maxX, px);
             mark.minY = std::min(mark.minY, py);
             mark.maxY = std::max(mark.maxY, py);
-            mark.atTheEdge = mark.atTheEdge || px == 0 || py == 0 || px == width_ - 1 ||
-                             py == height_ - 1;
+            mark.atTheEdge =
+                mark.atTheEdge || px == 0 || py == 0 || px == width_ - 1 || py == height_ - 1;
             mark.large = mark.large || mark.width() > largest || mark.height() > largest;
             if (!mark.large) {
                 mark.pixels.push_back({px, py});
@@ -99,8 +98,15 @@ private:
     std::vector<std::uint8_t> seen_;
 };
 
-// Whether a mark closes round background: an outline, not a filled shape.
-bool hollow(const Mark &mark)
+// A mark's outline filled in, laid on a square grid over its box, so marks of a shape compare
+// whatever their size; and whether it closes round background (an outline, not a filled shape).
+struct Silhouette {
+    static constexpr int kGrid = 12;
+    std::vector<float> cells = std::vector<float>(kGrid * kGrid, 0.0f);
+    bool hollow = false;
+};
+
+Silhouette silhouetteOf(const Mark &mark)
 {
     // Its box and a pixel round it; the background joined to the border side by side.
     const int x0 = mark.minX - 1, y0 = mark.minY - 1;
@@ -123,7 +129,29 @@ bool hollow(const Mark &mark)
             }
         }
     }
-    return std::find(cell.begin(), cell.end(), std::uint8_t{0}) != cell.end();
+    Silhouette s;
+    s.hollow = std::find(cell.begin(), cell.end(), std::uint8_t{0}) != cell.end();
+    // Each grid cell read at the pixel under its middle.
+    const int n = Silhouette::kGrid;
+    for (int gj = 0; gj < n; ++gj) {
+        for (int gi = 0; gi < n; ++gi) {
+            const int i = 1 + (2 * gi + 1) * mark.width() / (2 * n);
+            const int j = 1 + (2 * gj + 1) * mark.height() / (2 * n);
+            s.cells[std::size_t(gj * n + gi)] = cell[std::size_t(j * w + i)] != 2 ? 1.0f : 0.0f;
+        }
+    }
+    return s;
+}
+
+// How much two silhouettes overlap: their common part over their union.
+double overlap(const Silhouette &a, const Silhouette &b)
+{
+    double common = 0, either = 0;
+    for (std::size_t k = 0; k < a.cells.size(); ++k) {
+        common += std::min(a.cells[k], b.cells[k]);
+        either += std::max(a.cells[k], b.cells[k]);
+    }
+    return either > 0 ? common / either : 0;
 }
 
 // The centroid of the coverage over a mark's box and a pixel round it.
@@ -176,18 +204,23 @@ std::vector<PicturePoint> marksLeftOut(const CoverageField &field, const MarkerS
     if (picked.large) {
         return left;
     }
-    const bool pickedHollow = hollow(picked);
+    const Silhouette pickedShape = silhouetteOf(picked);
     const int side = std::max(picked.width(), picked.height());
-    // A marker drawn a pixel wider or narrower, or a fax's ragged edge.
-    const double sizeSlack = std::max(1.5, 0.3 * side);
-    constexpr double kFillSlack = 0.15;
-    constexpr double kFewestPixels = 0.6, kMostPixels = 1.65;
+    // A marker drawn a pixel wider or narrower (a small disc then has half or twice the
+    // pixels), or a fax's ragged edge; of the same shape (a circle and a triangle of a size
+    // overlap by under four fifths).
+    const double sizeSlack = std::max(2.0, 0.3 * side);
+    constexpr double kFewestPixels = 0.45, kMostPixels = 2.2;
+    constexpr double kLeastOverlap = 0.7;
     auto alike = [&](const Mark &m) {
-        return !m.large && !m.atTheEdge && std::abs(m.width() - picked.width()) <= sizeSlack &&
-               std::abs(m.height() - picked.height()) <= sizeSlack &&
-               double(m.count) >= kFewestPixels * double(picked.count) &&
-               double(m.count) <= kMostPixels * double(picked.count) &&
-               std::abs(m.fill() - picked.fill()) <= kFillSlack && hollow(m) == pickedHollow;
+        if (m.large || m.atTheEdge || std::abs(m.width() - picked.width()) > sizeSlack ||
+            std::abs(m.height() - picked.height()) > sizeSlack ||
+            double(m.count) < kFewestPixels * double(picked.count) ||
+            double(m.count) > kMostPixels * double(picked.count)) {
+            return false;
+        }
+        const Silhouette shape = silhouetteOf(m);
+        return shape.hollow == pickedShape.hollow && overlap(shape, pickedShape) >= kLeastOverlap;
     };
     const double nearby = 6 * search.picked.halfSize + 12;
     NearbyPoints found(nearby);

@@ -104,11 +104,11 @@ std::optional<TraceBreak> beyondEnd(const CoverageField &field, const LineTrace 
                 shared += traced.anyCloserThan(p, *width / 2 + 1.5) ? 1 : 0;
             }
             constexpr double kTurnsAtMost = 0.64; // cosine of the widest turn, 50 degrees
-            const bool goesOn =
-                leaving && along > 0 && aside <= 2 + along * spread &&
-                leaving->x * ahead->x + leaving->y * ahead->y >= kTurnsAtMost &&
-                lengthOf(other) >= shortest && otherWidth &&
-                *otherWidth >= 0.6 * *width && *otherWidth <= 1.6 * *width && 5 * shared <= m;
+            const bool goesOn = leaving && along > 0 && aside <= 2 + along * spread &&
+                                leaving->x * ahead->x + leaving->y * ahead->y >= kTurnsAtMost &&
+                                lengthOf(other) >= shortest && otherWidth &&
+                                *otherWidth >= 0.6 * *width && *otherWidth <= 1.6 * *width &&
+                                5 * shared <= m;
             if (goesOn) {
                 // A few pixels into it, where a press surely lands on its ink.
                 constexpr std::size_t kIn = 3;
