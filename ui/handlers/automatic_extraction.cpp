@@ -440,6 +440,7 @@ QString AutomaticExtraction::whereOnCanvas(PicturePoint p)
     const float x = float(p.x * kTwipsPerPixel);
     const float y = float(p.y * kTwipsPerPixel);
     const char separator = form_.platform().decimalSeparator();
+    readPatternOptions(form_.controls(), form_.state());
     const PointReadout r = readOutPoint(form_.controls(), form_.state(), separator, x, y);
     if (r.real.x && r.real.y && std::isfinite(r.real.x->value) && std::isfinite(r.real.y->value))
         return QStringLiteral("x = %1, y = %2")
