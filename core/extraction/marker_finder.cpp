@@ -1,5 +1,6 @@
 #include "core/extraction/marker_finder.h"
 
+#include "core/extraction/line_width.h"
 #include "core/extraction/marker_separation.h"
 #include "core/extraction/nearby_points.h"
 #include "core/extraction/strung_markers.h"
@@ -1173,6 +1174,12 @@ std::optional<MarkerShape> pickMarker(const CoverageField &field, PicturePoint p
     return pickMarkerAs(field, press, false);
 }
 
+bool markBesideText(const CoverageField &field, PicturePoint centre, double halfSize,
+                    const std::vector<PicturePoint> &others)
+{
+    return besideText(field, centre, halfSize, others, false);
+}
+
 namespace {
 
 MarkerSearch findMarkersOfColour(CoverageField &field, PicturePoint press,
@@ -1242,6 +1249,11 @@ MarkerSearch findMarkers(CoverageField &field, PicturePoint press, const MarkerO
     // A search that kept no marker found none: it is never offered as a find of no points.
     if (search.outcome == MarkerOutcome::Found && search.centres.empty()) {
         search.outcome = MarkerOutcome::NoMarkerAtPress;
+    }
+    // Nor is a stretch of a plain line, which matches itself all along the line.
+    if (search.outcome == MarkerOutcome::Found && onlyPartOfALine(field, search.picked)) {
+        search.outcome = MarkerOutcome::NoMarkerAtPress;
+        search.centres.clear();
     }
     return search;
 }

@@ -49,6 +49,12 @@ struct MarkerSearch {
 // one by what is left when everything as thin as the line is taken away.
 std::optional<MarkerShape> pickMarker(const CoverageField &field, PicturePoint press);
 
+// Whether a mark of a series' colour at a centre stands in a line of text: a legend's sample with
+// its label to its right, or a glyph with other glyphs close beside it; `others`, the series'
+// markers near it, are no text.
+bool markBesideText(const CoverageField &field, PicturePoint centre, double halfSize,
+                    const std::vector<PicturePoint> &others);
+
 // Every mark of the picked marker's colour, shape and size in the picture, each centre the
 // centroid of its coverage; markers that touch or overlap are taken apart by the picked marker's
 // shape and centred by a fit of it. A press on a marker in such a clump picks a lone marker of the

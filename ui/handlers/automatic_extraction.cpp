@@ -4,8 +4,11 @@
 #include "core/extraction/line_tracker.h"
 #include "core/extraction/mark_coverage.h"
 #include "core/extraction/marker_finder.h"
+#include "core/extraction/marks_left_out.h"
 #include "core/extraction/point_placement.h"
+#include "core/extraction/trace_breaks.h"
 #include "core/files/points_file.h"
+#include "core/numbers/general_number_text.h"
 #include "core/vector/vector_curves.h"
 #include "core/vector/vector_markers.h"
 #include "ui/canvas/graph_canvas.h"
@@ -65,6 +68,10 @@ struct Found {
     // Taken from the paths the PDF page draws, not from its pixels: then the curve's vertices.
     bool drawn = false;
     std::vector<PicturePoint> vertices;
+    // Markers: marks of the series' colour and size that did not match its shape.
+    std::vector<PicturePoint> leftOut;
+    // A line: where it stops though its ink goes on.
+    std::vector<TraceBreak> breaks;
 };
 
 // A press finds a drawn curve or marker within this many picture pixels.
@@ -124,7 +131,7 @@ Found runFinder(QImage picture, PicturePoint press, ExtractionSettings settings,
         if (std::optional<Found> drawn = findOnPageDrawing(*pdf, press, settings, stop))
             return *drawn;
         if (stop && stop->load())
-            return {Found::Outcome::Cancelled, {}, false, false, {}};
+            return {Found::Outcome::Cancelled, {}, false, false, {}, {}, {}};
     }
     // The layouts the finder reads in place; any other is converted first.
     if (!pictureViewOf(picture))
@@ -143,6 +150,7 @@ Found runFinder(QImage picture, PicturePoint press, ExtractionSettings settings,
             found.outcome = Found::Outcome::Found;
             found.points = trace.centre;
             found.closed = trace.closed;
+            found.breaks = breaksBeyondEnds(field, trace);
             break;
         case TraceOutcome::NoLineAtPress:
             found.outcome = Found::Outcome::NoMark;
@@ -163,6 +171,7 @@ Found runFinder(QImage picture, PicturePoint press, ExtractionSettings settings,
         case MarkerOutcome::Found:
             found.outcome = Found::Outcome::Found;
             found.points = search.centres;
+            found.leftOut = marksLeftOut(field, search);
             break;
         case MarkerOutcome::NoMarkerAtPress:
             found.outcome = Found::Outcome::NoShape;
@@ -208,6 +217,8 @@ private:
     void placeWindow();
     void showPreview();
     std::optional<QString> missingValues();
+    QString whereOnCanvas(PicturePoint p);
+    QString shortfall(bool lone);
     void keepValuesWindowClear();
 
     MainWindow &form_;
@@ -368,6 +379,13 @@ void AutomaticExtraction::place()
     std::vector<PicturePoint> points;
     if (settings.kind == ExtractionSettings::Kind::Markers) {
         points = found_->points;
+        if (settings.looseMarkers && !found_->leftOut.empty()) {
+            points.insert(points.end(), found_->leftOut.begin(), found_->leftOut.end());
+            std::sort(points.begin(), points.end(),
+                      [](const PicturePoint &a, const PicturePoint &b) {
+                          return a.x < b.x || (a.x == b.x && a.y < b.y);
+                      });
+        }
     } else if (settings.spacing == ExtractionSettings::Spacing::Vertices) {
         if (!found_->drawn) {
             window_->showNote(QStringLiteral("Her köşe yalnız PDF sayfasında çizili eğrilerde "
@@ -412,11 +430,56 @@ void AutomaticExtraction::showPreview()
     for (std::size_t i = 0; i < placed_.size(); ++i)
         (dropped_[i] ? dropped : kept).push_back(placed_[i]);
     form_.controls().canvas->setPreview(kept, QColor::fromRgba(kPreviewColour), dropped);
-    const bool lone = kept.size() == 1 && dropped.isEmpty() &&
-                      window_->settings().kind == ExtractionSettings::Kind::Markers;
-    window_->showCount(int(kept.size()),
-                       lone ? QStringLiteral("bu biçimde ve renkte ikinci bir simge yok.")
-                            : QString());
+    window_->showCount(int(kept.size()), shortfall(kept.size() == 1 && dropped.isEmpty()));
+}
+
+// A place on the canvas as the user reads it: its real values where the calibration gives them,
+// else its canvas position.
+QString AutomaticExtraction::whereOnCanvas(PicturePoint p)
+{
+    const float x = float(p.x * kTwipsPerPixel);
+    const float y = float(p.y * kTwipsPerPixel);
+    const char separator = form_.platform().decimalSeparator();
+    readPatternOptions(form_.controls(), form_.state());
+    const PointReadout r = readOutPoint(form_.controls(), form_.state(), separator, x, y);
+    if (r.real.x && r.real.y && std::isfinite(r.real.x->value) && std::isfinite(r.real.y->value))
+        return QStringLiteral("x = %1, y = %2")
+            .arg(QString::fromStdString(r.xText).trimmed(),
+                 QString::fromStdString(r.yText).trimmed());
+    return QStringLiteral("(%1; %2)")
+        .arg(QString::fromLatin1(generalNumberText(x, separator)),
+             QString::fromLatin1(generalNumberText(y, separator)));
+}
+
+// Why the batch may be short: marks like the series' left out, a line going on past its end, a
+// marker with no second one.
+QString AutomaticExtraction::shortfall(bool lone)
+{
+    const ExtractionSettings settings = window_->settings();
+    switch (settings.kind) {
+    case ExtractionSettings::Kind::Markers: {
+        const int left = int(found_->leftOut.size());
+        if (left > 0 && !settings.looseMarkers)
+            return QStringLiteral("bu renkte ve boyutta %1 iz daha var, biçimi tam uymuyor; "
+                                  "almak için \"Benzerleri de al\"ı seçiniz.")
+                .arg(left);
+        if (left > 0)
+            return QStringLiteral("%1 tanesi biçimi tam uymayan benzerleri.").arg(left);
+        return lone ? QStringLiteral("bu biçimde ve renkte ikinci bir simge yok.") : QString();
+    }
+    case ExtractionSettings::Kind::Line: {
+        const std::vector<TraceBreak> &breaks = found_->breaks;
+        if (breaks.size() == 1)
+            return QStringLiteral("eğri %1 noktasında kesildi; kalanı için %2 yakınına basınız.")
+                .arg(whereOnCanvas(breaks.front().stop), whereOnCanvas(breaks.front().resume));
+        if (breaks.size() == 2)
+            return QStringLiteral("eğri iki ucunda da kesildi; kalanı için %1 ve %2 yakınlarına "
+                                  "basınız.")
+                .arg(whereOnCanvas(breaks.front().resume), whereOnCanvas(breaks.back().resume));
+        return QString();
+    }
+    }
+    return QString();
 }
 
 void AutomaticExtraction::toggleDropped(float xTwips, float yTwips)

@@ -1,6 +1,7 @@
 #include "ui/windows/extraction_window.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -33,9 +34,16 @@ ExtractionWindow::ExtractionWindow(QWidget *parent) : QDialog(parent)
         QStringLiteral("Simgeler (Alt+S): tıklanan simgeyle aynı renk, şekil ve "
                        "boyuttaki bütün simgeleri bulur"));
     lineKind_->setChecked(true);
+    looseMarkers_ = new QCheckBox(QStringLiteral("&Benzerleri de al"), kindBox);
+    looseMarkers_->setObjectName(QStringLiteral("looseMarkers"));
+    looseMarkers_->setToolTip(
+        QStringLiteral("Benzerleri de al (Alt+B): simgeyle aynı renkte ve aşağı yukarı aynı "
+                       "boyutta olup pikseli pikseline uymayan izleri de alır"));
+    looseMarkers_->setEnabled(false);
     auto *kindRow = new QHBoxLayout(kindBox);
     kindRow->addWidget(lineKind_);
     kindRow->addWidget(markerKind_);
+    kindRow->addWidget(looseMarkers_);
 
     auto *spacingBox = new QGroupBox(QStringLiteral("Eğride noktalar"), this);
     spacingBox->setObjectName(QStringLiteral("spacingBox"));
@@ -135,6 +143,8 @@ ExtractionWindow::ExtractionWindow(QWidget *parent) : QDialog(parent)
                 emit settingsChanged();
         });
     connect(lineKind_, &QRadioButton::toggled, spacingBox, &QWidget::setEnabled);
+    connect(markerKind_, &QRadioButton::toggled, looseMarkers_, &QWidget::setEnabled);
+    connect(looseMarkers_, &QCheckBox::toggled, this, &ExtractionWindow::settingsChanged);
     connect(pixels_, &QSpinBox::valueChanged, this, &ExtractionWindow::settingsChanged);
     connect(tolerance_, &QSpinBox::valueChanged, this, &ExtractionWindow::settingsChanged);
     connect(realXStep_, &QLineEdit::editingFinished, this, &ExtractionWindow::settingsChanged);
@@ -154,6 +164,7 @@ ExtractionSettings ExtractionWindow::settings() const
                                            : ExtractionSettings::Spacing::Pixels;
     s.pixels = pixels_->value();
     s.tolerance = tolerance_->value();
+    s.looseMarkers = looseMarkers_->isChecked();
     // The step is read with the full stop or the user's own decimal separator.
     QString typed = realXStep_->text().trimmed();
     bool ok = false;

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <optional>
 
+class QCheckBox;
 class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
@@ -24,6 +25,9 @@ struct ExtractionSettings {
     int pixels = 10;                 // a point every this many pixels along the line
     std::optional<double> realXStep; // a point at every multiple of this real x, when typed
     int tolerance = 40;              // colour tolerance, RGB units
+    // Markers: the marks of the series' colour and about its size that do not match its shape
+    // pixel for pixel are taken too.
+    bool looseMarkers = false;
 };
 
 // "Otomatik Çıkarım": picks a whole line or every marker of a series from one press on the
@@ -61,6 +65,7 @@ protected:
 private:
     QRadioButton *lineKind_ = nullptr;
     QRadioButton *markerKind_ = nullptr;
+    QCheckBox *looseMarkers_ = nullptr;
     QRadioButton *byPixels_ = nullptr;
     QRadioButton *byRealX_ = nullptr;
     QRadioButton *byVertices_ = nullptr;

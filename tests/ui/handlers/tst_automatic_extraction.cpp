@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QKeySequence>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTest>
 #include <cmath>
@@ -61,6 +63,76 @@ QImage pictureWithALineAndMarkers()
     return picture;
 }
 
+// Pixel column x of the sample calibration's real x (1320 twips is 10, 6870 is 60).
+double pixelOfRealX(double x)
+{
+    return (1320 + (x - 10) * 111) / 15;
+}
+
+// A 2 px line across, hidden from x = 200 to 250 by a gap, or by a legend box over it.
+constexpr double kHiddenFrom = 200;
+constexpr double kHiddenTo = 250;
+double brokenLineY(double x)
+{
+    return 160.3 - (x - 30) * 99.6 / 440;
+}
+
+QImage pictureWithABrokenLine(bool legendBox)
+{
+    QImage picture(500, 300, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(0.5, 0.5);
+    painter.setPen(QPen(QColor(31, 119, 180), 2.0, Qt::SolidLine, Qt::FlatCap));
+    painter.drawLine(QPointF(30, brokenLineY(30)), QPointF(470, brokenLineY(470)));
+    painter.setPen(legendBox ? QPen(Qt::black, 1.0) : QPen(Qt::NoPen));
+    painter.setBrush(Qt::white);
+    painter.drawRect(QRectF(kHiddenFrom, 90, kHiddenTo - kHiddenFrom, 60));
+    if (legendBox) {
+        // Its sample, too short to go on with, and its label.
+        painter.setPen(QPen(QColor(31, 119, 180), 2.0, Qt::SolidLine, Qt::FlatCap));
+        painter.drawLine(QPointF(206, 100.3), QPointF(222, 100.3));
+        painter.fillRect(QRectF(226, 96, 20, 8), Qt::black);
+    }
+    return picture;
+}
+
+// Ten black squares without anti-aliasing, 7 x 8 and 8 x 7 px by turns.
+QPointF squareCentre(int k)
+{
+    const int w = 7 + k % 2, h = 8 - k % 2;
+    const int x0 = 40 + 45 * k, y0 = 150 + int(40 * std::sin(0.7 * k));
+    return QPointF(x0 + (w - 1) / 2.0, y0 + (h - 1) / 2.0);
+}
+
+QImage pictureWithAliasedSquares()
+{
+    QImage picture(500, 300, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    for (int k = 0; k < 10; ++k) {
+        const int w = 7 + k % 2, h = 8 - k % 2;
+        const QPointF c = squareCentre(k);
+        const int x0 = int(c.x() - (w - 1) / 2.0), y0 = int(c.y() - (h - 1) / 2.0);
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x)
+                picture.setPixel(x, y, 0xFF000000);
+    }
+    return picture;
+}
+
+QImage pictureWithAWideLine()
+{
+    QImage picture(500, 300, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(0.5, 0.5);
+    painter.setPen(QPen(QColor(31, 119, 180), 4.0, Qt::SolidLine, Qt::FlatCap));
+    painter.drawLine(QPointF(30, brokenLineY(30)), QPointF(470, brokenLineY(470)));
+    return picture;
+}
+
 } // namespace
 
 class TestAutomaticExtraction : public testing::MainWindowTest {
@@ -84,6 +156,8 @@ private slots:
     void statusClearedByUndoANewPickAndReopening();
     void valuesWindowKeepsClearOfIt();
     void rightPressDropsAPreviewedPointAndTakesItBack();
+    void shortBatchSaysWhereTheRestIs_data();
+    void shortBatchSaysWhereTheRestIs();
 
 private:
     ExtractionWindow *openWindow();
@@ -469,6 +543,78 @@ void TestAutomaticExtraction::rightPressDropsAPreviewedPointAndTakesItBack()
     const QList<QByteArray> records = fileBytes(QStringLiteral("_2.txt")).trimmed().split('\n');
     QCOMPARE(records.size(), 4);
     QCOMPARE(valuesEntries(form()).size(), 4);
+}
+
+void TestAutomaticExtraction::shortBatchSaysWhereTheRestIs_data()
+{
+    QTest::addColumn<QImage>("picture");
+    QTest::addColumn<bool>("markers");
+    QTest::addColumn<QPointF>("press");
+    QTest::addColumn<QString>("status");
+    const QString broken =
+        QStringLiteral("^Bulunan nokta: \\d+ — eğri x = ([-0-9,.]+), y = \\S+ noktasında "
+                       "kesildi; kalanı için x = ([-0-9,.]+), y = \\S+ yakınına basınız\\.$");
+    QTest::newRow("curve broken by a gap")
+        << pictureWithABrokenLine(false) << false << QPointF(100, brokenLineY(100)) << broken;
+    QTest::newRow("curve under a legend box")
+        << pictureWithABrokenLine(true) << false << QPointF(100, brokenLineY(100)) << broken;
+    QTest::newRow("aliased squares 7 x 8 and 8 x 7")
+        << pictureWithAliasedSquares() << true << squareCentre(3)
+        << QStringLiteral("^Bulunan nokta: (\\d+) — bu renkte ve boyutta (\\d+) iz daha var, "
+                          "biçimi tam uymuyor; almak için \"Benzerleri de al\"ı seçiniz\\.$");
+    QTest::newRow("markers on a plain wide line")
+        << pictureWithAWideLine() << true << QPointF(250, brokenLineY(250))
+        << QStringLiteral("^Bulunan nokta: 0 — tıklanan yerde simge biçiminde bir iz yok\\.$");
+}
+
+void TestAutomaticExtraction::shortBatchSaysWhereTheRestIs()
+{
+    QFETCH(QImage, picture);
+    QFETCH(bool, markers);
+    QFETCH(QPointF, press);
+    QFETCH(QString, status);
+    controls().canvas->setPicture(picture);
+    testing::calibrateSampleGraph(form());
+    form().state().lineNumber = 1;
+    ExtractionWindow *window = openWindow();
+    QVERIFY(window);
+    if (markers)
+        window->findChild<QRadioButton *>(QStringLiteral("markerKind"))->click();
+    const QString said = statusAfterPickAt(*window, press);
+    const QRegularExpressionMatch match = QRegularExpression(status).match(said);
+    QVERIFY2(match.hasMatch(), qPrintable(said));
+    if (status.contains(QStringLiteral("kesildi"))) {
+        // Where it stopped and where the rest starts, as the x a press there reads.
+        const auto realX = [&](int group) {
+            return match.captured(group).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+        };
+        QVERIFY(std::abs(pixelOfRealX(realX(1)) - kHiddenFrom) <= 2);
+        const double resume = pixelOfRealX(realX(2));
+        QVERIFY(resume >= kHiddenTo && resume <= kHiddenTo + 8);
+        // A press there takes the rest, to the line's end.
+        QVERIFY(pickAt(QPointF(resume, brokenLineY(resume))));
+        const QVector<QPointF> rest = controls().canvas->preview();
+        QVERIFY(std::abs(rest.front().x() - kHiddenTo) <= 8);
+        QVERIFY(std::abs(rest.back().x() - 470) <= 2);
+    } else if (!match.captured(2).isEmpty()) {
+        // Offered, the marks left out are taken by the looser match, each at its centre.
+        QCOMPARE(match.captured(1).toInt() + match.captured(2).toInt(), 10);
+        auto *loose = window->findChild<QCheckBox *>(QStringLiteral("looseMarkers"));
+        QCOMPARE(QKeySequence::mnemonic(loose->text()), QKeySequence(Qt::ALT | Qt::Key_B));
+        loose->click();
+        const QVector<QPointF> preview = controls().canvas->preview();
+        QCOMPARE(preview.size(), 10);
+        for (int k = 0; k < 10; ++k)
+            QVERIFY(std::hypot(preview[k].x() - squareCentre(k).x(),
+                               preview[k].y() - squareCentre(k).y()) < 0.05);
+        QCOMPARE(window->status(),
+                 QStringLiteral("Bulunan nokta: 10 — %1 tanesi biçimi tam uymayan benzerleri.")
+                     .arg(match.captured(2)));
+        window->findChild<QPushButton *>(QStringLiteral("addPoints"))->click();
+        QCOMPARE(fileBytes(QStringLiteral("_1.txt")).count('\n'), 10);
+    } else {
+        QVERIFY(controls().canvas->preview().isEmpty());
+    }
 }
 
 QTEST_MAIN(TestAutomaticExtraction)
