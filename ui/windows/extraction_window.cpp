@@ -34,10 +34,10 @@ ExtractionWindow::ExtractionWindow(QWidget *parent) : QDialog(parent)
         QStringLiteral("Simgeler (Alt+S): tıklanan simgeyle aynı renk, şekil ve "
                        "boyuttaki bütün simgeleri bulur"));
     lineKind_->setChecked(true);
-    looseMarkers_ = new QCheckBox(QStringLiteral("&Benzerleri de al"), kindBox);
+    looseMarkers_ = new QCheckBox(QStringLiteral("Benzerleri &de al"), kindBox);
     looseMarkers_->setObjectName(QStringLiteral("looseMarkers"));
     looseMarkers_->setToolTip(
-        QStringLiteral("Benzerleri de al (Alt+B): simgeyle aynı renkte ve aşağı yukarı aynı "
+        QStringLiteral("Benzerleri de al (Alt+D): simgeyle aynı renkte ve aşağı yukarı aynı "
                        "boyutta olup pikseli pikseline uymayan izleri de alır"));
     looseMarkers_->setEnabled(false);
     auto *kindRow = new QHBoxLayout(kindBox);

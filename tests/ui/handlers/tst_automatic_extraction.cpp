@@ -600,7 +600,7 @@ void TestAutomaticExtraction::shortBatchSaysWhereTheRestIs()
         // Offered, the marks left out are taken by the looser match, each at its centre.
         QCOMPARE(match.captured(1).toInt() + match.captured(2).toInt(), 10);
         auto *loose = window->findChild<QCheckBox *>(QStringLiteral("looseMarkers"));
-        QCOMPARE(QKeySequence::mnemonic(loose->text()), QKeySequence(Qt::ALT | Qt::Key_B));
+        QCOMPARE(QKeySequence::mnemonic(loose->text()), QKeySequence(Qt::ALT | Qt::Key_D));
         loose->click();
         const QVector<QPointF> preview = controls().canvas->preview();
         QCOMPARE(preview.size(), 10);
