@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStringList>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -65,6 +66,8 @@ struct Found {
     // Taken from the paths the PDF page draws, not from its pixels: then the curve's vertices.
     bool drawn = false;
     std::vector<PicturePoint> vertices;
+    // Found in the pixels of a PDF page whose drawing has no curve or marker at the press.
+    bool pdfPixels = false;
 };
 
 // A press finds a drawn curve or marker within this many picture pixels.
@@ -90,7 +93,7 @@ std::optional<Found> findOnPageDrawing(const PdfPageSource &pdf, PicturePoint pr
     found.drawn = true;
     switch (settings.kind) {
     case ExtractionSettings::Kind::Line: {
-        const std::optional<VectorCurve> curve = curveNear(pageCurves(*drawing), at, reach);
+        const std::optional<VectorCurve> curve = curveAtPress(*drawing, at, reach);
         if (!curve)
             return std::nullopt;
         for (const PagePoint &vertex : curveVertices(*curve))
@@ -124,13 +127,14 @@ Found runFinder(QImage picture, PicturePoint press, ExtractionSettings settings,
         if (std::optional<Found> drawn = findOnPageDrawing(*pdf, press, settings, stop))
             return *drawn;
         if (stop && stop->load())
-            return {Found::Outcome::Cancelled, {}, false, false, {}};
+            return {Found::Outcome::Cancelled, {}, false, false, {}, false};
     }
     // The layouts the finder reads in place; any other is converted first.
     if (!pictureViewOf(picture))
         picture = picture.convertToFormat(QImage::Format_RGB32);
     const PictureView view = *pictureViewOf(picture);
     Found found;
+    found.pdfPixels = pdf.has_value();
     const std::optional<Rgb> mark = sampleMarkColour(view, press);
     if (!mark)
         return found;
@@ -414,9 +418,14 @@ void AutomaticExtraction::showPreview()
     form_.controls().canvas->setPreview(kept, QColor::fromRgba(kPreviewColour), dropped);
     const bool lone = kept.size() == 1 && dropped.isEmpty() &&
                       window_->settings().kind == ExtractionSettings::Kind::Markers;
-    window_->showCount(int(kept.size()),
-                       lone ? QStringLiteral("bu biçimde ve renkte ikinci bir simge yok.")
-                            : QString());
+    QStringList notes;
+    if (lone)
+        notes << QStringLiteral("bu biçimde ve renkte ikinci bir simge yok.");
+    // The page's paths gave nothing here: say that these points come from its pixels.
+    if (found_ && found_->pdfPixels)
+        notes << QStringLiteral("PDF sayfasında burada çizili bir eğri ya da simge yok; "
+                                "noktalar resimden bulundu.");
+    window_->showCount(int(kept.size()), notes.join(QLatin1Char(' ')));
 }
 
 void AutomaticExtraction::toggleDropped(float xTwips, float yTwips)
