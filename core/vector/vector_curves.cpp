@@ -253,8 +253,10 @@ void reachEnds(VectorCurve &curve, double gap)
     }
 }
 
-// The curves joined across the gaps of lines broken round their data points.
-std::vector<VectorCurve> joinedAcrossGaps(std::vector<VectorCurve> curves)
+// The picked curve grown across the gaps of a line broken round its data points, from the
+// other curves: looked for from the picked curve's ends only, so a page of many short straight
+// pieces (crosses, hatching) costs no search of its own.
+VectorCurve grownAcrossGaps(const std::vector<VectorCurve> &curves, std::size_t picked)
 {
     EndGrid ends(2 * kMaxGap);
     for (std::size_t i = 0; i < curves.size(); ++i) {
@@ -262,32 +264,61 @@ std::vector<VectorCurve> joinedAcrossGaps(std::vector<VectorCurve> curves)
         ends.add(curves[i].points.back().at, i);
     }
     std::vector<bool> used(curves.size(), false);
-    std::vector<VectorCurve> joined;
-    for (std::size_t i = 0; i < curves.size(); ++i) {
-        if (used[i])
-            continue;
-        used[i] = true;
-        VectorCurve curve = curves[i];
-        std::optional<double> gap;
-        for (int side = 0; side < 2; ++side) {
-            while (const auto next = gapContinuation(curve, curves, used, ends, gap)) {
-                used[next->piece] = true;
-                VectorCurve piece = curves[next->piece];
-                if (next->fromBack)
-                    reverse(piece);
-                // The two ends give way to the data point between them.
-                curve.points.back().at = next->point;
-                curve.points.insert(curve.points.end(), piece.points.begin() + 1,
-                                    piece.points.end());
-                gap = gap.value_or(next->gap);
-            }
-            reverse(curve);
+    used[picked] = true;
+    VectorCurve curve = curves[picked];
+    std::optional<double> gap;
+    for (int side = 0; side < 2; ++side) {
+        while (const auto next = gapContinuation(curve, curves, used, ends, gap)) {
+            used[next->piece] = true;
+            VectorCurve piece = curves[next->piece];
+            if (next->fromBack)
+                reverse(piece);
+            // The two ends give way to the data point between them.
+            curve.points.back().at = next->point;
+            curve.points.insert(curve.points.end(), piece.points.begin() + 1, piece.points.end());
+            gap = gap.value_or(next->gap);
         }
-        if (gap)
-            reachEnds(curve, *gap);
-        joined.push_back(std::move(curve));
+        reverse(curve);
     }
-    return joined;
+    if (gap)
+        reachEnds(curve, *gap);
+    return curve;
+}
+
+// The index of the curve passing nearest the press within the tolerance, a curve that is no
+// rule before any rule.
+std::optional<std::size_t> nearestCurve(const std::vector<VectorCurve> &curves, PagePoint press,
+                                        double tolerance)
+{
+    std::optional<std::size_t> nearest[2];
+    double nearestDistance[2] = {tolerance, tolerance};
+    for (std::size_t c = 0; c < curves.size(); ++c) {
+        const int rule = isRule(curves[c]) ? 1 : 0;
+        const std::vector<PagePoint> steps = flattened(curves[c]);
+        for (std::size_t i = 0; i + 1 < steps.size(); ++i) {
+            const double d = distanceToSegment(press, steps[i], steps[i + 1]);
+            if (d <= nearestDistance[rule]) {
+                nearestDistance[rule] = d;
+                nearest[rule] = c;
+            }
+        }
+    }
+    return nearest[0] ? nearest[0] : nearest[1];
+}
+
+// Whether the piece's bounds meet the frame (within the coordinates' precision).
+bool meets(const VectorCurve &piece, const PageRect &frame)
+{
+    const auto [left, right] =
+        std::minmax_element(piece.points.begin(), piece.points.end(),
+                            [](const PathPoint &a, const PathPoint &b) { return a.at.x < b.at.x; });
+    const auto [top, bottom] =
+        std::minmax_element(piece.points.begin(), piece.points.end(),
+                            [](const PathPoint &a, const PathPoint &b) { return a.at.y < b.at.y; });
+    return left->at.x <= frame.right + kCoordinatePrecision &&
+           right->at.x >= frame.left - kCoordinatePrecision &&
+           top->at.y <= frame.bottom + kCoordinatePrecision &&
+           bottom->at.y >= frame.top - kCoordinatePrecision;
 }
 
 } // namespace
@@ -303,11 +334,7 @@ std::vector<VectorCurve> pageCurves(const PageDrawing &page, const std::optional
                 appendClippedPieces(path, subpath, pieces);
     }
     if (frame)
-        std::erase_if(pieces, [&](const VectorCurve &piece) {
-            return std::none_of(piece.points.begin(), piece.points.end(), [&](const PathPoint &p) {
-                return frame->reaches(p.at, kCoordinatePrecision);
-            });
-        });
+        std::erase_if(pieces, [&](const VectorCurve &piece) { return !meets(piece, *frame); });
 
     EndGrid ends(kJoinDistance);
     for (std::size_t i = 0; i < pieces.size(); ++i) {
@@ -355,7 +382,7 @@ std::vector<VectorCurve> pageCurves(const PageDrawing &page, const std::optional
         }
         curves.push_back(std::move(curve));
     }
-    return joinedAcrossGaps(std::move(curves));
+    return curves;
 }
 
 bool isRule(const VectorCurve &curve)
@@ -378,28 +405,17 @@ bool isRule(const VectorCurve &curve)
 std::optional<VectorCurve> curveNear(const std::vector<VectorCurve> &curves, PagePoint press,
                                      double tolerance)
 {
-    // The nearest curve that is no rule, and the nearest rule.
-    const VectorCurve *nearest[2] = {nullptr, nullptr};
-    double nearestDistance[2] = {tolerance, tolerance};
-    for (const VectorCurve &curve : curves) {
-        const int rule = isRule(curve) ? 1 : 0;
-        const std::vector<PagePoint> steps = flattened(curve);
-        for (std::size_t i = 0; i + 1 < steps.size(); ++i) {
-            const double d = distanceToSegment(press, steps[i], steps[i + 1]);
-            if (d <= nearestDistance[rule]) {
-                nearestDistance[rule] = d;
-                nearest[rule] = &curve;
-            }
-        }
-    }
-    if (const VectorCurve *picked = nearest[0] ? nearest[0] : nearest[1])
-        return *picked;
+    if (const auto nearest = nearestCurve(curves, press, tolerance))
+        return curves[*nearest];
     return std::nullopt;
 }
 
 std::optional<VectorCurve> curveAtPress(const PageDrawing &page, PagePoint press, double tolerance)
 {
-    return curveNear(pageCurves(page, plotFrameAround(page, press)), press, tolerance);
+    const std::vector<VectorCurve> curves = pageCurves(page, plotFrameAround(page, press));
+    if (const auto nearest = nearestCurve(curves, press, tolerance))
+        return grownAcrossGaps(curves, *nearest);
+    return std::nullopt;
 }
 
 std::vector<PagePoint> curveVertices(const VectorCurve &curve)

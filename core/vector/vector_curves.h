@@ -20,12 +20,9 @@ inline constexpr double kJoinDistance = 0.5;
 
 // The curves of the page: every stroked subpath, cut where it leaves its clipping region (a
 // vertex within kCoordinatePrecision of it is inside), and joined to the pieces it continues
-// (same colour and width, an end within kJoinDistance of an end). Straight pieces broken
-// around each data point (R's type "b": each segment stops the same distance short of its two
-// points) are joined across their gaps, each gap and each end of the curve at the point where
-// the pieces' lines meet, so the curve's vertices are the data points. Filled paths and the
-// strokes of forms drawn as markers are no curves. Within `frame`, only the pieces with a
-// vertex inside it are taken.
+// (same colour and width, an end within kJoinDistance of an end). Filled paths and the strokes
+// of forms drawn as markers are no curves. Within `frame`, only the pieces whose bounds meet it
+// are taken.
 std::vector<VectorCurve> pageCurves(const PageDrawing &page,
                                     const std::optional<PageRect> &frame = std::nullopt);
 
@@ -39,6 +36,10 @@ std::optional<VectorCurve> curveNear(const std::vector<VectorCurve> &curves, Pag
                                      double tolerance);
 
 // The curve the press picks: curveNear among the curves of the plot frame round the press.
+// Where it is a straight piece of a line broken round its data points (R's type "b": each
+// segment stops the same distance short of its two points), the pieces it continues across the
+// gaps are joined to it, each gap and each end at the point where the pieces' lines meet, so
+// its vertices are the data points.
 std::optional<VectorCurve> curveAtPress(const PageDrawing &page, PagePoint press, double tolerance);
 
 // The curve's vertices in order, its Bézier control points left out.

@@ -127,6 +127,8 @@ bool colourStep(const std::vector<DrawnColour> &a, const std::vector<DrawnColour
 // The three corners of a shape drawn as a closed triangle (its first subpath), if it is one.
 std::optional<std::array<PagePoint, 3>> triangleOf(const Shape &shape)
 {
+    if (shape.paths.front()->subpaths.empty())
+        return std::nullopt;
     const DrawnSubpath &outline = shape.paths.front()->subpaths.front();
     std::vector<PagePoint> corners;
     for (const PathPoint &point : outline.points) {
@@ -212,9 +214,12 @@ std::optional<std::vector<PagePoint>> markerSeries(const PageDrawing &page, Page
         if (known == colours.end())
             colours.push_back(own);
     }
+    const auto pickedColour = std::find(colours.begin(), colours.end(), coloursOf(*picked));
+    // A shape whose points cannot be compared (not finite) is a series of its own.
+    if (pickedColour == colours.end())
+        return std::vector<PagePoint>{dataPointOf(*picked)};
     std::vector<bool> reached(colours.size(), false);
-    std::vector<std::size_t> toVisit{std::size_t(
-        std::find(colours.begin(), colours.end(), coloursOf(*picked)) - colours.begin())};
+    std::vector<std::size_t> toVisit{std::size_t(pickedColour - colours.begin())};
     reached[toVisit.front()] = true;
     while (!toVisit.empty()) {
         const std::size_t from = toVisit.back();
