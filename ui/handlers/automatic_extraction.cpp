@@ -423,8 +423,7 @@ void AutomaticExtraction::showPreview()
         notes << QStringLiteral("bu biçimde ve renkte ikinci bir simge yok.");
     // The page's paths gave nothing here: say that these points come from its pixels.
     if (found_ && found_->pdfPixels)
-        notes << QStringLiteral("PDF sayfasında burada çizili bir eğri ya da simge yok; "
-                                "noktalar resimden bulundu.");
+        notes << QStringLiteral("PDF'in çiziminde bulunamadı; resimden bulundu.");
     window_->showCount(int(kept.size()), notes.join(QLatin1Char(' ')));
 }
 

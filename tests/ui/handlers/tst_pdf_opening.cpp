@@ -397,9 +397,9 @@ void TestPdfOpening::scannedPartFallsBackToThePixelFinder()
     for (const QPointF &p : controls().canvas->preview())
         QVERIFY2(std::abs(p.y() - 260) < 1, qPrintable(QString::number(p.y())));
     // The window says the points come from the page's pixels, not from its drawing.
-    QVERIFY2(window->status().contains(QStringLiteral("PDF sayfasında burada çizili bir eğri ya "
-                                                      "da simge yok; noktalar resimden bulundu.")),
-             qPrintable(window->status()));
+    QVERIFY2(
+        window->status().contains(QStringLiteral("PDF'in çiziminde bulunamadı; resimden bulundu.")),
+        qPrintable(window->status()));
 
     // "Her köşe" has no vertices to give on a scan, and says so.
     window->findChild<QRadioButton *>(QStringLiteral("byVertices"))->setChecked(true);
