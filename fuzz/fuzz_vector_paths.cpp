@@ -78,6 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             __builtin_trap();
         tarlen::pointsAlongCurve(*curve, 1 + bytes.byte());
     }
+    // Joined across gaps, the picked curve still makes no points out of nothing.
+    if (const auto picked = tarlen::curveAtPress(page, press, 2))
+        if (picked->points.size() > pointsIn)
+            __builtin_trap();
     tarlen::markerSeries(page, press, 2);
     return 0;
 }

@@ -33,7 +33,11 @@ public:
     void fill(GfxState *state) override { keep(state, false); }
     void eoFill(GfxState *state) override { keep(state, false); }
 
-    void beginForm(Ref) override { formStack_.push_back(nextForm_++); }
+    void beginForm(Ref) override
+    {
+        drawing_.formParents.push_back(formStack_.empty() ? -1 : formStack_.back());
+        formStack_.push_back(nextForm_++);
+    }
     void endForm(Ref) override
     {
         if (!formStack_.empty())

@@ -6,6 +6,10 @@
 
 namespace tarlen {
 
+// Plotting programs round the numbers they write: R to 0.01 pt, gnuplot to 0.001, TeX to
+// 0.00001, LibreOffice to 0.01 mm (0.028 pt). Positions this close may be one.
+inline constexpr double kCoordinatePrecision = 0.03;
+
 // A position on a PDF page in points (1/72 inch), from the page's top-left corner, y downwards,
 // as the page is shown.
 struct PagePoint {
@@ -25,6 +29,14 @@ struct PageRect {
     {
         return p.x >= left && p.x <= right && p.y >= top && p.y <= bottom;
     }
+    // Whether p lies inside or within `margin` of the rectangle.
+    bool reaches(PagePoint p, double margin) const
+    {
+        return p.x >= left - margin && p.x <= right + margin && p.y >= top - margin &&
+               p.y <= bottom + margin;
+    }
+    double width() const { return right - left; }
+    double height() const { return bottom - top; }
     bool operator==(const PageRect &) const = default;
 };
 
@@ -61,7 +73,7 @@ struct DrawnPath {
     double lineWidth = 0;
     std::vector<double> dash; // the dash pattern's lengths; empty for a solid line
     PageRect clip;            // the bounds of the clipping region it was drawn in
-    int formInstance = -1;    // which drawing of a form it belongs to; -1 for none
+    int formInstance = -1;    // the innermost drawing of a form it belongs to; -1 for none
 
     bool operator==(const DrawnPath &) const = default;
 };
@@ -82,6 +94,8 @@ struct PageDrawing {
     std::vector<DrawnPath> paths;
     std::vector<PagePoint> text;            // the origin and the end of every character drawn
     std::vector<DrawnCharacter> characters; // every character drawn, in drawing order
+    // For each drawing of a form, the drawing of a form it was drawn in; -1 for the page.
+    std::vector<int> formParents;
     bool cut = false; // the page drew more than the reader keeps; the rest is left out
 };
 

@@ -1,5 +1,8 @@
 #include "core/vector/vector_curves.h"
 
+#include "core/vector/marker_forms.h"
+#include "core/vector/plot_frame.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -14,6 +17,15 @@ namespace {
 constexpr int kBezierSteps = 64;
 // No more points than this are placed along a curve, however long it is.
 constexpr std::size_t kMaxPlacedPoints = 1'000'000;
+// A line broken around its data points stops at most this far short of each (half a marker).
+constexpr double kMaxGap = kMaxMarkerSize / 2;
+// Broken pieces continue one another when their lines meet this near the point both stop the
+// same distance short of: rounded ends tilt a short piece's line a little.
+constexpr double kGapFit = 0.1;
+// A grey's red, green and blue differ by no more than this.
+constexpr int kGreyAtMost = 40;
+// A rule has at most this many sides, each level or upright: a line, an axis, a plot's box.
+constexpr std::size_t kRuleSidesAtMost = 4;
 
 double distance(PagePoint a, PagePoint b)
 {
@@ -100,7 +112,8 @@ void appendClippedPieces(const DrawnPath &path, const DrawnSubpath &subpath,
         piece.points.clear();
     };
     forEachSegment(points, [&](std::size_t from, std::size_t to) {
-        if (!path.clip.contains(points[from].at) || !path.clip.contains(points[to].at)) {
+        if (!path.clip.reaches(points[from].at, kCoordinatePrecision) ||
+            !path.clip.reaches(points[to].at, kCoordinatePrecision)) {
             finish();
             return;
         }
@@ -112,9 +125,11 @@ void appendClippedPieces(const DrawnPath &path, const DrawnSubpath &subpath,
     finish();
 }
 
-// The ends of the pieces, found by their cell in a grid of kJoinDistance squares.
+// The ends of the pieces, found by their cell in a grid of squares of one size.
 class EndGrid {
 public:
+    explicit EndGrid(double cell) : cell_(cell) {}
+
     void add(PagePoint p, std::size_t piece)
     {
         cells_[key(cellOf(p.x), cellOf(p.y))].push_back(piece);
@@ -132,16 +147,17 @@ public:
     }
 
 private:
-    static std::int64_t cellOf(double v)
+    std::int64_t cellOf(double v) const
     {
         if (!std::isfinite(v))
             return 0;
-        return static_cast<std::int64_t>(std::floor(std::clamp(v, -1e12, 1e12) / kJoinDistance));
+        return static_cast<std::int64_t>(std::floor(std::clamp(v, -1e12, 1e12) / cell_));
     }
     static std::uint64_t key(std::int64_t x, std::int64_t y)
     {
         return std::uint64_t(x) * 0x9E3779B97F4A7C15ULL ^ std::uint64_t(y);
     }
+    double cell_;
     std::unordered_map<std::uint64_t, std::vector<std::size_t>> cells_;
 };
 
@@ -150,17 +166,177 @@ void reverse(VectorCurve &curve)
     std::reverse(curve.points.begin(), curve.points.end());
 }
 
+// Whether the curve's last segment is straight: its last point is no control point's end.
+bool endsStraight(const VectorCurve &curve)
+{
+    const std::size_t n = curve.points.size();
+    return n >= 2 && !curve.points[n - 1].control && !curve.points[n - 2].control;
+}
+
+PagePoint unit(PagePoint from, PagePoint to)
+{
+    const double length = distance(from, to);
+    return length > 0 ? PagePoint{(to.x - from.x) / length, (to.y - from.y) / length}
+                      : PagePoint{0, 0};
+}
+
+// How a piece broken round a data point goes on: at the point where its line and the curve's
+// meet, each stopped `gap` short of it.
+struct GapJoin {
+    std::size_t piece = 0;
+    bool fromBack = false; // the piece's last point faces the curve: it is taken turned round
+    double gap = 0;
+    PagePoint point;
+};
+
+// The unused straight-ended piece of the curve's style whose end faces the curve's end across a
+// gap: both lines reach one point the same distance past their ends, the distance `gap` when
+// the curve was joined across gaps before.
+std::optional<GapJoin> gapContinuation(const VectorCurve &curve,
+                                       const std::vector<VectorCurve> &curves,
+                                       const std::vector<bool> &used, const EndGrid &ends,
+                                       std::optional<double> gap)
+{
+    if (!endsStraight(curve))
+        return std::nullopt;
+    const std::size_t n = curve.points.size();
+    const PagePoint a = curve.points[n - 1].at;
+    const PagePoint u = unit(curve.points[n - 2].at, a);
+    std::optional<GapJoin> best;
+    double bestMiss = kGapFit;
+    ends.near(a, [&](std::size_t index) {
+        const VectorCurve &other = curves[index];
+        if (used[index] || !sameStyle(other, curve) || other.points.size() < 2)
+            return;
+        for (const bool fromBack : {false, true}) {
+            const std::size_t m = other.points.size();
+            const PathPoint &b = fromBack ? other.points[m - 1] : other.points[0];
+            const PathPoint &next = fromBack ? other.points[m - 2] : other.points[1];
+            if (b.control || next.control)
+                continue;
+            // a + d u = b - d w: the two lines, each gone on d past its end, meet.
+            const PagePoint w = unit(b.at, next.at);
+            const PagePoint sum{u.x + w.x, u.y + w.y};
+            const double sumSquared = sum.x * sum.x + sum.y * sum.y;
+            if (!(sumSquared > 0.5))
+                continue;
+            const PagePoint ab{b.at.x - a.x, b.at.y - a.y};
+            const double d = (ab.x * sum.x + ab.y * sum.y) / sumSquared;
+            const double miss = std::hypot(ab.x - d * sum.x, ab.y - d * sum.y);
+            if (!(d > kJoinDistance / 2 && d <= kMaxGap && miss <= bestMiss))
+                continue;
+            if (gap && std::abs(d - *gap) > kGapFit)
+                continue;
+            bestMiss = miss;
+            best = GapJoin{
+                index,
+                fromBack,
+                d,
+                {(a.x + d * u.x + b.at.x - d * w.x) / 2, (a.y + d * u.y + b.at.y - d * w.y) / 2}};
+        }
+    });
+    return best;
+}
+
+// The curve's first point moved back along its first segment, and its last point on along its
+// last, by `gap`: where a line broken round its data points has its first and last.
+void reachEnds(VectorCurve &curve, double gap)
+{
+    for (int side = 0; side < 2; ++side) {
+        if (endsStraight(curve)) {
+            const std::size_t n = curve.points.size();
+            const PagePoint u = unit(curve.points[n - 2].at, curve.points[n - 1].at);
+            PagePoint &end = curve.points[n - 1].at;
+            end = {end.x + gap * u.x, end.y + gap * u.y};
+        }
+        reverse(curve);
+    }
+}
+
+// The picked curve grown across the gaps of a line broken round its data points, from the
+// other curves: looked for from the picked curve's ends only, so a page of many short straight
+// pieces (crosses, hatching) costs no search of its own.
+VectorCurve grownAcrossGaps(const std::vector<VectorCurve> &curves, std::size_t picked)
+{
+    EndGrid ends(2 * kMaxGap);
+    for (std::size_t i = 0; i < curves.size(); ++i) {
+        ends.add(curves[i].points.front().at, i);
+        ends.add(curves[i].points.back().at, i);
+    }
+    std::vector<bool> used(curves.size(), false);
+    used[picked] = true;
+    VectorCurve curve = curves[picked];
+    std::optional<double> gap;
+    for (int side = 0; side < 2; ++side) {
+        while (const auto next = gapContinuation(curve, curves, used, ends, gap)) {
+            used[next->piece] = true;
+            VectorCurve piece = curves[next->piece];
+            if (next->fromBack)
+                reverse(piece);
+            // The two ends give way to the data point between them.
+            curve.points.back().at = next->point;
+            curve.points.insert(curve.points.end(), piece.points.begin() + 1, piece.points.end());
+            gap = gap.value_or(next->gap);
+        }
+        reverse(curve);
+    }
+    if (gap)
+        reachEnds(curve, *gap);
+    return curve;
+}
+
+// The index of the curve passing nearest the press within the tolerance, a curve that is no
+// rule before any rule.
+std::optional<std::size_t> nearestCurve(const std::vector<VectorCurve> &curves, PagePoint press,
+                                        double tolerance)
+{
+    std::optional<std::size_t> nearest[2];
+    double nearestDistance[2] = {tolerance, tolerance};
+    for (std::size_t c = 0; c < curves.size(); ++c) {
+        const int rule = isRule(curves[c]) ? 1 : 0;
+        const std::vector<PagePoint> steps = flattened(curves[c]);
+        for (std::size_t i = 0; i + 1 < steps.size(); ++i) {
+            const double d = distanceToSegment(press, steps[i], steps[i + 1]);
+            if (d <= nearestDistance[rule]) {
+                nearestDistance[rule] = d;
+                nearest[rule] = c;
+            }
+        }
+    }
+    return nearest[0] ? nearest[0] : nearest[1];
+}
+
+// Whether the piece's bounds meet the frame (within the coordinates' precision).
+bool meets(const VectorCurve &piece, const PageRect &frame)
+{
+    const auto [left, right] =
+        std::minmax_element(piece.points.begin(), piece.points.end(),
+                            [](const PathPoint &a, const PathPoint &b) { return a.at.x < b.at.x; });
+    const auto [top, bottom] =
+        std::minmax_element(piece.points.begin(), piece.points.end(),
+                            [](const PathPoint &a, const PathPoint &b) { return a.at.y < b.at.y; });
+    return left->at.x <= frame.right + kCoordinatePrecision &&
+           right->at.x >= frame.left - kCoordinatePrecision &&
+           top->at.y <= frame.bottom + kCoordinatePrecision &&
+           bottom->at.y >= frame.top - kCoordinatePrecision;
+}
+
 } // namespace
 
-std::vector<VectorCurve> pageCurves(const PageDrawing &page)
+std::vector<VectorCurve> pageCurves(const PageDrawing &page, const std::optional<PageRect> &frame)
 {
+    const std::vector<int> markerDrawing = markerDrawingOfPaths(page);
     std::vector<VectorCurve> pieces;
-    for (const DrawnPath &path : page.paths)
-        if (path.stroked && path.formInstance < 0)
+    for (std::size_t p = 0; p < page.paths.size(); ++p) {
+        const DrawnPath &path = page.paths[p];
+        if (path.stroked && markerDrawing[p] < 0)
             for (const DrawnSubpath &subpath : path.subpaths)
                 appendClippedPieces(path, subpath, pieces);
+    }
+    if (frame)
+        std::erase_if(pieces, [&](const VectorCurve &piece) { return !meets(piece, *frame); });
 
-    EndGrid ends;
+    EndGrid ends(kJoinDistance);
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         ends.add(pieces[i].points.front().at, i);
         ends.add(pieces[i].points.back().at, i);
@@ -209,24 +385,37 @@ std::vector<VectorCurve> pageCurves(const PageDrawing &page)
     return curves;
 }
 
+bool isRule(const VectorCurve &curve)
+{
+    const auto [least, most] =
+        std::minmax({int(curve.colour.red), int(curve.colour.green), int(curve.colour.blue)});
+    const std::size_t n = curve.points.size();
+    if (most - least > kGreyAtMost || n < 2 || n > kRuleSidesAtMost + 1)
+        return false;
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        const PathPoint &a = curve.points[i], &b = curve.points[i + 1];
+        if (a.control || b.control ||
+            (std::abs(a.at.x - b.at.x) > kCoordinatePrecision &&
+             std::abs(a.at.y - b.at.y) > kCoordinatePrecision))
+            return false;
+    }
+    return true;
+}
+
 std::optional<VectorCurve> curveNear(const std::vector<VectorCurve> &curves, PagePoint press,
                                      double tolerance)
 {
-    const VectorCurve *nearest = nullptr;
-    double nearestDistance = tolerance;
-    for (const VectorCurve &curve : curves) {
-        const std::vector<PagePoint> steps = flattened(curve);
-        for (std::size_t i = 0; i + 1 < steps.size(); ++i) {
-            const double d = distanceToSegment(press, steps[i], steps[i + 1]);
-            if (d <= nearestDistance) {
-                nearestDistance = d;
-                nearest = &curve;
-            }
-        }
-    }
-    if (!nearest)
-        return std::nullopt;
-    return *nearest;
+    if (const auto nearest = nearestCurve(curves, press, tolerance))
+        return curves[*nearest];
+    return std::nullopt;
+}
+
+std::optional<VectorCurve> curveAtPress(const PageDrawing &page, PagePoint press, double tolerance)
+{
+    const std::vector<VectorCurve> curves = pageCurves(page, plotFrameAround(page, press));
+    if (const auto nearest = nearestCurve(curves, press, tolerance))
+        return grownAcrossGaps(curves, *nearest);
+    return std::nullopt;
 }
 
 std::vector<PagePoint> curveVertices(const VectorCurve &curve)

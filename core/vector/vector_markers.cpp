@@ -1,6 +1,9 @@
 #include "core/vector/vector_markers.h"
 
+#include "core/vector/plot_frame.h"
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -9,8 +12,20 @@ namespace tarlen {
 
 namespace {
 
-// Two shapes are the same when their points differ by less than this, in points.
-constexpr double kSameShape = 1e-6;
+// Two shapes are the same when their points, about their centres, differ by no more than this:
+// each point and each centre may be rounded by the coordinates' precision.
+constexpr double kSameShape = 2 * kCoordinatePrecision;
+// Markers of one series differ in colour by no more than this from one to the next (in any of
+// red, green and blue): a colour map's neighbouring colours, never two palette colours.
+constexpr int kColourStep = 24;
+// A triangle whose sides differ by less than this share of the longest is drawn within a circle
+// about its data point (R, gnuplot); any other is drawn within a box about it.
+constexpr double kEquilateral = 0.1;
+// A legend's text begins within this many points to the right of its sample, or within three
+// of its sizes where it is larger: after a short line through the sample and a space.
+constexpr double kLegendTextReach = 30;
+// A legend's text stands on the sample's line: its middle within this of the sample's height.
+constexpr double kLegendLineSlack = 2;
 
 // A shape drawn on the page: one path of its own, or all paths of one drawing of a form.
 struct Shape {
@@ -18,12 +33,10 @@ struct Shape {
     PageRect bounds{std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
                     std::numeric_limits<double>::lowest(), std::numeric_limits<double>::lowest()};
 
-    PagePoint centre() const
+    PagePoint boxCentre() const
     {
         return {(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2};
     }
-    double width() const { return bounds.right - bounds.left; }
-    double height() const { return bounds.bottom - bounds.top; }
 };
 
 void include(Shape &shape, const DrawnPath &path)
@@ -40,11 +53,13 @@ void include(Shape &shape, const DrawnPath &path)
 
 std::vector<Shape> shapesOf(const PageDrawing &page)
 {
+    const std::vector<int> markerDrawing = markerDrawingOfPaths(page);
     std::vector<Shape> shapes;
     std::map<int, std::size_t> formShapes;
-    for (const DrawnPath &path : page.paths) {
-        if (path.formInstance >= 0) {
-            const auto [at, added] = formShapes.try_emplace(path.formInstance, shapes.size());
+    for (std::size_t p = 0; p < page.paths.size(); ++p) {
+        const DrawnPath &path = page.paths[p];
+        if (markerDrawing[p] >= 0) {
+            const auto [at, added] = formShapes.try_emplace(markerDrawing[p], shapes.size());
             if (added)
                 shapes.emplace_back();
             include(shapes[at->second], path);
@@ -60,20 +75,19 @@ std::vector<Shape> shapesOf(const PageDrawing &page)
 
 bool isMarker(const Shape &shape)
 {
-    return shape.width() <= kMaxMarkerSize && shape.height() <= kMaxMarkerSize;
+    return shape.bounds.width() <= kMaxMarkerSize && shape.bounds.height() <= kMaxMarkerSize;
 }
 
-// Whether two shapes draw the same: the same paths in the same order, each with the same
-// style and the same points about the shape's centre.
-bool sameShape(const Shape &a, const Shape &b)
+// Whether two shapes are drawn alike: the same paths in the same order, each with the same
+// structure, width and points about the shape's centre; their colours are compared apart.
+bool sameGeometry(const Shape &a, const Shape &b)
 {
     if (a.paths.size() != b.paths.size())
         return false;
-    const PagePoint ca = a.centre(), cb = b.centre();
+    const PagePoint ca = a.boxCentre(), cb = b.boxCentre();
     for (std::size_t i = 0; i < a.paths.size(); ++i) {
         const DrawnPath &pa = *a.paths[i], &pb = *b.paths[i];
-        if (pa.stroked != pb.stroked || pa.colour != pb.colour ||
-            std::abs(pa.lineWidth - pb.lineWidth) > kSameShape ||
+        if (pa.stroked != pb.stroked || !(std::abs(pa.lineWidth - pb.lineWidth) <= kSameShape) ||
             pa.subpaths.size() != pb.subpaths.size())
             return false;
         for (std::size_t s = 0; s < pa.subpaths.size(); ++s) {
@@ -82,57 +96,83 @@ bool sameShape(const Shape &a, const Shape &b)
                 return false;
             for (std::size_t k = 0; k < qa.size(); ++k)
                 if (qa[k].control != qb[k].control ||
-                    std::abs((qa[k].at.x - ca.x) - (qb[k].at.x - cb.x)) > kSameShape ||
-                    std::abs((qa[k].at.y - ca.y) - (qb[k].at.y - cb.y)) > kSameShape)
+                    !(std::abs((qa[k].at.x - ca.x) - (qb[k].at.x - cb.x)) <= kSameShape) ||
+                    !(std::abs((qa[k].at.y - ca.y) - (qb[k].at.y - cb.y)) <= kSameShape))
                     return false;
         }
     }
     return true;
 }
 
-// The bounds of a subpath that draws an upright rectangle: four corners (a fifth closing it).
-std::optional<PageRect> rectangleOf(const DrawnSubpath &subpath)
+// The colours of a shape's paths, in order.
+std::vector<DrawnColour> coloursOf(const Shape &shape)
 {
-    std::vector<PagePoint> corners;
-    for (const PathPoint &point : subpath.points) {
-        if (point.control)
-            return std::nullopt;
-        corners.push_back(point.at);
-    }
-    if (corners.size() == 5 && corners.front() == corners.back())
-        corners.pop_back();
-    if (corners.size() != 4)
-        return std::nullopt;
-    for (std::size_t i = 0; i < 4; ++i) {
-        const PagePoint a = corners[i], b = corners[(i + 1) % 4];
-        if (a.x != b.x && a.y != b.y)
-            return std::nullopt;
-    }
-    const auto [left, right] =
-        std::minmax({corners[0].x, corners[1].x, corners[2].x, corners[3].x});
-    const auto [top, bottom] =
-        std::minmax({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
-    return PageRect{left, top, right, bottom};
+    std::vector<DrawnColour> colours;
+    for (const DrawnPath *path : shape.paths)
+        colours.push_back(path->colour);
+    return colours;
 }
 
-// Legend boxes: stroked rectangles larger than a marker that also hold text.
-std::vector<PageRect> legendBoxes(const PageDrawing &page)
+// Whether two shapes' colours are a step of a colour map apart: every path's within kColourStep.
+bool colourStep(const std::vector<DrawnColour> &a, const std::vector<DrawnColour> &b)
 {
-    std::vector<PageRect> boxes;
-    for (const DrawnPath &path : page.paths) {
-        if (!path.stroked || path.formInstance >= 0)
-            continue;
-        for (const DrawnSubpath &subpath : path.subpaths) {
-            const std::optional<PageRect> box = rectangleOf(subpath);
-            if (!box || (box->right - box->left <= kMaxMarkerSize &&
-                         box->bottom - box->top <= kMaxMarkerSize))
-                continue;
-            if (std::any_of(page.text.begin(), page.text.end(),
-                            [&](PagePoint p) { return box->contains(p); }))
-                boxes.push_back(*box);
-        }
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+        if (std::abs(a[i].red - b[i].red) > kColourStep ||
+            std::abs(a[i].green - b[i].green) > kColourStep ||
+            std::abs(a[i].blue - b[i].blue) > kColourStep)
+            return false;
+    return true;
+}
+
+// The three corners of a shape drawn as a closed triangle (its first subpath), if it is one.
+std::optional<std::array<PagePoint, 3>> triangleOf(const Shape &shape)
+{
+    if (shape.paths.front()->subpaths.empty())
+        return std::nullopt;
+    const DrawnSubpath &outline = shape.paths.front()->subpaths.front();
+    std::vector<PagePoint> corners;
+    for (const PathPoint &point : outline.points) {
+        if (point.control)
+            return std::nullopt;
+        if (corners.empty() || point.at != corners.back())
+            corners.push_back(point.at);
     }
-    return boxes;
+    if (corners.size() == 4 && corners.front() == corners.back())
+        corners.pop_back();
+    if (corners.size() != 3)
+        return std::nullopt;
+    return std::array<PagePoint, 3>{corners[0], corners[1], corners[2]};
+}
+
+// The data point a marker's drawing implies. A triangle drawn within a circle about its point
+// is equilateral and its point is its centroid; any other triangle, and every other shape
+// (symmetric about its point), has its point at the middle of its box.
+PagePoint dataPointOf(const Shape &shape)
+{
+    if (const auto triangle = triangleOf(shape)) {
+        const auto &[p, q, r] = *triangle;
+        const double sides[] = {std::hypot(p.x - q.x, p.y - q.y), std::hypot(q.x - r.x, q.y - r.y),
+                                std::hypot(r.x - p.x, r.y - p.y)};
+        const auto [shortest, longest] = std::minmax({sides[0], sides[1], sides[2]});
+        if (longest > 0 && longest - shortest <= kEquilateral * longest)
+            return {(p.x + q.x + r.x) / 3, (p.y + q.y + r.y) / 3};
+    }
+    return shape.boxCentre();
+}
+
+// Whether a marker is a legend's sample: text begins just to its right, on its line.
+bool isLegendSample(const Shape &shape, const PageDrawing &page)
+{
+    const PagePoint c = shape.boxCentre();
+    const double halfWidth = shape.bounds.width() / 2, halfHeight = shape.bounds.height() / 2;
+    const double reach = std::max(kLegendTextReach, 3 * shape.bounds.width());
+    return std::any_of(page.characters.begin(), page.characters.end(),
+                       [&](const DrawnCharacter &character) {
+                           const double along = character.middle.x - c.x;
+                           return along > halfWidth && along <= halfWidth + reach &&
+                                  std::abs(character.middle.y - c.y) <=
+                                      std::max(halfHeight, kLegendLineSlack) + kLegendLineSlack;
+                       });
 }
 
 } // namespace
@@ -146,12 +186,9 @@ std::optional<std::vector<PagePoint>> markerSeries(const PageDrawing &page, Page
     for (const Shape &shape : shapes) {
         if (!isMarker(shape))
             continue;
-        const PageRect &b = shape.bounds;
-        const PageRect reach{b.left - tolerance, b.top - tolerance, b.right + tolerance,
-                             b.bottom + tolerance};
-        const PagePoint c = shape.centre();
+        const PagePoint c = shape.boxCentre();
         const double d = std::hypot(press.x - c.x, press.y - c.y);
-        if (reach.contains(press) && d < pickedDistance) {
+        if (shape.bounds.reaches(press, tolerance) && d < pickedDistance) {
             pickedDistance = d;
             picked = &shape;
         }
@@ -159,17 +196,45 @@ std::optional<std::vector<PagePoint>> markerSeries(const PageDrawing &page, Page
     if (!picked)
         return std::nullopt;
 
-    const std::vector<PageRect> legends = legendBoxes(page);
-    std::vector<PagePoint> centres;
-    for (const Shape &shape : shapes) {
-        if (!isMarker(shape) || !sameShape(shape, *picked))
-            continue;
-        const PagePoint c = shape.centre();
-        if (std::any_of(legends.begin(), legends.end(),
-                        [&](const PageRect &box) { return box.contains(c); }))
-            continue;
-        centres.push_back(c);
+    // The markers drawn alike within the picked one's plot, then those whose colours lead to
+    // the picked one's (each distinct colour once: a colour map repeats its colours).
+    const std::optional<PageRect> frame = plotFrameAround(page, picked->boxCentre());
+    std::vector<const Shape *> alike;
+    for (const Shape &shape : shapes)
+        if (isMarker(shape) &&
+            (!frame || frame->reaches(shape.boxCentre(), kCoordinatePrecision)) &&
+            sameGeometry(shape, *picked))
+            alike.push_back(&shape);
+    std::vector<std::vector<DrawnColour>> colours;
+    std::vector<std::size_t> colourOf;
+    for (const Shape *shape : alike) {
+        const std::vector<DrawnColour> own = coloursOf(*shape);
+        const auto known = std::find(colours.begin(), colours.end(), own);
+        colourOf.push_back(std::size_t(known - colours.begin()));
+        if (known == colours.end())
+            colours.push_back(own);
     }
+    const auto pickedColour = std::find(colours.begin(), colours.end(), coloursOf(*picked));
+    // A shape whose points cannot be compared (not finite) is a series of its own.
+    if (pickedColour == colours.end())
+        return std::vector<PagePoint>{dataPointOf(*picked)};
+    std::vector<bool> reached(colours.size(), false);
+    std::vector<std::size_t> toVisit{std::size_t(pickedColour - colours.begin())};
+    reached[toVisit.front()] = true;
+    while (!toVisit.empty()) {
+        const std::size_t from = toVisit.back();
+        toVisit.pop_back();
+        for (std::size_t to = 0; to < colours.size(); ++to)
+            if (!reached[to] && colourStep(colours[from], colours[to])) {
+                reached[to] = true;
+                toVisit.push_back(to);
+            }
+    }
+
+    std::vector<PagePoint> centres;
+    for (std::size_t i = 0; i < alike.size(); ++i)
+        if (reached[colourOf[i]] && !isLegendSample(*alike[i], page))
+            centres.push_back(dataPointOf(*alike[i]));
     std::sort(centres.begin(), centres.end(),
               [](PagePoint a, PagePoint b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
     return centres;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/vector/marker_forms.h"
 #include "core/vector/page_drawing.h"
 
 #include <optional>
@@ -7,13 +8,13 @@
 
 namespace tarlen {
 
-// The largest a marker may be across, in points: larger shapes are frames and areas.
-inline constexpr double kMaxMarkerSize = 20;
-
-// The centres of every marker of the series the press picks: the small shape under the press (a
-// path of its own, or the drawing of a form) and every other of the same shape, size and colour,
-// each at the centre of its drawn shape, from left to right. A marker inside a legend box (a
-// stroked rectangle that also holds text) is left out. None when no marker is under the press.
+// The centres of every marker of the series the press picks, within the plot frame round the
+// picked marker: the small shape under the press (a path of its own, or the drawing of a form)
+// and every other of the same shape and size, each point within twice kCoordinatePrecision,
+// and of its colour or of colours that lead to it a little at a time (a colour-mapped scatter),
+// each at the data point its drawing implies, from left to right. A legend's sample (a marker
+// with text beginning just to its right) is left out; other text takes nothing away. None when
+// no marker is under the press.
 std::optional<std::vector<PagePoint>> markerSeries(const PageDrawing &page, PagePoint press,
                                                    double tolerance);
 

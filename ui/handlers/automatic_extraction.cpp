@@ -37,6 +37,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStringList>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -72,6 +73,8 @@ struct Found {
     std::vector<PicturePoint> leftOut;
     // A line: where it stops though its ink goes on.
     std::vector<TraceBreak> breaks;
+    // Found in the pixels of a PDF page whose drawing has no curve or marker at the press.
+    bool pdfPixels = false;
 };
 
 // A press finds a drawn curve or marker within this many picture pixels.
@@ -97,7 +100,7 @@ std::optional<Found> findOnPageDrawing(const PdfPageSource &pdf, PicturePoint pr
     found.drawn = true;
     switch (settings.kind) {
     case ExtractionSettings::Kind::Line: {
-        const std::optional<VectorCurve> curve = curveNear(pageCurves(*drawing), at, reach);
+        const std::optional<VectorCurve> curve = curveAtPress(*drawing, at, reach);
         if (!curve)
             return std::nullopt;
         for (const PagePoint &vertex : curveVertices(*curve))
@@ -131,13 +134,14 @@ Found runFinder(QImage picture, PicturePoint press, ExtractionSettings settings,
         if (std::optional<Found> drawn = findOnPageDrawing(*pdf, press, settings, stop))
             return *drawn;
         if (stop && stop->load())
-            return {Found::Outcome::Cancelled, {}, false, false, {}, {}, {}};
+            return {Found::Outcome::Cancelled, {}, false, false, {}, {}, {}, false};
     }
     // The layouts the finder reads in place; any other is converted first.
     if (!pictureViewOf(picture))
         picture = picture.convertToFormat(QImage::Format_RGB32);
     const PictureView view = *pictureViewOf(picture);
     Found found;
+    found.pdfPixels = pdf.has_value();
     const std::optional<Rgb> mark = sampleMarkColour(view, press);
     if (!mark)
         return found;
@@ -430,7 +434,14 @@ void AutomaticExtraction::showPreview()
     for (std::size_t i = 0; i < placed_.size(); ++i)
         (dropped_[i] ? dropped : kept).push_back(placed_[i]);
     form_.controls().canvas->setPreview(kept, QColor::fromRgba(kPreviewColour), dropped);
-    window_->showCount(int(kept.size()), shortfall(kept.size() == 1 && dropped.isEmpty()));
+    QStringList notes;
+    const QString why = shortfall(kept.size() == 1 && dropped.isEmpty());
+    if (!why.isEmpty())
+        notes << why;
+    // The page's paths gave nothing here: say that these points come from its pixels.
+    if (found_ && found_->pdfPixels)
+        notes << QStringLiteral("PDF'in çiziminde bulunamadı; resimden bulundu.");
+    window_->showCount(int(kept.size()), notes.join(QLatin1Char(' ')));
 }
 
 // A place on the canvas as the user reads it: its real values where the calibration gives them,

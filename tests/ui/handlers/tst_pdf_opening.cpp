@@ -396,6 +396,10 @@ void TestPdfOpening::scannedPartFallsBackToThePixelFinder()
     QTRY_VERIFY(controls().canvas->preview().size() >= 15);
     for (const QPointF &p : controls().canvas->preview())
         QVERIFY2(std::abs(p.y() - 260) < 1, qPrintable(QString::number(p.y())));
+    // The window says the points come from the page's pixels, not from its drawing.
+    QVERIFY2(
+        window->status().contains(QStringLiteral("PDF'in çiziminde bulunamadı; resimden bulundu.")),
+        qPrintable(window->status()));
 
     // "Her köşe" has no vertices to give on a scan, and says so.
     window->findChild<QRadioButton *>(QStringLiteral("byVertices"))->setChecked(true);
@@ -428,6 +432,7 @@ void TestPdfOpening::simgelerGivesTheDrawnSeriesWithoutItsLegendSample()
     // A press on the third circle: page (120.25, 110), 190 from the top.
     testing::pressAt(form(), int(std::lround((120.25 - 0.5) * 15)), int((190 - 0.5) * 15));
     QTRY_COMPARE(controls().canvas->preview().size(), 8);
+    QCOMPARE(window->status(), QStringLiteral("Bulunan nokta: 8"));
     // Each at the centre of its drawn circle, with its fraction.
     const QVector<QPointF> preview = controls().canvas->preview();
     for (int k = 0; k < 8; ++k) {
