@@ -104,11 +104,21 @@ int digitsLeftOut(RealValue value, NumberFormatIndex index, const AxisSpan &span
     return std::max(0, *written - *resolved);
 }
 
-bool scientificHoldsAxisBetter(NumberFormatIndex index, const AxisSpan &span)
+bool scientificHoldsAxisBetter(NumberFormatIndex index, const AxisSpan &span, PatternChoice choice)
 {
     if (index != 1 && index != 2)
         return false;
-    return digitsLeftOutAtEnds(index, span) > digitsLeftOutAtEnds(kScientific, span);
+    const int leftOut = digitsLeftOutAtEnds(index, span);
+    int tolerated = 0;
+    switch (choice) {
+    case PatternChoice::Standing:
+        tolerated = 0;
+        break;
+    case PatternChoice::Picked:
+        tolerated = kKeptDigits - 1;
+        break;
+    }
+    return leftOut > tolerated && leftOut > digitsLeftOutAtEnds(kScientific, span);
 }
 
 NumberFormatIndex patternKeepingDigits(RealValue value, NumberFormatIndex index,

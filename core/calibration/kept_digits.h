@@ -28,9 +28,15 @@ int significantDigitsShown(RealValue value, NumberFormatIndex index);
 // whose ends do not differ.
 int digitsLeftOut(RealValue value, NumberFormatIndex index, const AxisSpan &span);
 
-// Whether "0.000E+00" would keep more of the axis's ends than the pattern does: the pattern
-// cannot hold the values the calibration spans.
-bool scientificHoldsAxisBetter(NumberFormatIndex index, const AxisSpan &span);
+// How the axis's pattern came to be selected: standing from the start (the window's or the
+// saved choice), or picked by the user in this run.
+enum class PatternChoice { Standing, Picked };
+
+// Whether the pattern cannot hold the values the calibration spans, so that "0.000E+00" is
+// selected instead: it leaves out digits at an end of the axis that "0.000E+00" would keep,
+// any of the four for a standing pattern, all of them (an end written without one digit the
+// axis resolves) for a picked one.
+bool scientificHoldsAxisBetter(NumberFormatIndex index, const AxisSpan &span, PatternChoice choice);
 
 // The pattern a value on the axis is written with: the chosen one, or "0.000E+00" where the
 // chosen one would keep fewer of the value's digits than "0.000E+00" and either fewer than it

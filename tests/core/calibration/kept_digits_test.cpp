@@ -66,12 +66,14 @@ INSTANTIATE_TEST_SUITE_P(
         ReadoutCase{"LinearFarFromZero", "1000", "1001", false, 1, 3000, "1000,5"}),
     [](const ::testing::TestParamInfo<ReadoutCase> &row) { return row.param.name; });
 
-// Whether a calibration's span makes the chosen pattern give way to "0.000E+00".
+// Whether a calibration's span makes the selected pattern give way to "0.000E+00", as it stood
+// from the start and as the user picked it.
 struct AxisCase {
     std::string name;
     AxisSpan span;
     NumberFormatIndex index;
-    bool switches;
+    bool standingSwitches;
+    bool pickedSwitches;
 };
 
 void PrintTo(const AxisCase &c, std::ostream *out)
@@ -84,21 +86,25 @@ class ScientificHoldsAxisTest : public ::testing::TestWithParam<AxisCase> {};
 TEST_P(ScientificHoldsAxisTest, SwitchesOnlyWhereThePatternCannotHoldTheSpan)
 {
     const AxisCase &c = GetParam();
-    EXPECT_EQ(scientificHoldsAxisBetter(c.index, c.span), c.switches);
+    EXPECT_EQ(scientificHoldsAxisBetter(c.index, c.span, PatternChoice::Standing),
+              c.standingSwitches);
+    EXPECT_EQ(scientificHoldsAxisBetter(c.index, c.span, PatternChoice::Picked), c.pickedSwitches);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Axes, ScientificHoldsAxisTest,
-    ::testing::Values(AxisCase{"NanoToMilliLog", {1e-9f, 1e-3f, true}, 2, true},
-                      AxisCase{"SampleYLog", {0.1f, 1e5f, true}, 2, false},
-                      AxisCase{"SampleYLogOneDecimal", {0.1f, 1e5f, true}, 1, true},
-                      AxisCase{"ZeroToTenLinear", {0, 10, false}, 2, false},
-                      AxisCase{"ZeroToThousandOneDecimal", {0, 1000, false}, 1, false},
-                      AxisCase{"TenToSixtyOneDecimal", {10, 60, false}, 1, true},
-                      AxisCase{"MicroSpanLinear", {0, 1e-6f, false}, 2, true},
-                      AxisCase{"FarFromZeroLinear", {1000, 1001, false}, 1, false},
-                      AxisCase{"NoSpanYet", {0, 0, false}, 2, false},
-                      AxisCase{"AlreadyScientific", {1e-9f, 1e-3f, true}, 3, false}),
+    ::testing::Values(AxisCase{"NanoToMilliLog", {1e-9f, 1e-3f, true}, 2, true, true},
+                      AxisCase{"MilliToOneLog", {1e-3f, 1, true}, 2, true, false},
+                      AxisCase{"SampleYLog", {0.1f, 1e5f, true}, 2, false, false},
+                      AxisCase{"SampleYLogOneDecimal", {0.1f, 1e5f, true}, 1, true, false},
+                      AxisCase{"ZeroToTenLinear", {0, 10, false}, 2, false, false},
+                      AxisCase{"ZeroToEightOneDecimal", {0, 8, false}, 1, true, false},
+                      AxisCase{"ZeroToThousandOneDecimal", {0, 1000, false}, 1, false, false},
+                      AxisCase{"HundredthsOneDecimal", {0, 0.05f, false}, 1, true, true},
+                      AxisCase{"MicroSpanLinear", {0, 1e-6f, false}, 2, true, true},
+                      AxisCase{"FarFromZeroLinear", {1000, 1001, false}, 1, false, false},
+                      AxisCase{"NoSpanYet", {0, 0, false}, 2, false, false},
+                      AxisCase{"AlreadyScientific", {1e-9f, 1e-3f, true}, 3, false, false}),
     [](const ::testing::TestParamInfo<AxisCase> &row) { return row.param.name; });
 
 // The significant digits a written value keeps.
