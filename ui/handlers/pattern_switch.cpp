@@ -91,7 +91,7 @@ public:
     {
         const MainWindowControls &c = form_.controls();
         DigitizerState &state = form_.state();
-        QStringList switched;
+        bool switched = false;
         for (std::size_t i = 0; i < std::size(kAxes); ++i) {
             const AxisControls &axis = kAxes[i];
             const AxisCalibration now = calibrationOf(axis);
@@ -108,14 +108,14 @@ public:
                 picked_[i] ? PatternChoice::Picked : PatternChoice::Standing;
             if (!scientificHoldsAxisBetter(index, {now.first, now.second, now.mode == 1}, choice))
                 continue;
-            switched << QStringLiteral("%1 ekseni: %2 yetmez, biçim 0.000E+00 oldu")
-                            .arg(QString::fromLatin1(axis.name), patternText(index));
+            switchedFrom_[i] = index;
+            switched = true;
             index = kScientific;
             (c.*axis.options[2])->setChecked(true);
             picked_[i] = false;
         }
-        if (!switched.isEmpty())
-            c.patternNoteLabel->setText(switched.join(QStringLiteral("; ")));
+        if (switched)
+            showNote();
     }
 
     // The axis's pattern was selected for the calibration it has now; `byUser` when the user
@@ -124,12 +124,39 @@ public:
     {
         judged_[axis] = calibrationOf(kAxes[axis]);
         picked_[axis] = picked_[axis] || byUser;
+        // The note told of the program's choice; the user's own choice replaces it.
+        if (byUser && switchedFrom_[axis]) {
+            switchedFrom_[axis].reset();
+            showNote();
+        }
     }
 
 private:
     MainWindow &form_;
     std::array<std::optional<AxisCalibration>, std::size(kAxes)> judged_;
     std::array<bool, std::size(kAxes)> picked_{};
+    // The pattern each axis had when the program selected "0.000E+00" for it, until the user
+    // picks one.
+    std::array<std::optional<NumberFormatIndex>, std::size(kAxes)> switchedFrom_;
+
+    // The status line names the axes the program switched and the patterns they had.
+    void showNote() const
+    {
+        const std::optional<NumberFormatIndex> &x = switchedFrom_[0];
+        const std::optional<NumberFormatIndex> &y = switchedFrom_[1];
+        QString note;
+        if (x && y && *x == *y)
+            note = QStringLiteral("x ve y eksenleri: %1 yetmez, biçim 0.000E+00 oldu")
+                       .arg(patternText(*x));
+        else if (x && y)
+            note = QStringLiteral("x: %1, y: %2 yetmez; biçim 0.000E+00 oldu")
+                       .arg(patternText(*x), patternText(*y));
+        else if (x || y)
+            note =
+                QStringLiteral("%1 ekseni: %2 yetmez, biçim 0.000E+00 oldu")
+                    .arg(x ? QStringLiteral("x") : QStringLiteral("y"), patternText(x ? *x : *y));
+        form_.controls().patternNoteLabel->setText(note);
+    }
 };
 
 PatternSwitch *patternSwitchOf(MainWindow &form)
@@ -164,12 +191,8 @@ void connectPatternSwitch(MainWindow &form)
                 if (on)
                     keeper->chosen(i, false);
             });
-            // The note told of the program's choice; the user's own choice replaces it.
             QObject::connect(c.*option, &QRadioButton::clicked, keeper,
-                             [keeper, i, note = c.patternNoteLabel] {
-                                 keeper->chosen(i, true);
-                                 note->clear();
-                             });
+                             [keeper, i] { keeper->chosen(i, true); });
         }
     }
 }

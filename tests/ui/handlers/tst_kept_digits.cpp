@@ -26,8 +26,8 @@ using namespace tarlen::testing;
 
 namespace {
 
-// The x references stand at 4500 and 7500 twips, the y references at 4500 (0) and 1500 (1);
-// every press is made at y 3000, which is 0,5000.
+// The x references stand at 4500 and 7500 twips, the y references at 4500 (0) and 1500 (1
+// unless the row types another top value); every press is made at y 3000, halfway up.
 constexpr int kX0 = 4500;
 constexpr int kX1 = 7500;
 constexpr int kPressY = 3000;
@@ -130,15 +130,20 @@ void TestKeptDigits::calibratedByHand_data()
     QTest::addColumn<QStringList>("xTexts");
     QTest::addColumn<QString>("selected");
     QTest::addColumn<QString>("note");
+    QTest::addColumn<QString>("yTop");
+    QTest::addColumn<QString>("yText");
 
     const auto row = [](const QString &first, const QString &second, bool logarithmic,
                         const QString &picked, const QList<int> &presses, const QStringList &x,
-                        const QString &selected, const QString &note) {
-        const QString tag = QStringLiteral("%1 %2 to %3%4")
-                                .arg(logarithmic ? "log" : "linear", first, second,
-                                     picked.isEmpty() ? QString() : " with " + picked + " picked");
-        QTest::newRow(qPrintable(tag))
-            << first << second << logarithmic << picked << presses << x << selected << note;
+                        const QString &selected, const QString &note,
+                        const QString &yTop = QStringLiteral("1"),
+                        const QString &yText = QStringLiteral("0,5000")) {
+        const QString tag =
+            QStringLiteral("%1 %2 to %3%4, y 0 to %5")
+                .arg(logarithmic ? "log" : "linear", first, second,
+                     picked.isEmpty() ? QString() : " with " + picked + " picked", yTop);
+        QTest::newRow(qPrintable(tag)) << first << second << logarithmic << picked << presses << x
+                                       << selected << note << yTop << yText;
     };
     // Six decades, 500 twips each: "0.0000" would write three of these four as 0,0000.
     row("1e-9", "1e-3", true, "", {4500, 6000, 7245, 7500},
@@ -149,6 +154,11 @@ void TestKeptDigits::calibratedByHand_data()
     // A span no decimal of "0.0000" reaches.
     row("0", "1e-6", false, "", {6000}, {"5,000E-07"}, "Option6",
         "x ekseni: 0.0000 yetmez, biçim 0.000E+00 oldu");
+    // Both axes at once, each named.
+    row("0", "1e-6", false, "", {6000}, {"5,000E-07"}, "Option6",
+        "x ve y eksenleri: 0.0000 yetmez, biçim 0.000E+00 oldu", "1e-7", "5,000E-08");
+    row("0", "1e-6", false, "Option4", {6000}, {"5,000E-07"}, "Option6",
+        "x: 0.0, y: 0.0000 yetmez; biçim 0.000E+00 oldu", "1e-7", "5,000E-08");
     // The document's patterns where they are enough, and one the user picked.
     row("0", "10", false, "", {4500, 6000, 4515}, {"0,0000", "5,0000", "0,0500"}, "Option5", "");
     row("0", "8", false, "Option4", {6000}, {"4,0"}, "Option4", "");
@@ -168,6 +178,8 @@ void TestKeptDigits::calibratedByHand()
     QFETCH(QStringList, xTexts);
     QFETCH(QString, selected);
     QFETCH(QString, note);
+    QFETCH(QString, yTop);
+    QFETCH(QString, yText);
     platform().separator = ',';
     const MainWindowControls &c = controls();
     if (!picked.isEmpty())
@@ -184,7 +196,7 @@ void TestKeptDigits::calibratedByHand()
     typeInto(c.x0ValueBox, first);
     typeInto(c.x1ValueBox, second);
     typeInto(c.y0ValueBox, QStringLiteral("0"));
-    typeInto(c.y1ValueBox, QStringLiteral("1"));
+    typeInto(c.y1ValueBox, yTop);
     if (c.xLogarithmicBox->isChecked() != logarithmic)
         QTest::mouseClick(c.xLogarithmicBox, Qt::LeftButton, {}, QPoint(5, 5));
     if (c.yLogarithmicBox->isChecked())
@@ -198,11 +210,11 @@ void TestKeptDigits::calibratedByHand()
 
     const QByteArray file = fileBytes(QStringLiteral("_1.txt"));
     QCOMPARE(xFieldsOf(file), xTexts);
-    QVERIFY2(file.count("0,5000") == presses.size(), file.constData());
+    QVERIFY2(file.count("  " + yText.toLatin1() + "\r\n") == presses.size(), file.constData());
     // The values list and what it copies hold exactly what the file holds.
     QStringList entries;
     for (qsizetype i = 0; i < presses.size(); ++i)
-        entries << QStringLiteral(" %1   %2    0,5000").arg(i + 1).arg(xTexts[i]);
+        entries << QStringLiteral(" %1   %2    %3").arg(i + 1).arg(xTexts[i], yText);
     QCOMPARE(valuesEntries(form()), entries);
     QCOMPARE(copiedValues(form()), recordsOfFiles({QStringLiteral("_1.txt")}));
     QVERIFY(form().findChild<QRadioButton *>(selected)->isChecked());
