@@ -1,6 +1,6 @@
 #include "core/calibration/point_readout.h"
 
-#include "core/calibration/number_format.h"
+#include "core/calibration/kept_digits.h"
 
 namespace tarlen {
 
@@ -11,10 +11,13 @@ PointReadout readOutPoint(const DigitizerState &state, const CalibrationInputs &
     PointReadout readout;
     readout.real = conversion.real;
     readout.typed = conversion.typed;
+    const TypedValues &typed = conversion.typed;
     readout.xText =
-        formatOptionalValue(readout.real.x, state.xFormatIndex, inputs.decimalSeparator);
+        formatKeepingDigits(readout.real.x, state.xFormatIndex,
+                            {typed.x0, typed.x1, inputs.xAxisMode == 1}, inputs.decimalSeparator);
     readout.yText =
-        formatOptionalValue(readout.real.y, state.yFormatIndex, inputs.decimalSeparator);
+        formatKeepingDigits(readout.real.y, state.yFormatIndex,
+                            {typed.y0, typed.y1, inputs.yAxisMode == 1}, inputs.decimalSeparator);
     return readout;
 }
 

@@ -16,7 +16,8 @@ struct PointReadout {
 };
 
 // Converts a canvas position (twips) with canvasToReal and writes each value with the state's
-// pattern for its axis. A press and a move show a position through this one function.
+// pattern for its axis, or with "0.000E+00" where that pattern would lose the value's digits
+// (formatKeepingDigits). A press and a move show a position through this one function.
 PointReadout readOutPoint(const DigitizerState &state, const CalibrationInputs &inputs, float x,
                           float y);
 

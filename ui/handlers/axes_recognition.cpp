@@ -12,6 +12,7 @@
 #include "ui/handlers/calibration_scale.h"
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"
+#include "ui/handlers/pattern_switch.h"
 #include "ui/handlers/reference_assignment.h"
 #include "ui/handlers/shown_pdf_page.h"
 #include "ui/handlers/work_continuity.h"
@@ -296,6 +297,7 @@ void AxesRecognition::apply(const AxesReadout &readout)
         c.showScaleBox->setChecked(true);
         showCalibrationScale(form_);
         noteCalibrationRead(form_);
+        keepDigitsOfCalibration(form_);
     }
     if (!unread.isEmpty()) {
         unread << QStringLiteral("Okunmayan eksen olduğu gibi bırakıldı.");

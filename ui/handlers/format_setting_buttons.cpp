@@ -2,6 +2,7 @@
 #include "core/files/format_settings.h"
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"
+#include "ui/handlers/pattern_switch.h"
 #include "ui/platform/platform.h"
 
 #include <QPushButton>
@@ -58,6 +59,7 @@ void connectFormatSettingButtons(MainWindow &form)
     for (const SaveButton &row : kSaveButtons)
         QObject::connect(form.controls().*row.button, &QPushButton::clicked, &form.widget(),
                          [&form, &row] { save(form, row); });
+    connectPatternSwitch(form);
 }
 
 } // namespace tarlen

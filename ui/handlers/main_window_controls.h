@@ -60,6 +60,8 @@ struct MainWindowControls {
     QLabel *markerSizeCaption = nullptr;
     // The canvas's zoom, "Yakınlaştırma: %400".
     QLabel *zoomLabel = nullptr;
+    // Why the program changed a number pattern, on the status line.
+    QLabel *patternNoteLabel = nullptr;
 
     QLineEdit *x0ValueBox = nullptr;
     QLineEdit *y0ValueBox = nullptr;

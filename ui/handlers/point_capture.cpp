@@ -5,6 +5,7 @@
 #include "ui/handlers/graph_selection.h"
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"
+#include "ui/handlers/pattern_switch.h"
 #include "ui/handlers/point_recorder.h"
 #include "ui/handlers/position_readout.h"
 #include "ui/handlers/values_list.h"
@@ -34,6 +35,9 @@ void pressOnCanvas(MainWindow &form, float x, float y)
     state.pendingY0 = y;
     state.pendingY1 = y;
 
+    // A calibration not judged yet (set without leaving its boxes) is judged before it records.
+    if (state.lineNumber > 0)
+        keepDigitsOfCalibration(form);
     readPatternOptions(c, state);
 
     // While a clicked picture waits for "Tamam", the file names are still the confirmed

@@ -158,6 +158,8 @@ const std::vector<ControlRow> &layoutTable()
         {.slot = &C::pointsFileLabel, .name = "Label19", .kind = Kind::Label, .at = {3420, 120, 1815, kStatusHeight}, .text = kSystemHighlight, .font = FontKind::Bold, .tab = 27},
         // The zoom in force, wide enough for "Yakınlaştırma: %1600" up to the automatic finder.
         {.slot = &C::zoomLabel, .name = "LabelZoom", .kind = Kind::Label, .caption = "Yakınlaştırma: %100", .at = {9720, 120, 1785, 240}, .text = kSystemHighlight, .tip = "Yakınlaştırma (Ctrl+tekerlek, Ctrl++, Ctrl+-, Ctrl+0): grafiği büyütür, küçültür ya da %100'e döndürür"},
+        // Why a number pattern was changed by the program, between the file name and the zoom.
+        {.slot = &C::patternNoteLabel, .name = "LabelPatternNote", .kind = Kind::Label, .at = {5340, 120, 4320, 240}, .text = kRed, .tip = "Biçim notu: kalibrasyonun değerlerini seçili biçim dört anlamlı basamakla yazamadığında biçim 0.000E+00 yapılır ve burada yazılır"},
         {.slot = &C::canvasXCaption, .name = "Label11", .kind = Kind::Label, .caption = "x =", .at = {3480, 360, 255, kStatusHeight}, .tab = 21},
         {.slot = &C::canvasXLabel, .name = "Label4", .kind = Kind::ReadoutLabel, .caption = "Label4", .at = {3720, 360, 615, kStatusHeight}, .text = kSystemHighlight, .tab = 3, .align = Qt::AlignHCenter},
         {.slot = &C::canvasYCaption, .name = "Label12", .kind = Kind::Label, .caption = "y =", .at = {4680, 360, 255, kStatusHeight}, .tab = 22},
