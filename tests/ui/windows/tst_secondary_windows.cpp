@@ -550,7 +550,8 @@ void TestSecondaryWindows::guideTextMentions_data()
         "Farklı Eksen", "x Logaritmik", "Kaydet", "Windows Büyüteci", "Büyüteç",
         "fare tekerleğiyle 2 ile 8 kat", "Simgeleri Temizle", "Son Noktayı Sil",
         "Eğik eksenler", "Ölçeği göster", "Otomatik Çıkar", "Alt+O", "Ctrl++", "Ctrl+-", "Ctrl+0",
-        "Boşluk", "grafik.tarlen", "Kaldığınız yerden devam edilsin mi?", "Ctrl+C", "Kopyala"};
+        "Boşluk", "grafik.tarlen", "Kaldığınız yerden devam edilsin mi?", "Ctrl+C", "Kopyala",
+        "Alt+I", "Esc ile kapanır", "yanındaki pencerelerde de"};
     // clang-format on
     for (const char *phrase : phrases)
         QTest::addRow("%s", phrase) << QString::fromUtf8(phrase);
