@@ -513,6 +513,9 @@ void AutomaticExtraction::toggleDropped(float xTwips, float yTwips)
         return;
     dropped_[*nearest] = !dropped_[*nearest];
     showPreview();
+    // Enter adds what is left, as after the pick: the press gave the main window the keyboard.
+    window_->raise();
+    window_->activateWindow();
 }
 
 // Why the calibration gives no values now: the box whose value is missing, as a press would

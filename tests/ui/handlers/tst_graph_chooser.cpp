@@ -143,7 +143,8 @@ private slots:
     void closedChooserStartsAfresh();
     void threeClicksInTurn();
     void cancelAfterClick();
-    void enterAndEscapeDoNothingSpecial();
+    void enterConfirmsAndEscapeGivesUp_data();
+    void enterConfirmsAndEscapeGivesUp();
     void joinGraphPath_data();
     void joinGraphPath();
     void clickedPathJoinsFolderAndName();
@@ -217,9 +218,11 @@ void TestGraphChooser::windowLooks()
     for (const QPushButton *button : {ok, cancel}) {
         QVERIFY(button->font().bold());
         QCOMPARE(button->font().pointSizeF(), 9.75);
-        QVERIFY(!button->isDefault());
         QVERIFY(!button->autoDefault());
     }
+    // "Tamam" is the one Enter presses, and is drawn so.
+    QVERIFY(ok->isDefault());
+    QVERIFY(!cancel->isDefault());
     QCOMPARE(ok->palette().color(QPalette::Button), QColor(0xFF, 0xFF, 0xE1));
     QVERIFY(cancel->palette().color(QPalette::Button) != QColor(0xFF, 0xFF, 0xE1));
     // "Tamam" shows its face colour flat, not washed out by a gradient.
@@ -635,23 +638,47 @@ void TestGraphChooser::cancelAfterClick()
     QVERIFY(platform().messages.isEmpty());
 }
 
-void TestGraphChooser::enterAndEscapeDoNothingSpecial()
+void TestGraphChooser::enterConfirmsAndEscapeGivesUp_data()
 {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("hides");
+    // "Tamam" with no picture clicked asks for one.
+    QTest::addColumn<bool>("asksForPicture");
+
+    for (const char *name : {"Drive1", "Dir1", "File1", "Command1", "Command2"})
+        QTest::addRow("%s Esc", name)
+            << QString::fromLatin1(name) << int(Qt::Key_Escape) << true << false;
+    QTest::newRow("Drive1 Enter") << "Drive1" << int(Qt::Key_Return) << false << true;
+    QTest::newRow("File1 Enter") << "File1" << int(Qt::Key_Return) << false << true;
+    QTest::newRow("File1 keypad Enter") << "File1" << int(Qt::Key_Enter) << false << true;
+    QTest::newRow("Command1 Enter") << "Command1" << int(Qt::Key_Return) << false << true;
+    // Enter in the folder list opens the folder, and goes no further.
+    QTest::newRow("Dir1 Enter") << "Dir1" << int(Qt::Key_Return) << false << false;
+    // A button that has the keyboard is pressed itself.
+    QTest::newRow("Command2 Enter") << "Command2" << int(Qt::Key_Return) << true << false;
+}
+
+void TestGraphChooser::enterConfirmsAndEscapeGivesUp()
+{
+    QFETCH(QString, control);
+    QFETCH(int, key);
+    QFETCH(bool, hides);
+    QFETCH(bool, asksForPicture);
+
     startWindow();
     form().show();
     GraphChooserWindow *chooser = openChooser(form());
+    QWidget *widget = chooser->findChild<QWidget *>(control);
+    QVERIFY(widget);
+    widget->setFocus();
+    QTest::keyClick(widget, static_cast<Qt::Key>(key));
 
-    for (const char *name : {"Drive1", "Dir1", "File1", "Command2"}) {
-        QWidget *control = chooser->findChild<QWidget *>(name);
-        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
-            QTest::keyClick(control, key);
-            QVERIFY2(chooser->isVisible(), name);
-        }
-    }
-    // "Tamam" with no picture clicked would ask for one: Enter does not press it.
-    QTest::keyClick(chooserButton(chooser, "Command1"), Qt::Key_Return);
-    QVERIFY(platform().messages.isEmpty());
-    QVERIFY(chooser->isVisible());
+    QCOMPARE(chooser->isVisible(), !hides);
+    QCOMPARE(platform().messages.size(), asksForPicture ? 1 : 0);
+    if (asksForPicture)
+        QCOMPARE(platform().messages.front().text,
+                 QStringLiteral("Önce bir grafik dosyası seçiniz."));
 }
 
 void TestGraphChooser::joinGraphPath_data()

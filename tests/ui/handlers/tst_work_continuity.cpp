@@ -404,7 +404,7 @@ void TestWorkContinuity::batchOfPointsIsWrittenOnceAndDeleteLastKeepsItsMarker()
     QCOMPARE(testing::fileBytes(QStringLiteral("grafik_1.txt")).count('\n'), 2);
 }
 
-// "&Ekle" of the automatic extraction keeps its points, with their fractions, and "&Geri Al"
+// "Ekle" of the automatic extraction keeps its points, with their fractions, and "Geri Al"
 // takes them away again with their markers.
 void TestWorkContinuity::extractionAddAndUndoAreKept()
 {
