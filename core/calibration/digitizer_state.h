@@ -35,6 +35,17 @@ struct AxisReferences {
     CanvasPoint y1Point;
 };
 
+// Which references were set for the picture shown, by an assign button or the axis reading. A
+// new picture starts with none, whatever positions the fields still hold from the last one.
+struct AssignedReferences {
+    bool x0 = false;
+    bool x1 = false;
+    bool y0 = false;
+    bool y1 = false;
+
+    bool operator==(const AssignedReferences &) const = default;
+};
+
 // The typed reference values: the leading number of each value box in single precision.
 struct TypedValues {
     float x0 = 0; // Text1
@@ -66,6 +77,7 @@ struct DigitizerState {
     CanvasPoint refX1Point;
     CanvasPoint refY0Point;
     CanvasPoint refY1Point;
+    AssignedReferences assigned;
 
     // Typed reference values, read from Text1, Text3, Text2, Text4, and their working copies.
     float typedX0 = 0;

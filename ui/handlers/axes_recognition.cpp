@@ -274,6 +274,7 @@ void AxesRecognition::apply(const AxesReadout &readout)
     if (const std::optional<AxisCalibration> &x = readout.x.calibration) {
         assign(c.x0Label, &DigitizerState::refX0Pos, &DigitizerState::refX0Point, true, x->first);
         assign(c.x1Label, &DigitizerState::refX1Pos, &DigitizerState::refX1Point, true, x->second);
+        state.assigned.x0 = state.assigned.x1 = true;
         c.x0ValueBox->setText(valueText(x->firstValue));
         c.x1ValueBox->setText(valueText(x->secondValue));
         c.xLogarithmicBox->setChecked(x->rule == AxisRule::Logarithmic);
@@ -285,6 +286,7 @@ void AxesRecognition::apply(const AxesReadout &readout)
         // y0 is the lower reference, y1 the upper one.
         assign(c.y0Label, &DigitizerState::refY0Pos, &DigitizerState::refY0Point, false, y->second);
         assign(c.y1Label, &DigitizerState::refY1Pos, &DigitizerState::refY1Point, false, y->first);
+        state.assigned.y0 = state.assigned.y1 = true;
         c.y0ValueBox->setText(valueText(y->secondValue));
         c.y1ValueBox->setText(valueText(y->firstValue));
         c.yLogarithmicBox->setChecked(y->rule == AxisRule::Logarithmic);

@@ -74,15 +74,14 @@ void warn(MainWindow &form, QWidget *parent, const QString &text)
     form.platform().showMessage(parent, QStringLiteral("Dikkat!"), text, MessageIcon::Exclamation);
 }
 
-// A blank, editable calibration panel at line 0 for a new graph; with the chooser on the
-// screen when it comes from "&Grafik Değiştir".
-void blankCalibrationEntry(MainWindow &form, bool showChooser)
+// A blank, editable calibration panel at line 0 for a newly confirmed graph: no reference counts
+// as assigned on it, whatever positions the state still holds from the last one.
+void blankCalibrationEntry(MainWindow &form)
 {
     const MainWindowControls &c = form.controls();
     form.state().lineNumber = 0;
+    form.state().assigned = {};
     c.lineNumberLabel->setText(QStringLiteral("0"));
-    if (showChooser)
-        form.windows().show(SecondaryWindow::GraphChooserWindow);
     // The values window is created hidden when missing; its list keeps its lines.
     if (ValuesWindow *values = form.windows().window<ValuesWindow>(SecondaryWindow::ValuesWindow))
         values->clearDrawingSurface();
@@ -279,6 +278,8 @@ void confirmGraph(MainWindow &form, GraphSelection &selection, QWidget *chooser)
         return;
     }
 
+    // Only now is the calibration of the graph before given up: "Vazgeç" keeps it whole.
+    blankCalibrationEntry(form);
     for (QWidget *control : c.referenceEntry())
         control->setEnabled(true);
 
@@ -312,7 +313,6 @@ bool openGraphPicture(MainWindow &form, const QString &path, const GraphOpening 
             warn(form, &form.widget(), refusal);
         return false;
     }
-    blankCalibrationEntry(form, false);
     showPicture(form, picture, graphPath);
     confirmGraph(form, *form.links().graphSelection,
                  form.windows().loaded(SecondaryWindow::GraphChooserWindow));
@@ -364,8 +364,9 @@ void connectGraphChooser(MainWindow &form)
                          [&form] { form.bringToFront(); });
         return std::unique_ptr<QWidget>(std::move(chooser));
     });
+    // The chooser only: the graph, its calibration and its line change on "Tamam".
     QObject::connect(form.controls().changeGraphButton, &QPushButton::clicked, &form.widget(),
-                     [&form] { blankCalibrationEntry(form, true); });
+                     [&form] { form.windows().show(SecondaryWindow::GraphChooserWindow); });
 }
 
 } // namespace tarlen

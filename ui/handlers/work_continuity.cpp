@@ -31,6 +31,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tarlen {
@@ -100,11 +101,12 @@ void WorkContinuity::pause()
 void WorkContinuity::resume()
 {
     paused_ = false;
-    changed();
+    if (std::exchange(heldWhilePaused_, false))
+        changed();
 }
 
-// The work file's line of that number, made in its place (lines are kept in ascending number:
-// after "Grafik Değiştir" and "Vazgeç" the numbering starts again at 1).
+// The work file's line of that number, made in its place (lines are kept in ascending number,
+// whatever order they come in).
 WorkLine &WorkContinuity::lineNumbered(std::int16_t number)
 {
     std::vector<WorkLine> &lines = work_->lines;
@@ -175,13 +177,13 @@ void WorkContinuity::pointsRearranged()
 
 void WorkContinuity::write(std::optional<AddedPoints> added)
 {
+    heldWhilePaused_ = heldWhilePaused_ || paused_;
     if (paused_ || restoring_)
         return;
     const DigitizerState &state = form_.state();
     const MainWindowControls &c = form_.controls();
     copyStateToWork(state, *work_);
-    // After "Grafik Değiştir" and "Vazgeç" the panel is back at line 0 while the lines taken
-    // before it are kept: the file names the highest line it holds.
+    // The file names the highest line it holds, even where the panel's number is below it.
     if (!work_->lines.empty())
         work_->lineNumber = std::max(work_->lineNumber, work_->lines.back().number);
     work_->x0.typedText = c.x0ValueBox->text().toStdString();
@@ -253,6 +255,7 @@ void WorkContinuity::takeUp()
     const DigitizerState &state = form_.state();
     work_.reset();
     paused_ = false;
+    heldWhilePaused_ = false;
     recorder_.startPicture();
     path_ = makeWorkFileName(state.graphBaseName);
     store_.emplace(path_);
@@ -398,7 +401,9 @@ void WorkContinuity::restore(WorkFile work, std::optional<FileState> read)
     const char separator = form_.platform().decimalSeparator();
 
     copyWorkToState(work, state);
-    // A reference that was never assigned keeps its blank caption.
+    // A reference that was never assigned keeps its blank caption, and counts as unassigned.
+    state.assigned = {work.x0.position != 0, work.x1.position != 0, work.y0.position != 0,
+                      work.y1.position != 0};
     const std::pair<QLabel *, const WorkReference *> labels[] = {
         {c.x0Label, &work.x0}, {c.x1Label, &work.x1}, {c.y0Label, &work.y0}, {c.y1Label, &work.y1}};
     for (const auto &[label, reference] : labels)

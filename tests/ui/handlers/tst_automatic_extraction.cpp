@@ -412,7 +412,8 @@ void TestAutomaticExtraction::addRefusesWhereTheCalibrationGivesNoValues()
     QTest::keyClick(window, Qt::Key_Return);
     QVERIFY(QDir().entryList(QDir::Files).isEmpty());
     QCOMPARE(platform().messages.size(), 1);
-    QVERIFY2(platform().messages.front().text.contains(QStringLiteral("\"y0\" kutusunda")),
+    QVERIFY2(platform().messages.front().text.contains(
+                 QStringLiteral("y0 değeri girilmedi: kutusu boş.")),
              qPrintable(platform().messages.front().text));
     // The preview stays, to be added once the value is typed.
     QVERIFY(!controls().canvas->preview().isEmpty());

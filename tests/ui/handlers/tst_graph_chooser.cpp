@@ -2,6 +2,7 @@
 #include "tests/support/graph_picture_files.h"
 #include "tests/support/main_window_test.h"
 #include "tests/support/real_failures.h"
+#include "tests/support/sample_calibration.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/graphfile/graph_chooser_window.h"
 #include "ui/main/digitizer_window.h"
@@ -442,6 +443,7 @@ void TestGraphChooser::changeGraph()
     DigitizerState &state = form().state();
 
     // The state a digitized line leaves behind, its panel locked by the line's start.
+    testing::calibrateSampleGraph(form());
     QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
     QCOMPARE(testing::disabledControls(form()), testing::lockedCalibrationPanel());
     state.lineNumber = 4;
@@ -464,20 +466,33 @@ void TestGraphChooser::changeGraph()
         QVERIFY(values);
         values->appendEntry("1   15,0   0,2");
     }
-    const QSize canvasSize = c.canvas->size();
+    const QStringList lockedPanel = testing::disabledControls(form());
+    writePicture("neu.bmp", encoded(solidImage(40, 30, Qt::blue), "BMP"));
 
     QWidget *chooser = openChooser(form());
 
     QVERIFY(chooser);
     QVERIFY(chooser->isVisible());
     QVERIFY(chooser->isWindow());
+    // Opening the chooser changes nothing: the graph, its calibration and its line stay.
+    QCOMPARE(state.lineNumber, 4);
+    QCOMPARE(c.x0ValueBox->text(), QStringLiteral("1"));
+    QCOMPARE(c.realYBox->text(), QStringLiteral("7"));
+    QCOMPARE(c.x0Label->text(), QStringLiteral("1320"));
+    QVERIFY(c.tiltedAxesBox->isChecked());
+    QCOMPARE(testing::disabledControls(form()), lockedPanel);
+    if (values)
+        QCOMPARE(values->findChild<QAbstractItemView *>("List1")->model()->rowCount(), 1);
+
+    // Confirming a picture blanks the panel for it.
+    clickFile(chooser, "neu.bmp");
+    chooserButton(chooser, "Command1")->click();
     QCOMPARE(state.lineNumber, 0);
+    QCOMPARE(c.lineNumberLabel->text(), QStringLiteral("0"));
     auto *valuesNow =
         qobject_cast<ValuesWindow *>(form().windows().loaded(SecondaryWindow::ValuesWindow));
     QVERIFY(valuesNow);
     QCOMPARE(valuesNow->isVisible(), valuesWindowFirst);
-    const QAbstractItemView *lines = valuesNow->findChild<QAbstractItemView *>("List1");
-    QCOMPARE(lines->model()->rowCount(), valuesWindowFirst ? 1 : 0);
     for (QLineEdit *box :
          {c.x0ValueBox, c.y0ValueBox, c.x1ValueBox, c.y1ValueBox, c.realXBox, c.realYBox})
         QVERIFY2(box->text().isEmpty(), qPrintable(box->objectName()));
@@ -489,14 +504,15 @@ void TestGraphChooser::changeGraph()
     QVERIFY(!c.xLogarithmicBox->isChecked());
     QVERIFY(!c.yLogarithmicBox->isChecked());
     QVERIFY(!c.tiltedAxesBox->isChecked());
-    // The panel opens again; the hidden y2 box and button stay locked until "Tamam".
-    QCOMPARE(testing::disabledControls(form()), (QStringList{"Command12", "Text5"}));
-    // What the command leaves alone.
-    QCOMPARE(c.pointsFileLabel->text(), QStringLiteral("eski_4.txt"));
-    QCOMPARE(state.pointsFileName, std::string("eski_4.txt"));
+    // The panel opens again, the hidden y2 box and button with it.
+    QCOMPARE(testing::disabledControls(form()), QStringList{});
+    // What confirming leaves alone: the count and the positions, which no longer count as
+    // assigned on the new picture.
+    QCOMPARE(c.pointsFileLabel->text(), QStringLiteral("neu_0.txt"));
     QCOMPARE(state.pointCount, 9);
     QCOMPARE(state.refX0Pos, 1320.0f);
-    QCOMPARE(c.canvas->size(), canvasSize);
+    QVERIFY(!state.assigned.x0);
+    QCOMPARE(c.canvas->picture().size(), QSize(40, 30));
     QVERIFY(platform().messages.isEmpty());
 }
 

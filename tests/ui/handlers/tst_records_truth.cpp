@@ -260,6 +260,7 @@ void TestRecordsTruth::batchShowsANameThatIsNoUtf8Escaped()
     QVERIFY2(
         openGraphPicture(form(), pathFromBytes(name)),
         qPrintable(platform().messages.isEmpty() ? QString() : platform().messages.last().text));
+    calibrate(form());
     runStep(form(), QStringLiteral("next"), 0);
     runStep(form(), QStringLiteral("batch"), 0);
     QCOMPARE(form().controls().pointsFileLabel->text(), QStringLiteral("graf\\xFDk_1.txt"));

@@ -357,8 +357,7 @@ void TestWorkContinuity::writeFailureIsShownOnceAndDigitizingGoesOn()
     QVERIFY(openGraphPicture(form(), kPicture));
     std::unique_ptr<testing::FileSizeLimit> limit;
     const MainWindowControls &c = form().controls();
-    testing::pressAt(form(), 1320, 4170);
-    QTest::mouseClick(c.x0AssignButton, Qt::LeftButton);
+    calibrate(form());
     QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
     const QByteArray work = testing::fileBytes(kWork);
     // Room for the points file's records, none for a longer work file.
@@ -385,8 +384,7 @@ void TestWorkContinuity::batchOfPointsIsWrittenOnceAndDeleteLastKeepsItsMarker()
     writePicture();
     QVERIFY(openGraphPicture(form(), kPicture));
     const MainWindowControls &c = form().controls();
-    testing::pressAt(form(), 1320, 4170);
-    QTest::mouseClick(c.x0AssignButton, Qt::LeftButton);
+    calibrate(form());
     QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
     testing::pressAt(form(), 1500, 3990);
     QTest::mouseClick(c.deleteLastPointButton, Qt::LeftButton); // its record goes, its marker stays
@@ -411,8 +409,7 @@ void TestWorkContinuity::extractionAddAndUndoAreKept()
     writePicture();
     QVERIFY(openGraphPicture(form(), kPicture));
     const MainWindowControls &c = form().controls();
-    testing::pressAt(form(), 1320, 4170);
-    QTest::mouseClick(c.x0AssignButton, Qt::LeftButton);
+    calibrate(form());
     QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
     testing::pressAt(form(), 1500, 3990);
 
