@@ -80,12 +80,22 @@ struct AppendOutcome {
 enum class NoteLength { No, Yes };
 
 // Writes the bytes after the end of a regular file, creating it when missing, under the file's
-// lock (see LockedFile), so that no other Tarlen window changes it meanwhile. A file that does
-// not end in a line feed ends in part of a record that a kill left: that part is cut first and
-// named in the notice. On any failure the file is cut back to its size before (a file this
-// call created is removed again), so it never ends in a part of the bytes.
+// lock (see LockedFile), so that no other Tarlen window changes it meanwhile. Past the last
+// line feed, whole records (as an editor leaves the last one, without its line end) get their
+// line end before the bytes; anything else there is part of a record that a kill left: it is
+// cut first and named in the notice. On any failure the file is cut back to its size before (a file
+// this call created is removed again), so it never ends in a part of the bytes.
 AppendOutcome appendFileBytes(const std::string &path, std::string_view bytes,
                               NoteLength note = NoteLength::No);
+
+// Whether text after a file's last line feed holds whole records: an even number of
+// blank-separated fields, at least two, as a reader pairs them.
+bool holdsWholeRecords(std::string_view tail);
+
+// The part of a file's text that an append keeps: all of it, or all up to the last line feed
+// when what follows is no whole records (part of one that a kill left, which the next append
+// cuts).
+std::string_view recordedPart(std::string_view text);
 
 // Which file a name stood for and how long it was: its device, inode and length.
 struct FileState {

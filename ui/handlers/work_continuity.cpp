@@ -488,8 +488,9 @@ QString WorkContinuity::restorePoints(WorkFile &work)
         std::vector<PointsFileRead> found;
         for (const std::string &name : names) {
             const FileText file = readRegularFile(name, 256 << 20);
-            found.push_back(
-                {bool(file.status), file.status ? parsePointsRecords(file.text) : std::nullopt});
+            found.push_back({bool(file.status), file.status
+                                                    ? parsePointsRecords(recordedPart(file.text))
+                                                    : std::nullopt});
         }
         return found;
     });

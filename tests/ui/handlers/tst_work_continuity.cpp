@@ -194,6 +194,8 @@ private slots:
     void secondWindowOnThePictureLeavesTheWorkFileToTheFirst();
     void largeResumeAnswersAndHoldsInputUntilDone_data();
     void largeResumeAnswersAndHoldsInputUntilDone();
+    void pointsFileEndingWithoutLineEndIsListedAsItIsKept_data();
+    void pointsFileEndingWithoutLineEndIsListedAsItIsKept();
 };
 
 void TestWorkContinuity::evetBringsTheWorkBackAndTheNextPressWritesTheSame()
@@ -539,4 +541,46 @@ void TestWorkContinuity::largeResumeAnswersAndHoldsInputUntilDone()
 }
 
 QTEST_MAIN(TestWorkContinuity)
+void TestWorkContinuity::pointsFileEndingWithoutLineEndIsListedAsItIsKept_data()
+{
+    QTest::addColumn<QByteArray>("end");    // what replaces the file's last line end
+    QTest::addColumn<int>("kept");          // records in the file after the next press
+    QTest::addColumn<QString>("cutNotice"); // empty: nothing is cut and nothing said
+    QTest::newRow("last record saved without its line end") << QByteArray() << 5 << QString();
+    QTest::newRow("last record without its line feed") << QByteArray("\r") << 5 << QString();
+    QTest::newRow("a part of a record a kill left")
+        << QByteArray("\r\n32") << 5 << QStringLiteral("\"32\", 2 bayt");
+}
+
+// A points file whose last record has no line end, as an editor saves it, and the work goes on
+// with "Evet": the values list lists what the file keeps, the next press keeps the whole record
+// (its line end is added), and a part of a record is cut with a message naming its bytes.
+void TestWorkContinuity::pointsFileEndingWithoutLineEndIsListedAsItIsKept()
+{
+    QFETCH(QByteArray, end);
+    QFETCH(int, kept);
+    QFETCH(QString, cutNotice);
+    writePicture();
+    writeLargeWork(4);
+    const QString points = QStringLiteral("grafik_1.txt");
+    QByteArray records = testing::fileBytes(points);
+    records.chop(2);
+    writeFile(points, records + end);
+
+    QVERIFY(openGraphPicture(form(), kPicture));
+    QCOMPARE(platform().questions.size(), 1);
+    QCOMPARE(platform().messages.size(), 0);
+    QCOMPARE(listedValues(form()).size(), 4);
+    testing::pressAt(form(), 3000, 2000);
+
+    const QByteArray after = testing::fileBytes(points);
+    QVERIFY2(after.endsWith("\r\n"), after.right(40).constData());
+    QCOMPARE(after.count('\n'), kept);
+    QVERIFY(after.startsWith(records));
+    QCOMPARE(listedValues(form()).size(), kept);
+    QCOMPARE(platform().messages.size(), cutNotice.isEmpty() ? 0 : 1);
+    if (!cutNotice.isEmpty())
+        QCOMPARE(messagesContaining(platform(), cutNotice), 1);
+}
+
 #include "tst_work_continuity.moc"
