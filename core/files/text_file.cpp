@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -579,6 +580,37 @@ std::string_view recordedPart(std::string_view text)
                                                                          : text.substr(0, whole);
 }
 
+IoStatus linkStaysInFolder(const std::string &path)
+{
+    const ResolvedPath target = followLinks(path);
+    if (!target.status) {
+        return target.status;
+    }
+    if (target.path == path) {
+        return IoStatus::success();
+    }
+    const auto folderOf = [](const std::string &name) -> std::optional<std::string> {
+        const auto slash = name.rfind('/');
+        const std::string folder = slash == std::string::npos ? "." : name.substr(0, slash + 1);
+        char *real = ::realpath(folder.c_str(), nullptr);
+        if (real == nullptr) {
+            return std::nullopt;
+        }
+        std::string resolved(real);
+        ::free(real);
+        return resolved;
+    };
+    const std::optional<std::string> own = folderOf(path);
+    const std::optional<std::string> reached = folderOf(target.path);
+    if (own && reached && *own == *reached) {
+        return IoStatus::success();
+    }
+    return IoStatus::failure(
+        "\"" + path + "\" başka bir klasördeki \"" + target.path +
+            "\" dosyasına bir bağlantı; Tarlen kendi klasörünün dışına yazmaz.",
+        EXDEV);
+}
+
 void setFileChangeHook(FileChangeHook hook)
 {
     fileChangeHook = hook;
@@ -854,6 +886,9 @@ IoStatus replaceFileBytes(const std::string &path, std::string_view bytes, Flush
     if (::stat(target.path.c_str(), &info) != 0) {
         if (errno != ENOENT) {
             return fileFailure(path, kCannotOpen, errno);
+        }
+        if (IoStatus staying = linkStaysInFolder(path); !staying) {
+            return staying;
         }
         return replaceThroughTemporary(path, target.path, bytes, nullptr, flush);
     }

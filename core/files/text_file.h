@@ -27,6 +27,11 @@ std::string appendNoteNameOf(const std::string &target);
 // cannot be read or the chain does not end.
 std::optional<std::string> resolveLinks(const std::string &path);
 
+// Refuses a name that is a link whose chain ends in another folder (or in none): the files
+// this program writes, and those it keeps beside them, stay in the folder of their names. The
+// failure (EXDEV) names `path` and where the link leads.
+IoStatus linkStaysInFolder(const std::string &path);
+
 // What settling a file did: a failure leaves the file and its side files as they were; the
 // notice, when not empty, tells the user in Turkish which bytes a kill had left and were cut.
 struct Settlement {
@@ -118,8 +123,8 @@ AppendOutcome appendToUnchangedFile(const std::string &path, std::string_view by
 
 // Makes the bytes the whole contents of the file, creating it when missing, all or nothing: a
 // failure or a kill leaves the file as it was (see settleInterruptedRewrite). A link is followed
-// and its target rewritten in the target's folder; a file without any write permission is refused;
-// the rewritten file keeps its permissions, owner and hard links.
+// and its target rewritten when it lies in the same folder, refused otherwise; a file without any
+// write permission is refused; the rewritten file keeps its permissions, owner and hard links.
 //
 // Flushed (the default), the new contents are on the disk when it returns, so even a power
 // failure finds the old or the new file. Not flushed, a kill still does, and nothing waits for
