@@ -265,7 +265,16 @@ void WorkContinuity::takeUp()
     lock_ = lockWorkFile(path_);
     switch (lock_.ownership) {
     case WorkFileOwnership::Owned:
+        break;
     case WorkFileOwnership::Unlockable:
+        // Another window on the picture cannot be known of: files it may be writing are never
+        // moved aside from here.
+        warn(QStringLiteral("Çalışma dosyasının kilidi \"%1\" alınamadı. Bu grafiği başka bir "
+                            "Tarlen penceresi de açarsa noktalar, o pencerenin de yazdığı aynı "
+                            "nokta dosyalarına eklenir; bu yüzden hiçbir dosya başka bir ada "
+                            "taşınmayacak.")
+                 .arg(shownText(workLockFileName(path_))),
+             MessageIcon::Information);
         break;
     case WorkFileOwnership::OwnedElsewhere:
         // Its points files and work file belong to that window's session: nothing is offered
@@ -288,9 +297,11 @@ void WorkContinuity::takeUp()
                         [this, &state] { return readWorkFile(path_, state.graphBaseName); });
     if (opening != openings_)
         return;
+    const bool locked = lock_.ownership == WorkFileOwnership::Owned;
     switch (reading.result) {
     case WorkFileReadResult::Missing:
-        movePointsFilesAside();
+        if (locked)
+            movePointsFilesAside();
         startFresh(state.graphFileName, {});
         return;
     case WorkFileReadResult::NotAFile:
@@ -303,7 +314,7 @@ void WorkContinuity::takeUp()
     case WorkFileReadResult::TooLarge:
     case WorkFileReadResult::NewerVersion:
     case WorkFileReadResult::Corrupt: {
-        const auto aside = moveWorkFileAside(path_);
+        const auto aside = locked ? moveWorkFileAside(path_) : std::nullopt;
         if (!aside) {
             warn(QStringLiteral("Çalışma dosyası kullanılamıyor: %1\nBaşka bir ada da "
                                 "taşınamadığı için bu grafik için çalışma kaydedilmeyecek.")
@@ -334,7 +345,7 @@ void WorkContinuity::takeUp()
     // Another page of the same PDF, or the PDF's page where a picture was worked on, is
     // another picture.
     if (reading.work->pictureDigest != *digest || reading.work->pdfPage != state.graphPage) {
-        const auto aside = moveWorkFileAside(path_);
+        const auto aside = locked ? moveWorkFileAside(path_) : std::nullopt;
         warn(aside ? QStringLiteral("\"%1\" aynı adlı başka bir resmin çalışma dosyası (resmin "
                                     "içeriği farklı). Eski dosya \"%2\" adıyla saklandı; yeni bir "
                                     "çalışma başlıyor.")
@@ -373,7 +384,7 @@ void WorkContinuity::takeUp()
         restore(std::move(*reading.work), read);
         return;
     }
-    if (!moveWorkFileAside(path_)) {
+    if (!locked || !moveWorkFileAside(path_)) {
         warn(QStringLiteral("Önceki çalışma dosyası \"%1\" başka bir ada taşınamadı; üzerine "
                             "yazılmaması için bu grafik için çalışma kaydedilmeyecek.")
                  .arg(shownPath));

@@ -11,6 +11,7 @@
 
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -194,6 +195,8 @@ private slots:
     void secondWindowOnThePictureLeavesTheWorkFileToTheFirst();
     void largeResumeAnswersAndHoldsInputUntilDone_data();
     void largeResumeAnswersAndHoldsInputUntilDone();
+    void withoutALockNoWindowMovesFilesAside_data();
+    void withoutALockNoWindowMovesFilesAside();
     void pointsFileEndingWithoutLineEndIsListedAsItIsKept_data();
     void pointsFileEndingWithoutLineEndIsListedAsItIsKept();
 };
@@ -541,6 +544,55 @@ void TestWorkContinuity::largeResumeAnswersAndHoldsInputUntilDone()
 }
 
 QTEST_MAIN(TestWorkContinuity)
+void TestWorkContinuity::withoutALockNoWindowMovesFilesAside_data()
+{
+    QTest::addColumn<QString>("lockIs");
+    QTest::newRow("a folder at the lock's name") << "folder";
+    QTest::newRow("a FIFO at the lock's name") << "fifo";
+}
+
+// Where the lock of a picture's work cannot be taken, a second window on the picture cannot
+// tell the first is there: its "Hayır" moves none of the files the first writes, and each
+// window says its records go to points files another window may write too.
+void TestWorkContinuity::withoutALockNoWindowMovesFilesAside()
+{
+    QFETCH(QString, lockIs);
+    const QString lock = kWork + "-kilit";
+    if (lockIs == "folder")
+        QVERIFY(QDir().mkdir(lock));
+    else
+        QVERIFY(testing::makeFifo(lock.toStdString()));
+    writePicture();
+    QVERIFY(openGraphPicture(form(), kPicture));
+    const QString shared = QStringLiteral("aynı nokta dosyalarına eklenir");
+    QCOMPARE(messagesContaining(platform(), shared), 1);
+    calibrate(form());
+    QTest::mouseClick(form().controls().nextLineButton, Qt::LeftButton);
+    testing::pressAt(form(), 1875, 4005);
+    testing::pressAt(form(), 2400, 3000);
+    const QByteArray work = testing::fileBytes(kWork);
+    const QByteArray records = testing::fileBytes(QStringLiteral("grafik_1.txt"));
+    QVERIFY(workOf(work));
+    QCOMPARE(records.count('\n'), 2);
+
+    platform().answer = false;
+    DigitizerWindow second(platform());
+    second.startUp();
+    QVERIFY(openGraphPicture(second, kPicture));
+    QCOMPARE(messagesContaining(platform(), shared), 2);
+    QCOMPARE(testing::fileBytes(kWork), work);
+    QCOMPARE(testing::fileBytes(QStringLiteral("grafik_1.txt")), records);
+    QCOMPARE(testing::fileBytes(kWork + ".1"), QByteArray("<missing>"));
+    QCOMPARE(testing::fileBytes(QStringLiteral("grafik_1.txt.1")), QByteArray("<missing>"));
+
+    // The first window's next press still lands in the file it wrote, after its records.
+    testing::pressAt(form(), 3300, 2100);
+    const QByteArray after = testing::fileBytes(QStringLiteral("grafik_1.txt"));
+    QVERIFY(after.startsWith(records));
+    QCOMPARE(after.count('\n'), 3);
+    QVERIFY(workOf(testing::fileBytes(kWork)));
+}
+
 void TestWorkContinuity::pointsFileEndingWithoutLineEndIsListedAsItIsKept_data()
 {
     QTest::addColumn<QByteArray>("end");    // what replaces the file's last line end
