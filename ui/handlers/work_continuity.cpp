@@ -267,14 +267,6 @@ void WorkContinuity::takeUp()
     case WorkFileOwnership::Owned:
         break;
     case WorkFileOwnership::Unlockable:
-        // Another window on the picture cannot be known of: files it may be writing are never
-        // moved aside from here.
-        warn(QStringLiteral("Çalışma dosyasının kilidi \"%1\" alınamadı. Bu grafiği başka bir "
-                            "Tarlen penceresi de açarsa noktalar, o pencerenin de yazdığı aynı "
-                            "nokta dosyalarına eklenir; bu yüzden hiçbir dosya başka bir ada "
-                            "taşınmayacak.")
-                 .arg(shownText(workLockFileName(path_))),
-             MessageIcon::Information);
         break;
     case WorkFileOwnership::OwnedElsewhere:
         // Its points files and work file belong to that window's session: nothing is offered
@@ -297,11 +289,20 @@ void WorkContinuity::takeUp()
                         [this, &state] { return readWorkFile(path_, state.graphBaseName); });
     if (opening != openings_)
         return;
+    // Without the lock another window on the picture cannot be known of: once there is work of
+    // the picture, files it may be writing are never moved aside from here.
     const bool locked = lock_.ownership == WorkFileOwnership::Owned;
+    if (!locked && reading.result != WorkFileReadResult::Missing)
+        warn(QStringLiteral("Çalışma dosyasının kilidi \"%1\" alınamadı. Bu grafik başka bir "
+                            "Tarlen penceresinde de açıksa noktalar, o pencerenin de yazdığı aynı "
+                            "nokta dosyalarına eklenir; bu yüzden hiçbir dosya başka bir ada "
+                            "taşınmayacak.")
+                 .arg(shownText(workLockFileName(path_))),
+             MessageIcon::Information);
     switch (reading.result) {
     case WorkFileReadResult::Missing:
-        if (locked)
-            movePointsFilesAside();
+        // Another window writes its work file before its first point: these are older.
+        movePointsFilesAside();
         startFresh(state.graphFileName, {});
         return;
     case WorkFileReadResult::NotAFile:

@@ -552,8 +552,8 @@ void TestWorkContinuity::withoutALockNoWindowMovesFilesAside_data()
 }
 
 // Where the lock of a picture's work cannot be taken, a second window on the picture cannot
-// tell the first is there: its "Hayır" moves none of the files the first writes, and each
-// window says its records go to points files another window may write too.
+// tell the first is there: its "Hayır" moves none of the files the first writes, and it says
+// its records go to points files another window may write too.
 void TestWorkContinuity::withoutALockNoWindowMovesFilesAside()
 {
     QFETCH(QString, lockIs);
@@ -565,7 +565,7 @@ void TestWorkContinuity::withoutALockNoWindowMovesFilesAside()
     writePicture();
     QVERIFY(openGraphPicture(form(), kPicture));
     const QString shared = QStringLiteral("aynı nokta dosyalarına eklenir");
-    QCOMPARE(messagesContaining(platform(), shared), 1);
+    QCOMPARE(messagesContaining(platform(), shared), 0); // no work of the picture yet
     calibrate(form());
     QTest::mouseClick(form().controls().nextLineButton, Qt::LeftButton);
     testing::pressAt(form(), 1875, 4005);
@@ -579,7 +579,7 @@ void TestWorkContinuity::withoutALockNoWindowMovesFilesAside()
     DigitizerWindow second(platform());
     second.startUp();
     QVERIFY(openGraphPicture(second, kPicture));
-    QCOMPARE(messagesContaining(platform(), shared), 2);
+    QCOMPARE(messagesContaining(platform(), shared), 1);
     QCOMPARE(testing::fileBytes(kWork), work);
     QCOMPARE(testing::fileBytes(QStringLiteral("grafik_1.txt")), records);
     QCOMPARE(testing::fileBytes(kWork + ".1"), QByteArray("<missing>"));
