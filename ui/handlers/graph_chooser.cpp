@@ -306,7 +306,7 @@ void confirmGraph(MainWindow &form, GraphSelection &selection, QWidget *chooser)
 
 bool openGraphPicture(MainWindow &form, const QString &path, const GraphOpening &opening)
 {
-    const QString graphPath = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    const QString graphPath = QDir::toNativeSeparators(absolutePathOf(path));
     const GraphPicture picture = loadGraphPicture(form, &form.widget(), graphPath, opening);
     if (picture.status != GraphPictureStatus::Loaded) {
         if (const QString refusal = graphRefusal(picture, graphPath); !refusal.isEmpty())

@@ -110,6 +110,11 @@ void connectPointCapture(MainWindow &form)
     form.links().valuesList = values;
     form.windows().registerFactory(SecondaryWindow::ValuesWindow,
                                    [values] { return values->createWindow(); });
+    QObject::connect(recorder, &PointRecorder::fileNotice, &form.widget(),
+                     [&form](const std::string &notice) {
+                         form.platform().showMessage(&form.widget(), QStringLiteral("Dikkat!"),
+                                                     shownText(notice), MessageIcon::Exclamation);
+                     });
     QObject::connect(form.controls().canvas, &GraphCanvas::mousePressed, &form.widget(),
                      [&form](Qt::MouseButton, Qt::KeyboardModifiers, float x, float y) {
                          pressOnCanvas(form, x, y);

@@ -107,6 +107,8 @@ signals:
     void pointsAppended(std::size_t first);
     // Points changed otherwise (deleted, taken back, unmarked, restored, cleared).
     void pointsRearranged();
+    // Writing a record found something to tell (what a kill had left and was cut), in Turkish.
+    void fileNotice(const std::string &notice);
 
 private:
     void addRow(RecordedPoint &point, const std::string &xText, const std::string &yText);

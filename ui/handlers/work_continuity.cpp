@@ -268,6 +268,7 @@ void WorkContinuity::takeUp()
     lock_ = lockWorkFile(path_);
     switch (lock_.ownership) {
     case WorkFileOwnership::Owned:
+        break;
     case WorkFileOwnership::Unlockable:
         break;
     case WorkFileOwnership::OwnedElsewhere:
@@ -291,8 +292,19 @@ void WorkContinuity::takeUp()
                         [this, &state] { return readWorkFile(path_, state.graphBaseName); });
     if (opening != openings_)
         return;
+    // Without the lock another window on the picture cannot be known of: once there is work of
+    // the picture, files it may be writing are never moved aside from here.
+    const bool locked = lock_.ownership == WorkFileOwnership::Owned;
+    if (!locked && reading.result != WorkFileReadResult::Missing)
+        warn(QStringLiteral("Çalışma dosyasının kilidi \"%1\" alınamadı. Bu grafik başka bir "
+                            "Tarlen penceresinde de açıksa noktalar, o pencerenin de yazdığı aynı "
+                            "nokta dosyalarına eklenir; bu yüzden hiçbir dosya başka bir ada "
+                            "taşınmayacak.")
+                 .arg(shownText(workLockFileName(path_))),
+             MessageIcon::Information);
     switch (reading.result) {
     case WorkFileReadResult::Missing:
+        // Another window writes its work file before its first point: these are older.
         movePointsFilesAside();
         startFresh(state.graphFileName, {});
         return;
@@ -306,7 +318,7 @@ void WorkContinuity::takeUp()
     case WorkFileReadResult::TooLarge:
     case WorkFileReadResult::NewerVersion:
     case WorkFileReadResult::Corrupt: {
-        const auto aside = moveWorkFileAside(path_);
+        const auto aside = locked ? moveWorkFileAside(path_) : std::nullopt;
         if (!aside) {
             warn(QStringLiteral("Çalışma dosyası kullanılamıyor: %1\nBaşka bir ada da "
                                 "taşınamadığı için bu grafik için çalışma kaydedilmeyecek.")
@@ -337,7 +349,7 @@ void WorkContinuity::takeUp()
     // Another page of the same PDF, or the PDF's page where a picture was worked on, is
     // another picture.
     if (reading.work->pictureDigest != *digest || reading.work->pdfPage != state.graphPage) {
-        const auto aside = moveWorkFileAside(path_);
+        const auto aside = locked ? moveWorkFileAside(path_) : std::nullopt;
         warn(aside ? QStringLiteral("\"%1\" aynı adlı başka bir resmin çalışma dosyası (resmin "
                                     "içeriği farklı). Eski dosya \"%2\" adıyla saklandı; yeni bir "
                                     "çalışma başlıyor.")
@@ -376,7 +388,7 @@ void WorkContinuity::takeUp()
         restore(std::move(*reading.work), read);
         return;
     }
-    if (!moveWorkFileAside(path_)) {
+    if (!locked || !moveWorkFileAside(path_)) {
         warn(QStringLiteral("Önceki çalışma dosyası \"%1\" başka bir ada taşınamadı; üzerine "
                             "yazılmaması için bu grafik için çalışma kaydedilmeyecek.")
                  .arg(shownPath));
@@ -493,8 +505,9 @@ QString WorkContinuity::restorePoints(WorkFile &work)
         std::vector<PointsFileRead> found;
         for (const std::string &name : names) {
             const FileText file = readRegularFile(name, 256 << 20);
-            found.push_back(
-                {bool(file.status), file.status ? parsePointsRecords(file.text) : std::nullopt});
+            found.push_back({bool(file.status), file.status
+                                                    ? parsePointsRecords(recordedPart(file.text))
+                                                    : std::nullopt});
         }
         return found;
     });

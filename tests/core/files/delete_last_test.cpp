@@ -244,17 +244,26 @@ TEST_F(DeleteLastRecordTest, KeepsPermissionsLinksAndReadOnlyFiles)
     EXPECT_EQ(readBytes(path("locked_1.txt")), records);
     EXPECT_EQ(modeOf(path("locked_1.txt")), readOnly);
 
-    // A link: its target, in its own folder, is rewritten; the link stays a link to it.
+    // A link within the folder: its target is rewritten; the link stays a link to it.
+    writeBytes(path("target.txt"), records);
+    std::filesystem::create_symlink("target.txt", path("linked_1.txt"));
+    EXPECT_EQ(deleteLastRecord(path("linked_1.txt")).result, DeleteLastResult::Deleted);
+    EXPECT_TRUE(std::filesystem::is_symlink(path("linked_1.txt")));
+    EXPECT_EQ(readBytes(path("target.txt")), shorter);
+    ASSERT_TRUE(appendPointsRecord(path("linked_1.txt"), "5.0", "6.0").status.ok());
+    EXPECT_EQ(readBytes(path("target.txt")), shorter + "5.0  6.0\r\n");
+
+    // A link into another folder: refused, naming the link, and its target left as it is.
     const std::filesystem::path elsewhere = folder.path() / "elsewhere";
     std::filesystem::create_directory(elsewhere);
     writeBytes((elsewhere / "target.txt").string(), records);
-    std::filesystem::create_symlink("elsewhere/target.txt", path("linked_1.txt"));
-    EXPECT_EQ(deleteLastRecord(path("linked_1.txt")).result, DeleteLastResult::Deleted);
-    EXPECT_TRUE(std::filesystem::is_symlink(path("linked_1.txt")));
-    EXPECT_EQ(readBytes((elsewhere / "target.txt").string()), shorter);
+    std::filesystem::create_symlink("elsewhere/target.txt", path("away_1.txt"));
+    const DeleteLastOutcome away = deleteLastRecord(path("away_1.txt"));
+    EXPECT_EQ(away.result, DeleteLastResult::Failed);
+    EXPECT_NE(away.status.reason().find(path("away_1.txt")), std::string::npos)
+        << away.status.reason();
+    EXPECT_EQ(readBytes((elsewhere / "target.txt").string()), records);
     EXPECT_EQ(namesIn(elsewhere), std::vector<std::string>{"target.txt"});
-    ASSERT_TRUE(appendPointsRecord(path("linked_1.txt"), "5.0", "6.0").status.ok());
-    EXPECT_EQ(readBytes((elsewhere / "target.txt").string()), shorter + "5.0  6.0\r\n");
 
     // Hard links: every name goes on naming the one rewritten file.
     writeBytes(path("hard_1.txt"), records);
@@ -265,8 +274,9 @@ TEST_F(DeleteLastRecordTest, KeepsPermissionsLinksAndReadOnlyFiles)
     EXPECT_EQ(std::filesystem::hard_link_count(path("hard_1.txt")), 2u);
 
     EXPECT_EQ(namesIn(folder.path()),
-              (std::vector<std::string>{"elsewhere", "hard_1.txt", "hard_copy.txt", "linked_1.txt",
-                                        "locked_1.txt", "private_1.txt"}));
+              (std::vector<std::string>{"away_1.txt", "elsewhere", "hard_1.txt", "hard_copy.txt",
+                                        "linked_1.txt", "locked_1.txt", "private_1.txt",
+                                        "target.txt"}));
 }
 
 TEST_F(DeleteLastRecordTest, WriteFailingPartWayLeavesTheFileWhole)

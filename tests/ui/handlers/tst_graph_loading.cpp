@@ -96,6 +96,7 @@ private slots:
     void pasteWithTextOrNoPictureDoesNothing();
     void pictureNamesLongerThanFilesTakeAreRefused_data();
     void pictureNamesLongerThanFilesTakeAreRefused();
+    void nameThatIsNoUtf8OpensByItsBytes_data();
     void nameThatIsNoUtf8OpensByItsBytes();
     void failedPasteLeavesNoFileAndNamesTheFolder_data();
     void failedPasteLeavesNoFileAndNamesTheFolder();
@@ -579,11 +580,20 @@ void TestGraphLoading::pictureNamesLongerThanFilesTakeAreRefused()
     QVERIFY(form().state().graphPath.empty());
 }
 
+void TestGraphLoading::nameThatIsNoUtf8OpensByItsBytes_data()
+{
+    QTest::addColumn<bool>("relative");
+    QTest::newRow("named with its folder") << false;
+    QTest::newRow("named in the working folder") << true;
+}
+
 // A Latin-5 "grafık.png" copied from an old disk: its name is no UTF-8. Named on the command
-// line it opens by its bytes, its points files carry the same bytes, and the names are shown
-// with the byte that is no UTF-8 escaped, never replaced; a broken one is refused by that name.
+// line, with its folder or without, it opens by its bytes, its points files carry the same
+// bytes, and the names are shown with the byte that is no UTF-8 escaped, never replaced; a
+// broken one is refused by that name.
 void TestGraphLoading::nameThatIsNoUtf8OpensByItsBytes()
 {
+    QFETCH(bool, relative);
     const QByteArray good = QByteArray(QFile::encodeName(workingFolder())) + "/graf\xFDk.png";
     const QByteArray broken = QByteArray(QFile::encodeName(workingFolder())) + "/bozuk\xFD.bmp";
     const QByteArray picture = encoded(solidImage(120, 90, Qt::green), "PNG");
@@ -595,7 +605,7 @@ void TestGraphLoading::nameThatIsNoUtf8OpensByItsBytes()
         ::close(fd);
     }
     char program[] = "tarlen";
-    QByteArray goodArgument = good;
+    QByteArray goodArgument = relative ? QByteArray("graf\xFDk.png") : good;
     char *argv[] = {program, goodArgument.data()};
     const CommandLine line = parseCommandLine(commandLineArguments(2, argv));
     QVERIFY(line.picture);
@@ -608,7 +618,7 @@ void TestGraphLoading::nameThatIsNoUtf8OpensByItsBytes()
              QByteArray("graf\xFDk_0.txt"));
     QCOMPARE(form().controls().pointsFileLabel->text(), QStringLiteral("graf\\xFDk_0.txt"));
 
-    QVERIFY(!openGraphPicture(form(), pathFromBytes(broken)));
+    QVERIFY(!openGraphPicture(form(), pathFromBytes(relative ? "bozuk\xFD.bmp" : broken)));
     QCOMPARE(platform().messages.size(), 1);
     const QString text = platform().messages.first().text;
     QVERIFY2(text.contains(QStringLiteral("bozuk\\xFD.bmp\" açılamadı")), qPrintable(text));
