@@ -26,6 +26,28 @@ if(NOT status EQUAL 0 OR NOT out MATCHES "^Tarlen ${VERSION}\n")
   message(FATAL_ERROR "installed tarlen --version gave status ${status}: '${out}'")
 endif()
 
+# The installed program looks for its PDF and OCR modules in the folder it names, from its own
+# folder: they are there, they load on their own, and the program starts without them and
+# without a runpath into the build tree.
+file(STRINGS "${PREFIX}/bin/tarlen" module_folder REGEX "^\\.\\./[^ ]*tarlen$")
+if(NOT module_folder)
+  message(FATAL_ERROR "the installed tarlen names no folder of modules")
+endif()
+set(PROGRAMS "${PREFIX}/bin/tarlen")
+set(MODULES "")
+foreach(module IN ITEMS tarlen_pdf.so tarlen_ocr.so)
+  get_filename_component(path "${PREFIX}/bin/${module_folder}/${module}" ABSOLUTE)
+  if(NOT EXISTS "${path}")
+    message(FATAL_ERROR "the installed tarlen looks for ${module} in ${module_folder}: not there")
+  endif()
+  string(APPEND MODULES ",${path}")
+endforeach()
+include("${CMAKE_CURRENT_LIST_DIR}/check_start_libraries.cmake")
+execute_process(COMMAND readelf -d "${PREFIX}/bin/tarlen" OUTPUT_VARIABLE dynamic)
+if(dynamic MATCHES "RUNPATH|RPATH")
+  message(FATAL_ERROR "the installed tarlen keeps a runpath:\n${dynamic}")
+endif()
+
 # The copyright file in Debian's machine-readable form, its licence text the system's own.
 file(READ "${PREFIX}/share/doc/tarlen/copyright" copyright)
 foreach(pattern IN ITEMS "^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
