@@ -1,6 +1,6 @@
 # Installs the build into an empty prefix and compares the files there with the expected list,
 # then runs the installed program.
-#   cmake -DBUILD_DIR=... -DPREFIX=... -DEXPECTED=... -DVERSION=... -P check_install.cmake
+#   cmake -DBUILD_DIR=... -DPREFIX=... -DEXPECTED=... -DVERSION=... -DLIBDIR=... -P check_install.cmake
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
                 RESULT_VARIABLE status OUTPUT_QUIET)
@@ -26,22 +26,16 @@ if(NOT status EQUAL 0 OR NOT out MATCHES "^Tarlen ${VERSION}\n")
   message(FATAL_ERROR "installed tarlen --version gave status ${status}: '${out}'")
 endif()
 
-# The installed program looks for its PDF and OCR modules in the folder it names, from its own
-# folder: they are there, they load on their own, and the program starts without them and
-# without a runpath into the build tree.
-file(STRINGS "${PREFIX}/bin/tarlen" module_folder REGEX "^\\.\\./[^ ]*tarlen$")
-if(NOT module_folder)
-  message(FATAL_ERROR "the installed tarlen names no folder of modules")
+# The PDF and OCR modules are installed where the program looks for them (ui/modules: the
+# install folder of libraries, from the program's own), load on their own, and the program
+# starts without them and without a runpath into the build tree.
+file(GLOB MODULES "${PREFIX}/${LIBDIR}/tarlen/*.so")
+list(LENGTH MODULES count)
+if(NOT count EQUAL 2)
+  message(FATAL_ERROR "expected the PDF and OCR modules in ${LIBDIR}/tarlen: ${MODULES}")
 endif()
+string(REPLACE ";" "," MODULES "${MODULES}")
 set(PROGRAMS "${PREFIX}/bin/tarlen")
-set(MODULES "")
-foreach(module IN ITEMS tarlen_pdf.so tarlen_ocr.so)
-  get_filename_component(path "${PREFIX}/bin/${module_folder}/${module}" ABSOLUTE)
-  if(NOT EXISTS "${path}")
-    message(FATAL_ERROR "the installed tarlen looks for ${module} in ${module_folder}: not there")
-  endif()
-  string(APPEND MODULES ",${path}")
-endforeach()
 include("${CMAKE_CURRENT_LIST_DIR}/check_start_libraries.cmake")
 execute_process(COMMAND readelf -d "${PREFIX}/bin/tarlen" OUTPUT_VARIABLE dynamic)
 if(dynamic MATCHES "RUNPATH|RPATH")
