@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <optional>
 #include <set>
@@ -72,6 +73,11 @@ std::optional<Start> startOnce(Display *display, int damageEvent, const char *pr
     const Clock::time_point started = Clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
+        // The program's own complaints would mix with the table.
+        if (const int quiet = open("/dev/null", O_WRONLY); quiet >= 0) {
+            dup2(quiet, STDOUT_FILENO);
+            dup2(quiet, STDERR_FILENO);
+        }
         execl(program, program, static_cast<char *>(nullptr));
         _exit(127);
     }
@@ -139,11 +145,11 @@ int main(int argc, char *argv[])
             memory[p].push_back(start->residentMb);
             libraries[p].push_back(start->libraries);
         }
-    std::printf("%-40s %18s %14s %10s\n", "program (medians of runs)", "first paint ms",
+    std::printf("%-56s %18s %14s %10s\n", "program (medians of runs)", "first paint ms",
                 "resident MB", "libraries");
     for (int p = 0; p < programs; ++p) {
         const double ms = median(paint[p]), mb = median(memory[p]);
-        std::printf("%-40s %8.0f (%5.2fx) %6.1f (%5.2fx) %10.0f\n", argv[p + 2], ms,
+        std::printf("%-56s %8.0f (%5.2fx) %6.1f (%5.2fx) %10.0f\n", argv[p + 2], ms,
                     ms / median(paint[0]), mb, mb / median(memory[0]), median(libraries[p]));
     }
     XCloseDisplay(display);
