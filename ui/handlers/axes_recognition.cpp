@@ -1,6 +1,5 @@
 #include "ui/handlers/axes_recognition.h"
 
-#include "adapters/ocr/tesseract_label_reader.h"
 #include "adapters/pdf/pdf_page_drawing.h"
 #include "core/axes/axes_reading.h"
 #include "core/axes/page_text_labels.h"
@@ -17,6 +16,7 @@
 #include "ui/handlers/shown_pdf_page.h"
 #include "ui/handlers/work_continuity.h"
 #include "ui/look/twips.h"
+#include "ui/modules/adapter_modules.h"
 #include "ui/platform/file_name_bytes.h"
 #include "ui/platform/platform.h"
 #include "ui/windows/work_progress_window.h"
@@ -194,8 +194,20 @@ void AxesRecognition::start()
         return;
     }
     stopWork();
-    if (!reader_)
-        reader_ = std::make_shared<TesseractLabelReader>();
+    if (!reader_) {
+        if (const OcrModule *ocr = ocrModule())
+            reader_ = ocr->newLabelReader();
+    }
+    if (!reader_) {
+        platform.showMessage(
+            &form_.widget(), QString::fromUtf8(kTitle),
+            QStringLiteral("Eksenler okunmadı: yazıları okuyan OCR modülü (%1) "
+                           "yüklenemedi; Tarlen eksik kurulmuş olabilir. "
+                           "Tarlen'i yeniden kurunuz.\n\nAyrıntı: %2")
+                .arg(moduleFileName(AdapterModule::Ocr), moduleProblem(AdapterModule::Ocr)),
+            MessageIcon::Critical);
+        return;
+    }
     auto reader = reader_;
     // The worker keeps its own copy of the picture: one opened meanwhile never changes it.
     const QImage readable =

@@ -10,6 +10,7 @@
 #include "ui/handlers/main_window.h"
 #include "ui/handlers/picture_reading.h"
 #include "ui/handlers/work_continuity.h"
+#include "ui/modules/adapter_modules.h"
 #include "ui/platform/file_name_bytes.h"
 #include "ui/platform/platform.h"
 #include "ui/windows/page_choice_window.h"
@@ -141,6 +142,11 @@ QString graphRefusal(const GraphPicture &picture, const QString &graphPath)
             .arg(shown);
     case GraphPictureStatus::PdfBroken:
         return QStringLiteral("\"%1\" açılamadı: PDF dosyası bozuk.").arg(shown);
+    case GraphPictureStatus::PdfModuleMissing:
+        return QStringLiteral("\"%1\" açılamadı: PDF dosyalarını okuyan modül (%2) "
+                              "yüklenemedi; Tarlen eksik kurulmuş olabilir. Tarlen'i yeniden "
+                              "kurunuz.\n\nAyrıntı: %3")
+            .arg(shown, moduleFileName(AdapterModule::Pdf), moduleProblem(AdapterModule::Pdf));
     case GraphPictureStatus::PdfNoSuchPage:
         return QStringLiteral("\"%1\" açılamadı: PDF'te %2. sayfa yok; %3 sayfa var.")
             .arg(shown)
