@@ -500,14 +500,22 @@ QString WorkContinuity::restorePoints(WorkFile &work)
     struct PointsFileRead {
         bool readable = false;
         std::optional<std::vector<FieldPair>> records;
+        std::uint64_t tooLarge = 0; // the size of a file past the limit, which is not read
     };
     std::vector<PointsFileRead> reads = runOffEventLoop(bytes >= kReadAsideBytes, [names] {
         std::vector<PointsFileRead> found;
         for (const std::string &name : names) {
-            const FileText file = readRegularFile(name, 256 << 20);
-            found.push_back({bool(file.status), file.status
-                                                    ? parsePointsRecords(recordedPart(file.text))
-                                                    : std::nullopt});
+            // One byte past the limit tells a file that grew past it since it was measured.
+            const FileText file = readRegularFile(name, kMaxPointsFileBytes + 1);
+            if (file.status && file.text.size() > kMaxPointsFileBytes) {
+                std::error_code error;
+                const std::uintmax_t size = std::filesystem::file_size(name, error);
+                found.push_back({true, std::nullopt, error ? file.text.size() : size});
+                continue;
+            }
+            found.push_back(
+                {bool(file.status),
+                 file.status ? parsePointsRecords(recordedPart(file.text)) : std::nullopt, 0});
         }
         return found;
     });
@@ -525,7 +533,10 @@ QString WorkContinuity::restorePoints(WorkFile &work)
         // The points move to the recorder, which gives them back when all have come.
         RestoredLine restored{WorkLine{line.number, line.pointsFileName, std::move(line.points)},
                               {}};
-        if (!reads[i].records) {
+        if (reads[i].tooLarge > 0) {
+            differences << QString::fromStdString(
+                pointsFileTooLargeMessage(name.toStdString(), reads[i].tooLarge));
+        } else if (!reads[i].records) {
             if (expected > 0 || reads[i].readable)
                 differences << QStringLiteral("%1 (okunamadı)").arg(name);
         } else {

@@ -139,6 +139,56 @@ TEST_F(DeleteLastRecordTest, MixedLayoutsAreReadAlike)
     EXPECT_EQ(readBytes(file), zoned("1.0", "2.0") + zoned("3.0", "4.0") + zoned("12345678901234", "5.0", 29));
 }
 
+// A points file of whole records filling `bytes`: "1.0  2.0\r\n" again and again, its last
+// record padded with blanks before its line end.
+std::string recordsOfSize(std::uint64_t bytes)
+{
+    const std::string record = "1.0  2.0\r\n";
+    std::string text;
+    text.reserve(bytes);
+    while (text.size() + 2 * record.size() <= bytes)
+        text += record;
+    text += "1.0  2.0";
+    text.append(bytes - text.size() - 2, ' ');
+    text += "\r\n";
+    return text;
+}
+
+struct SizeLimitRow {
+    const char *name;
+    std::uint64_t bytes;
+    DeleteLastResult result;
+};
+
+void PrintTo(const SizeLimitRow &row, std::ostream *out) { *out << row.name; }
+
+class DeleteLastSizeLimitTest : public ::testing::TestWithParam<SizeLimitRow> {};
+
+// A points file past the limit is refused whole, with its name and the limit, and kept as it is.
+TEST_P(DeleteLastSizeLimitTest, RefusesAFilePastTheLimitNamingIt)
+{
+    const SizeLimitRow &row = GetParam();
+    TempFolder folder;
+    const std::string file = folder.file("graf_1.txt");
+    const std::string original = recordsOfSize(row.bytes);
+    writeBytes(file, original);
+    const DeleteLastOutcome outcome = deleteLastRecord(file);
+    EXPECT_EQ(outcome.result, row.result) << outcome.status.reason();
+    if (row.result == DeleteLastResult::Failed) {
+        EXPECT_NE(outcome.status.reason().find(file), std::string::npos) << outcome.status.reason();
+        EXPECT_NE(outcome.status.reason().find("32 MB sınırından büyük"), std::string::npos)
+            << outcome.status.reason();
+        EXPECT_EQ(readBytes(file), original);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, DeleteLastSizeLimitTest,
+    ::testing::Values(SizeLimitRow{"AtTheLimit", kMaxPointsFileBytes, DeleteLastResult::Deleted},
+                      SizeLimitRow{"OneBytePastTheLimit", kMaxPointsFileBytes + 1,
+                                   DeleteLastResult::Failed}),
+    [](const ::testing::TestParamInfo<SizeLimitRow> &row) { return std::string(row.param.name); });
+
 TEST_F(DeleteLastRecordTest, LastRecordWithOneFieldFailsAndLeavesTheFile)
 {
     const std::string file = path("graf_1.txt");
