@@ -1,0 +1,90 @@
+// Axes read from what a hand-written PDF page draws: its tick paths and its text.
+#include "adapters/pdf/pdf_page_drawing.h"
+#include "core/axes/page_axes.h"
+#include "tests/support/hand_pdf.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace tarlen {
+namespace {
+
+using testing::HandAxesPlot;
+
+constexpr double kPixelsPerPoint = 2; // drawn at 144 dpi
+
+double pixel(double points)
+{
+    return points * kPixelsPerPoint - 0.5;
+}
+
+struct PageAxesRow {
+    std::string name;
+    HandAxesPlot plot;
+};
+
+class PageAxesTest : public ::testing::TestWithParam<PageAxesRow> {};
+
+// Each axis is calibrated at its outer labelled ticks, exactly where the page's tick paths
+// stand (to a millionth of the span), on the axis line or where the ticks start without one.
+TEST_P(PageAxesTest, CalibratesAtThePagesOwnTicks)
+{
+    const std::string bytes = testing::handWrittenPdf({testing::handAxesPage(GetParam().plot)});
+    const PageDrawingReading reading = readPageDrawing(bytes, 1);
+    ASSERT_EQ(reading.status, PageDrawingStatus::Read);
+    const std::optional<AxesReadout> readout = readPageAxes(reading.drawing, kPixelsPerPoint);
+    ASSERT_TRUE(readout);
+    const testing::HandAxesTicks ticks = testing::handAxesTicks();
+
+    const std::optional<AxisCalibration> &x = readout->x.calibration;
+    ASSERT_TRUE(x) << "x declined: " << int(readout->x.decline) << " " << readout->x.labelsRead;
+    const double xSpan = pixel(ticks.x.back()) - pixel(ticks.x.front());
+    EXPECT_NEAR(x->first.x, pixel(ticks.x.front()), 1e-6 * xSpan);
+    EXPECT_NEAR(x->second.x, pixel(ticks.x.back()), 1e-6 * xSpan);
+    EXPECT_NEAR(x->first.y, pixel(ticks.bottom), 1e-6 * xSpan);
+    EXPECT_EQ(x->firstValue, ticks.xValues.front());
+    EXPECT_EQ(x->secondValue, ticks.xValues.back());
+    EXPECT_EQ(x->rule, AxisRule::Linear);
+
+    const std::optional<AxisCalibration> &y = readout->y.calibration;
+    ASSERT_TRUE(y) << "y declined: " << int(readout->y.decline) << " " << readout->y.labelsRead;
+    const double ySpan = pixel(ticks.y.front()) - pixel(ticks.y.back());
+    // The first reference is the upper one.
+    EXPECT_NEAR(y->first.y, pixel(ticks.y.back()), 1e-6 * ySpan);
+    EXPECT_NEAR(y->second.y, pixel(ticks.y.front()), 1e-6 * ySpan);
+    EXPECT_NEAR(y->first.x, pixel(ticks.left), 1e-6 * ySpan);
+    EXPECT_EQ(y->firstValue, ticks.yValues.back());
+    EXPECT_EQ(y->secondValue, ticks.yValues.front());
+    EXPECT_NEAR(readout->x.line->turnDegrees(), 0, 1e-9);
+    EXPECT_NEAR(readout->y.line->turnDegrees(), 0, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WrittenPlots, PageAxesTest,
+    ::testing::Values(
+        // R's black axes, ticks at places between pixels.
+        PageAxesRow{"BlackAxesTicksOffThePixelGrid", {}},
+        // LibreOffice's light-grey axes and ticks.
+        PageAxesRow{"LightGreyAxes", {.grey = 0.702}},
+        // ggplot2: a grey panel, white grid lines, dark grey ticks and no axis line.
+        PageAxesRow{"TicksWithNoAxisLine", {.grey = 0.2, .axisLines = false}},
+        // R's default y labels, turned 90° and reading upwards.
+        PageAxesRow{"UprightYLabels", {.uprightYLabels = true}},
+        // A page turned sideways when shown, its plot upright on the screen.
+        PageAxesRow{"SidewaysPage", {.uprightYLabels = true, .sideways = true}}),
+    [](const ::testing::TestParamInfo<PageAxesRow> &info) { return info.param.name; });
+
+// A page that draws no row of ticks with labels (a scan, a drawing with no axes) is left to
+// the picture's pixels.
+TEST(PageAxes, PageWithNoTickedAxisIsLeftToThePixels)
+{
+    const std::string bytes = testing::handWrittenPdf({testing::handPdfPage(
+        400, 300,
+        "0 G 1 w 60 50 m 380 50 l S 60 50 m 60 270 l S BT /F1 10 Tf 100 30 Td (12) Tj ET\n")});
+    const PageDrawingReading reading = readPageDrawing(bytes, 1);
+    ASSERT_EQ(reading.status, PageDrawingStatus::Read);
+    EXPECT_FALSE(readPageAxes(reading.drawing, kPixelsPerPoint));
+}
+
+} // namespace
+} // namespace tarlen
