@@ -4,6 +4,7 @@
 #include "tests/support/hand_pdf.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 
 namespace tarlen {
@@ -72,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         PageAxesRow{"UprightYLabels", {.uprightYLabels = true}},
         // A page turned sideways when shown, its plot upright on the screen.
         PageAxesRow{"SidewaysPage", {.uprightYLabels = true, .sideways = true}}),
-    [](const ::testing::TestParamInfo<PageAxesRow> &info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<PageAxesRow> &row) { return row.param.name; });
 
 // A page that draws no row of ticks with labels (a scan, a drawing with no axes) is left to
 // the picture's pixels.
@@ -85,6 +86,47 @@ TEST(PageAxes, PageWithNoTickedAxisIsLeftToThePixels)
     ASSERT_EQ(reading.status, PageDrawingStatus::Read);
     EXPECT_FALSE(readPageAxes(reading.drawing, kPixelsPerPoint));
 }
+
+struct AxisTextRow {
+    std::string name;
+    std::string text;          // drawn above the left axis's top end, beside the plot's corner
+    std::optional<double> top; // the value read at the top y tick; none where y is declined
+};
+
+class PageAxisTextTest : public ::testing::TestWithParam<AxisTextRow> {};
+
+// A text by the left axis's end is applied exactly as a factor, passed over as a title, or
+// declines the axis where it may change the labels but reads as nothing sure.
+TEST_P(PageAxisTextTest, FactorIsAppliedTitlePassedOverAndUnreadTextDeclines)
+{
+    testing::HandPdfPage page = testing::handAxesPage({});
+    page.content += GetParam().text;
+    const PageDrawingReading reading = readPageDrawing(testing::handWrittenPdf({page}), 1);
+    ASSERT_EQ(reading.status, PageDrawingStatus::Read);
+    const std::optional<AxesReadout> readout = readPageAxes(reading.drawing, kPixelsPerPoint);
+    ASSERT_TRUE(readout);
+    ASSERT_TRUE(readout->x.calibration);
+    EXPECT_EQ(readout->x.calibration->secondValue, 100);
+    if (GetParam().top) {
+        ASSERT_TRUE(readout->y.calibration) << int(readout->y.decline);
+        EXPECT_EQ(readout->y.calibration->firstValue, *GetParam().top);
+    } else {
+        EXPECT_FALSE(readout->y.calibration);
+        EXPECT_EQ(readout->y.decline, AxisDecline::ModifierUnreadable);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TextsByTheAxis, PageAxisTextTest,
+    ::testing::Values(
+        AxisTextRow{"FactorAsPowerOfTen", "BT /F1 10 Tf 62 274 Td (1e6) Tj ET\n", 3e6},
+        // x10 and a smaller raised 3 after it: ×10³.
+        AxisTextRow{"FactorWithRaisedExponent",
+                    "BT /F1 10 Tf 62 274 Td (x10) Tj ET BT /F1 7 Tf 78.12 278 Td (3) Tj ET\n", 3e3},
+        AxisTextRow{"TitleIsNoFactor", "BT /F1 10 Tf 62 274 Td (Voltage) Tj ET\n", 3},
+        AxisTextRow{"UnreadableFactorDeclines", "BT /F1 10 Tf 62 274 Td (2.5e) Tj ET\n",
+                    std::nullopt}),
+    [](const ::testing::TestParamInfo<AxisTextRow> &row) { return row.param.name; });
 
 } // namespace
 } // namespace tarlen
