@@ -233,36 +233,82 @@ double standoffOf(const AxisCandidate &axis, const PageRect &box)
     return axis.row.level ? box.top - axis.outer : axis.outer - box.right;
 }
 
-AxisCandidate axisOf(const TickRow &row, const std::vector<Segment> &segments,
-                     const std::vector<TextRun> &runs)
+// The axes a row of ticks stands on: each line along it over three ticks or more, the longest
+// first, with the ticks it runs over (two plots side by side give one row, two lines); the
+// ticks no line runs over, three or more, as an axis with no line.
+std::vector<AxisCandidate> axesOf(const TickRow &row, const std::vector<Segment> &segments)
 {
-    AxisCandidate axis;
-    axis.row = row;
     const bool level = row.level;
-    // Its line runs along it over every tick, within the ticks' reach across.
-    double longest = 0;
+    std::vector<Segment> lines;
     for (const Segment &s : segments) {
-        if (std::abs(acrossOf(level, s.a) - acrossOf(level, s.b)) > kCoordinatePrecision)
-            continue;
         const double across = (acrossOf(level, s.a) + acrossOf(level, s.b)) / 2;
+        if (std::abs(acrossOf(level, s.a) - acrossOf(level, s.b)) <= kCoordinatePrecision &&
+            across >= row.from - kCoordinatePrecision && across <= row.to + kCoordinatePrecision)
+            lines.push_back(s);
+    }
+    std::vector<AxisCandidate> axes;
+    std::vector<bool> taken(row.at.size(), false);
+    const auto over = [&](const Segment &s) {
         const double from = std::min(alongOf(level, s.a), alongOf(level, s.b));
         const double to = std::max(alongOf(level, s.a), alongOf(level, s.b));
-        if (across < row.from - kCoordinatePrecision || across > row.to + kCoordinatePrecision ||
-            from > row.at.front() + kCoordinatePrecision ||
-            to < row.at.back() - kCoordinatePrecision || to - from <= longest)
-            continue;
-        longest = to - from;
-        axis.place = across;
-        axis.start = from;
-        axis.end = to;
-        axis.lineWidth = s.width;
+        std::vector<std::size_t> ticks;
+        for (std::size_t t = 0; t < row.at.size(); ++t)
+            if (!taken[t] && row.at[t] >= from - kCoordinatePrecision &&
+                row.at[t] <= to + kCoordinatePrecision)
+                ticks.push_back(t);
+        return ticks;
+    };
+    const auto length = [&](const Segment &s) {
+        return std::abs(alongOf(level, s.a) - alongOf(level, s.b));
+    };
+    // The line over the most ticks not yet taken (the longer of two over as many) and again.
+    for (;;) {
+        const Segment *best = nullptr;
+        std::vector<std::size_t> bestTicks;
+        for (const Segment &s : lines) {
+            std::vector<std::size_t> ticks = over(s);
+            if (ticks.size() > bestTicks.size() ||
+                (best && ticks.size() == bestTicks.size() && length(s) > length(*best))) {
+                best = &s;
+                bestTicks = std::move(ticks);
+            }
+        }
+        if (!best || bestTicks.size() < 3)
+            break;
+        AxisCandidate axis;
+        axis.row = row;
+        axis.row.at.clear();
+        axis.place = (acrossOf(level, best->a) + acrossOf(level, best->b)) / 2;
+        axis.start = std::min(alongOf(level, best->a), alongOf(level, best->b));
+        axis.end = std::max(alongOf(level, best->a), alongOf(level, best->b));
+        axis.lineWidth = best->width;
+        for (const std::size_t t : bestTicks) {
+            taken[t] = true;
+            axis.row.at.push_back(row.at[t]);
+        }
+        axes.push_back(std::move(axis));
     }
-    if (longest == 0) {
+    AxisCandidate bare;
+    bare.row = row;
+    bare.row.at.clear();
+    for (std::size_t t = 0; t < row.at.size(); ++t)
+        if (!taken[t])
+            bare.row.at.push_back(row.at[t]);
+    if (bare.row.at.size() >= 3) {
         // No line: the axis is where the ticks end away from their labels.
-        axis.place = level ? row.from : row.to;
-        axis.start = row.at.front();
-        axis.end = row.at.back();
+        bare.place = level ? row.from : row.to;
+        bare.start = bare.row.at.front();
+        bare.end = bare.row.at.back();
+        axes.push_back(std::move(bare));
     }
+    return axes;
+}
+
+// The labels of an axis: the text runs beyond its outer edge centred on its ticks.
+void matchLabels(AxisCandidate &axis, const std::vector<TextRun> &runs)
+{
+    const TickRow &row = axis.row;
+    const bool level = row.level;
     axis.outer = level ? std::max(row.to, axis.place + axis.lineWidth / 2)
                        : std::min(row.from, axis.place - axis.lineWidth / 2);
 
@@ -303,7 +349,7 @@ AxisCandidate axisOf(const TickRow &row, const std::vector<Segment> &segments,
                          [&](const AxisCandidate::Label &u) { return u.tick == m.tick; }))
             unique.push_back(m);
     if (unique.empty())
-        return axis;
+        return;
     std::vector<double> standoffs, sizes;
     for (const AxisCandidate::Label &m : unique) {
         standoffs.push_back(m.standoff);
@@ -319,7 +365,6 @@ AxisCandidate axisOf(const TickRow &row, const std::vector<Segment> &segments,
             axis.labels.push_back(m);
     std::sort(axis.labels.begin(), axis.labels.end(),
               [](const auto &p, const auto &q) { return p.tick < q.tick; });
-    return axis;
 }
 
 // Whether a bottom and a left axis are one plot's: each reaches the other's place.
@@ -358,7 +403,9 @@ std::optional<std::size_t> modifierRun(const AxisCandidate &axis, const std::vec
             const bool farEnd = along >= axis.start + 0.7 * (axis.end - axis.start);
             const bool besideRow = box.left > lastRight && top >= -1 && top < rowFar;
             const bool belowRow = top >= rowFar && top <= rowFar + 2.5 * size;
-            if (!farEnd || !(besideRow || belowRow))
+            // Within a few characters of the axis's end: farther is another plot's text.
+            const bool nearEnd = box.left <= axis.end + 3 * size;
+            if (!farEnd || !nearEnd || !(besideRow || belowRow))
                 continue;
             distance = std::hypot(std::max(0.0, box.left - axis.end), std::max(0.0, top));
         } else {
@@ -449,12 +496,12 @@ std::optional<AxesReadout> readPageAxes(const PageDrawing &page, double pixelsPe
     const std::vector<Segment> segments = straightSegments(page);
     const std::vector<TextRun> runs = textRuns(page.characters);
     std::vector<AxisCandidate> bottoms, lefts;
-    for (const TickRow &row : tickRows(segments)) {
-        AxisCandidate axis = axisOf(row, segments, runs);
-        if (axis.labels.empty())
-            continue;
-        (row.level ? bottoms : lefts).push_back(std::move(axis));
-    }
+    for (const TickRow &row : tickRows(segments))
+        for (AxisCandidate &axis : axesOf(row, segments)) {
+            matchLabels(axis, runs);
+            if (!axis.labels.empty())
+                (row.level ? bottoms : lefts).push_back(std::move(axis));
+        }
     if (bottoms.empty() && lefts.empty())
         return std::nullopt;
 

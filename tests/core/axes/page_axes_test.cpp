@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace tarlen {
@@ -23,6 +24,11 @@ struct PageAxesRow {
     std::string name;
     HandAxesPlot plot;
 };
+
+void PrintTo(const PageAxesRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
 
 class PageAxesTest : public ::testing::TestWithParam<PageAxesRow> {};
 
@@ -93,6 +99,11 @@ struct AxisTextRow {
     std::optional<double> top; // the value read at the top y tick; none where y is declined
 };
 
+void PrintTo(const AxisTextRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
 class PageAxisTextTest : public ::testing::TestWithParam<AxisTextRow> {};
 
 // A text by the left axis's end is applied exactly as a factor, passed over as a title, or
@@ -127,6 +138,45 @@ INSTANTIATE_TEST_SUITE_P(
         AxisTextRow{"UnreadableFactorDeclines", "BT /F1 10 Tf 62 274 Td (2.5e) Tj ET\n",
                     std::nullopt}),
     [](const ::testing::TestParamInfo<AxisTextRow> &row) { return row.param.name; });
+
+struct TwoPlotsRow {
+    std::string name;
+    std::optional<PicturePoint> pointedAt; // picture pixels
+    double shift;                          // points right of the left plot the read one stands
+};
+
+void PrintTo(const TwoPlotsRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class TwoPlotsTest : public ::testing::TestWithParam<TwoPlotsRow> {};
+
+// Two plots side by side: the one pointed at is read, its own x with its own y; without a point,
+// the first plot with its own axes, never one plot's x with the other's y.
+TEST_P(TwoPlotsTest, ReadsOnePlotsAxesTogether)
+{
+    const std::string plot = testing::handAxesPage({}).content;
+    const std::string bytes = testing::handWrittenPdf(
+        {testing::handPdfPage(800, 300, "q " + plot + "Q q 1 0 0 1 400 0 cm " + plot + "Q\n")});
+    const PageDrawingReading reading = readPageDrawing(bytes, 1);
+    ASSERT_EQ(reading.status, PageDrawingStatus::Read);
+    const std::optional<AxesReadout> readout =
+        readPageAxes(reading.drawing, kPixelsPerPoint, GetParam().pointedAt);
+    ASSERT_TRUE(readout);
+    ASSERT_TRUE(readout->x.calibration);
+    ASSERT_TRUE(readout->y.calibration);
+    const testing::HandAxesTicks ticks = testing::handAxesTicks();
+    EXPECT_NEAR(readout->x.calibration->first.x, pixel(ticks.x.front() + GetParam().shift), 1e-9);
+    EXPECT_NEAR(readout->y.calibration->first.x, pixel(ticks.left + GetParam().shift), 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PageOfTwoPlots, TwoPlotsTest,
+    ::testing::Values(TwoPlotsRow{"NoPoint", std::nullopt, 0},
+                      TwoPlotsRow{"PointInTheLeftPlot", PicturePoint{400, 300}, 0},
+                      TwoPlotsRow{"PointInTheRightPlot", PicturePoint{1200, 300}, 400}),
+    [](const ::testing::TestParamInfo<TwoPlotsRow> &row) { return row.param.name; });
 
 } // namespace
 } // namespace tarlen
