@@ -88,6 +88,9 @@ private:
             appendUtf8(character.text, u[i]);
         const double rise = 0.36 * fontSize;
         character.middle = {origin.x + ax / 2 + upX * rise, origin.y + ay / 2 + upY * rise};
+        character.origin = origin;
+        character.end = end;
+        character.size = fontSize;
         drawing_.characters.push_back(std::move(character));
     }
 

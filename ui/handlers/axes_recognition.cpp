@@ -2,6 +2,7 @@
 
 #include "adapters/pdf/pdf_page_drawing.h"
 #include "core/axes/axes_reading.h"
+#include "core/axes/page_axes.h"
 #include "core/axes/page_text_labels.h"
 #include "core/numbers/general_number_text.h"
 #include "ui/canvas/graph_canvas.h"
@@ -102,12 +103,11 @@ QString reasonText(const AxisReadout &axis)
 
 // The reader of the labels of a PDF page from the characters it draws; none where the page
 // draws no text (a scan) or cannot be read again.
-std::shared_ptr<LabelReader> pageTextReader(const PdfPageSource &pdf, const std::atomic_bool &stop)
+std::shared_ptr<LabelReader> pageTextReader(const PageDrawing *drawing, double pixelsPerPoint)
 {
-    const std::shared_ptr<const PageDrawing> drawing = shownPageDrawing(pdf, &stop);
     if (!drawing || drawing->characters.empty())
         return nullptr;
-    return std::make_shared<PageTextLabelReader>(drawing->characters, pdf.dpi / 72.0);
+    return std::make_shared<PageTextLabelReader>(drawing->characters, pixelsPerPoint);
 }
 
 } // namespace
@@ -217,8 +217,16 @@ void AxesRecognition::start()
     // On a page of several plots, the one the user pressed in (or points at) is read.
     const std::optional<PicturePoint> pointed = pointedAt(picture);
     const auto work = [=](const WorkHooks &hooks, const std::atomic_bool &stop) {
-        // A page that draws its labels as text is read from that text, exactly; OCR otherwise.
-        const std::shared_ptr<LabelReader> pageText = pdf ? pageTextReader(*pdf, stop) : nullptr;
+        // A page that draws its axes is read from its own ticks and text, exactly; one that
+        // draws only its labels as text from its pixels and that text; OCR otherwise.
+        const std::shared_ptr<const PageDrawing> drawing =
+            pdf ? shownPageDrawing(*pdf, &stop) : nullptr;
+        const double pixelsPerPoint = pdf ? pdf->dpi / 72.0 : 1.0;
+        if (drawing)
+            if (std::optional<AxesReadout> fromPage =
+                    readPageAxes(*drawing, pixelsPerPoint, pointed))
+                return *fromPage;
+        const std::shared_ptr<LabelReader> pageText = pageTextReader(drawing.get(), pixelsPerPoint);
         return readAxes(*pictureViewOf(readable), pageText ? *pageText : *reader, hooks, pointed);
     };
     background_->start(work, [this](const AxesReadout &readout) { finished(readout); });
