@@ -113,8 +113,8 @@ protected:
     }
 };
 
-// The path box: Enter goes to the path typed and goes no further, so it does not also confirm
-// the picture shown.
+// The path box: Enter after an edit goes to the path typed and goes no further, so it does not
+// also confirm the picture shown; Enter on the folder shown confirms as elsewhere in the window.
 class PathBox : public QLineEdit {
 public:
     PathBox(QWidget *parent, std::function<void(const QString &)> go)
@@ -125,7 +125,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override
     {
-        if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+        if ((event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) || !isModified()) {
             QLineEdit::keyPressEvent(event);
             return;
         }

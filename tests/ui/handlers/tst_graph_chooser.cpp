@@ -648,7 +648,8 @@ void TestGraphChooser::pathBoxGoesWhereTyped()
 
     QLineEdit *box = pathBox(chooser);
     box->setFocus();
-    box->setText(work(typed));
+    box->selectAll();
+    QTest::keyClicks(box, work(typed));
     QTest::keyClick(box, Qt::Key_Return);
 
     // Enter goes to the path only: it never confirms the picture as "Tamam" would.
