@@ -1,6 +1,7 @@
 #include "tests/support/fake_platform.h"
 
 #include <QDialog>
+#include <QDir>
 
 namespace tarlen::testing {
 
@@ -18,6 +19,11 @@ bool FakePlatform::askYesNo(QWidget *, const QString &title, const QString &text
     if (whileMessageOpen)
         whileMessageOpen();
     return answer;
+}
+
+QString FakePlatform::homeFolder() const
+{
+    return home.isEmpty() ? QDir::currentPath() : home;
 }
 
 bool FakePlatform::startProgram(const QString &path, StartWindowState state)

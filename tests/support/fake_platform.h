@@ -28,12 +28,15 @@ public:
     bool askYesNo(QWidget *parent, const QString &title, const QString &text) override;
     QSize screenSize() const override { return screen; }
     char decimalSeparator() const override { return separator; }
+    // The folder set, or else the working folder the test runs in.
+    QString homeFolder() const override;
     bool startProgram(const QString &path, StartWindowState state) override;
     void endProgram() override { ++endProgramCalls; }
     bool runDialog(QDialog &dialog) override;
 
     QSize screen{1280, 1024};
     char separator = ',';
+    QString home;
     // Paths that start successfully; every other path fails.
     QList<QString> startablePrograms;
 

@@ -133,18 +133,21 @@ void GraphCanvas::scrollTo(QPoint offset)
     viewport_->scrollTo(offset);
 }
 
-QSize GraphCanvas::contentSize() const
+QSize GraphCanvas::contentSize(int percent) const
 {
-    if (zoomPercent_ >= 100)
-        return picture_.size() * (zoomPercent_ / 100);
-    const int shrink = 100 / zoomPercent_;
+    if (percent >= 100)
+        return picture_.size() * (percent / 100);
+    const int shrink = 100 / percent;
     return {(picture_.width() + shrink - 1) / shrink, (picture_.height() + shrink - 1) / shrink};
 }
 
 void GraphCanvas::fitToRoom()
 {
     outer_ = viewport_->fit(picture_.size(), kBorderWidth);
-    if (zoomPercent_ != 100)
+    if (fittedOuter_)
+        outer_ = viewport_->room().isEmpty() ? *fittedOuter_
+                                             : fittedOuter_->boundedTo(viewport_->room());
+    if (zoomPercent_ != 100 || fittedOuter_)
         viewport_->fit(contentSize(), kBorderWidth, outer_);
     setContentsMargins(QMargins(kBorderWidth, kBorderWidth, kBorderWidth, kBorderWidth) +
                        viewport_->barMargins());
@@ -210,6 +213,7 @@ void GraphCanvas::setPicture(const QImage &picture)
 {
     picture_ = keptPicture(picture);
     marks_.reset(picture_.size());
+    fittedOuter_.reset();
     const bool zoomed = zoomPercent_ != 100;
     zoomPercent_ = 100;
     fitToRoom();
@@ -240,6 +244,44 @@ void GraphCanvas::setZoomPercent(int percent, std::optional<QPointF> anchor)
         reportMove(*pointerWidget_, QGuiApplication::mouseButtons(),
                    QGuiApplication::keyboardModifiers());
     emit zoomChanged(zoomPercent_);
+}
+
+void GraphCanvas::fitToRoomZoom()
+{
+    const QSize room = viewport_->room();
+    if (picture_.isNull() || room.isEmpty())
+        return;
+    const QSize border(2 * kBorderWidth, 2 * kBorderWidth);
+    int percent = kZoomSteps.front();
+    for (const int step : kZoomSteps) {
+        const QSize outer = contentSize(step) + border;
+        if (outer.width() <= room.width() && outer.height() <= room.height())
+            percent = step;
+    }
+    fittedOuter_ = (contentSize(percent) + border).boundedTo(room);
+    showZoom(percent);
+}
+
+void GraphCanvas::fitToPicture()
+{
+    fittedOuter_.reset();
+    showZoom(100);
+}
+
+void GraphCanvas::showZoom(int percent)
+{
+    const bool changed = percent != zoomPercent_;
+    zoomPercent_ = percent;
+    fitToRoom();
+    viewport_->scrollTo(QPoint(0, 0));
+    update();
+    repaintInside();
+    emit viewChanged();
+    if (pointerWidget_)
+        reportMove(*pointerWidget_, QGuiApplication::mouseButtons(),
+                   QGuiApplication::keyboardModifiers());
+    if (changed)
+        emit zoomChanged(zoomPercent_);
 }
 
 void GraphCanvas::zoomIn(std::optional<QPointF> anchor)

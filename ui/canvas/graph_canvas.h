@@ -68,6 +68,12 @@ public:
     void setZoomPercent(int percent, std::optional<QPointF> anchor = std::nullopt);
     void zoomIn(std::optional<QPointF> anchor = std::nullopt);
     void zoomOut(std::optional<QPointF> anchor = std::nullopt);
+    // "Sığdır": the largest zoom at which the whole picture fits the room, the canvas taking
+    // the size of the zoomed picture (larger than at 100 % for a small picture); it keeps that
+    // size while zooming, until fitToPicture() or another picture.
+    void fitToRoomZoom();
+    // Back to 100 % with the canvas the size of its picture (or the room).
+    void fitToPicture();
     CanvasTransform transform() const;
 
     // What has been drawn, picture-sized at 100 %, transparent where nothing was drawn. Made
@@ -164,8 +170,11 @@ protected:
 
 private:
     double zoom() const { return zoomPercent_ / 100.0; }
-    // The zoomed picture's size in screen pixels.
-    QSize contentSize() const;
+    // The zoomed picture's size in screen pixels, at the zoom in force or at another.
+    QSize contentSize() const { return contentSize(zoomPercent_); }
+    QSize contentSize(int percent) const;
+    // Shows the zoom with the canvas at its size, the picture from its top-left corner.
+    void showZoom(int percent);
     // Schedules a repaint of the pixels a mark covers.
     void updateMark(const MarkLayer::Footprint &footprint);
     // Repaints the whole inside; the arms will show where they are now.
@@ -202,6 +211,8 @@ private:
     int zoomPercent_ = 100;
     // The outer size at 100 %, kept while zooming.
     QSize outer_;
+    // The outer size "Sığdır" gave, kept while zooming in its place.
+    std::optional<QSize> fittedOuter_;
     // The last position reported, in twips, around which the arms are drawn, and the widget
     // point of the pointer while it is over the inside.
     QPointF pointerTwips_;

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
@@ -28,17 +29,19 @@ namespace {
 // The desktop colour of the classic desktop scheme that the other system colours follow.
 constexpr QRgb kSystemDesktop = 0xFF3A6EA5;
 
-constexpr WindowSpec kWindow{u"Form3", u"Dosya Seçimi",     QSize(4020, 6345), QPoint(3555, 1800),
+constexpr WindowSpec kWindow{u"Form3", u"Dosya Seçimi",     QSize(4020, 6765), QPoint(3555, 1800),
                              false,    kDefaultControlFont, kSystemDesktop};
 
 constexpr FontSpec kButtonFont{u"MS Sans Serif", 9.75, true};
 
-// Left, top, width and height in twips inside the client area.
-constexpr QRect kDrive1(480, 360, 3015, 315);
-constexpr QRect kDir1(480, 840, 3015, 1665);
-constexpr QRect kFile1(480, 2670, 3015, 2820);
-constexpr QRect kCommand1(600, 5760, 1335, 375);
-constexpr QRect kCommand2(2040, 5760, 1335, 375);
+// Left, top, width and height in twips inside the client area; the path box heads the lists.
+constexpr QRect kPath(480, 360, 3015, 315);
+constexpr int kBelowPath = 420;
+constexpr QRect kDrive1(480, 360 + kBelowPath, 3015, 315);
+constexpr QRect kDir1(480, 840 + kBelowPath, 3015, 1665);
+constexpr QRect kFile1(480, 2670 + kBelowPath, 3015, 2820);
+constexpr QRect kCommand1(600, 5760 + kBelowPath, 1335, 375);
+constexpr QRect kCommand2(2040, 5760 + kBelowPath, 1335, 375);
 
 constexpr int kFolderIndent = 10;
 constexpr int kPathRole = Qt::UserRole;
@@ -110,6 +113,30 @@ protected:
     }
 };
 
+// The path box: Enter after an edit goes to the path typed and goes no further, so it does not
+// also confirm the picture shown; Enter on the folder shown confirms as elsewhere in the window.
+class PathBox : public QLineEdit {
+public:
+    PathBox(QWidget *parent, std::function<void(const QString &)> go)
+        : QLineEdit(parent), go_(std::move(go))
+    {
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if ((event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) || !isModified()) {
+            QLineEdit::keyPressEvent(event);
+            return;
+        }
+        event->accept();
+        go_(text());
+    }
+
+private:
+    std::function<void(const QString &)> go_;
+};
+
 #ifndef Q_OS_WIN
 // File systems in memory or in a read-only image: not drives a graph is kept on.
 bool isMemoryOrImageFileSystem(const QByteArray &type)
@@ -156,10 +183,18 @@ bool matchesFilePattern(const QString &fileName, QStringView pattern)
     return QDir::match(QDir::nameFiltersFromString(pattern.toString()), fileName);
 }
 
-GraphChooserWindow::GraphChooserWindow(Platform &platform, DriveLister drives, QWidget *parent)
+GraphChooserWindow::GraphChooserWindow(Platform &platform, const QString &startFolder,
+                                       DriveLister drives, QWidget *parent)
     : QWidget(parent), platform_(platform), listDrives_(std::move(drives))
 {
     applyWindowSpec(this, kWindow);
+
+    path_ = new PathBox(this, [this](const QString &typed) { goToPath(typed); });
+    path_->setObjectName(QStringLiteral("Text1"));
+    path_->setGeometry(twipsToPixels(kPath));
+    path_->setPlaceholderText(QStringLiteral("Klasör ya da dosya yolu"));
+    path_->setToolTip(QStringLiteral("Bir klasörün ya da resim dosyasının yolunu yazıp Enter'a "
+                                     "basınız: klasör açılır, resim gösterilir."));
 
     drive1_ = new QComboBox(this);
     drive1_->setObjectName(QStringLiteral("Drive1"));
@@ -199,18 +234,21 @@ GraphChooserWindow::GraphChooserWindow(Platform &platform, DriveLister drives, Q
     // Enter confirms the picture shown, Esc gives up as "Vazgeç".
     giveWindowKeys(*this, command1_, command2_);
 
+    setTabOrder(path_, drive1_);
     setTabOrder(drive1_, dir1_);
     setTabOrder(dir1_, file1_);
     setTabOrder(file1_, command1_);
     setTabOrder(command1_, command2_);
 
-    // The lists start where the process stands: its drive and its working folder.
+    // The lists start at the folder given, or where the process stands.
     const QList<DriveEntry> entries = listDrives_();
-    const QString working = nativePath(QDir::currentPath());
-    drive_ = driveHolding(entries, working);
-    driveFolders_.insert(drive_, working);
+    const QString start =
+        nativePath(startFolder.isEmpty() || !isReadableFolder(startFolder) ? QDir::currentPath()
+                                                                           : startFolder);
+    drive_ = driveHolding(entries, start);
+    driveFolders_.insert(drive_, start);
     fillDrives(entries);
-    setFolderPath(working);
+    setFolderPath(start);
 
     connect(drive1_, &QComboBox::currentIndexChanged, this, &GraphChooserWindow::changeDrive);
     connect(dir1_, &QTreeWidget::itemActivated, this, &GraphChooserWindow::openFolderItem);
@@ -304,6 +342,8 @@ bool GraphChooserWindow::setFolderPath(const QString &path)
     driveFolders_.insert(drive_, folder);
     // The folder list hands its path on to the file list.
     fillFileList(folder, files);
+    path_->setText(folder);
+    emit folderShown(folder);
     return true;
 }
 
@@ -369,6 +409,37 @@ void GraphChooserWindow::highlightFile(const QString &graphPath)
             return;
         }
     }
+}
+
+void GraphChooserWindow::goToPath(const QString &typed)
+{
+    const QString trimmed = typed.trimmed();
+    if (trimmed.isEmpty())
+        return;
+    const QFileInfo info(QDir::fromNativeSeparators(
+        QDir::cleanPath(QDir(fileFolder_).absoluteFilePath(QDir::fromNativeSeparators(trimmed)))));
+    const QString path = nativePath(info.absoluteFilePath());
+    if (info.isDir()) {
+        // The drive follows the folder, as if it had been chosen first.
+        const QString drive = driveHolding(listDrives_(), path);
+        const QString previous = std::exchange(drive_, drive.isEmpty() ? drive_ : drive);
+        if (setFolderPath(path))
+            selectDriveEntry(drive_);
+        else
+            drive_ = previous;
+        return;
+    }
+    if (!info.isFile() || !matchesFilePattern(info.fileName(), kFilePattern)) {
+        reportUnreadable(info.exists() ? QStringLiteral("\"%1\" bir resim dosyası değil.").arg(path)
+                                       : QStringLiteral("\"%1\" bulunamadı.").arg(path));
+        return;
+    }
+    goToPath(nativePath(info.absolutePath()));
+    if (fileFolder_ != nativePath(info.absolutePath()))
+        return;
+    const QList<QListWidgetItem *> found = file1_->findItems(info.fileName(), Qt::MatchExactly);
+    if (!found.isEmpty())
+        file1_->setCurrentItem(found.first());
 }
 
 void GraphChooserWindow::closeEvent(QCloseEvent *event)

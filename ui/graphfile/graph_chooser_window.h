@@ -9,6 +9,7 @@
 
 class QCloseEvent;
 class QComboBox;
+class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTreeWidget;
@@ -45,9 +46,10 @@ public:
     static constexpr QStringView kFilePattern =
         u"*.BMP;*.JPG;*.GIF;*.PNG;*.JPEG;*.TIF;*.TIFF;*.PDF";
 
-    // The lists start at the working folder and its drive.
-    explicit GraphChooserWindow(Platform &platform, DriveLister drives = mountedDrives,
-                                QWidget *parent = nullptr);
+    // The lists start at the start folder and its drive; at the working folder when none is
+    // given.
+    explicit GraphChooserWindow(Platform &platform, const QString &startFolder = {},
+                                DriveLister drives = mountedDrives, QWidget *parent = nullptr);
 
     // The path of Dir1, in the platform's notation.
     QString folderPath() const { return folder_; }
@@ -63,6 +65,10 @@ public:
     // listed, without announcing a click: the highlight then names the picture shown.
     void highlightFile(const QString &graphPath);
 
+    // What Enter in the path box does: a folder is shown, a picture file is shown and selected
+    // as a click selects it. Anything else is reported and changes nothing.
+    void goToPath(const QString &typed);
+
 signals:
     // A name was selected in File1: the joined path of the picture.
     void fileClicked(const QString &graphPath);
@@ -72,6 +78,8 @@ signals:
     void cancelled();
     // "Vazgeç" has hidden the chooser; the main window is to come to the front.
     void mainWindowRequested();
+    // Dir1 now shows this folder, in the platform's notation.
+    void folderShown(const QString &path);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -87,6 +95,7 @@ private:
 
     Platform &platform_;
     DriveLister listDrives_;
+    QLineEdit *path_ = nullptr;
     QComboBox *drive1_ = nullptr;
     QTreeWidget *dir1_ = nullptr;
     QListWidget *file1_ = nullptr;

@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QStringList>
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <memory>
@@ -145,7 +146,20 @@ private:
     void noteMove(Qt::MouseButtons, Qt::KeyboardModifiers, float xTwips, float yTwips);
     std::optional<PicturePoint> pointedAt(const QImage &picture) const;
 
+    // One reference as it stands: its canvas position, its typed value and its axis's rule.
+    struct ReferenceInPlace {
+        CanvasPoint point;
+        QString value;
+        bool logarithmic = false;
+        bool operator==(const ReferenceInPlace &) const = default;
+    };
+    std::array<ReferenceInPlace, 4> referencesInPlace() const;
+    void noteReferencesRead(const AxesReadout &readout);
+    bool calibratedByHand() const;
+
     MainWindow &form_;
+    // The references x0, x1, y0, y1 as the last reading left them; none for those it did not set.
+    std::array<std::optional<ReferenceInPlace>, 4> read_;
     std::optional<Pointed> pressed_;
     std::optional<Pointed> moved_;
     std::shared_ptr<LabelReader> reader_;
@@ -165,6 +179,38 @@ void AxesRecognition::noteMove(Qt::MouseButtons, Qt::KeyboardModifiers, float xT
 {
     moved_ = Pointed{form_.controls().canvas->picture().cacheKey(),
                      {xTwips / kTwipsPerPixel, yTwips / kTwipsPerPixel}};
+}
+
+std::array<AxesRecognition::ReferenceInPlace, 4> AxesRecognition::referencesInPlace() const
+{
+    const DigitizerState &s = form_.state();
+    const MainWindowControls &c = form_.controls();
+    const bool xLog = c.xLogarithmicBox->isChecked();
+    const bool yLog = c.yLogarithmicBox->isChecked();
+    return {ReferenceInPlace{s.refX0Point, c.x0ValueBox->text(), xLog},
+            ReferenceInPlace{s.refX1Point, c.x1ValueBox->text(), xLog},
+            ReferenceInPlace{s.refY0Point, c.y0ValueBox->text(), yLog},
+            ReferenceInPlace{s.refY1Point, c.y1ValueBox->text(), yLog}};
+}
+
+void AxesRecognition::noteReferencesRead(const AxesReadout &readout)
+{
+    const std::array<ReferenceInPlace, 4> now = referencesInPlace();
+    for (std::size_t i = 0; i < now.size(); ++i)
+        if (i < 2 ? readout.x.calibration.has_value() : readout.y.calibration.has_value())
+            read_[i] = now[i];
+}
+
+// Whether an assigned reference is not as the last reading left it: the user set or changed it.
+bool AxesRecognition::calibratedByHand() const
+{
+    const AssignedReferences &a = form_.state().assigned;
+    const std::array<bool, 4> assigned{a.x0, a.x1, a.y0, a.y1};
+    const std::array<ReferenceInPlace, 4> now = referencesInPlace();
+    for (std::size_t i = 0; i < now.size(); ++i)
+        if (assigned[i] && read_[i] != now[i])
+            return true;
+    return false;
 }
 
 std::optional<PicturePoint> AxesRecognition::pointedAt(const QImage &picture) const
@@ -193,6 +239,11 @@ void AxesRecognition::start()
                              MessageIcon::Exclamation);
         return;
     }
+    // A calibration the user made is replaced only when the user says so.
+    if (calibratedByHand() &&
+        !platform.askYesNo(&form_.widget(), QString::fromUtf8(kTitle),
+                           QStringLiteral("Eldeki ölçekleme değiştirilsin mi?")))
+        return;
     stopWork();
     if (!reader_) {
         if (const OcrModule *ocr = ocrModule())
@@ -270,6 +321,7 @@ void AxesRecognition::finished(const AxesReadout &readout)
         return;
     }
     apply(readout);
+    noteReferencesRead(readout);
 }
 
 void AxesRecognition::apply(const AxesReadout &readout)

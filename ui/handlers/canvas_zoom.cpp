@@ -1,9 +1,11 @@
 #include "ui/canvas/graph_canvas.h"
+#include "ui/handlers/calibration_placement.h"
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"
 
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QShortcut>
 #include <algorithm>
 
@@ -16,8 +18,9 @@ QString zoomText(int percent)
 }
 } // namespace
 
-// Ctrl++ and Ctrl+- zoom the canvas in and out at its centre, Ctrl+0 goes back to 100 %,
-// wherever the keyboard focus is in the main window; the label shows the zoom in force.
+// Ctrl++ and Ctrl+- zoom the canvas in and out at its centre, Ctrl+0 goes back to 100 %, Ctrl+9
+// ("Sığdır") fits the whole picture to the room, wherever the keyboard focus is in the main
+// window; the label shows the zoom in force.
 void connectCanvasZoom(MainWindow &form)
 {
     const MainWindowControls &c = form.controls();
@@ -53,13 +56,19 @@ void connectCanvasZoom(MainWindow &form)
         {QKeySequence(QKeySequence::ZoomIn), [](GraphCanvas &target) { target.zoomIn(); }},
         {QKeySequence(Qt::CTRL | Qt::Key_Equal), [](GraphCanvas &target) { target.zoomIn(); }},
         {QKeySequence(QKeySequence::ZoomOut), [](GraphCanvas &target) { target.zoomOut(); }},
-        {QKeySequence(Qt::CTRL | Qt::Key_0),
-         [](GraphCanvas &target) { target.setZoomPercent(100); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_0), [](GraphCanvas &target) { target.fitToPicture(); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_9), [](GraphCanvas &target) { target.fitToRoomZoom(); }},
     };
     for (const Key &key : keys) {
         auto *shortcut = new QShortcut(key.keys, &form.widget());
-        QObject::connect(shortcut, &QShortcut::activated, canvas,
-                         [canvas, act = key.act] { act(*canvas); });
+        QObject::connect(shortcut, &QShortcut::activated, canvas, [&c, act = key.act] {
+            const QSize before = c.canvas->size();
+            act(*c.canvas);
+            // A canvas that changed its size takes the calibration controls with it.
+            if (c.canvas->size() != before)
+                placeCalibrationControls(c, c.x0Label->x() - c.x0ValueBox->x(),
+                                         c.x1Label->x() - c.x1ValueBox->x());
+        });
     }
 }
 

@@ -351,13 +351,36 @@ bool pictureAwaitsConfirmation(const MainWindow &form)
     return selection && selection->awaitsConfirmation();
 }
 
+namespace {
+
+// Where a new chooser starts: the folder last shown in a chooser of this run, else the folder
+// of the picture shown, else the user's home folder; the first of them that can be read.
+QString chooserStartFolder(const MainWindow &form, const QString &lastShown)
+{
+    const QString graphPath = pathFromBytes(QByteArray::fromStdString(form.state().graphPath));
+    const QString pictureFolder =
+        graphPath.isEmpty() ? QString() : QFileInfo(graphPath).absolutePath();
+    for (const QString &folder : {lastShown, pictureFolder, form.platform().homeFolder()})
+        if (!folder.isEmpty() && QFileInfo(folder).isDir() && QFileInfo(folder).isReadable())
+            return folder;
+    return {};
+}
+
+} // namespace
+
 void connectGraphChooser(MainWindow &form)
 {
     GraphSelection *const selection = new GraphSelection(form);
     form.links().graphSelection = selection;
-    form.windows().registerFactory(SecondaryWindow::GraphChooserWindow, [&form, selection] {
-        auto chooser = std::make_unique<GraphChooserWindow>(form.platform());
+    auto lastShown = std::make_shared<QString>();
+    form.windows().registerFactory(SecondaryWindow::GraphChooserWindow, [&form, selection,
+                                                                         lastShown] {
+        auto chooser = std::make_unique<GraphChooserWindow>(form.platform(),
+                                                            chooserStartFolder(form, *lastShown));
         GraphChooserWindow *const raw = chooser.get();
+        *lastShown = raw->folderPath();
+        QObject::connect(raw, &GraphChooserWindow::folderShown, &form.widget(),
+                         [lastShown](const QString &folder) { *lastShown = folder; });
         QObject::connect(raw, &GraphChooserWindow::fileClicked, &form.widget(),
                          [&form, selection, raw](const QString &path) {
                              showClickedPicture(form, *selection, raw, path);

@@ -157,7 +157,7 @@ const std::vector<ControlRow> &layoutTable()
         {.slot = &C::pointsFileCaption, .name = "Label3", .kind = Kind::Label, .caption = "Dosya adı :  ", .at = {2520, 120, 855, 375}, .text = kSystemHighlight, .tab = 30, .tip = "Noktaların yazıldığı dosya"},
         {.slot = &C::pointsFileLabel, .name = "Label19", .kind = Kind::Label, .at = {3420, 120, 1815, kStatusHeight}, .text = kSystemHighlight, .font = FontKind::Bold, .tab = 27, .tip = "O anki çizginin nokta dosyası, çalışma klasöründe"},
         // The zoom in force, wide enough for "Yakınlaştırma: %1600" up to the automatic finder.
-        {.slot = &C::zoomLabel, .name = "LabelZoom", .kind = Kind::Label, .caption = "Yakınlaştırma: %100", .at = {9720, 120, 1785, 240}, .text = kSystemHighlight, .tip = "Yakınlaştırma (Ctrl+tekerlek, Ctrl++, Ctrl+-, Ctrl+0): grafiği büyütür, küçültür ya da %100'e döndürür"},
+        {.slot = &C::zoomLabel, .name = "LabelZoom", .kind = Kind::Label, .caption = "Yakınlaştırma: %100", .at = {9720, 120, 1785, 240}, .text = kSystemHighlight, .tip = "Yakınlaştırma (Ctrl+tekerlek, Ctrl++, Ctrl+-, Ctrl+0, Ctrl+9): grafiği büyütür, küçültür, %100'e döndürür ya da Ctrl+9 ile pencereye sığdırır"},
         // Why a number pattern was changed by the program, between the file name and the zoom.
         {.slot = &C::patternNoteLabel, .name = "LabelPatternNote", .kind = Kind::Label, .at = {5340, 120, 4320, 240}, .text = kRed, .tip = "Biçim notu: kalibrasyonun değerlerini seçili biçim dört anlamlı basamakla yazamadığında biçim 0.000E+00 yapılır ve burada yazılır"},
         {.slot = &C::canvasXCaption, .name = "Label11", .kind = Kind::Label, .caption = "x =", .at = {3480, 360, 255, kStatusHeight}, .tab = 21, .tip = "İmlecin grafik üzerindeki x konumu (twip)"},

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QMessageBox>
@@ -81,6 +82,11 @@ QSize DesktopPlatform::screenSize() const
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
     return screen ? screen->size() : QSize();
+}
+
+QString DesktopPlatform::homeFolder() const
+{
+    return QDir::homePath();
 }
 
 char DesktopPlatform::decimalSeparator() const

@@ -31,6 +31,8 @@ public:
     virtual QSize screenSize() const = 0;
     // The decimal separator of the user's regional settings: '.' or ','.
     virtual char decimalSeparator() const = 0;
+    // The user's home folder, where the picture chooser starts when nothing else is known.
+    virtual QString homeFolder() const = 0;
     // Starts a program without waiting for it; false when it cannot be started.
     virtual bool startProgram(const QString &path, StartWindowState state) = 0;
     // Ends the program's event loop (the exit command's last step).
@@ -48,6 +50,7 @@ public:
     bool askYesNo(QWidget *parent, const QString &title, const QString &text) override;
     QSize screenSize() const override;
     char decimalSeparator() const override;
+    QString homeFolder() const override;
     bool startProgram(const QString &path, StartWindowState state) override;
     void endProgram() override;
 

@@ -85,7 +85,8 @@ QString userGuideText()
         QStringLiteral("Yakınlaştırma ve kaydırma:"),
         QStringLiteral("- Ctrl tuşu basılıyken fare tekerleği, işaretçinin bulunduğu yeri "
                        "yakınlaştırır ya da uzaklaştırır. Ctrl++ yakınlaştırır, Ctrl+- "
-                       "uzaklaştırır, Ctrl+0 %100'e döner. O anki oran grafiğin üstünde "
+                       "uzaklaştırır, Ctrl+0 %100'e döner, Ctrl+9 (Sığdır) grafiğin tamamını "
+                       "pencereye sığdırır. O anki oran grafiğin üstünde "
                        "\"Yakınlaştırma: %400\" gibi yazar. Yakınlaştırma değerleri değiştirmez, "
                        "yalnızca daha ince tıklamanızı sağlar."),
         QStringLiteral("- Ekrana sığmayan bir resim kaydırma çubuklarıyla ya da fare tekerleğiyle "

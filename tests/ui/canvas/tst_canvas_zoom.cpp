@@ -3,6 +3,8 @@
 #include "tests/support/main_window_test.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/canvas/marker_drawing.h"
+#include "ui/handlers/calibration_placement.h"
+#include "ui/handlers/graph_opening.h"
 #include "ui/handlers/main_window_controls.h"
 #include "ui/main/digitizer_window.h"
 
@@ -16,6 +18,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -81,6 +84,8 @@ private slots:
     void ctrlWheelKeepsThePointUnderThePointer_data();
     void ctrlWheelKeepsThePointUnderThePointer();
     void keysZoomAtTheCentreAndTheLabelFollows();
+    void ctrl9FitsTheWholePictureToTheRoom_data();
+    void ctrl9FitsTheWholePictureToTheRoom();
     void positionReadoutsShowTheirFractionWhole();
     void markerIsCentredOnItsPosition_data();
     void markerIsCentredOnItsPosition();
@@ -267,6 +272,53 @@ void TestCanvasZoom::keysZoomAtTheCentreAndTheLabelFollows()
     canvas().setZoomPercent(800);
     showGrid();
     QCOMPARE(controls().zoomLabel->text(), QStringLiteral("Yakınlaştırma: %100"));
+}
+
+void TestCanvasZoom::ctrl9FitsTheWholePictureToTheRoom_data()
+{
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<int>("percent"); // on the test's 1280 × 1024 screen
+    QTest::newRow("larger, twice") << QSize(2000, 1400) << 50;
+    QTest::newRow("larger, eight times") << QSize(4000, 3000) << 25;
+    QTest::newRow("smaller, fourfold") << QSize(220, 150) << 400;
+    QTest::newRow("smaller, not twice") << QSize(640, 300) << 100;
+    QTest::newRow("tall and narrow") << QSize(90, 700) << 100;
+}
+
+void TestCanvasZoom::ctrl9FitsTheWholePictureToTheRoom()
+{
+    QFETCH(QSize, picture);
+    QFETCH(int, percent);
+    // Opened as the user opens it, so that the controls stand around it.
+    QVERIFY(gridPicture(picture).save(QStringLiteral("izgara.png")));
+    QVERIFY(openGraphPicture(form(), QStringLiteral("izgara.png")));
+    const QSize room = canvasRoom(platform().screenSize(), canvas().pos());
+    const QPoint corner = canvas().pos();
+
+    controls().x0ValueBox->setFocus();
+    QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_9, Qt::ControlModifier);
+
+    QCOMPARE(canvas().zoomPercent(), percent);
+    QCOMPARE(controls().zoomLabel->text(), QStringLiteral("Yakınlaştırma: %%1").arg(percent));
+    // The whole picture is in view, in a canvas that stays within the room at its corner.
+    QCOMPARE(canvas().visibleTwips(), QRectF(QPointF(0, 0), QSizeF(picture) * 15));
+    QVERIFY(canvas().width() <= room.width() && canvas().height() <= room.height());
+    QCOMPARE(canvas().pos(), corner);
+    // The next step would not fit.
+    const auto next =
+        std::upper_bound(GraphCanvas::kZoomSteps.begin(), GraphCanvas::kZoomSteps.end(), percent);
+    QVERIFY(next == GraphCanvas::kZoomSteps.end() ||
+            picture.width() * *next / 100 + 4 > room.width() ||
+            picture.height() * *next / 100 + 4 > room.height());
+    // The calibration controls stand under the canvas as it is now.
+    QCOMPARE(controls().x0ValueBox->y(), canvas().geometry().bottom() + 1 + 10);
+    QCOMPARE(controls().x0ValueBox->x(), canvas().x());
+
+    // Ctrl+0 gives back the canvas of the picture at 100 %.
+    QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_0, Qt::ControlModifier);
+    QCOMPARE(canvas().zoomPercent(), 100);
+    QCOMPARE(canvas().size(), (picture + QSize(4, 4)).boundedTo(room));
+    QCOMPARE(controls().x0ValueBox->y(), canvas().geometry().bottom() + 1 + 10);
 }
 
 void TestCanvasZoom::positionReadoutsShowTheirFractionWhole()

@@ -108,7 +108,12 @@ QImage twoPlotsPicture()
     return picture;
 }
 
+// How the calibration in place came about before "Eksenleri Tanı" is pressed again.
+enum class CalibrationBefore { None, X0ByHand, Read, ReadThenY1ByHand, ReadThenX1Typed };
+
 } // namespace
+
+Q_DECLARE_METATYPE(CalibrationBefore)
 
 class TestAxesRecognition : public testing::MainWindowTest {
     Q_OBJECT
@@ -127,6 +132,8 @@ private slots:
     void labelsAreReadWholeOrNamed_data();
     void labelsAreReadWholeOrNamed();
     void pressedPlotIsReadOnATwoPlotPage();
+    void handMadeCalibrationIsReplacedOnlyOnEvet_data();
+    void handMadeCalibrationIsReplacedOnlyOnEvet();
 
 private:
     // Presses "Eksenleri &Tanı" and waits until its reading is applied or declined.
@@ -474,6 +481,77 @@ void TestAxesRecognition::pressedPlotIsReadOnATwoPlotPage()
     QCOMPARE(controls().y1ValueBox->text(), QStringLiteral("8"));
     QVERIFY(std::abs(form().state().refX0Pos - (480.3 + 30.07) * 15) <= 1.5);
     QVERIFY(std::abs(form().state().refY0Point.x - 480.3 * 15) <= 1.5);
+}
+
+void TestAxesRecognition::handMadeCalibrationIsReplacedOnlyOnEvet_data()
+{
+    QTest::addColumn<CalibrationBefore>("before");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("none") << CalibrationBefore::None << false << false << true;
+    QTest::newRow("x0 by hand, Evet") << CalibrationBefore::X0ByHand << true << true << true;
+    QTest::newRow("x0 by hand, Hayır") << CalibrationBefore::X0ByHand << false << true << false;
+    // Its own reading is not the user's work: read again without a question.
+    QTest::newRow("read") << CalibrationBefore::Read << false << false << true;
+    QTest::newRow("read, y1 by hand, Hayır")
+        << CalibrationBefore::ReadThenY1ByHand << false << true << false;
+    QTest::newRow("read, x1 typed, Hayır")
+        << CalibrationBefore::ReadThenX1Typed << false << true << false;
+}
+
+void TestAxesRecognition::handMadeCalibrationIsReplacedOnlyOnEvet()
+{
+    QFETCH(CalibrationBefore, before);
+    QFETCH(bool, answer);
+    QFETCH(bool, asked);
+    QFETCH(bool, replaced);
+    platform().separator = ',';
+    const QStringList yLabels{"0", "20", "40", "60", "80"};
+    if (before == CalibrationBefore::Read || before == CalibrationBefore::ReadThenY1ByHand ||
+        before == CalibrationBefore::ReadThenX1Typed) {
+        QVERIFY(readAxesOf(plotPicture({"0", "1", "2", "3", "4"}, yLabels)));
+        QTRY_COMPARE_WITH_TIMEOUT(controls().x1ValueBox->text(), QStringLiteral("4"), 20000);
+    }
+    if (before == CalibrationBefore::X0ByHand) {
+        pressAt(form(), 3000, 6000);
+        controls().x0AssignButton->click();
+        controls().x0ValueBox->setText(QStringLiteral("12"));
+    }
+    if (before == CalibrationBefore::ReadThenY1ByHand) {
+        pressAt(form(), 1500, 900);
+        controls().y1AssignButton->click();
+    }
+    if (before == CalibrationBefore::ReadThenX1Typed)
+        controls().x1ValueBox->setText(QStringLiteral("5"));
+    QVERIFY(platform().messages.isEmpty());
+    const DigitizerState stateBefore = form().state();
+    const QString x0Before = controls().x0ValueBox->text();
+    const QString x1Before = controls().x1ValueBox->text();
+
+    platform().answer = answer;
+    controls().canvas->setPicture(plotPicture({"0", "0.5", "1.0", "1.5", "2.0", "2.5"}, yLabels));
+    controls().axesButton->click();
+
+    QCOMPARE(platform().questions.size(), asked ? 1 : 0);
+    if (asked) {
+        QCOMPARE(platform().questions[0].title, QStringLiteral("Eksenleri Tanı"));
+        QCOMPARE(platform().questions[0].text,
+                 QStringLiteral("Eldeki ölçekleme değiştirilsin mi?"));
+    }
+    if (replaced) {
+        QTRY_COMPARE_WITH_TIMEOUT(controls().x1ValueBox->text(), QStringLiteral("2,5"), 20000);
+        QVERIFY(std::abs(form().state().refX1Pos - (kFirstX + 5 * kXStep) * 15) <= 1.5);
+    } else {
+        // "Hayır" starts no reading: a second later nothing has changed and nothing was said.
+        QTest::qWait(1000);
+        QCOMPARE(controls().x0ValueBox->text(), x0Before);
+        QCOMPARE(controls().x1ValueBox->text(), x1Before);
+        QVERIFY(form().state().refX0Point == stateBefore.refX0Point);
+        QVERIFY(form().state().refY1Point == stateBefore.refY1Point);
+        QVERIFY(form().state().assigned == stateBefore.assigned);
+        QVERIFY(platform().messages.isEmpty());
+    }
 }
 
 QTEST_MAIN(TestAxesRecognition)

@@ -5,6 +5,7 @@
 #include "tests/support/sample_calibration.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/graphfile/graph_chooser_window.h"
+#include "ui/handlers/graph_opening.h"
 #include "ui/main/digitizer_window.h"
 #include "ui/windows/values_window.h"
 
@@ -34,6 +35,10 @@ QString nativeClean(const QString &path)
     return QDir::toNativeSeparators(QDir::cleanPath(path));
 }
 
+QLineEdit *pathBox(QWidget *chooser)
+{
+    return chooser->findChild<QLineEdit *>("Text1");
+}
 QComboBox *driveList(QWidget *chooser)
 {
     return chooser->findChild<QComboBox *>("Drive1");
@@ -142,6 +147,10 @@ private slots:
     void changeGraph();
     void reopenedChooserKeepsItsPlace();
     void closedChooserStartsAfresh();
+    void startsAtThePicturesFolderOrHome_data();
+    void startsAtThePicturesFolderOrHome();
+    void pathBoxGoesWhereTyped_data();
+    void pathBoxGoesWhereTyped();
     void threeClicksInTurn();
     void cancelAfterClick();
     void enterConfirmsAndEscapeGivesUp_data();
@@ -182,12 +191,13 @@ void TestGraphChooser::layout_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("pixels");
 
-    // The twips of the layout table divided by 15.
-    QTest::newRow("Drive1") << "Drive1" << QRect(32, 24, 201, 21);
-    QTest::newRow("Dir1") << "Dir1" << QRect(32, 56, 201, 111);
-    QTest::newRow("File1") << "File1" << QRect(32, 178, 201, 188);
-    QTest::newRow("Command1") << "Command1" << QRect(40, 384, 89, 25);
-    QTest::newRow("Command2") << "Command2" << QRect(136, 384, 89, 25);
+    // The twips of the layout table divided by 15, below the path box.
+    QTest::newRow("Text1") << "Text1" << QRect(32, 24, 201, 21);
+    QTest::newRow("Drive1") << "Drive1" << QRect(32, 52, 201, 21);
+    QTest::newRow("Dir1") << "Dir1" << QRect(32, 84, 201, 111);
+    QTest::newRow("File1") << "File1" << QRect(32, 206, 201, 188);
+    QTest::newRow("Command1") << "Command1" << QRect(40, 412, 89, 25);
+    QTest::newRow("Command2") << "Command2" << QRect(136, 412, 89, 25);
 }
 
 void TestGraphChooser::layout()
@@ -207,7 +217,7 @@ void TestGraphChooser::windowLooks()
 
     QCOMPARE(chooser.objectName(), QStringLiteral("Form3"));
     QCOMPARE(chooser.windowTitle(), QStringLiteral("Dosya Seçimi"));
-    QCOMPARE(chooser.geometry(), QRect(237, 120, 268, 423));
+    QCOMPARE(chooser.geometry(), QRect(237, 120, 268, 451));
     QVERIFY(chooser.isWindow());
     QVERIFY(chooser.autoFillBackground());
     QCOMPARE(chooser.palette().color(QPalette::Window), QColor(0x3A, 0x6E, 0xA5));
@@ -231,8 +241,12 @@ void TestGraphChooser::windowLooks()
     if (QTest::currentTestFailed())
         return;
 
-    // Tab order: Drive1, Dir1, File1, Command1, Command2.
-    QWidget *expected[] = {driveList(&chooser), folderList(&chooser), fileList(&chooser), ok,
+    // Tab order: Text1, Drive1, Dir1, File1, Command1, Command2.
+    QWidget *expected[] = {pathBox(&chooser),
+                           driveList(&chooser),
+                           folderList(&chooser),
+                           fileList(&chooser),
+                           ok,
                            cancel};
     for (std::size_t i = 0; i + 1 < std::size(expected); ++i) {
         QWidget *next = expected[i]->nextInFocusChain();
@@ -317,7 +331,7 @@ void TestGraphChooser::listsChainDriveFolderFile()
     QVERIFY(QDir::setCurrent(a + "/work"));
     const QList<DriveEntry> drives{{nativeClean(a), "a:"}, {nativeClean(b), "b:"}};
 
-    GraphChooserWindow chooser(platform(), [drives] { return drives; });
+    GraphChooserWindow chooser(platform(), {}, [drives] { return drives; });
     chooser.show();
 
     QCOMPARE(driveShown(&chooser), nativeClean(a));
@@ -380,7 +394,7 @@ void TestGraphChooser::unreadableDrive()
         return entries;
     };
 
-    GraphChooserWindow chooser(platform(), drives);
+    GraphChooserWindow chooser(platform(), {}, drives);
     QVERIFY(QDir(gone).removeRecursively());
     chooseDrive(&chooser, gone);
 
@@ -553,10 +567,105 @@ void TestGraphChooser::closedChooserStartsAfresh()
     discardClosedWindows();
     QVERIFY(!first);
 
+    // The folder last shown in this run is where the new one starts.
     GraphChooserWindow *second = openChooser(form());
     QVERIFY(second);
     QVERIFY(second->isVisible());
-    QCOMPARE(second->folderPath(), nativeClean(workingFolder()));
+    QCOMPARE(second->folderPath(), nativeClean(work("graphs")));
+}
+
+void TestGraphChooser::startsAtThePicturesFolderOrHome_data()
+{
+    QTest::addColumn<QString>("opened"); // the picture opened first, none for the sample
+    QTest::addColumn<QString>("home");
+    QTest::addColumn<QString>("startsIn");
+    QTest::newRow("sample, home") << QString() << "ev"
+                                  << "ev";
+    QTest::newRow("picture in resimler") << "resimler/a.bmp"
+                                         << "ev"
+                                         << "resimler";
+    QTest::newRow("picture's folder gone, home") << "silinen/a.bmp"
+                                                 << "ev"
+                                                 << "ev";
+}
+
+void TestGraphChooser::startsAtThePicturesFolderOrHome()
+{
+    QFETCH(QString, opened);
+    QFETCH(QString, home);
+    QFETCH(QString, startsIn);
+    for (const char *folder : {"ev", "resimler", "silinen"})
+        QVERIFY(QDir(workingFolder()).mkdir(folder));
+    QVERIFY(writeBytes(work("resimler/a.bmp"), encoded(solidImage(30, 20, Qt::red), "BMP")));
+    QVERIFY(writeBytes(work("silinen/a.bmp"), encoded(solidImage(30, 20, Qt::red), "BMP")));
+    platform().home = work(home);
+    startWindow();
+    form().show();
+    if (!opened.isEmpty())
+        QVERIFY(openGraphPicture(form(), work(opened)));
+    QVERIFY(QDir(work("silinen")).removeRecursively());
+
+    GraphChooserWindow *chooser = openChooser(form());
+    QVERIFY(chooser);
+    QCOMPARE(chooser->folderPath(), nativeClean(work(startsIn)));
+    QCOMPARE(pathBox(chooser)->text(), nativeClean(work(startsIn)));
+    QVERIFY(platform().messages.isEmpty());
+}
+
+void TestGraphChooser::pathBoxGoesWhereTyped_data()
+{
+    QTest::addColumn<QString>("typed");    // relative to the working folder, or absolute
+    QTest::addColumn<QString>("folder");   // shown afterwards, relative to the working folder
+    QTest::addColumn<QString>("selected"); // the picture shown, empty when none was opened
+    QTest::addColumn<QString>("refusal");  // the start of the message, empty when none
+    QTest::newRow("folder") << "resimler"
+                            << "resimler" << QString() << QString();
+    QTest::newRow("folder with a slash at its end") << "resimler/"
+                                                    << "resimler" << QString() << QString();
+    QTest::newRow("picture file") << "resimler/b.bmp"
+                                  << "resimler"
+                                  << "b.bmp" << QString();
+    QTest::newRow("no such path") << "yok/x.bmp"
+                                  << "" << QString() << "\"";
+    QTest::newRow("not a picture") << "resimler/notlar.txt"
+                                   << "" << QString() << "\"";
+}
+
+void TestGraphChooser::pathBoxGoesWhereTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, folder);
+    QFETCH(QString, selected);
+    QFETCH(QString, refusal);
+    QVERIFY(QDir(workingFolder()).mkdir("resimler"));
+    QVERIFY(writeBytes(work("resimler/b.bmp"), encoded(solidImage(40, 30, Qt::blue), "BMP")));
+    QVERIFY(writeBytes(work("resimler/notlar.txt"), "x"));
+    startWindow();
+    form().show();
+    const std::string graphBefore = form().state().graphPath;
+    GraphChooserWindow *chooser = openChooser(form());
+    QVERIFY(chooser);
+
+    QLineEdit *box = pathBox(chooser);
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, work(typed));
+    QTest::keyClick(box, Qt::Key_Return);
+
+    // Enter goes to the path only: it never confirms the picture as "Tamam" would.
+    QVERIFY(chooser->isVisible());
+    QCOMPARE(chooser->folderPath(), nativeClean(work(folder)));
+    QCOMPARE(chooser->selectedFileName(), selected);
+    if (selected.isEmpty()) {
+        QCOMPARE(form().state().graphPath, graphBefore);
+    } else {
+        QCOMPARE(QString::fromStdString(form().state().graphPath),
+                 nativeClean(work("resimler/" + selected)));
+        QCOMPARE(form().controls().canvas->picture().size(), QSize(40, 30));
+    }
+    QCOMPARE(platform().messages.size(), refusal.isEmpty() ? 0 : 1);
+    if (!refusal.isEmpty())
+        QVERIFY(platform().messages[0].text.startsWith(refusal));
 }
 
 void TestGraphChooser::threeClicksInTurn()

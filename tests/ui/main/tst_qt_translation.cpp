@@ -33,6 +33,7 @@ public:
     }
     QSize screenSize() const override { return {800, 600}; }
     char decimalSeparator() const override { return ','; }
+    QString homeFolder() const override { return desktop_.homeFolder(); }
     bool startProgram(const QString &, StartWindowState) override { return false; }
     void endProgram() override {}
 
