@@ -427,6 +427,17 @@ void printAccuracy()
         {"meets its axis, scan turned +1 deg",
          [](DrawnPicture &p) { return scannedPlot(p, 1); },
          {200, cosine(200)}},
+        {"curve crossing itself in a loop",
+         [](DrawnPicture &p) {
+             // A trochoid whose arms meet at about 43 degrees, side by side into the crossing.
+             std::vector<PicturePoint> centre;
+             for (double t = -3.5; t <= 3.5; t += 0.002) {
+                 centre.push_back({200.3 + 40 * t - 49 * std::sin(t), 150.4 + 49 * std::cos(t)});
+             }
+             p.strokePolyline(centre, 1.5, kBlue);
+             return centre;
+         },
+         {100.3 + 49 * std::sin(2.5), 150.4 + 49 * std::cos(2.5)}},
         {"steps of 3 to 30 px",
          [](DrawnPicture &p) {
              const std::vector<PicturePoint> centre = stepsOf3To30();

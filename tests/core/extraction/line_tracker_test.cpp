@@ -77,6 +77,18 @@ std::vector<PicturePoint> straight(PicturePoint a, PicturePoint b)
     return points;
 }
 
+// A curve that crosses itself in a narrow loop: a trochoid, its two arms meeting at about 43
+// degrees, running side by side into the crossing; the loop's end turns within two pixels, as
+// sharply as two corners.
+std::vector<PicturePoint> loopingCurve()
+{
+    std::vector<PicturePoint> points;
+    for (double t = -3.5; t <= 3.5; t += 0.002) {
+        points.push_back({200.3 + 40 * t - 49 * std::sin(t), 150.4 + 49 * std::cos(t)});
+    }
+    return points;
+}
+
 std::vector<PicturePoint> circle(PicturePoint c, double r)
 {
     std::vector<PicturePoint> points;
@@ -352,6 +364,18 @@ INSTANTIATE_TEST_SUITE_P(
                                0.06,
                                0.3,
                                true},
+                      LineCase{"CrossesItselfInALoop",
+                               [](DrawnPicture &p) {
+                                   auto centre = loopingCurve();
+                                   p.strokePolyline(centre, 1.5, kRed);
+                                   return centre;
+                               },
+                               {200.3 - 100 + 49 * std::sin(2.5), 150.4 + 49 * std::cos(2.5)},
+                               0.06,
+                               0.25,
+                               false,
+                               0,
+                               2},
                       LineCase{"VerticalStep",
                                [](DrawnPicture &p) {
                                    std::vector<PicturePoint> centre{
