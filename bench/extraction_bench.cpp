@@ -384,6 +384,19 @@ void printAccuracy()
              return centre;
          },
          {175, wave(175) + 5}},
+        {"press where a grid line crosses it",
+         [&](DrawnPicture &p) {
+             for (int x = 25; x < 400; x += 50) {
+                 p.fillPixels(x, 0, x, 299, grey);
+             }
+             for (int y = 25; y < 300; y += 50) {
+                 p.fillPixels(0, y, 399, y, grey);
+             }
+             auto centre = tarlen::testing::sampledCurve(10, 390, 0.25, wave);
+             p.strokePolyline(centre, 1.5, kBlack);
+             return centre;
+         },
+         {75, wave(75)}},
         {"grey curve on a grey grid",
          [](DrawnPicture &p) {
              const Rgb gridGrey{150, 150, 150};

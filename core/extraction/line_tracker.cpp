@@ -1621,13 +1621,92 @@ LineTrace Tracker::trace(PicturePoint press)
     return trace;
 }
 
+// Places on the line's ink a few pixels round a press, where a trace may start instead: the
+// middle of each run of ink crossed by circles about it.
+std::vector<PicturePoint> startsAround(const CoverageField &field, PicturePoint press)
+{
+    std::vector<PicturePoint> starts;
+    for (const double radius : {4.0, 7.0, 10.0}) {
+        const int n = int(std::ceil(2 * std::numbers::pi * radius / 0.5));
+        std::vector<bool> inked(std::size_t(n), false);
+        for (int k = 0; k < n; ++k) {
+            const double a = 2 * std::numbers::pi * k / n;
+            inked[std::size_t(k)] = field.sample(press.x + radius * std::cos(a),
+                                                 press.y + radius * std::sin(a)) >= kStrong;
+        }
+        const auto gap = std::find(inked.begin(), inked.end(), false);
+        if (gap == inked.end()) {
+            continue;
+        }
+        const int start = int(gap - inked.begin());
+        for (int i = 0; i < n;) {
+            if (!inked[std::size_t((start + i) % n)]) {
+                ++i;
+                continue;
+            }
+            const int first = i;
+            while (i < n && inked[std::size_t((start + i) % n)]) {
+                ++i;
+            }
+            const double a = 2 * std::numbers::pi * (start + (first + i - 1) / 2.0) / n;
+            starts.push_back({press.x + radius * std::cos(a), press.y + radius * std::sin(a)});
+        }
+    }
+    return starts;
+}
+
+// The distance from a press to the nearest pixel a trace could start on, as the trace seeks it.
+double toInk(const CoverageField &field, PicturePoint press)
+{
+    double nearest = 1e9;
+    for (int y = int(std::lround(press.y)) - 8; y <= int(std::lround(press.y)) + 8; ++y) {
+        for (int x = int(std::lround(press.x)) - 8; x <= int(std::lround(press.x)) + 8; ++x) {
+            if (field.at(x, y) >= 0.3f) {
+                nearest = std::min(nearest, std::hypot(x - press.x, y - press.y));
+            }
+        }
+    }
+    return nearest;
+}
+
 } // namespace
 
 LineTrace traceLine(const CoverageField &field, PicturePoint press, const TraceOptions &options,
                     const WorkHooks &hooks)
 {
-    Tracker tracker(field, options, hooks);
-    return tracker.trace(press);
+    LineTrace traced = Tracker(field, options, hooks).trace(press);
+    if (traced.outcome != TraceOutcome::TooShort || !options.fromInkBeside) {
+        return traced;
+    }
+    // Pressed where the line can give no way to follow (where a grid line crosses it, on a
+    // step's short riser between two corners), the line is traced from its ink a few pixels
+    // off, and taken where that trace runs through the press.
+    const double reach = toInk(field, press) + 2.5;
+    std::optional<LineTrace> best;
+    for (const PicturePoint &start : startsAround(field, press)) {
+        LineTrace another = Tracker(field, options, hooks).trace(start);
+        if (another.outcome == TraceOutcome::Cancelled) {
+            return another;
+        }
+        // Its points run through the press: a corner's points may lie either side of it.
+        bool throughPress = false;
+        for (std::size_t i = 0; i < another.centre.size() && !throughPress; ++i) {
+            const PicturePoint a = another.centre[i];
+            const PicturePoint b = another.centre[i + 1 < another.centre.size() ? i + 1 : i];
+            const Vec ab = between(a, b);
+            const double l2 = ab.x * ab.x + ab.y * ab.y;
+            const double t =
+                l2 > 0
+                    ? std::clamp(((press.x - a.x) * ab.x + (press.y - a.y) * ab.y) / l2, 0.0, 1.0)
+                    : 0.0;
+            throughPress = std::hypot(a.x + t * ab.x - press.x, a.y + t * ab.y - press.y) <= reach;
+        }
+        if (another.outcome == TraceOutcome::Traced && throughPress &&
+            (!best || another.centre.size() > best->centre.size())) {
+            best = std::move(another);
+        }
+    }
+    return best ? *best : traced;
 }
 
 } // namespace tarlen

@@ -458,6 +458,17 @@ INSTANTIATE_TEST_SUITE_P(
                                {175, wave(175) + 5},
                                0.1,
                                0.5},
+                      // Pressed right where a grid column crosses the curve near its trough.
+                      LineCase{"PressWhereAGridLineCrossesTheCurve",
+                               [](DrawnPicture &p) {
+                                   greyGrid(p, kGrey);
+                                   auto centre = sampledCurve(10, 390, 0.25, wave);
+                                   p.strokePolyline(centre, 1.5, kBlack);
+                                   return centre;
+                               },
+                               {75, wave(75)},
+                               0.1,
+                               0.5},
                       LineCase{"GreyCurveOnAGreyGrid",
                                greyCurveOnAGrid(150, 1.0, 1.2),
                                {200, risingSlowly(200)},
@@ -696,13 +707,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct StepCase {
     std::string name;
-    double rise;              // pixels from one level to the next
-    double run;               // pixels along each level
-    double width;             // of the stroke
-    bool overGrid;            // a light grey grid under the curve
-    double degrees = 0;       // turned this far, as a print fed in askew
-    bool scanned = false;     // blurred (sigma 0.8) and noisy, as a scanner leaves a print
-    double cornerReach = 0.5; // how near a placed point comes to each corner
+    double rise;                 // pixels from one level to the next
+    double run;                  // pixels along each level
+    double width;                // of the stroke
+    bool overGrid;               // a light grey grid under the curve
+    double degrees = 0;          // turned this far, as a print fed in askew
+    bool scanned = false;        // blurred (sigma 0.8) and noisy, as a scanner leaves a print
+    double cornerReach = 0.5;    // how near a placed point comes to each corner
+    bool pressedOnRiser = false; // pressed halfway up the riser after the fourth level
 };
 
 void PrintTo(const StepCase &c, std::ostream *out)
@@ -740,8 +752,11 @@ TEST_P(StepCurveTest, FollowsEveryStepAndPlacesAPointAtEachCorner)
     const std::vector<PicturePoint> corners =
         c.degrees == 0 ? staircase(c) : turned(staircase(c), c.degrees);
     picture.strokePolyline(corners, c.width, kBlue);
-    // Pressed on the middle of the fifth level.
-    const PicturePoint press{(corners[8].x + corners[9].x) / 2, (corners[8].y + corners[9].y) / 2};
+    // Pressed on the middle of the fifth level, or of the riser before it.
+    const PicturePoint press =
+        c.pressedOnRiser
+            ? PicturePoint{(corners[7].x + corners[8].x) / 2, (corners[7].y + corners[8].y) / 2}
+            : PicturePoint{(corners[8].x + corners[9].x) / 2, (corners[8].y + corners[9].y) / 2};
     std::optional<Rgb> mark = kBlue;
     if (c.scanned) {
         picture.scan(0.8, 6);
@@ -825,7 +840,27 @@ INSTANTIATE_TEST_SUITE_P(
                  1.0},
         StepCase{"Rise6ThickerShortLevelsScannedTurnedRight", 6, 12, 2.2, false, 0.7, true, 1.0},
         StepCase{"Rise6ThickerShortLevelsScannedTurnedFurtherRight", 6, 12, 2.2, false, 0.9, true,
-                 1.0}),
+                 1.0},
+        StepCase{.name = "Rise5PressedOnARiser",
+                 .rise = 5,
+                 .run = 24,
+                 .width = 1.5,
+                 .overGrid = false,
+                 .pressedOnRiser = true},
+        StepCase{.name = "Rise6PressedOnARiser",
+                 .rise = 6,
+                 .run = 24,
+                 .width = 1.5,
+                 .overGrid = false,
+                 .pressedOnRiser = true},
+        StepCase{.name = "Rise6ScannedPressedOnARiser",
+                 .rise = 6,
+                 .run = 24,
+                 .width = 1.5,
+                 .overGrid = false,
+                 .scanned = true,
+                 .cornerReach = 1.0,
+                 .pressedOnRiser = true}),
     [](const ::testing::TestParamInfo<StepCase> &row) { return row.param.name; });
 
 TEST(TraceLineTest, NothingUnderAPressFarFromAnyLine)
