@@ -384,6 +384,19 @@ void printAccuracy()
              return centre;
          },
          {175, wave(175) + 5}},
+        {"press where a grid line crosses it",
+         [&](DrawnPicture &p) {
+             for (int x = 25; x < 400; x += 50) {
+                 p.fillPixels(x, 0, x, 299, grey);
+             }
+             for (int y = 25; y < 300; y += 50) {
+                 p.fillPixels(0, y, 399, y, grey);
+             }
+             auto centre = tarlen::testing::sampledCurve(10, 390, 0.25, wave);
+             p.strokePolyline(centre, 1.5, kBlack);
+             return centre;
+         },
+         {75, wave(75)}},
         {"grey curve on a grey grid",
          [](DrawnPicture &p) {
              const Rgb gridGrey{150, 150, 150};
@@ -427,6 +440,17 @@ void printAccuracy()
         {"meets its axis, scan turned +1 deg",
          [](DrawnPicture &p) { return scannedPlot(p, 1); },
          {200, cosine(200)}},
+        {"curve crossing itself in a loop",
+         [](DrawnPicture &p) {
+             // A trochoid whose arms meet at about 43 degrees, side by side into the crossing.
+             std::vector<PicturePoint> centre;
+             for (double t = -3.5; t <= 3.5; t += 0.002) {
+                 centre.push_back({200.3 + 40 * t - 49 * std::sin(t), 150.4 + 49 * std::cos(t)});
+             }
+             p.strokePolyline(centre, 1.5, kBlue);
+             return centre;
+         },
+         {100.3 + 49 * std::sin(2.5), 150.4 + 49 * std::cos(2.5)}},
         {"steps of 3 to 30 px",
          [](DrawnPicture &p) {
              const std::vector<PicturePoint> centre = stepsOf3To30();

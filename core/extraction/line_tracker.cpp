@@ -21,6 +21,10 @@ constexpr float kStrong = 0.25f; // a pixel this covered anchors a cut
 constexpr float kFaint = 0.03f;  // a cut's run extends over pixels at least this covered
 // Cuts in a row wider than the line after which it is taken to be that wide.
 constexpr std::size_t kWiderAtLeast = 24;
+// Cuts in a row wider than the line after which one holding two lines side by side, touching,
+// is still the way on: a line merged with a row for a stretch parts from it so; one that crosses
+// itself or another line at an angle widens at once.
+constexpr int kTouchingAfter = 4;
 
 struct Vec {
     double x = 0;
@@ -159,7 +163,28 @@ private:
         // Whether each measured point's cut was wider than the line (points added after the
         // walk's measured ones, where it ended on a rule, have none).
         std::vector<bool> wide;
+        // Whether each measured point's cut held the line and another of its shade side by
+        // side, touching: its centre lies between the two.
+        std::vector<bool> doubled;
         bool closed = false;
+        bool endedMergedWithRule = false; // its last points were put back apart from the rule
+
+        // A walk that ends while its cuts still hold two lines side by side (a curve running
+        // into a narrow loop of its own) never saw them part: those points lie between the two
+        // strokes, none on the line.
+        void dropDoubledEnd()
+        {
+            if (endedMergedWithRule || doubled.size() != points.size()) {
+                return;
+            }
+            while (!doubled.empty() && doubled.back()) {
+                doubled.pop_back();
+                points.pop_back();
+                if (wide.size() > points.size()) {
+                    wide.pop_back();
+                }
+            }
+        }
 
         // Cuts at most this far apart are of one stretch.
         bool joined(std::size_t a, std::size_t b) const
@@ -1308,7 +1333,7 @@ Tracker::Walk Tracker::walk(PicturePoint start, Vec direction, double width, boo
     std::optional<Junction> wayIntoJunction;
 
     // Moves on to p; a measured point (with the line's width there) is also a point of the line.
-    auto moveTo = [&](PicturePoint p, std::optional<double> measuredWidth) {
+    auto moveTo = [&](PicturePoint p, std::optional<double> measuredWidth, bool twoLines = false) {
         travelled += length(between(pos, p));
         pos = p;
         recent.push_back(p);
@@ -1323,6 +1348,7 @@ Tracker::Walk Tracker::walk(PicturePoint start, Vec direction, double width, boo
             return;
         }
         result.points.push_back(p);
+        result.doubled.push_back(twoLines);
         const bool wider = *measuredWidth > 1.1 * width + 0.1;
         result.wide.push_back(wider);
         // A cut a little wider than the line (another line of nearly its shade close beside
@@ -1377,7 +1403,7 @@ Tracker::Walk Tracker::walk(PicturePoint start, Vec direction, double width, boo
             measure(axis, next, predicted, 0.8 + 0.5 * expected, int(std::ceil(3 * expected)) + 6);
         // Merged with a line of its shade beside it, the line's cut widens to both lines side by
         // side, touching, before they part: still the way on, its point one of the merged ones.
-        const bool besideAnother = widerInARow > 0 && cut && !cut->overlong &&
+        const bool besideAnother = widerInARow >= kTouchingAfter && cut && !cut->overlong &&
                                    std::abs(cut->centre - predicted) <= 0.6 + 0.3 * expected &&
                                    cut->mass > 1.35 * expected + 0.5 &&
                                    cut->mass <= 2 * expected + 1;
@@ -1395,6 +1421,7 @@ Tracker::Walk Tracker::walk(PicturePoint start, Vec direction, double width, boo
             if (widerInARow > 0 && cut->mass * cosine <= 1.1 * width + 0.1) {
                 if (const auto rule = endsMergedWithRule(pos, Arm{p, dir}, wayIntoMerge, width)) {
                     apartFromRule(result, *rule, p, wayIntoMerge, width);
+                    result.endedMergedWithRule = true;
                     return result;
                 }
             }
@@ -1409,7 +1436,7 @@ Tracker::Walk Tracker::walk(PicturePoint start, Vec direction, double width, boo
             if (joinOfCorner) {
                 moveTo(pointOf(axis, next, predicted), std::nullopt);
             } else {
-                moveTo(p, cut->mass * cosine);
+                moveTo(p, cut->mass * cosine, !clean(cut, predicted, expected));
             }
         } else {
             if (!wayIntoJunction) {
@@ -1427,6 +1454,7 @@ Tracker::Walk Tracker::walk(PicturePoint start, Vec direction, double width, boo
             if (widerInARow > 0) {
                 if (const auto rule = endsMergedWithRule(pos, *arm, wayIntoMerge, width)) {
                     apartFromRule(result, *rule, arm->point, wayIntoMerge, width);
+                    result.endedMergedWithRule = true;
                     return result;
                 }
             }
@@ -1508,6 +1536,9 @@ Tracker::Walk Tracker::walk(PicturePoint start, Vec direction, double width, boo
                 if (result.wide.size() > result.points.size()) {
                     result.wide.pop_back();
                 }
+                if (result.doubled.size() > result.points.size()) {
+                    result.doubled.pop_back();
+                }
             }
             result.closed = true;
             return result;
@@ -1548,6 +1579,7 @@ LineTrace Tracker::trace(PicturePoint press)
     const PicturePoint start = pointOf(axis, major, across.centre);
 
     Walk forward = walk(start, direction, width, true);
+    forward.dropDoubledEnd();
     forward.replaceMerged(kWiderAtLeast, width, *this);
     if (cancelled_) {
         trace.outcome = TraceOutcome::Cancelled;
@@ -1563,6 +1595,7 @@ LineTrace Tracker::trace(PicturePoint press)
         std::rotate(trace.centre.begin(), leftmost, trace.centre.end());
     } else {
         Walk backward = walk(start, {-direction.x, -direction.y}, width, false);
+        backward.dropDoubledEnd();
         backward.replaceMerged(kWiderAtLeast, width, *this);
         if (cancelled_) {
             trace.outcome = TraceOutcome::Cancelled;
@@ -1588,13 +1621,92 @@ LineTrace Tracker::trace(PicturePoint press)
     return trace;
 }
 
+// Places on the line's ink a few pixels round a press, where a trace may start instead: the
+// middle of each run of ink crossed by circles about it.
+std::vector<PicturePoint> startsAround(const CoverageField &field, PicturePoint press)
+{
+    std::vector<PicturePoint> starts;
+    for (const double radius : {4.0, 7.0, 10.0}) {
+        const int n = int(std::ceil(2 * std::numbers::pi * radius / 0.5));
+        std::vector<bool> inked(std::size_t(n), false);
+        for (int k = 0; k < n; ++k) {
+            const double a = 2 * std::numbers::pi * k / n;
+            inked[std::size_t(k)] = field.sample(press.x + radius * std::cos(a),
+                                                 press.y + radius * std::sin(a)) >= kStrong;
+        }
+        const auto gap = std::find(inked.begin(), inked.end(), false);
+        if (gap == inked.end()) {
+            continue;
+        }
+        const int start = int(gap - inked.begin());
+        for (int i = 0; i < n;) {
+            if (!inked[std::size_t((start + i) % n)]) {
+                ++i;
+                continue;
+            }
+            const int first = i;
+            while (i < n && inked[std::size_t((start + i) % n)]) {
+                ++i;
+            }
+            const double a = 2 * std::numbers::pi * (start + (first + i - 1) / 2.0) / n;
+            starts.push_back({press.x + radius * std::cos(a), press.y + radius * std::sin(a)});
+        }
+    }
+    return starts;
+}
+
+// The distance from a press to the nearest pixel a trace could start on, as the trace seeks it.
+double toInk(const CoverageField &field, PicturePoint press)
+{
+    double nearest = 1e9;
+    for (int y = int(std::lround(press.y)) - 8; y <= int(std::lround(press.y)) + 8; ++y) {
+        for (int x = int(std::lround(press.x)) - 8; x <= int(std::lround(press.x)) + 8; ++x) {
+            if (field.at(x, y) >= 0.3f) {
+                nearest = std::min(nearest, std::hypot(x - press.x, y - press.y));
+            }
+        }
+    }
+    return nearest;
+}
+
 } // namespace
 
 LineTrace traceLine(const CoverageField &field, PicturePoint press, const TraceOptions &options,
                     const WorkHooks &hooks)
 {
-    Tracker tracker(field, options, hooks);
-    return tracker.trace(press);
+    LineTrace traced = Tracker(field, options, hooks).trace(press);
+    if (traced.outcome != TraceOutcome::TooShort || !options.fromInkBeside) {
+        return traced;
+    }
+    // Pressed where the line can give no way to follow (where a grid line crosses it, on a
+    // step's short riser between two corners), the line is traced from its ink a few pixels
+    // off, and taken where that trace runs through the press.
+    const double reach = toInk(field, press) + 2.5;
+    std::optional<LineTrace> best;
+    for (const PicturePoint &start : startsAround(field, press)) {
+        LineTrace another = Tracker(field, options, hooks).trace(start);
+        if (another.outcome == TraceOutcome::Cancelled) {
+            return another;
+        }
+        // Its points run through the press: a corner's points may lie either side of it.
+        bool throughPress = false;
+        for (std::size_t i = 0; i < another.centre.size() && !throughPress; ++i) {
+            const PicturePoint a = another.centre[i];
+            const PicturePoint b = another.centre[i + 1 < another.centre.size() ? i + 1 : i];
+            const Vec ab = between(a, b);
+            const double l2 = ab.x * ab.x + ab.y * ab.y;
+            const double t =
+                l2 > 0
+                    ? std::clamp(((press.x - a.x) * ab.x + (press.y - a.y) * ab.y) / l2, 0.0, 1.0)
+                    : 0.0;
+            throughPress = std::hypot(a.x + t * ab.x - press.x, a.y + t * ab.y - press.y) <= reach;
+        }
+        if (another.outcome == TraceOutcome::Traced && throughPress &&
+            (!best || another.centre.size() > best->centre.size())) {
+            best = std::move(another);
+        }
+    }
+    return best ? *best : traced;
 }
 
 } // namespace tarlen

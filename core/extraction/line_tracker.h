@@ -12,6 +12,9 @@ struct TraceOptions {
     // The longest stretch bridged where the line is hidden or broken: the gaps of a dashed line,
     // a marker or text drawn over it, a crossing line.
     double maxGap = 24;
+    // Where the press gives no way to follow (a grid line crossing there, a step's short
+    // riser), trace from the line's ink a few pixels off, through the press.
+    bool fromInkBeside = true;
 };
 
 enum class TraceOutcome {

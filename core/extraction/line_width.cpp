@@ -70,7 +70,7 @@ bool onlyPartOfALine(const CoverageField &field, const MarkerShape &picked)
     if (!picked.strung || picked.hollow) {
         return false;
     }
-    const LineTrace trace = traceLine(field, picked.centre);
+    const LineTrace trace = traceLine(field, picked.centre, {.fromInkBeside = false});
     if (trace.outcome != TraceOutcome::Traced || trace.centre.size() < 3) {
         return false;
     }

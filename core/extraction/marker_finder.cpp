@@ -304,7 +304,8 @@ std::optional<Region> hollowExtent(const Patch &patch, int si, int sj)
 {
     const int side = patch.side();
     std::vector<char> seen(std::size_t(side * side), 0);
-    std::optional<Region> best;
+    std::vector<Region> holes;
+    std::optional<std::size_t> nearest;
     double bestDistance = 1e9;
     for (int j = 0; j < side; ++j) {
         for (int i = 0; i < side; ++i) {
@@ -319,12 +320,43 @@ std::optional<Region> hollowExtent(const Patch &patch, int si, int sj)
                 std::hypot((hole.minX + hole.maxX) / 2.0 - si, (hole.minY + hole.maxY) / 2.0 - sj);
             if (d < bestDistance) {
                 bestDistance = d;
-                best = std::move(hole);
+                nearest = holes.size();
             }
+            holes.push_back(std::move(hole));
         }
     }
-    if (!best || bestDistance > std::max(best->maxX - best->minX, best->maxY - best->minY) + 4) {
+    if (!nearest) {
         return std::nullopt;
+    }
+    std::optional<Region> best = holes[*nearest];
+    if (bestDistance > std::max(best->maxX - best->minX, best->maxY - best->minY) + 4) {
+        return std::nullopt;
+    }
+    // A marker drawn without a fill shows its line across its hole: a line one pixel wide
+    // parts the hole in two, and the part nearest the press is but half of it. Holes a single
+    // ink pixel apart from it are the rest.
+    auto besideBest = [&](const Region &other) {
+        if (other.minX > best->maxX + 2 || other.maxX < best->minX - 2 ||
+            other.minY > best->maxY + 2 || other.maxY < best->minY - 2) {
+            return false;
+        }
+        for (const auto &[i, j] : other.cells) {
+            for (const auto &[bi, bj] : holes[*nearest].cells) {
+                if (std::abs(i - bi) <= 2 && std::abs(j - bj) <= 2) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    for (std::size_t k = 0; k < holes.size(); ++k) {
+        if (k != *nearest && besideBest(holes[k])) {
+            best->cells.insert(best->cells.end(), holes[k].cells.begin(), holes[k].cells.end());
+            best->minX = std::min(best->minX, holes[k].minX);
+            best->maxX = std::max(best->maxX, holes[k].maxX);
+            best->minY = std::min(best->minY, holes[k].minY);
+            best->maxY = std::max(best->maxY, holes[k].maxY);
+        }
     }
     // The outline's thickness: the thinnest ink run outward from the hole, where no line leaves.
     const int midX = (best->minX + best->maxX) / 2;

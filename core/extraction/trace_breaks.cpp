@@ -77,7 +77,7 @@ std::optional<TraceBreak> beyondEnd(const CoverageField &field, const LineTrace 
                 continue;
             }
             ++tries;
-            const LineTrace beyond = traceLine(field, at);
+            const LineTrace beyond = traceLine(field, at, {.fromInkBeside = false});
             if (beyond.outcome != TraceOutcome::Traced || beyond.centre.size() < 3) {
                 tried.add(at);
                 continue;

@@ -46,6 +46,22 @@ void toOneBit(DrawnPicture &picture)
     picture.replaceBytes(std::move(bytes));
 }
 
+// Hollow circles as Grace draws them, unfilled, their level line through them, every pixel
+// black or white.
+std::vector<PicturePoint> graceCirclesOnTheirLine(DrawnPicture &p)
+{
+    std::vector<PicturePoint> centres;
+    for (const PicturePoint &place : placesAlongAWave(10)) {
+        centres.push_back({std::round(place.x), 110.0});
+    }
+    p.strokePolyline(centres, 1.0, kBlack);
+    for (const PicturePoint &c : centres) {
+        p.strokeCircle(c, 4.0, 1.0, kBlack);
+    }
+    toOneBit(p);
+    return centres;
+}
+
 // A legend in the lower right: a box over what is there, a sample and its black label.
 void legendBox(DrawnPicture &p, const std::function<void(PicturePoint)> &sample)
 {
@@ -113,6 +129,9 @@ std::vector<SeriesCase> seriesCases()
          },
          // The finder's own matches of ragged outlines lie up to 1.4 px off.
          1.5},
+        // Grace's hollow circles: a 1 px outline, aliased, on a 1 px line through their centres,
+        // all at whole pixels, the line showing across each hole.
+        {"GraceHollowCirclesOnTheirLine", graceCirclesOnTheirLine, 0.1},
         // Nothing left out where the series is whole: not the other shape of its colour, nor
         // its legend's sample, nor a round glyph of a black label.
         {"CirclesAmongTrianglesOfTheirColour",

@@ -77,6 +77,18 @@ std::vector<PicturePoint> straight(PicturePoint a, PicturePoint b)
     return points;
 }
 
+// A curve that crosses itself in a narrow loop: a trochoid, its two arms meeting at about 43
+// degrees, running side by side into the crossing; the loop's end turns within two pixels, as
+// sharply as two corners.
+std::vector<PicturePoint> loopingCurve()
+{
+    std::vector<PicturePoint> points;
+    for (double t = -3.5; t <= 3.5; t += 0.002) {
+        points.push_back({200.3 + 40 * t - 49 * std::sin(t), 150.4 + 49 * std::cos(t)});
+    }
+    return points;
+}
+
 std::vector<PicturePoint> circle(PicturePoint c, double r)
 {
     std::vector<PicturePoint> points;
@@ -352,6 +364,18 @@ INSTANTIATE_TEST_SUITE_P(
                                0.06,
                                0.3,
                                true},
+                      LineCase{"CrossesItselfInALoop",
+                               [](DrawnPicture &p) {
+                                   auto centre = loopingCurve();
+                                   p.strokePolyline(centre, 1.5, kRed);
+                                   return centre;
+                               },
+                               {200.3 - 100 + 49 * std::sin(2.5), 150.4 + 49 * std::cos(2.5)},
+                               0.06,
+                               0.25,
+                               false,
+                               0,
+                               2},
                       LineCase{"VerticalStep",
                                [](DrawnPicture &p) {
                                    std::vector<PicturePoint> centre{
@@ -432,6 +456,17 @@ INSTANTIATE_TEST_SUITE_P(
                                    return centre;
                                },
                                {175, wave(175) + 5},
+                               0.1,
+                               0.5},
+                      // Pressed right where a grid column crosses the curve near its trough.
+                      LineCase{"PressWhereAGridLineCrossesTheCurve",
+                               [](DrawnPicture &p) {
+                                   greyGrid(p, kGrey);
+                                   auto centre = sampledCurve(10, 390, 0.25, wave);
+                                   p.strokePolyline(centre, 1.5, kBlack);
+                                   return centre;
+                               },
+                               {75, wave(75)},
                                0.1,
                                0.5},
                       LineCase{"GreyCurveOnAGreyGrid",
@@ -672,13 +707,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct StepCase {
     std::string name;
-    double rise;              // pixels from one level to the next
-    double run;               // pixels along each level
-    double width;             // of the stroke
-    bool overGrid;            // a light grey grid under the curve
-    double degrees = 0;       // turned this far, as a print fed in askew
-    bool scanned = false;     // blurred (sigma 0.8) and noisy, as a scanner leaves a print
-    double cornerReach = 0.5; // how near a placed point comes to each corner
+    double rise;                 // pixels from one level to the next
+    double run;                  // pixels along each level
+    double width;                // of the stroke
+    bool overGrid;               // a light grey grid under the curve
+    double degrees = 0;          // turned this far, as a print fed in askew
+    bool scanned = false;        // blurred (sigma 0.8) and noisy, as a scanner leaves a print
+    double cornerReach = 0.5;    // how near a placed point comes to each corner
+    bool pressedOnRiser = false; // pressed halfway up the riser after the fourth level
 };
 
 void PrintTo(const StepCase &c, std::ostream *out)
@@ -716,8 +752,11 @@ TEST_P(StepCurveTest, FollowsEveryStepAndPlacesAPointAtEachCorner)
     const std::vector<PicturePoint> corners =
         c.degrees == 0 ? staircase(c) : turned(staircase(c), c.degrees);
     picture.strokePolyline(corners, c.width, kBlue);
-    // Pressed on the middle of the fifth level.
-    const PicturePoint press{(corners[8].x + corners[9].x) / 2, (corners[8].y + corners[9].y) / 2};
+    // Pressed on the middle of the fifth level, or of the riser before it.
+    const PicturePoint press =
+        c.pressedOnRiser
+            ? PicturePoint{(corners[7].x + corners[8].x) / 2, (corners[7].y + corners[8].y) / 2}
+            : PicturePoint{(corners[8].x + corners[9].x) / 2, (corners[8].y + corners[9].y) / 2};
     std::optional<Rgb> mark = kBlue;
     if (c.scanned) {
         picture.scan(0.8, 6);
@@ -801,7 +840,27 @@ INSTANTIATE_TEST_SUITE_P(
                  1.0},
         StepCase{"Rise6ThickerShortLevelsScannedTurnedRight", 6, 12, 2.2, false, 0.7, true, 1.0},
         StepCase{"Rise6ThickerShortLevelsScannedTurnedFurtherRight", 6, 12, 2.2, false, 0.9, true,
-                 1.0}),
+                 1.0},
+        StepCase{.name = "Rise5PressedOnARiser",
+                 .rise = 5,
+                 .run = 24,
+                 .width = 1.5,
+                 .overGrid = false,
+                 .pressedOnRiser = true},
+        StepCase{.name = "Rise6PressedOnARiser",
+                 .rise = 6,
+                 .run = 24,
+                 .width = 1.5,
+                 .overGrid = false,
+                 .pressedOnRiser = true},
+        StepCase{.name = "Rise6ScannedPressedOnARiser",
+                 .rise = 6,
+                 .run = 24,
+                 .width = 1.5,
+                 .overGrid = false,
+                 .scanned = true,
+                 .cornerReach = 1.0,
+                 .pressedOnRiser = true}),
     [](const ::testing::TestParamInfo<StepCase> &row) { return row.param.name; });
 
 TEST(TraceLineTest, NothingUnderAPressFarFromAnyLine)
