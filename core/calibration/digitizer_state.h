@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tarlen {
 
@@ -35,6 +36,16 @@ struct AxisReferences {
     CanvasPoint y1Point;
 };
 
+// A point of the plot's plane marked for "Perspektif": where it was pressed and the two values
+// typed for it, as typed.
+struct PlanePoint {
+    CanvasPoint at;
+    std::string xText;
+    std::string yText;
+
+    bool operator==(const PlanePoint &) const = default;
+};
+
 // The typed reference values: the leading number of each value box in single precision.
 struct TypedValues {
     float x0 = 0; // Text1
@@ -66,6 +77,9 @@ struct DigitizerState {
     CanvasPoint refX1Point;
     CanvasPoint refY0Point;
     CanvasPoint refY1Point;
+
+    // "Perspektif": the points marked on the plot's plane, in the order they were added.
+    std::vector<PlanePoint> planePoints;
 
     // Typed reference values, read from Text1, Text3, Text2, Text4, and their working copies.
     float typedX0 = 0;
