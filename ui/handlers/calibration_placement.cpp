@@ -3,6 +3,7 @@
 #include "ui/canvas/graph_canvas.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -42,7 +43,7 @@ std::optional<QRect> fixedControlMet(const MainWindowControls &c, const QRect &a
         c.canvas,         c.x0ValueBox,     c.y0ValueBox,     c.x1ValueBox,      c.y2ValueBox,
         c.x0Label,        c.y0Label,        c.x1Label,        c.y2Label,         c.x0AssignButton,
         c.y0AssignButton, c.x1AssignButton, c.y2AssignButton, c.xLogarithmicBox, c.yLogarithmicBox,
-        c.tiltedAxesBox,  c.showScaleBox};
+        c.tiltedAxesBox,  c.showScaleBox,   c.perspectiveBox, c.planePointsFrame};
     for (const QWidget *control :
          c.canvas->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         if (control->isHidden() || control->isWindow() ||
@@ -90,13 +91,15 @@ void keepY0GroupClear(const MainWindowControls &c)
 void keepRowUnderCanvasApart(const MainWindowControls &c)
 {
     const int x0Right = spanOf({c.x0ValueBox, c.x0Label, c.x0AssignButton}).right();
-    const QRect boxes =
-        spanOf({c.xLogarithmicBox, c.yLogarithmicBox, c.tiltedAxesBox, c.showScaleBox});
-    moveBy({c.xLogarithmicBox, c.yLogarithmicBox, c.tiltedAxesBox, c.showScaleBox},
-           QPoint(std::max(x0Right + 1 - boxes.left(), 0), 0));
-    const int leftOfX1 = std::max(
-        x0Right,
-        spanOf({c.xLogarithmicBox, c.yLogarithmicBox, c.tiltedAxesBox, c.showScaleBox}).right());
+    const QRect boxes = spanOf(
+        {c.xLogarithmicBox, c.yLogarithmicBox, c.tiltedAxesBox, c.showScaleBox, c.perspectiveBox});
+    moveBy(
+        {c.xLogarithmicBox, c.yLogarithmicBox, c.tiltedAxesBox, c.showScaleBox, c.perspectiveBox},
+        QPoint(std::max(x0Right + 1 - boxes.left(), 0), 0));
+    const int leftOfX1 =
+        std::max(x0Right, spanOf({c.xLogarithmicBox, c.yLogarithmicBox, c.tiltedAxesBox,
+                                  c.showScaleBox, c.perspectiveBox})
+                              .right());
     const QRect x1 = spanOf({c.x1ValueBox, c.x1Label, c.x1AssignButton});
     moveBy({c.x1ValueBox, c.x1Label, c.x1AssignButton},
            QPoint(std::max(leftOfX1 + 1 - x1.left(), 0), 0));
@@ -146,6 +149,10 @@ void placeCalibrationControls(const MainWindowControls &c, int x0LabelOffset, in
     c.tiltedAxesBox->move(c.xLogarithmicBox->x(), bottom + 45);
     c.showScaleBox->move(c.yLogarithmicBox->geometry().right() + 1 - c.showScaleBox->width(),
                          bottom + 45);
+
+    // "Perspektif" just left of the tilted axes; its points right of the canvas.
+    c.perspectiveBox->move(c.tiltedAxesBox->x() - c.perspectiveBox->width() - 6, bottom + 45);
+    c.planePointsFrame->move(right + 10, pt);
 
     keepRowUnderCanvasApart(c);
     keepY0GroupClear(c);

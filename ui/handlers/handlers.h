@@ -13,6 +13,7 @@ void connectCanvasKeys(MainWindow &form);
 void connectMarkerStylePickers(MainWindow &form);
 void connectReferenceAssignment(MainWindow &form);
 void connectCalibrationScale(MainWindow &form);
+void connectPlanePoints(MainWindow &form);
 void connectLineCommands(MainWindow &form);
 void connectDifferentAxis(MainWindow &form);
 void connectFormatSettingButtons(MainWindow &form);
@@ -32,6 +33,7 @@ inline void connectSubsystemHandlers(MainWindow &form)
     connectMarkerStylePickers(form);
     connectReferenceAssignment(form);
     connectCalibrationScale(form);
+    connectPlanePoints(form);
     connectLineCommands(form);
     connectDifferentAxis(form);
     connectFormatSettingButtons(form);
