@@ -91,15 +91,13 @@ void keepY0GroupClear(const MainWindowControls &c)
 void keepRowUnderCanvasApart(const MainWindowControls &c)
 {
     const int x0Right = spanOf({c.x0ValueBox, c.x0Label, c.x0AssignButton}).right();
-    const QRect boxes = spanOf(
-        {c.xLogarithmicBox, c.yLogarithmicBox, c.tiltedAxesBox, c.showScaleBox, c.perspectiveBox});
-    moveBy(
-        {c.xLogarithmicBox, c.yLogarithmicBox, c.tiltedAxesBox, c.showScaleBox, c.perspectiveBox},
-        QPoint(std::max(x0Right + 1 - boxes.left(), 0), 0));
-    const int leftOfX1 =
-        std::max(x0Right, spanOf({c.xLogarithmicBox, c.yLogarithmicBox, c.tiltedAxesBox,
-                                  c.showScaleBox, c.perspectiveBox})
-                              .right());
+    const QRect boxes =
+        spanOf({c.xLogarithmicBox, c.yLogarithmicBox, c.tiltedAxesBox, c.showScaleBox});
+    moveBy({c.xLogarithmicBox, c.yLogarithmicBox, c.tiltedAxesBox, c.showScaleBox},
+           QPoint(std::max(x0Right + 1 - boxes.left(), 0), 0));
+    const int leftOfX1 = std::max(
+        x0Right,
+        spanOf({c.xLogarithmicBox, c.yLogarithmicBox, c.tiltedAxesBox, c.showScaleBox}).right());
     const QRect x1 = spanOf({c.x1ValueBox, c.x1Label, c.x1AssignButton});
     moveBy({c.x1ValueBox, c.x1Label, c.x1AssignButton},
            QPoint(std::max(leftOfX1 + 1 - x1.left(), 0), 0));
@@ -150,9 +148,10 @@ void placeCalibrationControls(const MainWindowControls &c, int x0LabelOffset, in
     c.showScaleBox->move(c.yLogarithmicBox->geometry().right() + 1 - c.showScaleBox->width(),
                          bottom + 45);
 
-    // "Perspektif" just left of the tilted axes; its points right of the canvas.
-    c.perspectiveBox->move(c.tiltedAxesBox->x() - c.perspectiveBox->width() - 6, bottom + 45);
-    c.planePointsFrame->move(right + 10, pt);
+    // "Perspektif" right of the canvas's top, its points under it: the row under the canvas
+    // has no room to spare on a narrow picture.
+    c.perspectiveBox->move(right + 10, pt);
+    c.planePointsFrame->move(right + 10, pt + 22);
 
     keepRowUnderCanvasApart(c);
     keepY0GroupClear(c);

@@ -287,13 +287,15 @@ void TestMainWindowLayout::tabOrderSkipsTheHiddenGroup()
 
     // The focus chain of the visible controls that take focus by Tab.
     const QStringList order = {
-        "Picture1",  "Command2",        "Command3",       "Command4", "Command5",  "Command6",
-        "Command7",  "Text1",           "Text2",          "Text3",    "Text4",     "Check1",
-        "Check2",    "CheckTiltedAxes", "CheckShowScale", "Command8", "Command9",  "Command1",
-        "Command10", "Command11",       "Option1",        "Option2",  "Option3",   "Picture2",
-        "VScroll1",  "Picture3",        "Picture4",       "Picture5", "Option4",   "Option5",
-        "Option6",   "Option7",         "Option8",        "Option9",  "Command13", "Command14",
-        "Command15", "Command18",       "Text6",          "Text7",    "Command19", "CommandAxes"};
+        "Picture1",       "Command2",  "Command3",   "Command4",        "Command5",
+        "Command6",       "Command7",  "Text1",      "Text2",           "Text3",
+        "Text4",          "Check1",    "Check2",     "CheckTiltedAxes", "CheckPerspective",
+        "CheckShowScale", "Command8",  "Command9",   "Command1",        "Command10",
+        "Command11",      "Option1",   "Option2",    "Option3",         "Picture2",
+        "VScroll1",       "Picture3",  "Picture4",   "Picture5",        "Option4",
+        "Option5",        "Option6",   "Option7",    "Option8",         "Option9",
+        "Command13",      "Command14", "Command15",  "Command18",       "Text6",
+        "Text7",          "Command19", "CommandAxes"};
     QWidget *canvas = form().findChild<QWidget *>(QStringLiteral("Picture1"));
     QStringList chain;
     for (QWidget *w = canvas; chain.isEmpty() || w != canvas; w = w->nextInFocusChain()) {
@@ -332,6 +334,7 @@ void TestMainWindowLayout::accessKeysClickTheirButtons_data()
     QTest::newRow("Alt+U user guide") << QStringLiteral("Command9") << int(Qt::Key_U);
     QTest::newRow("Alt+A address") << QStringLiteral("Command10") << int(Qt::Key_A);
     QTest::newRow("Alt+E tilted axes") << QStringLiteral("CheckTiltedAxes") << int(Qt::Key_E);
+    QTest::newRow("Alt+P perspective") << QStringLiteral("CheckPerspective") << int(Qt::Key_P);
     QTest::newRow("Alt+L show scale") << QStringLiteral("CheckShowScale") << int(Qt::Key_L);
 }
 
@@ -391,8 +394,8 @@ void TestMainWindowLayout::addedControlsHaveTipsNamingTheirKeys()
             if (onTheWindow && !control->isWindow() && !stored.contains(control->objectName()))
                 added.append(control);
         }
-        for (const char *name :
-             {"LabelZoom", "Command19", "CommandAxes", "CheckTiltedAxes", "CheckShowScale"})
+        for (const char *name : {"LabelZoom", "Command19", "CommandAxes", "CheckTiltedAxes",
+                                 "CheckShowScale", "CheckPerspective", "FramePlanePoints"})
             QVERIFY2(added.contains(form().findChild<QWidget *>(name)), name);
     } else {
         extraction = std::make_unique<ExtractionWindow>();
