@@ -2,11 +2,14 @@
 // between Poppler versions: an output device that keeps what a page draws instead of drawing it.
 #include "adapters/pdf/pdf_page_drawing.h"
 
+#include <Annot.h>
 #include <Error.h>
+#include <Gfx.h>
 #include <GfxState.h>
 #include <GlobalParams.h>
 #include <OutputDev.h>
 #include <PDFDoc.h>
+#include <Page.h>
 #include <Stream.h>
 #include <cmath>
 #include <memory>
@@ -47,7 +50,7 @@ public:
     void drawChar(GfxState *state, double x, double y, double dx, double dy, double, double,
                   CharCode, int, const Unicode *u, int uLen) override
     {
-        if (full())
+        if (overBudget())
             return;
         PagePoint origin, end;
         state->transform(x, y, &origin.x, &origin.y);
@@ -59,12 +62,12 @@ public:
             keepCharacter(origin, end, state->getTransformedFontSize(), u, uLen);
     }
 
-    bool full()
+    // Whether the page has drawn more points than are kept, counting `more` not yet kept.
+    bool overBudget(std::size_t more = 0)
     {
-        if (points_ < kMaxDrawingPoints)
-            return false;
-        drawing_.cut = true;
-        return true;
+        if (points_ + more > kMaxDrawingPoints)
+            over_ = true;
+        return over_;
     }
 
 private:
@@ -85,6 +88,9 @@ private:
             appendUtf8(character.text, u[i]);
         const double rise = 0.36 * fontSize;
         character.middle = {origin.x + ax / 2 + upX * rise, origin.y + ay / 2 + upY * rise};
+        character.origin = origin;
+        character.end = end;
+        character.size = fontSize;
         drawing_.characters.push_back(std::move(character));
     }
 
@@ -107,10 +113,18 @@ private:
         }
     }
 
+    static std::size_t pathPoints(const GfxPath *path)
+    {
+        std::size_t points = 0;
+        for (int s = 0; s < path->getNumSubpaths(); ++s)
+            points += std::size_t(path->getSubpath(s)->getNumPoints());
+        return points;
+    }
+
     void keep(GfxState *state, bool stroked)
     {
         const GfxPath *path = state->getPath();
-        if (!path || full())
+        if (!path || overBudget(pathPoints(path)))
             return;
         DrawnPath drawn;
         drawn.stroked = stroked;
@@ -144,19 +158,62 @@ private:
 
     PageDrawing &drawing_;
     std::size_t points_ = 0;
+    bool over_ = false;
     std::vector<int> formStack_;
     int nextForm_ = 0;
 };
 
-struct AbortCheck {
-    const std::atomic_bool *stop;
-    DrawingKeeper *keeper;
+// Called by Poppler between operators (every eleven or so): stops the page once asked, and
+// once the points kept and those of the path being built pass the budget, so that a path of
+// millions of "l" operators is given up while Poppler builds it, not after.
+class AbortCheck {
+public:
+    AbortCheck(const std::atomic_bool *stop, DrawingKeeper &keeper) : stop_(stop), keeper_(keeper)
+    {
+    }
+    void watch(Gfx *gfx) { gfx_ = gfx; }
+
+    bool stopped() const { return stop_ && stop_->load(std::memory_order_relaxed); }
+
+    bool operator()()
+    {
+        if (stopped())
+            return true;
+        const GfxState *state = gfx_ ? gfx_->getState() : nullptr;
+        return keeper_.overBudget(state ? pathBeingBuilt(state->getPath()) : 0);
+    }
+
+private:
+    // The points of the path, counting only the subpaths added since the last call for the
+    // same path, so that checking every few operators stays cheap on a path of many subpaths.
+    std::size_t pathBeingBuilt(const GfxPath *path)
+    {
+        if (!path || path->getNumSubpaths() == 0)
+            return 0;
+        const int subpaths = path->getNumSubpaths();
+        if (path != counted_ || path->getSubpath(0) != firstSubpath_ || subpaths < finished_ + 1) {
+            counted_ = path;
+            firstSubpath_ = path->getSubpath(0);
+            finished_ = 0;
+            finishedPoints_ = 0;
+        }
+        for (; finished_ < subpaths - 1; ++finished_)
+            finishedPoints_ += std::size_t(path->getSubpath(finished_)->getNumPoints());
+        return finishedPoints_ + std::size_t(path->getSubpath(subpaths - 1)->getNumPoints());
+    }
+
+    const std::atomic_bool *stop_;
+    DrawingKeeper &keeper_;
+    Gfx *gfx_ = nullptr;
+    const GfxPath *counted_ = nullptr;
+    const GfxSubpath *firstSubpath_ = nullptr;
+    int finished_ = 0;
+    std::size_t finishedPoints_ = 0;
 };
 
 bool abortDrawing(void *data)
 {
-    const auto *check = static_cast<AbortCheck *>(data);
-    return (check->stop && check->stop->load(std::memory_order_relaxed)) || check->keeper->full();
+    return (*static_cast<AbortCheck *>(data))();
 }
 
 // Poppler's settings, made once for the process when nothing has made them yet.
@@ -192,12 +249,32 @@ PageDrawingReading readPageDrawing(std::string_view bytes, int page, const std::
     if (document.getPageRotate(page) % 180 != 0)
         std::swap(reading.drawing.width, reading.drawing.height);
     DrawingKeeper keeper(reading.drawing);
-    AbortCheck check{stop, &keeper};
-    // At 72 dpi a device unit is a point; the page as shown: its crop box, its rotation.
-    document.displayPage(&keeper, page, 72, 72, 0, false, true, false, abortDrawing, &check);
-    if (stop && stop->load())
+    AbortCheck check(stop, keeper);
+    // At 72 dpi a device unit is a point; the page as shown: its crop box, its rotation. The
+    // page is drawn through a Gfx made here, as displayPage would, so that the check can see
+    // the path being built.
+    Page *shown = document.getPage(page);
+    if (!shown)
+        return {PageDrawingStatus::Broken, {}};
+    const std::unique_ptr<Gfx> gfx(shown->createGfx(&keeper, 72, 72, 0, false, true, -1, -1, -1, -1,
+                                                    false, abortDrawing, &check, nullptr));
+    check.watch(gfx.get());
+    shown->display(gfx.get());
+    if (Annots *annotations = shown->getAnnots())
+        for (Annot *annotation : annotations->getAnnots())
+            if (!check())
+                annotation->draw(gfx.get(), false);
+    if (check.stopped())
         return {PageDrawingStatus::Stopped, {}};
+    if (keeper.overBudget())
+        return {PageDrawingStatus::TooManyPoints, {}};
     return reading;
+}
+
+std::string tooManyPointsMessage()
+{
+    return "sayfa " + std::to_string(kMaxDrawingPoints / 1'000'000) +
+           " milyondan çok çizim noktası içeriyor; bu kadar büyük bir çizim okunmaz";
 }
 
 } // namespace tarlen

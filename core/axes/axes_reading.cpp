@@ -309,22 +309,6 @@ LabelOnTick combinedLabel(double along, const LabelText &digits,
     return label;
 }
 
-// Whether a text by an axis's end is a title, not a factor: letters there beyond those of 1e6,
-// ×10³ and of digits misread.
-bool isTitle(const std::string &words)
-{
-    const std::string text = withDigitLookalikes(words);
-    bool digit = false;
-    for (const char c : text) {
-        if (c >= '0' && c <= '9')
-            digit = true;
-        else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
-            if (c != 'e' && c != 'E' && c != 'x')
-                return true;
-    }
-    return !digit;
-}
-
 double median(std::vector<double> v)
 {
     if (v.empty())
@@ -496,7 +480,7 @@ void readAxis(const CoverageField &field, const FoundLine &line, AxisReadout &ou
         const std::optional<std::string> words =
             reader.readWords(patchOf(field, modifierComponents, all));
         // An axis title there is no factor; anything else is one, read exactly or refused.
-        if (!words || !isTitle(*words)) {
+        if (!words || !isAxisTitle(*words)) {
             out.modifier = readGroup(field, modifierComponents, *modifierGroup, reader);
             modifier = axisModifier(*out.modifier);
             if (!modifier) {

@@ -470,4 +470,18 @@ std::optional<AxisModifier> axisModifier(const LabelText &label)
     return AxisModifier{*v, 0};
 }
 
+bool isAxisTitle(std::string_view words)
+{
+    const std::string text = withDigitLookalikes(words);
+    bool digit = false;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9')
+            digit = true;
+        else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
+            if (c != 'e' && c != 'E' && c != 'x')
+                return true;
+    }
+    return !digit;
+}
+
 } // namespace tarlen

@@ -70,6 +70,10 @@ struct AxisModifier {
 // for any other text: never a guess.
 std::optional<AxisModifier> axisModifier(const LabelText &text);
 
+// Whether a text by an axis's end is a title, not a factor: letters there beyond those of 1e6,
+// ×10³ and of digits misread, or no digit at all.
+bool isAxisTitle(std::string_view words);
+
 // The label text with the forms a reader writes for the same signs made alike: the minus and
 // dash signs become '-', the multiplication signs 'x', superscript digits and signs move to the
 // raised part, blanks of any width become one kind of blank.

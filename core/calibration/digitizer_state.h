@@ -46,6 +46,17 @@ struct PlanePoint {
     bool operator==(const PlanePoint &) const = default;
 };
 
+// Which references were set for the picture shown, by an assign button or the axis reading. A
+// new picture starts with none, whatever positions the fields still hold from the last one.
+struct AssignedReferences {
+    bool x0 = false;
+    bool x1 = false;
+    bool y0 = false;
+    bool y1 = false;
+
+    bool operator==(const AssignedReferences &) const = default;
+};
+
 // The typed reference values: the leading number of each value box in single precision.
 struct TypedValues {
     float x0 = 0; // Text1
@@ -77,6 +88,7 @@ struct DigitizerState {
     CanvasPoint refX1Point;
     CanvasPoint refY0Point;
     CanvasPoint refY1Point;
+    AssignedReferences assigned;
 
     // "Perspektif": the points marked on the plot's plane, in the order they were added.
     std::vector<PlanePoint> planePoints;

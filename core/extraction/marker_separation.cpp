@@ -603,9 +603,11 @@ bool markForeignInk(ClumpWindow &window, const MarkerTemplate &shape,
                 const auto [cx, cy] = queue.front();
                 queue.pop();
                 stretch.push_back({cx, cy});
-                past = past || std::none_of(found.begin(), found.end(), [&](const PicturePoint &c) {
-                           return shape.inFootprint(c, cx, cy);
-                       });
+                // Captured by copy: clang 14 cannot capture a structured binding.
+                past = past || std::none_of(found.begin(), found.end(),
+                                            [&shape, px = cx, py = cy](const PicturePoint &c) {
+                                                return shape.inFootprint(c, px, py);
+                                            });
                 for (int dy = -1; dy <= 1; ++dy) {
                     for (int dx = -1; dx <= 1; ++dx) {
                         const int nx = cx + dx, ny = cy + dy;

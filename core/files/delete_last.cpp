@@ -17,9 +17,9 @@ bool isSeparator(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-std::vector<std::string_view> fieldsOf(std::string_view contents)
+// Calls `use` with each blank-separated field in turn; nothing is held between the calls.
+template <typename Use> void forEachField(std::string_view contents, Use use)
 {
-    std::vector<std::string_view> fields;
     std::size_t at = 0;
     while (at < contents.size()) {
         while (at < contents.size() && isSeparator(contents[at])) {
@@ -30,10 +30,9 @@ std::vector<std::string_view> fieldsOf(std::string_view contents)
             ++at;
         }
         if (at > start) {
-            fields.push_back(contents.substr(start, at - start));
+            use(contents.substr(start, at - start));
         }
     }
-    return fields;
 }
 
 // Whether the folder a file name lies in is there: the working folder for a bare name (which
@@ -55,16 +54,32 @@ bool folderExists(const std::string &path)
 
 std::optional<std::vector<FieldPair>> parsePointsRecords(std::string_view contents)
 {
-    const std::vector<std::string_view> fields = fieldsOf(contents);
-    if (fields.size() % 2 != 0) {
+    // Counted first, so the records are made in place once, with no list of the fields held.
+    std::size_t fields = 0;
+    forEachField(contents, [&](std::string_view) { ++fields; });
+    if (fields % 2 != 0) {
         return std::nullopt;
     }
     std::vector<FieldPair> records;
-    records.reserve(fields.size() / 2);
-    for (std::size_t at = 0; at < fields.size(); at += 2) {
-        records.push_back({std::string(fields[at]), std::string(fields[at + 1])});
-    }
+    records.reserve(fields / 2);
+    bool second = false;
+    forEachField(contents, [&](std::string_view field) {
+        if (second) {
+            records.back().yText = field;
+        } else {
+            records.push_back({std::string(field), {}});
+        }
+        second = !second;
+    });
     return records;
+}
+
+std::string pointsFileTooLargeMessage(const std::string &shown, std::uint64_t size)
+{
+    constexpr std::uint64_t kMegabyte = 1 << 20;
+    return "\"" + shown + "\" " + std::to_string((size + kMegabyte - 1) / kMegabyte) + " MB; " +
+           std::to_string(kMaxPointsFileBytes / kMegabyte) +
+           " MB sınırından büyük olduğundan okunmadı";
 }
 
 std::string printPointsRecords(const std::vector<FieldPair> &records)
@@ -88,6 +103,9 @@ DeleteLastOutcome deleteLast(const std::string &path, const ShownLastRecord *sho
     bool notShownLast = false;
     std::uint64_t length = 0;
     IoStatus written = editFile(path, [&](const std::string &old) {
+        if (old.size() > kMaxPointsFileBytes) {
+            return EditedText{IoStatus::failure(pointsFileTooLargeMessage(path, old.size())), {}};
+        }
         auto records = parsePointsRecords(old);
         if (!records) {
             return EditedText{

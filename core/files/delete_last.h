@@ -17,8 +17,16 @@ struct FieldPair {
     bool operator==(const FieldPair &) const = default;
 };
 
+// Points files larger than this are not read back (about 1.6 million records of the usual
+// width); reading one takes at most about four times its size in memory.
+inline constexpr std::uint64_t kMaxPointsFileBytes = std::uint64_t{32} << 20;
+
+// "\"<shown>\" <size> MB; <limit> MB sınırından büyük olduğundan okunmadı", for a points file
+// past kMaxPointsFileBytes.
+std::string pointsFileTooLargeMessage(const std::string &shown, std::uint64_t size);
+
 // The records of a points file as blank-separated field pairs (a comma belongs to its field);
-// absent when the last record has only one field.
+// absent when the last record has only one field. Only the records are held besides the text.
 std::optional<std::vector<FieldPair>> parsePointsRecords(std::string_view contents);
 
 // The records written back: x text, blanks up to the next 14-column print zone, y text, CR LF.

@@ -71,9 +71,10 @@ std::vector<std::string> recoverInterruptedRewrites(const std::string &folder)
             settle((path.parent_path() / *owner).string(), notices);
             continue;
         }
-        // A link's target may lie elsewhere, with its side files beside it.
+        // A link's target, in this folder, has its side files beside it; one in another folder
+        // is never written.
         std::error_code linkError;
-        if (!entries->is_symlink(linkError))
+        if (!entries->is_symlink(linkError) || !linkStaysInFolder(path.string()))
             continue;
         const std::optional<std::string> target = resolveLinks(path.string());
         if (target && (exists(temporaryNameOf(*target)) || exists(journalNameOf(*target)) ||

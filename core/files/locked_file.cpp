@@ -127,6 +127,8 @@ LockedFileOpening openLockedFile(const std::string &path, int flags, mode_t mode
         } else if (errno != ENOENT) {
             return failed(errno);
         }
+        if (IoStatus staying = linkStaysInFolder(path); !staying)
+            return {std::move(staying), {}};
 
         const Opened opened = openFile(path, flags, mode);
         if (opened.fd < 0)
@@ -150,6 +152,9 @@ LockedFileOpening openLockedFile(const std::string &path, int flags, mode_t mode
         }
         if (!sameFile(named, held))
             continue;
+        // A link put under the name meanwhile leads nowhere else either.
+        if (IoStatus staying = linkStaysInFolder(path); !staying)
+            return {std::move(staying), {}};
         // Made here, but someone else made and wrote it first: it is not ours to remove.
         if (file.created_ && named.st_size != 0)
             file.created_ = false;

@@ -55,7 +55,8 @@ struct LockedFileOpening {
     std::optional<LockedFile> file; // set on success
 };
 
-// Opens the regular file at `path` (a link is followed) with the open flags (O_RDONLY,
+// Opens the regular file at `path` (a link is followed within the folder, and refused when it
+// leads to another: see linkStaysInFolder) with the open flags (O_RDONLY,
 // O_WRONLY or O_RDWR, with O_APPEND or O_CREAT as wanted; a created file gets `mode`), and
 // takes the exclusive lock, waiting at most `wait` for another holder. A folder, FIFO or
 // device is refused without waiting on it. Failure messages name `path` and say why in

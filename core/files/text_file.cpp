@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -492,6 +493,29 @@ WholeLength wholeLengthOf(int fd, off_t size)
     return {0, 0};
 }
 
+// What follows a file's last line end: whether it holds whole records and ends in a carriage
+// return.
+struct Tail {
+    int error = 0;
+    bool wholeRecords = false;
+    bool endsInReturn = false;
+};
+
+Tail tailOf(int fd, off_t from, off_t size)
+{
+    // A record is far shorter than this; a longer tail is no record this program wrote.
+    constexpr off_t kLongestTail = 4096;
+    if (size - from > kLongestTail) {
+        return {};
+    }
+    std::string bytes(static_cast<std::size_t>(size - from), '\0');
+    const ssize_t count = ::pread(fd, bytes.data(), bytes.size(), from);
+    if (count != static_cast<ssize_t>(bytes.size())) {
+        return {count < 0 ? errno : EIO};
+    }
+    return {0, holdsWholeRecords(bytes), bytes.back() == '\r'};
+}
+
 // Writes the note of a batch's start beside the file, synced: 0, or the error number (no
 // note is then left).
 int writeAppendNote(const std::string &target, const struct stat &info)
@@ -534,6 +558,57 @@ IoStatus notRegularFailure(const std::string &path, std::string_view what, unsig
         return fileFailure(path, what, EISDIR);
     }
     return IoStatus::failure("\"" + path + "\" " + std::string(what) + ": normal bir dosya değil");
+}
+
+bool holdsWholeRecords(std::string_view tail)
+{
+    std::size_t fields = 0;
+    bool inField = false;
+    for (const char c : tail) {
+        const bool blank = c == ' ' || c == '\t' || c == '\r' || c == '\n';
+        fields += !blank && !inField ? 1 : 0;
+        inField = !blank;
+    }
+    return fields >= 2 && fields % 2 == 0;
+}
+
+std::string_view recordedPart(std::string_view text)
+{
+    const std::size_t lastLineEnd = text.rfind('\n');
+    const std::size_t whole = lastLineEnd == std::string_view::npos ? 0 : lastLineEnd + 1;
+    return whole == text.size() || holdsWholeRecords(text.substr(whole)) ? text
+                                                                         : text.substr(0, whole);
+}
+
+IoStatus linkStaysInFolder(const std::string &path)
+{
+    const ResolvedPath target = followLinks(path);
+    if (!target.status) {
+        return target.status;
+    }
+    if (target.path == path) {
+        return IoStatus::success();
+    }
+    const auto folderOf = [](const std::string &name) -> std::optional<std::string> {
+        const auto slash = name.rfind('/');
+        const std::string folder = slash == std::string::npos ? "." : name.substr(0, slash + 1);
+        char *real = ::realpath(folder.c_str(), nullptr);
+        if (real == nullptr) {
+            return std::nullopt;
+        }
+        std::string resolved(real);
+        ::free(real);
+        return resolved;
+    };
+    const std::optional<std::string> own = folderOf(path);
+    const std::optional<std::string> reached = folderOf(target.path);
+    if (own && reached && *own == *reached) {
+        return IoStatus::success();
+    }
+    return IoStatus::failure(
+        "\"" + path + "\" başka bir klasördeki \"" + target.path +
+            "\" dosyasına bir bağlantı; Tarlen kendi klasörünün dışına yazmaz.",
+        EXDEV);
 }
 
 void setFileChangeHook(FileChangeHook hook)
@@ -627,12 +702,23 @@ AppendOutcome appendFileBytes(const std::string &path, std::string_view bytes, N
     if (::fstat(file.descriptor(), &info) != 0) {
         return {fileFailure(path, kCannotOpen, errno), std::move(notice), 0};
     }
-    // A record is whole with its line end: what follows the last one was cut by a kill.
+    // What follows the last line end: a whole record that only lacks its line end (as an
+    // editor saves a file) gets it before the bytes; a part that a kill left is cut.
     const WholeLength whole = wholeLengthOf(file.descriptor(), info.st_size);
     if (whole.error != 0) {
         return {fileFailure(path, kCannotRead, whole.error), std::move(notice), 0};
     }
+    std::string lineEnd;
     if (whole.length < info.st_size) {
+        const Tail tail = tailOf(file.descriptor(), whole.length, info.st_size);
+        if (tail.error != 0) {
+            return {fileFailure(path, kCannotRead, tail.error), std::move(notice), 0};
+        }
+        if (tail.wholeRecords) {
+            lineEnd = tail.endsInReturn ? "\n" : "\r\n";
+        }
+    }
+    if (whole.length < info.st_size && lineEnd.empty()) {
         std::string part(static_cast<std::size_t>(std::min<off_t>(info.st_size - whole.length, 40)),
                          '\0');
         const ssize_t count = ::pread(file.descriptor(), part.data(), part.size(), whole.length);
@@ -672,7 +758,7 @@ AppendOutcome appendFileBytes(const std::string &path, std::string_view bytes, N
             ::unlink(appendNoteNameOf(target.path).c_str());
         }
     };
-    int error = writeAll(file.descriptor(), bytes);
+    int error = writeAll(file.descriptor(), lineEnd.empty() ? bytes : lineEnd + std::string(bytes));
     // The batch is on the disk before its note goes, so not even a power cut leaves a part.
     if (error == 0 && note == NoteLength::Yes && ::fsync(file.descriptor()) != 0) {
         error = errno;
@@ -696,7 +782,7 @@ AppendOutcome appendFileBytes(const std::string &path, std::string_view bytes, N
         return {fileFailure(path, kCannotWrite, closeError), std::move(notice), 0};
     }
     return {IoStatus::success(), std::move(notice),
-            static_cast<std::uint64_t>(before) + bytes.size()};
+            static_cast<std::uint64_t>(before) + lineEnd.size() + bytes.size()};
 }
 
 std::optional<FileState> fileStateOf(const std::string &path)
@@ -800,6 +886,9 @@ IoStatus replaceFileBytes(const std::string &path, std::string_view bytes, Flush
     if (::stat(target.path.c_str(), &info) != 0) {
         if (errno != ENOENT) {
             return fileFailure(path, kCannotOpen, errno);
+        }
+        if (IoStatus staying = linkStaysInFolder(path); !staying) {
+            return staying;
         }
         return replaceThroughTemporary(path, target.path, bytes, nullptr, flush);
     }

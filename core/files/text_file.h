@@ -27,6 +27,11 @@ std::string appendNoteNameOf(const std::string &target);
 // cannot be read or the chain does not end.
 std::optional<std::string> resolveLinks(const std::string &path);
 
+// Refuses a name that is a link whose chain ends in another folder (or in none): the files
+// this program writes, and those it keeps beside them, stay in the folder of their names. The
+// failure (EXDEV) names `path` and where the link leads.
+IoStatus linkStaysInFolder(const std::string &path);
+
 // What settling a file did: a failure leaves the file and its side files as they were; the
 // notice, when not empty, tells the user in Turkish which bytes a kill had left and were cut.
 struct Settlement {
@@ -80,12 +85,22 @@ struct AppendOutcome {
 enum class NoteLength { No, Yes };
 
 // Writes the bytes after the end of a regular file, creating it when missing, under the file's
-// lock (see LockedFile), so that no other Tarlen window changes it meanwhile. A file that does
-// not end in a line feed ends in part of a record that a kill left: that part is cut first and
-// named in the notice. On any failure the file is cut back to its size before (a file this
-// call created is removed again), so it never ends in a part of the bytes.
+// lock (see LockedFile), so that no other Tarlen window changes it meanwhile. Past the last
+// line feed, whole records (as an editor leaves the last one, without its line end) get their
+// line end before the bytes; anything else there is part of a record that a kill left: it is
+// cut first and named in the notice. On any failure the file is cut back to its size before (a file
+// this call created is removed again), so it never ends in a part of the bytes.
 AppendOutcome appendFileBytes(const std::string &path, std::string_view bytes,
                               NoteLength note = NoteLength::No);
+
+// Whether text after a file's last line feed holds whole records: an even number of
+// blank-separated fields, at least two, as a reader pairs them.
+bool holdsWholeRecords(std::string_view tail);
+
+// The part of a file's text that an append keeps: all of it, or all up to the last line feed
+// when what follows is no whole records (part of one that a kill left, which the next append
+// cuts).
+std::string_view recordedPart(std::string_view text);
 
 // Which file a name stood for and how long it was: its device, inode and length.
 struct FileState {
@@ -108,8 +123,8 @@ AppendOutcome appendToUnchangedFile(const std::string &path, std::string_view by
 
 // Makes the bytes the whole contents of the file, creating it when missing, all or nothing: a
 // failure or a kill leaves the file as it was (see settleInterruptedRewrite). A link is followed
-// and its target rewritten in the target's folder; a file without any write permission is refused;
-// the rewritten file keeps its permissions, owner and hard links.
+// and its target rewritten when it lies in the same folder, refused otherwise; a file without any
+// write permission is refused; the rewritten file keeps its permissions, owner and hard links.
 //
 // Flushed (the default), the new contents are on the disk when it returns, so even a power
 // failure finds the old or the new file. Not flushed, a kill still does, and nothing waits for

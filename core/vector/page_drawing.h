@@ -79,10 +79,15 @@ struct DrawnPath {
 };
 
 // One character the page draws: what it reads as (UTF-8) and the middle of its box, half an
-// advance along from its origin and about half a digit's height up from its baseline.
+// advance along from its origin and about half a digit's height up from its baseline; where its
+// baseline starts and ends (the direction its text runs, upwards for a label turned 90°), and
+// its size.
 struct DrawnCharacter {
     std::string text;
     PagePoint middle;
+    PagePoint origin;
+    PagePoint end;
+    double size = 0;
 
     bool operator==(const DrawnCharacter &) const = default;
 };

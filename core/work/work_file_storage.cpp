@@ -17,9 +17,27 @@ IoStatus saveWorkFile(const std::string &path, std::string_view text)
     return replaceFileBytes(path, text, FlushToDisk::No);
 }
 
+namespace {
+
+// A work file the next start would refuse as too large is not written.
+IoStatus tooLargeToRead(const std::string &path, std::uint64_t bytes)
+{
+    return IoStatus::failure("\"" + path + "\" " + std::to_string(bytes) +
+                                 " bayt olacaktı; Tarlen en çok " +
+                                 std::to_string(kWorkFileReadLimit / (1024 * 1024)) +
+                                 " MB'lık bir çalışma dosyasını okuyabildiği için yazılmadı.",
+                             EFBIG);
+}
+
+} // namespace
+
 IoStatus WorkFileStore::saveWhole(const WorkFile &work)
 {
     const std::string text = workFileText(work);
+    outgrown_ = text.size() > kWorkFileReadLimit ? text.size() : 0;
+    if (outgrown_ != 0) {
+        return tooLargeToRead(path_, outgrown_);
+    }
     IoStatus saved = saveWorkFile(path_, text);
     written_.reset();
     linesOnDisk_.clear();
@@ -41,13 +59,22 @@ IoStatus WorkFileStore::savePointsAdded(const WorkFile &work, std::size_t lineIn
         return saveWhole(work);
     }
     const WorkLine &line = work.lines[lineIndex];
+    // Points added only make the whole file larger still: it is not made again to be refused.
+    if (outgrown_ != 0) {
+        outgrown_ += workPointsAddedText(line, first).size();
+        return tooLargeToRead(path_, outgrown_);
+    }
     const bool lineOnDisk =
         std::find(linesOnDisk_.begin(), linesOnDisk_.end(), line.number) != linesOnDisk_.end();
     if (!written_ || !lineOnDisk || written_->length - wholeLength_ > wholeLength_) {
         return saveWhole(work);
     }
-    const AppendOutcome appended =
-        appendToUnchangedFile(path_, workPointsAddedText(line, first), *written_);
+    const std::string added = workPointsAddedText(line, first);
+    // Past what a start reads, the file is written whole, without appended lines, or refused.
+    if (written_->length + added.size() > kWorkFileReadLimit) {
+        return saveWhole(work);
+    }
+    const AppendOutcome appended = appendToUnchangedFile(path_, added, *written_);
     if (!appended.status) {
         // Another writer, a move aside or a failed write: the whole file says it all again.
         return saveWhole(work);

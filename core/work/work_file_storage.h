@@ -23,10 +23,12 @@ IoStatus saveWorkFile(const std::string &path, std::string_view text);
 // Keeps one picture's work file on disk so that a press costs the same however many points it
 // holds: a structural change (the calibration, a new line, a point cleared, deleted or taken
 // back) writes the whole file, as saveWorkFile does; the points of a press or batch are
-// appended as lines. Once the appended lines outgrow the rest, the next save writes the file
-// whole again, so each point costs a bounded number of written bytes on average. Only the file
-// this store itself last wrote is appended to: one replaced, changed or removed since is
-// written whole.
+// appended as lines. Once the appended lines outgrow the rest, or would carry the file past
+// kWorkFileReadLimit, the next save writes the file whole again, so each point costs a bounded
+// number of written bytes on average. Only the file this store itself last wrote is appended
+// to: one replaced, changed or removed since is written whole. A file that would be larger than
+// the next start could read is not written: the save fails with a reason naming it, and the
+// file on disk stays as it was.
 class WorkFileStore {
 public:
     explicit WorkFileStore(std::string path) : path_(std::move(path)) {}
@@ -52,6 +54,7 @@ private:
     std::optional<FileState> written_; // the file as this store last left it
     std::uint64_t wholeLength_ = 0;    // the bytes written whole, before any appended line
     std::vector<std::int16_t> linesOnDisk_;
+    std::uint64_t outgrown_ = 0; // the length of a whole file too large to write, last refused
 };
 
 // Reads the work file at the path, no further than kWorkFileReadLimit, for the picture of base

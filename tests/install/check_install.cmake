@@ -1,6 +1,6 @@
 # Installs the build into an empty prefix and compares the files there with the expected list,
 # then runs the installed program.
-#   cmake -DBUILD_DIR=... -DPREFIX=... -DEXPECTED=... -DVERSION=... -P check_install.cmake
+#   cmake -DBUILD_DIR=... -DPREFIX=... -DEXPECTED=... -DVERSION=... -DLIBDIR=... -P check_install.cmake
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
                 RESULT_VARIABLE status OUTPUT_QUIET)
@@ -24,6 +24,22 @@ execute_process(COMMAND "${PREFIX}/bin/tarlen" --version
                 OUTPUT_VARIABLE out RESULT_VARIABLE status)
 if(NOT status EQUAL 0 OR NOT out MATCHES "^Tarlen ${VERSION}\n")
   message(FATAL_ERROR "installed tarlen --version gave status ${status}: '${out}'")
+endif()
+
+# The PDF and OCR modules are installed where the program looks for them (ui/modules: the
+# install folder of libraries, from the program's own), load on their own, and the program
+# starts without them and without a runpath into the build tree.
+file(GLOB MODULES "${PREFIX}/${LIBDIR}/tarlen/*.so")
+list(LENGTH MODULES count)
+if(NOT count EQUAL 2)
+  message(FATAL_ERROR "expected the PDF and OCR modules in ${LIBDIR}/tarlen: ${MODULES}")
+endif()
+string(REPLACE ";" "," MODULES "${MODULES}")
+set(PROGRAMS "${PREFIX}/bin/tarlen")
+include("${CMAKE_CURRENT_LIST_DIR}/check_start_libraries.cmake")
+execute_process(COMMAND readelf -d "${PREFIX}/bin/tarlen" OUTPUT_VARIABLE dynamic)
+if(dynamic MATCHES "RUNPATH|RPATH")
+  message(FATAL_ERROR "the installed tarlen keeps a runpath:\n${dynamic}")
 endif()
 
 # The copyright file in Debian's machine-readable form, its licence text the system's own.

@@ -19,7 +19,109 @@ std::string stream(const std::string &dictionary, const std::string &data)
            "\nendstream";
 }
 
+constexpr double kAxesWidth = 400;
+constexpr double kAxesHeight = 300;
+constexpr double kAxesLeft = 60.43;
+constexpr double kAxesRight = 380.43;
+constexpr double kAxesTop = 30.29;
+constexpr double kAxesBottom = 250.29;
+constexpr double kTickLength = 4.32;
+
+// Helvetica's advance of a label at 10 points: digits 556 thousandths, point 278, hyphen 333.
+double labelWidth(const std::string &text)
+{
+    double width = 0;
+    for (const char c : text)
+        width += c == '.' ? 2.78 : c == '-' ? 3.33 : 5.56;
+    return width;
+}
+
+std::string label(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+// A straight stroke from (x0, y0) to (x1, y1), y from the top of the shown page.
+std::string stroke(double x0, double y0, double x1, double y1)
+{
+    return number(x0) + " " + number(kAxesHeight - y0) + " m " + number(x1) + " " +
+           number(kAxesHeight - y1) + " l S\n";
+}
+
 } // namespace
+
+HandAxesTicks handAxesTicks()
+{
+    HandAxesTicks ticks;
+    for (int i = 0; i < 6; ++i) {
+        ticks.x.push_back(75.37 + 61.13 * i);
+        ticks.xValues.push_back(20.0 * i);
+    }
+    for (int i = 0; i < 5; ++i) {
+        ticks.y.push_back(240.41 - 47.29 * i);
+        ticks.yValues.push_back(-1.0 + i);
+    }
+    ticks.bottom = kAxesBottom;
+    ticks.left = kAxesLeft;
+    return ticks;
+}
+
+HandPdfPage handAxesPage(const HandAxesPlot &plot)
+{
+    const HandAxesTicks ticks = handAxesTicks();
+    std::string content;
+    HandPdfPage page = handPdfPage(kAxesWidth, kAxesHeight);
+    if (plot.sideways) {
+        // Shown turned a quarter clockwise, the page's own x runs down the shown page and its
+        // y along it: drawn turned back, the plot shows upright.
+        page = handPdfPage(kAxesHeight, kAxesWidth);
+        page.rotate = 90;
+        content += "0 1 -1 0 " + number(kAxesHeight) + " 0 cm\n";
+    }
+    const std::string box = number(kAxesLeft) + " " + number(kAxesHeight - kAxesBottom) + " " +
+                            number(kAxesRight - kAxesLeft) + " " + number(kAxesBottom - kAxesTop) +
+                            " re ";
+    if (plot.axisLines) {
+        // The axis lines from the first tick to the last and a box round the plot, as R draws.
+        content += number(plot.grey) + " G 0.75 w " + box + "S\n";
+        content += stroke(ticks.x.front(), kAxesBottom, ticks.x.back(), kAxesBottom);
+        content += stroke(kAxesLeft, ticks.y.front(), kAxesLeft, ticks.y.back());
+    } else {
+        // A grey panel with white grid lines and no axis line, as ggplot2 draws.
+        content += "0.92 g " + box + "f\n1 G 1 w\n";
+        for (const double x : ticks.x)
+            content += stroke(x, kAxesBottom, x, kAxesTop);
+        for (const double y : ticks.y)
+            content += stroke(kAxesLeft, y, kAxesRight, y);
+        content += number(plot.grey) + " G 0.5 w\n";
+    }
+    for (const double x : ticks.x)
+        content += stroke(x, kAxesBottom, x, kAxesBottom + kTickLength);
+    for (const double y : ticks.y)
+        content += stroke(kAxesLeft, y, kAxesLeft - kTickLength, y);
+    // The labels: x centred below their ticks; y right-aligned left of them, or turned 90°
+    // reading upwards and centred on them, their baseline beside the axis.
+    content += "0 g\n";
+    for (std::size_t i = 0; i < ticks.x.size(); ++i) {
+        const std::string text = label(ticks.xValues[i]);
+        content += "BT /F1 10 Tf " + number(ticks.x[i] - labelWidth(text) / 2) + " " +
+                   number(kAxesHeight - kAxesBottom - 15) + " Td (" + text + ") Tj ET\n";
+    }
+    for (std::size_t i = 0; i < ticks.y.size(); ++i) {
+        const std::string text = label(ticks.yValues[i]);
+        if (plot.uprightYLabels)
+            content += "BT /F1 10 Tf 0 1 -1 0 " + number(kAxesLeft - 7) + " " +
+                       number(kAxesHeight - ticks.y[i] - labelWidth(text) / 2) + " Tm (" + text +
+                       ") Tj ET\n";
+        else
+            content += "BT /F1 10 Tf " + number(kAxesLeft - 7 - labelWidth(text)) + " " +
+                       number(kAxesHeight - ticks.y[i] - 3.6) + " Td (" + text + ") Tj ET\n";
+    }
+    page.content = content;
+    return page;
+}
 
 std::string handWrittenPdf(const std::vector<HandPdfPage> &pages, bool locked)
 {
@@ -48,7 +150,8 @@ std::string handWrittenPdf(const std::vector<HandPdfPage> &pages, bool locked)
         }
         objects[pageNumber - 1] =
             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + number(page.width) + " " +
-            number(page.height) + "] /Contents " + std::to_string(pageNumber + 1) +
+            number(page.height) + "] /Rotate " + std::to_string(page.rotate) + " /Contents " +
+            std::to_string(pageNumber + 1) +
             " 0 R /Resources << /Font << /F1 3 0 R >> /XObject << " + xobjects + ">> >> >>";
         kids += std::to_string(pageNumber) + " 0 R ";
     }

@@ -24,6 +24,8 @@ struct HandPdfPage {
     int scanWidth = 0;
     int scanHeight = 0;
     std::string scanSamples;
+    // How far the page is turned clockwise when shown (/Rotate): 0, 90, 180 or 270.
+    int rotate = 0;
 };
 
 // A page of that size drawing that content, with no forms and no picture.
@@ -35,6 +37,29 @@ inline HandPdfPage handPdfPage(double width, double height, std::string content 
     page.content = std::move(content);
     return page;
 }
+
+// A plot's axes as plotting programs write them, on a page of 400 × 300 points as shown: ticks
+// off the pixel grid below and left of the plot, and Helvetica labels centred on them.
+struct HandAxesPlot {
+    double grey = 0;             // of the axes and ticks: 0 black, 0.7 LibreOffice's light grey
+    bool axisLines = true;       // false: ticks alone on a grey panel, as ggplot2 draws them
+    bool uprightYLabels = false; // the y labels turned 90°, reading upwards, as R writes them
+    bool sideways = false;       // the page turned a quarter when shown, its plot drawn turned back
+};
+
+// Where the plot's ticks stand (page points from the shown page's top-left corner) and the
+// values their labels write.
+struct HandAxesTicks {
+    std::vector<double> x; // along the bottom axis, left to right
+    std::vector<double> xValues;
+    std::vector<double> y; // along the left axis, bottom to top
+    std::vector<double> yValues;
+    double bottom = 0; // the bottom axis's place
+    double left = 0;   // the left axis's place
+};
+
+HandPdfPage handAxesPage(const HandAxesPlot &plot);
+HandAxesTicks handAxesTicks();
 
 // The bytes of a whole PDF with these pages, its cross-reference table at the right offsets.
 // A locked PDF carries a standard security handler whose empty user password does not open it.

@@ -19,6 +19,7 @@ void calibrateSampleGraph(DigitizerWindow &form)
     state.refX1Point = {6870, 4170};
     state.refY0Point = {1320, 4170};
     state.refY1Point = {1320, 450};
+    state.assigned = {true, true, true, true};
     const MainWindowControls &c = form.controls();
     c.x0ValueBox->setText(QStringLiteral("10"));
     c.x1ValueBox->setText(QStringLiteral("60"));

@@ -4,11 +4,13 @@
 #include "ui/look/scroll_bar_face.h"
 #include "ui/look/secondary_window_layout.h"
 #include "ui/look/system_colours.h"
+#include "ui/look/window_keys.h"
 #include "ui/platform/platform.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
@@ -99,6 +101,13 @@ public:
 
 protected:
     void drawBranches(QPainter *, const QRect &, const QModelIndex &) const override {}
+    // Enter opens the current folder and goes no further: it does not also confirm the picture.
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        QTreeWidget::keyPressEvent(event);
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            event->accept();
+    }
 };
 
 #ifndef Q_OS_WIN
@@ -187,11 +196,8 @@ GraphChooserWindow::GraphChooserWindow(Platform &platform, DriveLister drives, Q
     command2_->setGeometry(twipsToPixels(kCommand2));
     command2_->setFont(fontOf(kButtonFont));
 
-    // Neither button answers Enter or Escape on the window's behalf.
-    for (QPushButton *button : {command1_, command2_}) {
-        button->setAutoDefault(false);
-        button->setDefault(false);
-    }
+    // Enter confirms the picture shown, Esc gives up as "Vazgeç".
+    giveWindowKeys(*this, command1_, command2_);
 
     setTabOrder(drive1_, dir1_);
     setTabOrder(dir1_, file1_);

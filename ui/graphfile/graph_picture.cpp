@@ -607,6 +607,8 @@ GraphPicture readGraphPicture(const QString &path, PdfPageRequest request,
             return {GraphPictureStatus::PdfPasswordProtected, {}};
         case PdfOpenStatus::Broken:
             return {GraphPictureStatus::PdfBroken, {}};
+        case PdfOpenStatus::ModuleMissing:
+            return {GraphPictureStatus::PdfModuleMissing, {}};
         }
         return drawPdfPage(std::make_shared<const PdfDocument>(std::move(*opening.document)),
                            request, stop);

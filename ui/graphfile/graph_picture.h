@@ -46,6 +46,7 @@ enum class GraphPictureStatus {
     PdfNoSuchPage,
     PdfPageTooLarge,  // at the asked resolution; largestDpi says the largest that fits
     PdfPageNotChosen, // a PDF of more than one page, opened without a page
+    PdfModuleMissing, // the module that reads PDF files could not be loaded
     Stopped,          // "Durdur" ended the reading
 };
 

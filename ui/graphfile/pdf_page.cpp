@@ -1,41 +1,18 @@
 #include "ui/graphfile/pdf_page.h"
 
-#include <QColor>
-#include <QVariant>
+#include "ui/modules/adapter_modules.h"
+
 #include <cmath>
-#include <poppler-qt6.h>
+#include <limits>
 
 namespace tarlen {
 
 namespace {
 
-// Poppler's complaints about a broken file go nowhere: the user is told in the program's words.
-void ignorePopplerMessage(const QString &, const QVariant &) {}
-
-bool stopAsked(const QVariant &closure)
-{
-    return reinterpret_cast<const PdfRenderStop *>(closure.value<quintptr>())->reached();
-}
-
 // A side of the page in pixels, rounded as the renderer rounds it.
 qint64 pixelsAlong(double points, double dpi)
 {
     return static_cast<qint64>(std::floor(points * dpi / 72.0 + 0.5));
-}
-
-// Poppler's settings for the process live while a document of poppler-qt6 does, and the
-// reader of a page's paths uses them from the finder's thread: one small document is kept for
-// the whole run, so they are never made anew under it.
-void keepPopplerSettings()
-{
-    static const Poppler::Document *const kept =
-        Poppler::Document::loadFromData(
-            QByteArrayLiteral("%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
-                              "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
-                              "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 1 1]>>"
-                              "endobj\ntrailer<</Root 1 0 R>>\n%%EOF\n"))
-            .release();
-    (void)kept;
 }
 
 } // namespace
@@ -68,61 +45,35 @@ int largestPdfDpiWithin(QSizeF points, qint64 maxPixels)
     return dpi;
 }
 
-PdfDocument::PdfDocument(std::unique_ptr<Poppler::Document> document)
-    : document_(std::move(document))
-{
-}
+PdfDocument::PdfDocument(std::unique_ptr<PdfPages> pages) : pages_(std::move(pages)) {}
 PdfDocument::PdfDocument(PdfDocument &&) noexcept = default;
 PdfDocument &PdfDocument::operator=(PdfDocument &&) noexcept = default;
 PdfDocument::~PdfDocument() = default;
 
 PdfDocument::Opening PdfDocument::open(const QByteArray &bytes)
 {
-    Poppler::setDebugErrorFunction(ignorePopplerMessage, QVariant());
-    keepPopplerSettings();
-    std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(bytes);
-    if (!document)
-        return {PdfOpenStatus::Broken, std::nullopt};
-    if (document->isLocked())
-        return {PdfOpenStatus::PasswordProtected, std::nullopt};
-    if (document->numPages() < 1)
-        return {PdfOpenStatus::Broken, std::nullopt};
-    document->setRenderHint(Poppler::Document::Antialiasing);
-    document->setRenderHint(Poppler::Document::TextAntialiasing);
-    document->setPaperColor(Qt::white);
-    return {PdfOpenStatus::Opened, PdfDocument(std::move(document))};
+    const PdfModule *module = pdfModule();
+    if (!module)
+        return {PdfOpenStatus::ModuleMissing, std::nullopt};
+    PdfPagesOpening opening = module->open(bytes);
+    if (opening.status != PdfOpenStatus::Opened)
+        return {opening.status, std::nullopt};
+    return {PdfOpenStatus::Opened, PdfDocument(std::move(opening.pages))};
 }
 
 int PdfDocument::pageCount() const
 {
-    return document_->numPages();
+    return pages_->pageCount();
 }
 
 QSizeF PdfDocument::pageSize(int page) const
 {
-    const std::unique_ptr<Poppler::Page> shown = document_->page(page - 1);
-    return shown ? shown->pageSizeF() : QSizeF();
-}
-
-bool PdfRenderStop::reached() const
-{
-    return (flag && flag->load(std::memory_order_relaxed)) ||
-           (deadline != std::chrono::steady_clock::time_point::max() &&
-            std::chrono::steady_clock::now() >= deadline);
+    return pages_->pageSize(page);
 }
 
 QImage PdfDocument::render(int page, double dpi, const PdfRenderStop &stop) const
 {
-    const std::unique_ptr<Poppler::Page> shown = document_->page(page - 1);
-    if (!shown)
-        return {};
-    QImage image =
-        shown->renderToImage(dpi, dpi, -1, -1, -1, -1, Poppler::Page::Rotate0, nullptr, nullptr,
-                             stopAsked, QVariant::fromValue(reinterpret_cast<quintptr>(&stop)));
-    if (image.isNull() || stop.reached())
-        return {};
-    // Drawn on white, the page holds no transparency to keep.
-    return std::move(image).convertToFormat(QImage::Format_RGB32);
+    return pages_->render(page, dpi, stop);
 }
 
 } // namespace tarlen

@@ -1,16 +1,12 @@
 #pragma once
 
+#include "ui/modules/pdf_module.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QSizeF>
-#include <atomic>
-#include <chrono>
 #include <memory>
 #include <optional>
-
-namespace Poppler {
-class Document;
-}
 
 namespace tarlen {
 
@@ -20,8 +16,6 @@ inline constexpr int kDefaultPdfDpi = 200;
 inline constexpr int kMinPdfDpi = 1;
 inline constexpr int kMaxPdfDpi = 10'000;
 
-enum class PdfOpenStatus { Opened, PasswordProtected, Broken };
-
 // The size in pixels of a page of the given size in points (1/72 inch) drawn at the
 // resolution, as the page is drawn: each side rounded up to whole pixels.
 QSize pdfPagePixels(QSizeF points, double dpi);
@@ -30,15 +24,9 @@ QSize pdfPagePixels(QSizeF points, double dpi);
 // not even one dot per inch does.
 int largestPdfDpiWithin(QSizeF points, qint64 maxPixels);
 
-// When drawing a page gives up: once the flag is set, or past the deadline.
-struct PdfRenderStop {
-    const std::atomic_bool *flag = nullptr;
-    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
-    bool reached() const;
-};
-
 // A PDF read from its bytes, whose pages can be measured and drawn. The bytes are kept as they
-// were read, so a file changed afterwards does not change the pages drawn.
+// were read, so a file changed afterwards does not change the pages drawn. Poppler reads it in
+// the PDF module, loaded at the first open: ModuleMissing when it cannot be.
 class PdfDocument {
 public:
     PdfDocument(PdfDocument &&) noexcept;
@@ -56,8 +44,8 @@ public:
     QImage render(int page, double dpi, const PdfRenderStop &stop = {}) const;
 
 private:
-    explicit PdfDocument(std::unique_ptr<Poppler::Document> document);
-    std::unique_ptr<Poppler::Document> document_;
+    explicit PdfDocument(std::unique_ptr<PdfPages> pages);
+    std::unique_ptr<PdfPages> pages_;
 };
 
 struct PdfDocument::Opening {

@@ -16,6 +16,7 @@
 #include "ui/canvas/picture_view_of.h"
 #include "ui/graphfile/graph_picture.h"
 #include "ui/handlers/background_run.h"
+#include "ui/handlers/calibration_gate.h"
 #include "ui/handlers/graph_selection.h"
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"
@@ -220,7 +221,6 @@ private:
     void showProgress(int percent);
     void placeWindow();
     void showPreview();
-    std::optional<QString> missingValues();
     QString whereOnCanvas(PicturePoint p);
     QString shortfall(bool lone);
     void keepValuesWindowClear();
@@ -513,43 +513,9 @@ void AutomaticExtraction::toggleDropped(float xTwips, float yTwips)
         return;
     dropped_[*nearest] = !dropped_[*nearest];
     showPreview();
-}
-
-// Why the calibration gives no values now: the box whose value is missing, as a press would
-// show it; nothing when both values can be read.
-std::optional<QString> AutomaticExtraction::missingValues()
-{
-    if (placed_.empty())
-        return std::nullopt;
-    const MainWindowControls &c = form_.controls();
-    const QPointF &p = placed_.front();
-    const PointReadout r =
-        readOutPoint(c, form_.state(), form_.platform().decimalSeparator(),
-                     float(p.x() * kTwipsPerPixel), float(p.y() * kTwipsPerPixel));
-    const bool xRead = r.real.x && std::isfinite(r.real.x->value);
-    const bool yRead = r.real.y && std::isfinite(r.real.y->value);
-    if (xRead && yRead)
-        return std::nullopt;
-    // The empty or unreadable box of the axis without values, else the pair.
-    auto unread = [](const QLineEdit *box) {
-        QString text = box->text().trimmed();
-        bool ok = false;
-        text.replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-        return !ok;
-    };
-    const std::pair<const QLineEdit *, const char *> boxes[] = {
-        {c.x0ValueBox, "x0"}, {c.x1ValueBox, "x1"}, {c.y0ValueBox, "y0"}, {c.y1ValueBox, "y1"}};
-    for (const auto &[box, name] : boxes) {
-        const bool onAxisWithout = name[0] == 'x' ? !xRead : !yRead;
-        if (onAxisWithout && unread(box))
-            return QStringLiteral("Noktalar eklenmedi: \"%1\" kutusunda bir değer yok; "
-                                  "ölçeklendirme bu noktalara değer vermiyor.")
-                .arg(QLatin1String(name));
-    }
-    return QStringLiteral("Noktalar eklenmedi: ölçeklendirme bu noktalara %1 değeri vermiyor; "
-                          "\"%2\" ve \"%3\" kutularını ve işaretlerini denetleyiniz.")
-        .arg(QLatin1String(!xRead ? "x" : "y"), QLatin1String(!xRead ? "x0" : "y0"),
-             QLatin1String(!xRead ? "x1" : "y1"));
+    // Enter adds what is left, as after the pick: the press gave the main window the keyboard.
+    window_->raise();
+    window_->activateWindow();
 }
 
 void AutomaticExtraction::add()
@@ -563,11 +529,6 @@ void AutomaticExtraction::add()
                                      QStringLiteral("Eklenecek nokta yok: önce bir eğriye ya da "
                                                     "simgeye tıklayınız."),
                                      MessageIcon::Information);
-        return;
-    }
-    if (const std::optional<QString> missing = missingValues()) {
-        form_.platform().showMessage(window_, QStringLiteral("Dikkat!"), *missing,
-                                     MessageIcon::Exclamation);
         return;
     }
     if (addPointBatch(form_, kept)) {
@@ -623,6 +584,10 @@ bool addPointBatch(MainWindow &form, const std::vector<QPointF> &pixels)
                              MessageIcon::Exclamation);
         return false;
     }
+    const QString refused = QStringLiteral("Noktalar eklenmedi: ölçeklendirme noktalara değer "
+                                           "vermiyor.");
+    if (!calibrationGivesValues(form, parent, refused))
+        return false;
     readPatternOptions(c, state);
     state.pointsFileName = makePointsFileName(state.graphBaseName, state.lineNumber);
     c.pointsFileLabel->setText(shownText(state.pointsFileName));
@@ -636,6 +601,9 @@ bool addPointBatch(MainWindow &form, const std::vector<QPointF> &pixels)
     for (const QPointF &p : pixels) {
         const CanvasPoint at{float(p.x() * kTwipsPerPixel), float(p.y() * kTwipsPerPixel)};
         const PointReadout r = readOutPoint(c, state, platform.decimalSeparator(), at.x, at.y);
+        // One point without values keeps the whole batch out.
+        if (!pointHasValues(form, parent, refused, r))
+            return false;
         state.keepTypedValues(r.typed);
         texts.emplace_back(r.xText, r.yText);
         positions.push_back(at);

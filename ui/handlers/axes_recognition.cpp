@@ -1,8 +1,8 @@
 #include "ui/handlers/axes_recognition.h"
 
-#include "adapters/ocr/tesseract_label_reader.h"
 #include "adapters/pdf/pdf_page_drawing.h"
 #include "core/axes/axes_reading.h"
+#include "core/axes/page_axes.h"
 #include "core/axes/page_text_labels.h"
 #include "core/numbers/general_number_text.h"
 #include "ui/canvas/graph_canvas.h"
@@ -17,6 +17,7 @@
 #include "ui/handlers/shown_pdf_page.h"
 #include "ui/handlers/work_continuity.h"
 #include "ui/look/twips.h"
+#include "ui/modules/adapter_modules.h"
 #include "ui/platform/file_name_bytes.h"
 #include "ui/platform/platform.h"
 #include "ui/windows/work_progress_window.h"
@@ -102,12 +103,11 @@ QString reasonText(const AxisReadout &axis)
 
 // The reader of the labels of a PDF page from the characters it draws; none where the page
 // draws no text (a scan) or cannot be read again.
-std::shared_ptr<LabelReader> pageTextReader(const PdfPageSource &pdf, const std::atomic_bool &stop)
+std::shared_ptr<LabelReader> pageTextReader(const PageDrawing *drawing, double pixelsPerPoint)
 {
-    const std::shared_ptr<const PageDrawing> drawing = shownPageDrawing(pdf, &stop);
     if (!drawing || drawing->characters.empty())
         return nullptr;
-    return std::make_shared<PageTextLabelReader>(drawing->characters, pdf.dpi / 72.0);
+    return std::make_shared<PageTextLabelReader>(drawing->characters, pixelsPerPoint);
 }
 
 } // namespace
@@ -194,8 +194,20 @@ void AxesRecognition::start()
         return;
     }
     stopWork();
-    if (!reader_)
-        reader_ = std::make_shared<TesseractLabelReader>();
+    if (!reader_) {
+        if (const OcrModule *ocr = ocrModule())
+            reader_ = ocr->newLabelReader();
+    }
+    if (!reader_) {
+        platform.showMessage(
+            &form_.widget(), QString::fromUtf8(kTitle),
+            QStringLiteral("Eksenler okunmadı: yazıları okuyan OCR modülü (%1) "
+                           "yüklenemedi; Tarlen eksik kurulmuş olabilir. "
+                           "Tarlen'i yeniden kurunuz.\n\nAyrıntı: %2")
+                .arg(moduleFileName(AdapterModule::Ocr), moduleProblem(AdapterModule::Ocr)),
+            MessageIcon::Critical);
+        return;
+    }
     auto reader = reader_;
     // The worker keeps its own copy of the picture: one opened meanwhile never changes it.
     const QImage readable =
@@ -205,8 +217,16 @@ void AxesRecognition::start()
     // On a page of several plots, the one the user pressed in (or points at) is read.
     const std::optional<PicturePoint> pointed = pointedAt(picture);
     const auto work = [=](const WorkHooks &hooks, const std::atomic_bool &stop) {
-        // A page that draws its labels as text is read from that text, exactly; OCR otherwise.
-        const std::shared_ptr<LabelReader> pageText = pdf ? pageTextReader(*pdf, stop) : nullptr;
+        // A page that draws its axes is read from its own ticks and text, exactly; one that
+        // draws only its labels as text from its pixels and that text; OCR otherwise.
+        const std::shared_ptr<const PageDrawing> drawing =
+            pdf ? shownPageDrawing(*pdf, &stop) : nullptr;
+        const double pixelsPerPoint = pdf ? pdf->dpi / 72.0 : 1.0;
+        if (drawing)
+            if (std::optional<AxesReadout> fromPage =
+                    readPageAxes(*drawing, pixelsPerPoint, pointed))
+                return *fromPage;
+        const std::shared_ptr<LabelReader> pageText = pageTextReader(drawing.get(), pixelsPerPoint);
         return readAxes(*pictureViewOf(readable), pageText ? *pageText : *reader, hooks, pointed);
     };
     background_->start(work, [this](const AxesReadout &readout) { finished(readout); });
@@ -274,6 +294,7 @@ void AxesRecognition::apply(const AxesReadout &readout)
     if (const std::optional<AxisCalibration> &x = readout.x.calibration) {
         assign(c.x0Label, &DigitizerState::refX0Pos, &DigitizerState::refX0Point, true, x->first);
         assign(c.x1Label, &DigitizerState::refX1Pos, &DigitizerState::refX1Point, true, x->second);
+        state.assigned.x0 = state.assigned.x1 = true;
         c.x0ValueBox->setText(valueText(x->firstValue));
         c.x1ValueBox->setText(valueText(x->secondValue));
         c.xLogarithmicBox->setChecked(x->rule == AxisRule::Logarithmic);
@@ -285,6 +306,7 @@ void AxesRecognition::apply(const AxesReadout &readout)
         // y0 is the lower reference, y1 the upper one.
         assign(c.y0Label, &DigitizerState::refY0Pos, &DigitizerState::refY0Point, false, y->second);
         assign(c.y1Label, &DigitizerState::refY1Pos, &DigitizerState::refY1Point, false, y->first);
+        state.assigned.y0 = state.assigned.y1 = true;
         c.y0ValueBox->setText(valueText(y->secondValue));
         c.y1ValueBox->setText(valueText(y->firstValue));
         c.yLogarithmicBox->setChecked(y->rule == AxisRule::Logarithmic);

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextEdit>
 
 namespace tarlen {
@@ -38,8 +39,8 @@ bool takesText(const QWidget *widget)
 }
 
 // While the pointer is over the canvas, Space and the arrow keys pressed anywhere in the main
-// window go to the canvas (a press, a nudge of the pointer): a command button that kept the
-// keyboard after a click is never activated by them.
+// window go to the canvas (a press, a nudge of the pointer); elsewhere they do not reach it. A
+// command button that kept the keyboard after a click is never activated by Space.
 class CanvasKeys : public QObject {
 public:
     explicit CanvasKeys(MainWindow &form) : QObject(&form.widget()), form_(form)
@@ -59,11 +60,15 @@ protected:
         auto *widget = qobject_cast<QWidget *>(watched);
         GraphCanvas *canvas = form_.controls().canvas;
         if (!widget || widget != QApplication::focusWidget() || widget == canvas ||
-            widget->window() != &form_.widget() || !canvas->underMouse() || takesText(widget))
+            widget->window() != &form_.widget() || takesText(widget))
             return false;
         auto *key = static_cast<QKeyEvent *>(event);
         if (!isCanvasKey(key->key()))
             return false;
+        // Off the canvas, Space is not a click on the command button that kept the keyboard:
+        // after "Son Noktayı Sil" it would delete another record.
+        if (!canvas->underMouse())
+            return key->key() == Qt::Key_Space && qobject_cast<QPushButton *>(widget);
         if (event->type() == QEvent::KeyPress) {
             QKeyEvent copy(QEvent::KeyPress, key->key(), key->modifiers(), key->text(),
                            key->isAutoRepeat(), static_cast<quint16>(key->count()));

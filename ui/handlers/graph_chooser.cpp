@@ -11,6 +11,7 @@
 #include "ui/handlers/picture_reading.h"
 #include "ui/handlers/plane_points.h"
 #include "ui/handlers/work_continuity.h"
+#include "ui/modules/adapter_modules.h"
 #include "ui/platform/file_name_bytes.h"
 #include "ui/platform/platform.h"
 #include "ui/windows/page_choice_window.h"
@@ -75,15 +76,14 @@ void warn(MainWindow &form, QWidget *parent, const QString &text)
     form.platform().showMessage(parent, QStringLiteral("Dikkat!"), text, MessageIcon::Exclamation);
 }
 
-// A blank, editable calibration panel at line 0 for a new graph; with the chooser on the
-// screen when it comes from "&Grafik Değiştir".
-void blankCalibrationEntry(MainWindow &form, bool showChooser)
+// A blank, editable calibration panel at line 0 for a newly confirmed graph: no reference counts
+// as assigned on it, whatever positions the state still holds from the last one.
+void blankCalibrationEntry(MainWindow &form)
 {
     const MainWindowControls &c = form.controls();
     form.state().lineNumber = 0;
+    form.state().assigned = {};
     c.lineNumberLabel->setText(QStringLiteral("0"));
-    if (showChooser)
-        form.windows().show(SecondaryWindow::GraphChooserWindow);
     // The values window is created hidden when missing; its list keeps its lines.
     if (ValuesWindow *values = form.windows().window<ValuesWindow>(SecondaryWindow::ValuesWindow))
         values->clearDrawingSurface();
@@ -147,6 +147,11 @@ QString graphRefusal(const GraphPicture &picture, const QString &graphPath)
             .arg(shown);
     case GraphPictureStatus::PdfBroken:
         return QStringLiteral("\"%1\" açılamadı: PDF dosyası bozuk.").arg(shown);
+    case GraphPictureStatus::PdfModuleMissing:
+        return QStringLiteral("\"%1\" açılamadı: PDF dosyalarını okuyan modül (%2) "
+                              "yüklenemedi; Tarlen eksik kurulmuş olabilir. Tarlen'i yeniden "
+                              "kurunuz.\n\nAyrıntı: %3")
+            .arg(shown, moduleFileName(AdapterModule::Pdf), moduleProblem(AdapterModule::Pdf));
     case GraphPictureStatus::PdfNoSuchPage:
         return QStringLiteral("\"%1\" açılamadı: PDF'te %2. sayfa yok; %3 sayfa var.")
             .arg(shown)
@@ -284,6 +289,8 @@ void confirmGraph(MainWindow &form, GraphSelection &selection, QWidget *chooser)
         return;
     }
 
+    // Only now is the calibration of the graph before given up: "Vazgeç" keeps it whole.
+    blankCalibrationEntry(form);
     for (QWidget *control : c.referenceEntry())
         control->setEnabled(true);
 
@@ -310,14 +317,13 @@ void confirmGraph(MainWindow &form, GraphSelection &selection, QWidget *chooser)
 
 bool openGraphPicture(MainWindow &form, const QString &path, const GraphOpening &opening)
 {
-    const QString graphPath = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    const QString graphPath = QDir::toNativeSeparators(absolutePathOf(path));
     const GraphPicture picture = loadGraphPicture(form, &form.widget(), graphPath, opening);
     if (picture.status != GraphPictureStatus::Loaded) {
         if (const QString refusal = graphRefusal(picture, graphPath); !refusal.isEmpty())
             warn(form, &form.widget(), refusal);
         return false;
     }
-    blankCalibrationEntry(form, false);
     showPicture(form, picture, graphPath);
     confirmGraph(form, *form.links().graphSelection,
                  form.windows().loaded(SecondaryWindow::GraphChooserWindow));
@@ -369,8 +375,9 @@ void connectGraphChooser(MainWindow &form)
                          [&form] { form.bringToFront(); });
         return std::unique_ptr<QWidget>(std::move(chooser));
     });
+    // The chooser only: the graph, its calibration and its line change on "Tamam".
     QObject::connect(form.controls().changeGraphButton, &QPushButton::clicked, &form.widget(),
-                     [&form] { blankCalibrationEntry(form, true); });
+                     [&form] { form.windows().show(SecondaryWindow::GraphChooserWindow); });
 }
 
 } // namespace tarlen

@@ -10,6 +10,7 @@ void connectPointCapture(MainWindow &form);
 void connectLiveReadout(MainWindow &form);
 void connectCanvasZoom(MainWindow &form);
 void connectCanvasKeys(MainWindow &form);
+void connectAccessKeys(MainWindow &form);
 void connectMarkerStylePickers(MainWindow &form);
 void connectReferenceAssignment(MainWindow &form);
 void connectCalibrationScale(MainWindow &form);
@@ -30,6 +31,7 @@ inline void connectSubsystemHandlers(MainWindow &form)
     connectLiveReadout(form);
     connectCanvasZoom(form);
     connectCanvasKeys(form);
+    connectAccessKeys(form);
     connectMarkerStylePickers(form);
     connectReferenceAssignment(form);
     connectCalibrationScale(form);

@@ -1,6 +1,7 @@
 #include "core/calibration/calibration.h"
 #include "core/files/points_file.h"
 #include "ui/canvas/graph_canvas.h"
+#include "ui/handlers/calibration_gate.h"
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"
 #include "ui/handlers/point_capture.h"
@@ -33,6 +34,11 @@ void startNextLine(MainWindow &form)
                                     MessageIcon::Exclamation);
         return;
     }
+    // A line is started only on a calibration that gives its points values.
+    if (!calibrationGivesValues(form, &form.widget(),
+                                QStringLiteral("Çizgi başlatılmadı: ölçeklendirme noktalara değer "
+                                               "vermiyor.")))
+        return;
 
     // Every point of the line uses the same references; the panel's contents stay as they are.
     for (QWidget *control : c.calibrationPanel())

@@ -2,6 +2,7 @@
 
 #include "core/files/points_file.h"
 #include "ui/canvas/graph_canvas.h"
+#include "ui/handlers/calibration_gate.h"
 #include "ui/handlers/graph_selection.h"
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"
@@ -67,6 +68,12 @@ void pressOnCanvas(MainWindow &form, float x, float y)
             MessageIcon::Exclamation);
         return;
     }
+    // A record is a pair of real values: without a calibration that gives them, none is made.
+    const QString refused = QStringLiteral("Nokta kaydedilmedi: ölçeklendirme noktalara değer "
+                                           "vermiyor.");
+    if (!calibrationGivesValues(form, &form.widget(), refused) ||
+        !pointHasValues(form, &form.widget(), refused, readout))
+        return;
 
     const bool drawn = state.lineNumber >= 1 && state.lineNumber <= 6;
     if (drawn && state.symbolSize == 0)
@@ -103,6 +110,11 @@ void connectPointCapture(MainWindow &form)
     form.links().valuesList = values;
     form.windows().registerFactory(SecondaryWindow::ValuesWindow,
                                    [values] { return values->createWindow(); });
+    QObject::connect(recorder, &PointRecorder::fileNotice, &form.widget(),
+                     [&form](const std::string &notice) {
+                         form.platform().showMessage(&form.widget(), QStringLiteral("Dikkat!"),
+                                                     shownText(notice), MessageIcon::Exclamation);
+                     });
     QObject::connect(form.controls().canvas, &GraphCanvas::mousePressed, &form.widget(),
                      [&form](Qt::MouseButton, Qt::KeyboardModifiers, float x, float y) {
                          pressOnCanvas(form, x, y);

@@ -64,6 +64,8 @@ IoStatus PointRecorder::recordPress(std::int16_t line, CanvasPoint at, const Wor
         drawMarkerOf(canvas_, point);
     const AppendOutcome appended = appendPointsRecord(pointsFileName(line), xText, yText);
     const IoStatus &written = appended.status;
+    if (!appended.notice.empty())
+        emit fileNotice(appended.notice);
     point.inFile = bool(written);
     if (written)
         fileLengths_[line] = appended.length;
@@ -85,6 +87,8 @@ IoStatus PointRecorder::recordBatch(std::int16_t line, const std::vector<CanvasP
     added.batch = makePointBatch(pointsFileName(line), texts);
     const AppendOutcome appended = appendPointBatch(added.batch);
     const IoStatus &written = appended.status;
+    if (!appended.notice.empty())
+        emit fileNotice(appended.notice);
     if (!written) {
         fileLengths_.erase(line);
         return written;

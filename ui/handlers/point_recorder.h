@@ -30,10 +30,10 @@ struct RecordedPoint {
     std::optional<std::size_t> row; // its line in the values list
 };
 
-// What "&Geri Al" made of the last batch.
+// What "Geri Al" made of the last batch.
 enum class BatchWithdrawal {
     Withdrawn,
-    NoBatch, // nothing was added by "&Ekle" on this line
+    NoBatch, // nothing was added by "Ekle" on this line
     NotLast, // points were taken, deleted or a line started after it
     Failed,  // its file could not be cut back; the reason says why
 };
@@ -107,6 +107,8 @@ signals:
     void pointsAppended(std::size_t first);
     // Points changed otherwise (deleted, taken back, unmarked, restored, cleared).
     void pointsRearranged();
+    // Writing a record found something to tell (what a kill had left and was cut), in Turkish.
+    void fileNotice(const std::string &notice);
 
 private:
     void addRow(RecordedPoint &point, const std::string &xText, const std::string &yText);

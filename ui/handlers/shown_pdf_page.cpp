@@ -2,6 +2,7 @@
 
 #include "core/calibration/digitizer_state.h"
 #include "ui/graphfile/graph_picture.h"
+#include "ui/modules/adapter_modules.h"
 #include "ui/platform/file_name_bytes.h"
 
 #include <QByteArray>
@@ -55,11 +56,15 @@ std::shared_ptr<const PageDrawing> shownPageDrawing(const PdfPageSource &pdf,
         if (lastDrawing && key == lastKey)
             return lastDrawing;
     }
+    // Without the PDF module no page was opened either; the finders fall back to the pixels.
+    const PdfModule *module = pdfModule();
+    if (!module)
+        return nullptr;
     QFile file(pdf.path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxGraphFileBytes)
         return nullptr;
     const QByteArray bytes = file.readAll();
-    PageDrawingReading reading = readPageDrawing(
+    PageDrawingReading reading = module->readPageDrawing(
         std::string_view(bytes.constData(), std::size_t(bytes.size())), pdf.page, stop);
     if (reading.status != PageDrawingStatus::Read)
         return nullptr;

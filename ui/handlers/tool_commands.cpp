@@ -7,6 +7,7 @@
 #include "ui/windows/user_guide_window.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <memory>
@@ -24,7 +25,8 @@ class ToolCommands : public QObject {
 public:
     explicit ToolCommands(MainWindow &form) : QObject(&form.widget()), form_(form)
     {
-        // The magnifier goes out of sight together with the main window, as at the exit.
+        // The magnifier goes out of sight together with the main window, as at the exit, and
+        // with Esc there: it never takes the keyboard itself.
         form.widget().installEventFilter(this);
     }
 
@@ -53,6 +55,15 @@ protected:
         if (watched == &form_.widget() && event->type() == QEvent::Hide && !event->spontaneous() &&
             magnifier_)
             magnifier_->hide();
+        // An Esc that no control of the main window took for itself.
+        if (watched == &form_.widget() && event->type() == QEvent::KeyPress && magnifier_ &&
+            magnifier_->isVisible()) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+                magnifier_->hide();
+                return true;
+            }
+        }
         return QObject::eventFilter(watched, event);
     }
 

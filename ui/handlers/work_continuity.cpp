@@ -32,6 +32,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tarlen {
@@ -101,11 +102,12 @@ void WorkContinuity::pause()
 void WorkContinuity::resume()
 {
     paused_ = false;
-    changed();
+    if (std::exchange(heldWhilePaused_, false))
+        changed();
 }
 
-// The work file's line of that number, made in its place (lines are kept in ascending number:
-// after "Grafik Değiştir" and "Vazgeç" the numbering starts again at 1).
+// The work file's line of that number, made in its place (lines are kept in ascending number,
+// whatever order they come in).
 WorkLine &WorkContinuity::lineNumbered(std::int16_t number)
 {
     std::vector<WorkLine> &lines = work_->lines;
@@ -176,13 +178,13 @@ void WorkContinuity::pointsRearranged()
 
 void WorkContinuity::write(std::optional<AddedPoints> added)
 {
+    heldWhilePaused_ = heldWhilePaused_ || paused_;
     if (paused_ || restoring_)
         return;
     const DigitizerState &state = form_.state();
     const MainWindowControls &c = form_.controls();
     copyStateToWork(state, *work_);
-    // After "Grafik Değiştir" and "Vazgeç" the panel is back at line 0 while the lines taken
-    // before it are kept: the file names the highest line it holds.
+    // The file names the highest line it holds, even where the panel's number is below it.
     if (!work_->lines.empty())
         work_->lineNumber = std::max(work_->lineNumber, work_->lines.back().number);
     work_->x0.typedText = c.x0ValueBox->text().toStdString();
@@ -255,6 +257,7 @@ void WorkContinuity::takeUp()
     const DigitizerState &state = form_.state();
     work_.reset();
     paused_ = false;
+    heldWhilePaused_ = false;
     recorder_.startPicture();
     path_ = makeWorkFileName(state.graphBaseName);
     store_.emplace(path_);
@@ -267,6 +270,7 @@ void WorkContinuity::takeUp()
     lock_ = lockWorkFile(path_);
     switch (lock_.ownership) {
     case WorkFileOwnership::Owned:
+        break;
     case WorkFileOwnership::Unlockable:
         break;
     case WorkFileOwnership::OwnedElsewhere:
@@ -290,8 +294,19 @@ void WorkContinuity::takeUp()
                         [this, &state] { return readWorkFile(path_, state.graphBaseName); });
     if (opening != openings_)
         return;
+    // Without the lock another window on the picture cannot be known of: once there is work of
+    // the picture, files it may be writing are never moved aside from here.
+    const bool locked = lock_.ownership == WorkFileOwnership::Owned;
+    if (!locked && reading.result != WorkFileReadResult::Missing)
+        warn(QStringLiteral("Çalışma dosyasının kilidi \"%1\" alınamadı. Bu grafik başka bir "
+                            "Tarlen penceresinde de açıksa noktalar, o pencerenin de yazdığı aynı "
+                            "nokta dosyalarına eklenir; bu yüzden hiçbir dosya başka bir ada "
+                            "taşınmayacak.")
+                 .arg(shownText(workLockFileName(path_))),
+             MessageIcon::Information);
     switch (reading.result) {
     case WorkFileReadResult::Missing:
+        // Another window writes its work file before its first point: these are older.
         movePointsFilesAside();
         startFresh(state.graphFileName, {});
         return;
@@ -305,7 +320,7 @@ void WorkContinuity::takeUp()
     case WorkFileReadResult::TooLarge:
     case WorkFileReadResult::NewerVersion:
     case WorkFileReadResult::Corrupt: {
-        const auto aside = moveWorkFileAside(path_);
+        const auto aside = locked ? moveWorkFileAside(path_) : std::nullopt;
         if (!aside) {
             warn(QStringLiteral("Çalışma dosyası kullanılamıyor: %1\nBaşka bir ada da "
                                 "taşınamadığı için bu grafik için çalışma kaydedilmeyecek.")
@@ -336,7 +351,7 @@ void WorkContinuity::takeUp()
     // Another page of the same PDF, or the PDF's page where a picture was worked on, is
     // another picture.
     if (reading.work->pictureDigest != *digest || reading.work->pdfPage != state.graphPage) {
-        const auto aside = moveWorkFileAside(path_);
+        const auto aside = locked ? moveWorkFileAside(path_) : std::nullopt;
         warn(aside ? QStringLiteral("\"%1\" aynı adlı başka bir resmin çalışma dosyası (resmin "
                                     "içeriği farklı). Eski dosya \"%2\" adıyla saklandı; yeni bir "
                                     "çalışma başlıyor.")
@@ -375,7 +390,7 @@ void WorkContinuity::takeUp()
         restore(std::move(*reading.work), read);
         return;
     }
-    if (!moveWorkFileAside(path_)) {
+    if (!locked || !moveWorkFileAside(path_)) {
         warn(QStringLiteral("Önceki çalışma dosyası \"%1\" başka bir ada taşınamadı; üzerine "
                             "yazılmaması için bu grafik için çalışma kaydedilmeyecek.")
                  .arg(shownPath));
@@ -400,7 +415,9 @@ void WorkContinuity::restore(WorkFile work, std::optional<FileState> read)
     const char separator = form_.platform().decimalSeparator();
 
     copyWorkToState(work, state);
-    // A reference that was never assigned keeps its blank caption.
+    // A reference that was never assigned keeps its blank caption, and counts as unassigned.
+    state.assigned = {work.x0.position != 0, work.x1.position != 0, work.y0.position != 0,
+                      work.y1.position != 0};
     const std::pair<QLabel *, const WorkReference *> labels[] = {
         {c.x0Label, &work.x0}, {c.x1Label, &work.x1}, {c.y0Label, &work.y0}, {c.y1Label, &work.y1}};
     for (const auto &[label, reference] : labels)
@@ -487,13 +504,22 @@ QString WorkContinuity::restorePoints(WorkFile &work)
     struct PointsFileRead {
         bool readable = false;
         std::optional<std::vector<FieldPair>> records;
+        std::uint64_t tooLarge = 0; // the size of a file past the limit, which is not read
     };
     std::vector<PointsFileRead> reads = runOffEventLoop(bytes >= kReadAsideBytes, [names] {
         std::vector<PointsFileRead> found;
         for (const std::string &name : names) {
-            const FileText file = readRegularFile(name, 256 << 20);
+            // One byte past the limit tells a file that grew past it since it was measured.
+            const FileText file = readRegularFile(name, kMaxPointsFileBytes + 1);
+            if (file.status && file.text.size() > kMaxPointsFileBytes) {
+                std::error_code error;
+                const std::uintmax_t size = std::filesystem::file_size(name, error);
+                found.push_back({true, std::nullopt, error ? file.text.size() : size});
+                continue;
+            }
             found.push_back(
-                {bool(file.status), file.status ? parsePointsRecords(file.text) : std::nullopt});
+                {bool(file.status),
+                 file.status ? parsePointsRecords(recordedPart(file.text)) : std::nullopt, 0});
         }
         return found;
     });
@@ -511,7 +537,10 @@ QString WorkContinuity::restorePoints(WorkFile &work)
         // The points move to the recorder, which gives them back when all have come.
         RestoredLine restored{WorkLine{line.number, line.pointsFileName, std::move(line.points)},
                               {}};
-        if (!reads[i].records) {
+        if (reads[i].tooLarge > 0) {
+            differences << QString::fromStdString(
+                pointsFileTooLargeMessage(name.toStdString(), reads[i].tooLarge));
+        } else if (!reads[i].records) {
             if (expected > 0 || reads[i].readable)
                 differences << QStringLiteral("%1 (okunamadı)").arg(name);
         } else {

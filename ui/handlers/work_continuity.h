@@ -35,7 +35,7 @@ public:
     // is confirmed (takeUp) or the choice is abandoned (resume).
     void pause();
     // "Vazgeç" in the chooser: the confirmed picture is back, and the work file goes on
-    // recording what the program now holds.
+    // recording; it is written again only if something changed meanwhile.
     void resume();
     // A picture was confirmed: a work file of the same picture is offered back (a question
     // through the platform), any other is kept aside under a new name, and a new one begins.
@@ -69,6 +69,7 @@ private:
     std::optional<WorkFile> work_; // none: no confirmed picture file to keep work for
     bool begun_ = false;
     bool paused_ = false;
+    bool heldWhilePaused_ = false; // a write was held back by the pause
     bool restoring_ = false;
     bool failureShown_ = false;
     std::string path_;

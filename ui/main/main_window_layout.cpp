@@ -91,8 +91,8 @@ struct ControlRow {
     Start start = Start::Shown;
     Picture picture = Picture::None;
     PictureBox::Border border = PictureBox::Border::None;
-    // A one-line hint naming the control's keys; the controls the program grew beyond its first
-    // window carry one, since nothing else on the window tells of them.
+    // A one-line hint: what the control is, the key it answers to, and for a command what it
+    // does to the files. Every control the user can see carries one.
     const char *tip = nullptr;
 };
 
@@ -115,85 +115,85 @@ const std::vector<ControlRow> &layoutTable()
     // clang-format off
     static const std::vector<ControlRow> rows = {
         // Command column.
-        {.slot = &C::changeGraphButton, .name = "Command3", .kind = Kind::Button, .caption = "&Grafik Değiştir", .at = {240, 240, kCommandWidth, kCommandHeight}, .face = 0xFF80FF80, .font = FontKind::Bold, .tab = 2},
-        {.slot = &C::nextLineButton, .name = "Command8", .kind = Kind::Button, .caption = "İlk / &Başka Çizgi", .at = {240, 600, kCommandWidth, kCommandHeight}, .font = FontKind::Bold, .tab = 17},
-        {.slot = &C::deleteLastPointButton, .name = "Command1", .kind = Kind::Button, .caption = "Son &Noktayı Sil", .at = {240, 960, kCommandWidth, kCommandHeight}, .font = FontKind::Bold, .tab = 28},
-        {.slot = &C::clearMarkersButton, .name = "Command15", .kind = Kind::Button, .caption = "Simgeleri Temizle", .at = {240, 1320, kCommandWidth, kCommandHeight}, .font = FontKind::Bold, .tab = 57},
-        {.slot = &C::differentAxisButton, .name = "Command11", .kind = Kind::Button, .caption = "&Farklı Eksen", .at = {240, 1680, kCommandWidth, kCommandHeight}, .font = FontKind::Bold, .tab = 31},
-        {.slot = &C::userGuideButton, .name = "Command9", .kind = Kind::Button, .caption = "K&ullanma Kılavuzu", .at = {240, 2040, kCommandWidth, kCommandHeight}, .font = FontKind::Bold, .tab = 20},
-        {.slot = &C::addressButton, .name = "Command10", .kind = Kind::Button, .caption = "&Adres", .at = {240, 2400, kCommandWidth, kCommandHeight}, .font = FontKind::Bold, .tab = 29},
-        {.slot = &C::exitButton, .name = "Command2", .kind = Kind::Button, .caption = "ÇI&KIŞ", .at = {240, 2760, kCommandWidth, kCommandHeight}, .face = 0xFFFF8080, .font = FontKind::Bold, .tab = 1},
+        {.slot = &C::changeGraphButton, .name = "Command3", .kind = Kind::Button, .caption = "&Grafik Değiştir", .at = {240, 240, kCommandWidth, kCommandHeight}, .face = 0xFF80FF80, .font = FontKind::Bold, .tab = 2, .tip = "Grafik Değiştir (Alt+G): başka bir grafik resmi seçtirir; yazılmış nokta dosyalarına dokunmaz"},
+        {.slot = &C::nextLineButton, .name = "Command8", .kind = Kind::Button, .caption = "İlk / &Başka Çizgi", .at = {240, 600, kCommandWidth, kCommandHeight}, .font = FontKind::Bold, .tab = 17, .tip = "İlk / Başka Çizgi (Alt+B): eksenleri kilitleyip yeni bir çizgi başlatır; noktaları kendi dosyasına (resim adı_N.txt) yazılır"},
+        {.slot = &C::deleteLastPointButton, .name = "Command1", .kind = Kind::Button, .caption = "Son &Noktayı Sil", .at = {240, 960, kCommandWidth, kCommandHeight}, .font = FontKind::Bold, .tab = 28, .tip = "Son Noktayı Sil (Alt+N): o anki çizginin dosyasından son kaydı siler; Değerler'deki satırı üstü çizili kalır"},
+        {.slot = &C::clearMarkersButton, .name = "Command15", .kind = Kind::Button, .caption = "Simgeleri Temizle", .at = {240, 1320, kCommandWidth, kCommandHeight}, .font = FontKind::Bold, .tab = 57, .tip = "Simgeleri Temizle: grafikteki simgeleri siler; dosyalardaki kayıtlara dokunmaz"},
+        {.slot = &C::differentAxisButton, .name = "Command11", .kind = Kind::Button, .caption = "&Farklı Eksen", .at = {240, 1680, kCommandWidth, kCommandHeight}, .font = FontKind::Bold, .tab = 31, .tip = "Farklı Eksen (Alt+F): başka bir eksene göre ölçeklemek için eksen kutularını açar; çizgi ve dosyası aynı kalır"},
+        {.slot = &C::userGuideButton, .name = "Command9", .kind = Kind::Button, .caption = "K&ullanma Kılavuzu", .at = {240, 2040, kCommandWidth, kCommandHeight}, .font = FontKind::Bold, .tab = 20, .tip = "Kullanma Kılavuzu (Alt+U): çalışma adımlarını anlatan kılavuzu açar; dosyalara dokunmaz"},
+        {.slot = &C::addressButton, .name = "Command10", .kind = Kind::Button, .caption = "&Adres", .at = {240, 2400, kCommandWidth, kCommandHeight}, .font = FontKind::Bold, .tab = 29, .tip = "Adres (Alt+A): yazarın adreslerini gösterir; dosyalara dokunmaz"},
+        {.slot = &C::exitButton, .name = "Command2", .kind = Kind::Button, .caption = "ÇI&KIŞ", .at = {240, 2760, kCommandWidth, kCommandHeight}, .face = 0xFFFF8080, .font = FontKind::Bold, .tab = 1, .tip = "ÇIKIŞ (Alt+K): programı kapatır; her nokta alındığı anda dosyasına yazıldığından kaydedilecek bir şey kalmaz"},
 
         // Marker style.
-        {.slot = &C::markerFrame, .name = "Frame2", .kind = Kind::Frame, .caption = "Simge", .at = {240, 3360, 1830, 3345}, .text = kSystemHighlight, .tab = 36},
-        {.slot = &C::symbolStrip, .name = "Picture2", .kind = Kind::PictureBox, .parent = "Frame2", .at = {240, 240, 390, 2265}, .tab = 37, .picture = Picture::SymbolStrip, .border = PictureBox::Border::Flat},
-        {.slot = &C::currentSymbolBox, .name = "Picture5", .kind = Kind::PictureBox, .parent = "Frame2", .at = {960, 360, 315, 315}, .tab = 43, .border = PictureBox::Border::Sunken},
-        {.slot = &C::markerSizeCaption, .name = "Label21", .kind = Kind::Label, .parent = "Frame2", .caption = "Boyut:", .at = {945, 960, 495, 255}, .text = kGreen, .tab = 39},
-        {.slot = &C::markerSizeLabel, .name = "Label20", .kind = Kind::Label, .parent = "Frame2", .caption = "1", .at = {840, 1320, 255, 255}, .text = kGreen, .font = FontKind::Arial, .tab = 38, .align = Qt::AlignRight},
-        {.slot = &C::markerSizeScrollBar, .name = "VScroll1", .kind = Kind::ScrollBar, .parent = "Frame2", .at = {1200, 1200, 255, 375}, .tab = 40},
-        {.slot = &C::lineThicknessBox, .name = "Picture3", .kind = Kind::PictureBox, .at = {1080, 5160, 750, 705}, .tab = 41, .picture = Picture::ThinThickness},
-        {.slot = &C::colourPalette, .name = "Picture4", .kind = Kind::PictureBox, .at = {390, 6000, 1485, 525}, .tab = 42},
+        {.slot = &C::markerFrame, .name = "Frame2", .kind = Kind::Frame, .caption = "Simge", .at = {240, 3360, 1830, 3345}, .text = kSystemHighlight, .tab = 36, .tip = "Simge: yeni noktaların simgesi, boyutu, çizgi kalınlığı ve rengi"},
+        {.slot = &C::symbolStrip, .name = "Picture2", .kind = Kind::PictureBox, .parent = "Frame2", .at = {240, 240, 390, 2265}, .tab = 37, .picture = Picture::SymbolStrip, .border = PictureBox::Border::Flat, .tip = "Simge şekli: tıklanan şekil yeni noktaların simgesi olur"},
+        {.slot = &C::currentSymbolBox, .name = "Picture5", .kind = Kind::PictureBox, .parent = "Frame2", .at = {960, 360, 315, 315}, .tab = 43, .border = PictureBox::Border::Sunken, .tip = "Seçili simge"},
+        {.slot = &C::markerSizeCaption, .name = "Label21", .kind = Kind::Label, .parent = "Frame2", .caption = "Boyut:", .at = {945, 960, 495, 255}, .text = kGreen, .tab = 39, .tip = "Simge boyutu: yandaki kaydırma çubuğuyla 1 ile 10 arasında değişir"},
+        {.slot = &C::markerSizeLabel, .name = "Label20", .kind = Kind::Label, .parent = "Frame2", .caption = "1", .at = {840, 1320, 255, 255}, .text = kGreen, .font = FontKind::Arial, .tab = 38, .align = Qt::AlignRight, .tip = "Seçili simge boyutu"},
+        {.slot = &C::markerSizeScrollBar, .name = "VScroll1", .kind = Kind::ScrollBar, .parent = "Frame2", .at = {1200, 1200, 255, 375}, .tab = 40, .tip = "Simge boyutu: 1 ile 10 arasında (oklarla ya da çubuğa tıklayarak)"},
+        {.slot = &C::lineThicknessBox, .name = "Picture3", .kind = Kind::PictureBox, .at = {1080, 5160, 750, 705}, .tab = 41, .picture = Picture::ThinThickness, .tip = "Çizgi kalınlığı: tıklanan kalınlık yeni simgelerin kalemi olur"},
+        {.slot = &C::colourPalette, .name = "Picture4", .kind = Kind::PictureBox, .at = {390, 6000, 1485, 525}, .tab = 42, .tip = "Renk: tıklanan renk yeni simgelerin rengi olur"},
 
         // Pointer style.
-        {.slot = &C::pointerFrame, .name = "Frame1", .kind = Kind::Frame, .caption = "İşaretçi ", .at = {240, 6720, 1830, 810}, .text = kSystemHighlight, .tab = 32},
-        {.slot = &C::arrowPointerOption, .name = "Option3", .kind = Kind::PictureOption, .parent = "Frame1", .at = {120, 240, 495, 495}, .tab = 35, .picture = Picture::ArrowPointer},
-        {.slot = &C::smallCrossPointerOption, .name = "Option2", .kind = Kind::PictureOption, .parent = "Frame1", .at = {660, 240, 495, 495}, .tab = 34, .start = Start::Checked, .picture = Picture::SmallCrossPointer},
-        {.slot = &C::fullCrosshairPointerOption, .name = "Option1", .kind = Kind::PictureOption, .parent = "Frame1", .at = {1200, 240, 495, 495}, .tab = 33, .picture = Picture::FullCrosshairPointer},
+        {.slot = &C::pointerFrame, .name = "Frame1", .kind = Kind::Frame, .caption = "İşaretçi ", .at = {240, 6720, 1830, 810}, .text = kSystemHighlight, .tab = 32, .tip = "İşaretçi: grafiğin üzerindeki imlecin biçimi"},
+        {.slot = &C::arrowPointerOption, .name = "Option3", .kind = Kind::PictureOption, .parent = "Frame1", .at = {120, 240, 495, 495}, .tab = 35, .picture = Picture::ArrowPointer, .tip = "İşaretçi: standart ok"},
+        {.slot = &C::smallCrossPointerOption, .name = "Option2", .kind = Kind::PictureOption, .parent = "Frame1", .at = {660, 240, 495, 495}, .tab = 34, .start = Start::Checked, .picture = Picture::SmallCrossPointer, .tip = "İşaretçi: küçük artı"},
+        {.slot = &C::fullCrosshairPointerOption, .name = "Option1", .kind = Kind::PictureOption, .parent = "Frame1", .at = {1200, 240, 495, 495}, .tab = 33, .picture = Picture::FullCrosshairPointer, .tip = "İşaretçi: boydan boya artı, konumu eksenlerle karşılaştırmayı kolaylaştırır"},
 
         // Number formats.
-        {.slot = &C::xFormatFrame, .name = "Frame3", .kind = Kind::Frame, .caption = "x ekseni", .at = {240, 7680, 1815, 1335}, .text = kSystemHighlight, .tab = 47},
-        {.slot = &C::xOneDecimalOption, .name = "Option4", .kind = Kind::Option, .parent = "Frame3", .caption = "0.0", .at = {240, 240, 1335, 195}, .text = kSystemDarkShadow, .tab = 48},
-        {.slot = &C::xFourDecimalsOption, .name = "Option5", .kind = Kind::Option, .parent = "Frame3", .caption = "0.0000", .at = {240, 480, 1335, 195}, .text = kSystemDarkShadow, .tab = 49, .start = Start::Checked},
-        {.slot = &C::xScientificOption, .name = "Option6", .kind = Kind::Option, .parent = "Frame3", .caption = "0.000E+00", .at = {240, 720, 1335, 195}, .text = kSystemDarkShadow, .tab = 50},
-        {.slot = &C::xFormatSaveButton, .name = "Command13", .kind = Kind::Button, .parent = "Frame3", .caption = "Kaydet", .at = {360, 960, 1095, 315}, .face = kSystemInactiveCaptionText, .tab = 55},
-        {.slot = &C::yFormatFrame, .name = "Frame4", .kind = Kind::Frame, .caption = "y ekseni", .at = {240, 9120, 1815, 1335}, .text = kSystemHighlight, .tab = 51},
-        {.slot = &C::yOneDecimalOption, .name = "Option7", .kind = Kind::Option, .parent = "Frame4", .caption = "0.0", .at = {240, 240, 1335, 195}, .text = kSystemDarkShadow, .tab = 52},
-        {.slot = &C::yFourDecimalsOption, .name = "Option8", .kind = Kind::Option, .parent = "Frame4", .caption = "0.0000", .at = {240, 480, 1335, 195}, .text = kSystemDarkShadow, .tab = 53, .start = Start::Checked},
-        {.slot = &C::yScientificOption, .name = "Option9", .kind = Kind::Option, .parent = "Frame4", .caption = "0.000E+00", .at = {240, 720, 1335, 195}, .text = kSystemDarkShadow, .tab = 54},
-        {.slot = &C::yFormatSaveButton, .name = "Command14", .kind = Kind::Button, .parent = "Frame4", .caption = "Kaydet", .at = {360, 960, 1095, 315}, .face = kSystemInactiveCaptionText, .tab = 56},
+        {.slot = &C::xFormatFrame, .name = "Frame3", .kind = Kind::Frame, .caption = "x ekseni", .at = {240, 7680, 1815, 1335}, .text = kSystemHighlight, .tab = 47, .tip = "x ekseni: x değerlerinin dosyalara yazılma biçimi, sonraki noktalardan başlayarak"},
+        {.slot = &C::xOneDecimalOption, .name = "Option4", .kind = Kind::Option, .parent = "Frame3", .caption = "0.0", .at = {240, 240, 1335, 195}, .text = kSystemDarkShadow, .tab = 48, .tip = "x değerleri bir ondalıkla yazılır"},
+        {.slot = &C::xFourDecimalsOption, .name = "Option5", .kind = Kind::Option, .parent = "Frame3", .caption = "0.0000", .at = {240, 480, 1335, 195}, .text = kSystemDarkShadow, .tab = 49, .start = Start::Checked, .tip = "x değerleri dört ondalıkla yazılır"},
+        {.slot = &C::xScientificOption, .name = "Option6", .kind = Kind::Option, .parent = "Frame3", .caption = "0.000E+00", .at = {240, 720, 1335, 195}, .text = kSystemDarkShadow, .tab = 50, .tip = "x değerleri bilimsel gösterimle (0.000E+00) yazılır"},
+        {.slot = &C::xFormatSaveButton, .name = "Command13", .kind = Kind::Button, .parent = "Frame3", .caption = "Kaydet", .at = {360, 960, 1095, 315}, .face = kSystemInactiveCaptionText, .tab = 55, .tip = "Kaydet: seçili x biçimini xformats.txt dosyasına yazar; sonraki açılışta o biçimle başlanır"},
+        {.slot = &C::yFormatFrame, .name = "Frame4", .kind = Kind::Frame, .caption = "y ekseni", .at = {240, 9120, 1815, 1335}, .text = kSystemHighlight, .tab = 51, .tip = "y ekseni: y değerlerinin dosyalara yazılma biçimi, sonraki noktalardan başlayarak"},
+        {.slot = &C::yOneDecimalOption, .name = "Option7", .kind = Kind::Option, .parent = "Frame4", .caption = "0.0", .at = {240, 240, 1335, 195}, .text = kSystemDarkShadow, .tab = 52, .tip = "y değerleri bir ondalıkla yazılır"},
+        {.slot = &C::yFourDecimalsOption, .name = "Option8", .kind = Kind::Option, .parent = "Frame4", .caption = "0.0000", .at = {240, 480, 1335, 195}, .text = kSystemDarkShadow, .tab = 53, .start = Start::Checked, .tip = "y değerleri dört ondalıkla yazılır"},
+        {.slot = &C::yScientificOption, .name = "Option9", .kind = Kind::Option, .parent = "Frame4", .caption = "0.000E+00", .at = {240, 720, 1335, 195}, .text = kSystemDarkShadow, .tab = 54, .tip = "y değerleri bilimsel gösterimle (0.000E+00) yazılır"},
+        {.slot = &C::yFormatSaveButton, .name = "Command14", .kind = Kind::Button, .parent = "Frame4", .caption = "Kaydet", .at = {360, 960, 1095, 315}, .face = kSystemInactiveCaptionText, .tab = 56, .tip = "Kaydet: seçili y biçimini yformats.txt dosyasına yazar; sonraki açılışta o biçimle başlanır"},
 
         // Magnifier.
-        {.slot = &C::magnifierButton, .name = "Command18", .kind = Kind::PictureCaptionButton, .caption = " Windows Büyüteci", .at = {2400, 9420, 855, 1035}, .face = kSystemTooltipBackground, .tab = 58, .picture = Picture::Magnifier},
+        {.slot = &C::magnifierButton, .name = "Command18", .kind = Kind::PictureCaptionButton, .caption = " Windows Büyüteci", .at = {2400, 9420, 855, 1035}, .face = kSystemTooltipBackground, .tab = 58, .picture = Picture::Magnifier, .tip = "Windows Büyüteci: ekran büyütecini açar, bulunamazsa programın kendi büyütecini; dosyalara dokunmaz"},
 
         // Status line.
-        {.slot = &C::pointsFileCaption, .name = "Label3", .kind = Kind::Label, .caption = "Dosya adı :  ", .at = {2520, 120, 855, 375}, .text = kSystemHighlight, .tab = 30},
-        {.slot = &C::pointsFileLabel, .name = "Label19", .kind = Kind::Label, .at = {3420, 120, 1815, kStatusHeight}, .text = kSystemHighlight, .font = FontKind::Bold, .tab = 27},
+        {.slot = &C::pointsFileCaption, .name = "Label3", .kind = Kind::Label, .caption = "Dosya adı :  ", .at = {2520, 120, 855, 375}, .text = kSystemHighlight, .tab = 30, .tip = "Noktaların yazıldığı dosya"},
+        {.slot = &C::pointsFileLabel, .name = "Label19", .kind = Kind::Label, .at = {3420, 120, 1815, kStatusHeight}, .text = kSystemHighlight, .font = FontKind::Bold, .tab = 27, .tip = "O anki çizginin nokta dosyası, çalışma klasöründe"},
         // The zoom in force, wide enough for "Yakınlaştırma: %1600" up to the automatic finder.
         {.slot = &C::zoomLabel, .name = "LabelZoom", .kind = Kind::Label, .caption = "Yakınlaştırma: %100", .at = {9720, 120, 1785, 240}, .text = kSystemHighlight, .tip = "Yakınlaştırma (Ctrl+tekerlek, Ctrl++, Ctrl+-, Ctrl+0): grafiği büyütür, küçültür ya da %100'e döndürür"},
         // Why a number pattern was changed by the program, between the file name and the zoom.
         {.slot = &C::patternNoteLabel, .name = "LabelPatternNote", .kind = Kind::Label, .at = {5340, 120, 4320, 240}, .text = kRed, .tip = "Biçim notu: kalibrasyonun değerlerini seçili biçim dört anlamlı basamakla yazamadığında biçim 0.000E+00 yapılır ve burada yazılır"},
-        {.slot = &C::canvasXCaption, .name = "Label11", .kind = Kind::Label, .caption = "x =", .at = {3480, 360, 255, kStatusHeight}, .tab = 21},
-        {.slot = &C::canvasXLabel, .name = "Label4", .kind = Kind::ReadoutLabel, .caption = "Label4", .at = {3720, 360, 615, kStatusHeight}, .text = kSystemHighlight, .tab = 3, .align = Qt::AlignHCenter},
-        {.slot = &C::canvasYCaption, .name = "Label12", .kind = Kind::Label, .caption = "y =", .at = {4680, 360, 255, kStatusHeight}, .tab = 22},
-        {.slot = &C::canvasYLabel, .name = "Label5", .kind = Kind::ReadoutLabel, .caption = "Label5", .at = {4920, 360, 615, kStatusHeight}, .text = kSystemHighlight, .tab = 4, .align = Qt::AlignHCenter},
-        {.slot = &C::realXCaption, .name = "Label13", .kind = Kind::Label, .caption = "Gerçek x =", .at = {6000, 360, 855, kStatusHeight}, .tab = 23},
-        {.slot = &C::realXBox, .name = "Text6", .kind = Kind::TextBox, .caption = " ", .at = {6840, 300, 1095, 285}, .tab = 59, .align = Qt::AlignRight},
-        {.slot = &C::realYCaption, .name = "Label14", .kind = Kind::Label, .caption = "Gerçek y =", .at = {8040, 360, 855, kStatusHeight}, .tab = 24},
-        {.slot = &C::realYBox, .name = "Text7", .kind = Kind::TextBox, .caption = " ", .at = {8880, 300, 1095, 285}, .tab = 60, .align = Qt::AlignRight},
-        {.slot = &C::lineNumberCaption, .name = "Label15", .kind = Kind::Label, .caption = "Çizgi : ", .at = {10080, 360, 615, kStatusHeight}, .text = kTeal, .font = FontKind::Bold, .tab = 25},
+        {.slot = &C::canvasXCaption, .name = "Label11", .kind = Kind::Label, .caption = "x =", .at = {3480, 360, 255, kStatusHeight}, .tab = 21, .tip = "İmlecin grafik üzerindeki x konumu (twip)"},
+        {.slot = &C::canvasXLabel, .name = "Label4", .kind = Kind::ReadoutLabel, .caption = "Label4", .at = {3720, 360, 615, kStatusHeight}, .text = kSystemHighlight, .tab = 3, .align = Qt::AlignHCenter, .tip = "İmlecin grafik üzerindeki x konumu (twip)"},
+        {.slot = &C::canvasYCaption, .name = "Label12", .kind = Kind::Label, .caption = "y =", .at = {4680, 360, 255, kStatusHeight}, .tab = 22, .tip = "İmlecin grafik üzerindeki y konumu (twip)"},
+        {.slot = &C::canvasYLabel, .name = "Label5", .kind = Kind::ReadoutLabel, .caption = "Label5", .at = {4920, 360, 615, kStatusHeight}, .text = kSystemHighlight, .tab = 4, .align = Qt::AlignHCenter, .tip = "İmlecin grafik üzerindeki y konumu (twip)"},
+        {.slot = &C::realXCaption, .name = "Label13", .kind = Kind::Label, .caption = "Gerçek x =", .at = {6000, 360, 855, kStatusHeight}, .tab = 23, .tip = "İmlecin altındaki noktanın gerçek x değeri"},
+        {.slot = &C::realXBox, .name = "Text6", .kind = Kind::TextBox, .caption = " ", .at = {6840, 300, 1095, 285}, .tab = 59, .align = Qt::AlignRight, .tip = "İmlecin altındaki noktanın gerçek x değeri"},
+        {.slot = &C::realYCaption, .name = "Label14", .kind = Kind::Label, .caption = "Gerçek y =", .at = {8040, 360, 855, kStatusHeight}, .tab = 24, .tip = "İmlecin altındaki noktanın gerçek y değeri"},
+        {.slot = &C::realYBox, .name = "Text7", .kind = Kind::TextBox, .caption = " ", .at = {8880, 300, 1095, 285}, .tab = 60, .align = Qt::AlignRight, .tip = "İmlecin altındaki noktanın gerçek y değeri"},
+        {.slot = &C::lineNumberCaption, .name = "Label15", .kind = Kind::Label, .caption = "Çizgi : ", .at = {10080, 360, 615, kStatusHeight}, .text = kTeal, .font = FontKind::Bold, .tab = 25, .tip = "O anki çizginin numarası"},
         // The automatic finder, at the end of the status line: the command column is full down
         // to the bottom of the area a 1024 x 768 screen leaves.
-        {.slot = &C::automaticExtractionButton, .name = "Command19", .kind = Kind::Button, .caption = "&Otomatik Çıkar", .at = {11520, 180, kCommandWidth, kCommandHeight}, .font = FontKind::Bold, .tab = 61, .tip = "Otomatik Çıkar (Alt+O): bir eğriyi ya da simge dizisini tek tıkla bulur"},
+        {.slot = &C::automaticExtractionButton, .name = "Command19", .kind = Kind::Button, .caption = "&Otomatik Çıkar", .at = {11520, 180, kCommandWidth, kCommandHeight}, .font = FontKind::Bold, .tab = 61, .tip = "Otomatik Çıkar (Alt+O): bir eğriyi ya da simge dizisini tek tıkla bulur; bulunanları Ekle o anki çizginin dosyasına yazar"},
         // The axes read from the picture, beside the finder.
-        {.slot = &C::axesButton, .name = "CommandAxes", .kind = Kind::Button, .caption = "Eksenleri &Tanı", .at = {13440, 180, kCommandWidth, kCommandHeight}, .font = FontKind::Bold, .tab = 62, .tip = "Eksenleri Tanı (Alt+T): eksenleri, çentiklerini ve etiketlerini resimden okur"},
-        {.slot = &C::lineNumberLabel, .name = "Label16", .kind = Kind::Label, .caption = "0", .at = {10680, 360, 615, kStatusHeight}, .text = kGreen, .font = FontKind::Bold, .tab = 26},
+        {.slot = &C::axesButton, .name = "CommandAxes", .kind = Kind::Button, .caption = "Eksenleri &Tanı", .at = {13440, 180, kCommandWidth, kCommandHeight}, .font = FontKind::Bold, .tab = 62, .tip = "Eksenleri Tanı (Alt+T): eksenleri, çentiklerini ve etiketlerini resimden okuyup atar; nokta dosyalarına dokunmaz"},
+        {.slot = &C::lineNumberLabel, .name = "Label16", .kind = Kind::Label, .caption = "0", .at = {10680, 360, 615, kStatusHeight}, .text = kGreen, .font = FontKind::Bold, .tab = 26, .tip = "O anki çizginin numarası"},
 
         // The canvas and its calibration controls.
-        {.slot = &C::canvas, .name = "Picture1", .kind = Kind::Canvas, .at = {3360, 720, 7680, 5295}, .tab = 0},
-        {.slot = &C::y1ValueBox, .name = "Text4", .kind = Kind::TextBox, .at = {2490, 720, kValueBoxWidth, kValueBoxHeight}, .text = kRed, .font = FontKind::ValueBox, .tab = 14, .align = Qt::AlignHCenter},
-        {.slot = &C::y1Label, .name = "Label9", .kind = Kind::Label, .caption = "y1", .at = {2550, 1110, 615, 255}, .tab = 19, .align = Qt::AlignHCenter},
-        {.slot = &C::y1AssignButton, .name = "Command7", .kind = Kind::Button, .caption = "y1 Ata", .at = {2490, 1320, kAssignWidth, kAssignHeight}, .tab = 8},
-        {.slot = &C::y0ValueBox, .name = "Text2", .kind = Kind::TextBox, .at = {2520, 7320, kValueBoxWidth, kValueBoxHeight}, .text = kRed, .font = FontKind::ValueBox, .tab = 12, .align = Qt::AlignHCenter},
-        {.slot = &C::y0Label, .name = "Label7", .kind = Kind::Label, .caption = "y0", .at = {2640, 7800, 495, 255}, .tab = 18, .align = Qt::AlignHCenter},
-        {.slot = &C::y0AssignButton, .name = "Command5", .kind = Kind::Button, .caption = "y0 Ata", .at = {2520, 8040, kAssignWidth, kAssignHeight}, .tab = 6},
-        {.slot = &C::x0ValueBox, .name = "Text1", .kind = Kind::TextBox, .at = {4200, 9240, kValueBoxWidth, kValueBoxHeight}, .text = kSystemActiveTitleBar, .font = FontKind::ValueBox, .tab = 11, .align = Qt::AlignHCenter},
-        {.slot = &C::x0Label, .name = "Label6", .kind = Kind::Label, .caption = "x0", .at = {4320, 9600, 495, 255}, .tab = 9, .align = Qt::AlignHCenter},
-        {.slot = &C::x0AssignButton, .name = "Command4", .kind = Kind::Button, .caption = "xO Ata", .at = {4200, 9840, kAssignWidth, kAssignHeight}, .tab = 5},
-        {.slot = &C::x1ValueBox, .name = "Text3", .kind = Kind::TextBox, .at = {12360, 9240, kValueBoxWidth, kValueBoxHeight}, .text = kSystemActiveTitleBar, .font = FontKind::ValueBox, .tab = 13, .align = Qt::AlignHCenter},
-        {.slot = &C::x1Label, .name = "Label8", .kind = Kind::Label, .caption = "x1", .at = {11040, 9330, 615, 255}, .tab = 10},
-        {.slot = &C::x1AssignButton, .name = "Command6", .kind = Kind::Button, .caption = "x1 Ata", .at = {10200, 9240, kAssignWidth, kAssignHeight}, .tab = 7},
-        {.slot = &C::xLogarithmicBox, .name = "Check1", .kind = Kind::CheckBox, .caption = "x Logaritmik", .at = {6360, 9360, 1215, 255}, .tab = 15, .align = Qt::AlignRight},
-        {.slot = &C::yLogarithmicBox, .name = "Check2", .kind = Kind::CheckBox, .caption = "y Logaritmik", .at = {7800, 9360, 1215, 255}, .tab = 16, .start = Start::Checked},
+        {.slot = &C::canvas, .name = "Picture1", .kind = Kind::Canvas, .at = {3360, 720, 7680, 5295}, .tab = 0, .tip = "Grafik: tıklama (ya da Boşluk) eksen noktası alır, çizgi başladıktan sonra noktayı dosyasına yazar; ok tuşları imleci kaydırır"},
+        {.slot = &C::y1ValueBox, .name = "Text4", .kind = Kind::TextBox, .at = {2490, 720, kValueBoxWidth, kValueBoxHeight}, .text = kRed, .font = FontKind::ValueBox, .tab = 14, .align = Qt::AlignHCenter, .tip = "y1 noktasının gerçek değeri (yüz bin için 1e5)"},
+        {.slot = &C::y1Label, .name = "Label9", .kind = Kind::Label, .caption = "y1", .at = {2550, 1110, 615, 255}, .tab = 19, .align = Qt::AlignHCenter, .tip = "y1 noktasının grafik üzerindeki konumu (twip)"},
+        {.slot = &C::y1AssignButton, .name = "Command7", .kind = Kind::Button, .caption = "y1 Ata", .at = {2490, 1320, kAssignWidth, kAssignHeight}, .tab = 8, .tip = "y1 Ata: son tıklanan noktayı y ekseninin ikinci noktası yapar; nokta dosyalarına dokunmaz"},
+        {.slot = &C::y0ValueBox, .name = "Text2", .kind = Kind::TextBox, .at = {2520, 7320, kValueBoxWidth, kValueBoxHeight}, .text = kRed, .font = FontKind::ValueBox, .tab = 12, .align = Qt::AlignHCenter, .tip = "y0 noktasının gerçek değeri"},
+        {.slot = &C::y0Label, .name = "Label7", .kind = Kind::Label, .caption = "y0", .at = {2640, 7800, 495, 255}, .tab = 18, .align = Qt::AlignHCenter, .tip = "y0 noktasının grafik üzerindeki konumu (twip)"},
+        {.slot = &C::y0AssignButton, .name = "Command5", .kind = Kind::Button, .caption = "y0 Ata", .at = {2520, 8040, kAssignWidth, kAssignHeight}, .tab = 6, .tip = "y0 Ata: son tıklanan noktayı y ekseninin ilk noktası yapar; nokta dosyalarına dokunmaz"},
+        {.slot = &C::x0ValueBox, .name = "Text1", .kind = Kind::TextBox, .at = {4200, 9240, kValueBoxWidth, kValueBoxHeight}, .text = kSystemActiveTitleBar, .font = FontKind::ValueBox, .tab = 11, .align = Qt::AlignHCenter, .tip = "x0 noktasının gerçek değeri"},
+        {.slot = &C::x0Label, .name = "Label6", .kind = Kind::Label, .caption = "x0", .at = {4320, 9600, 495, 255}, .tab = 9, .align = Qt::AlignHCenter, .tip = "x0 noktasının grafik üzerindeki konumu (twip)"},
+        {.slot = &C::x0AssignButton, .name = "Command4", .kind = Kind::Button, .caption = "xO Ata", .at = {4200, 9840, kAssignWidth, kAssignHeight}, .tab = 5, .tip = "xO Ata: son tıklanan noktayı x ekseninin ilk noktası yapar; nokta dosyalarına dokunmaz"},
+        {.slot = &C::x1ValueBox, .name = "Text3", .kind = Kind::TextBox, .at = {12360, 9240, kValueBoxWidth, kValueBoxHeight}, .text = kSystemActiveTitleBar, .font = FontKind::ValueBox, .tab = 13, .align = Qt::AlignHCenter, .tip = "x1 noktasının gerçek değeri"},
+        {.slot = &C::x1Label, .name = "Label8", .kind = Kind::Label, .caption = "x1", .at = {11040, 9330, 615, 255}, .tab = 10, .tip = "x1 noktasının grafik üzerindeki konumu (twip)"},
+        {.slot = &C::x1AssignButton, .name = "Command6", .kind = Kind::Button, .caption = "x1 Ata", .at = {10200, 9240, kAssignWidth, kAssignHeight}, .tab = 7, .tip = "x1 Ata: son tıklanan noktayı x ekseninin ikinci noktası yapar; nokta dosyalarına dokunmaz"},
+        {.slot = &C::xLogarithmicBox, .name = "Check1", .kind = Kind::CheckBox, .caption = "x Logaritmik", .at = {6360, 9360, 1215, 255}, .tab = 15, .align = Qt::AlignRight, .tip = "x Logaritmik: x ekseni logaritmik ölçekli"},
+        {.slot = &C::yLogarithmicBox, .name = "Check2", .kind = Kind::CheckBox, .caption = "y Logaritmik", .at = {7800, 9360, 1215, 255}, .tab = 16, .start = Start::Checked, .tip = "y Logaritmik: y ekseni logaritmik ölçekli"},
         // A row under the two log boxes and within their span: the tilted axes starting where
         // x Logaritmik starts, the calibrated grid ending where y Logaritmik ends. Both follow
         // the log boxes in the tab order.

@@ -2,7 +2,12 @@
 
 #include "core/files/shown_name.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <cerrno>
 #include <string_view>
+#include <unistd.h>
+#include <vector>
 
 namespace tarlen {
 
@@ -52,6 +57,19 @@ QByteArray pathBytes(const QString &path)
     }
     bytes += QStringView(path).mid(start).toUtf8();
     return bytes;
+}
+
+QString absolutePathOf(const QString &path)
+{
+    if (!QDir::isRelativePath(path))
+        return QFileInfo(path).absoluteFilePath();
+    std::vector<char> folder(4096);
+    while (::getcwd(folder.data(), folder.size()) == nullptr) {
+        if (errno != ERANGE)
+            return QFileInfo(path).absoluteFilePath(); // no working folder to name
+        folder.resize(folder.size() * 2);
+    }
+    return QDir::cleanPath(pathFromBytes(folder.data()) + u'/' + path);
 }
 
 QString shownPath(const QString &path)

@@ -13,6 +13,11 @@ namespace tarlen {
 QString pathFromBytes(QByteArrayView bytes);
 QByteArray pathBytes(const QString &path);
 
+// The path made absolute against the working folder, as QFileInfo::absoluteFilePath does, but
+// with every byte kept: Qt passes a relative name through UTF-8 and loses the bytes that are no
+// UTF-8, and reads the working folder's name the same way.
+QString absolutePathOf(const QString &path);
+
 // The path as the user is shown it: the bytes that are no UTF-8 as \xHH, never replaced.
 QString shownPath(const QString &path);
 

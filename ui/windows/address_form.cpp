@@ -1,6 +1,7 @@
 #include "ui/windows/address_form.h"
 
 #include "ui/look/secondary_window_layout.h"
+#include "ui/look/window_keys.h"
 
 #include <QFont>
 #include <QIcon>
@@ -26,7 +27,7 @@ constexpr ControlSpec kControls[] = {
     {u"Command1",
      ControlKind::Button,
      QRect(1680, 3240, 2295, 735),
-     u"Bu Pencereyi &Kapat",
+     u"Bu &Pencereyi Kapat",
      kBold975,
      {},
      qRgb(0x00, 0xC0, 0xC0),
@@ -106,6 +107,7 @@ AddressForm::AddressForm(QWidget *parent) : QWidget(parent)
         hide();
         emit mainWindowRequested();
     });
+    giveWindowKeys(*this, close, close);
 }
 
 QImage drawAddressPhoto()

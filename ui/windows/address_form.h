@@ -14,7 +14,7 @@ public:
     explicit AddressForm(QWidget *parent = nullptr);
 
 signals:
-    // "Bu Pencereyi &Kapat" has hidden the window; the main window is to be shown in front.
+    // "Bu &Pencereyi Kapat" has hidden the window; the main window is to be shown in front.
     void mainWindowRequested();
 };
 

@@ -1,6 +1,7 @@
 #include "ui/windows/different_axis_window.h"
 
 #include "ui/look/secondary_window_layout.h"
+#include "ui/look/window_keys.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -56,11 +57,13 @@ DifferentAxisWindow::DifferentAxisWindow(QWidget *parent) : QWidget(parent)
     // Out of sight, so the keyboard must not land on it either.
     findChild<QPushButton *>(QStringLiteral("Command1"))->setFocusPolicy(Qt::NoFocus);
 
-    connect(findChild<QPushButton *>(QStringLiteral("Command2")), &QPushButton::clicked, this,
-            [this] {
-                hide();
-                emit mainWindowRequested();
-            });
+    auto *back = findChild<QPushButton *>(QStringLiteral("Command2"));
+    connect(back, &QPushButton::clicked, this, [this] {
+        hide();
+        emit mainWindowRequested();
+    });
+    // Read and done: Enter and Esc both go back.
+    giveWindowKeys(*this, back, back);
 }
 
 } // namespace tarlen

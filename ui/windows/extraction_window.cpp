@@ -64,9 +64,9 @@ ExtractionWindow::ExtractionWindow(QWidget *parent) : QDialog(parent)
     realXStep_->setObjectName(QStringLiteral("realXStep"));
     realXStep_->setPlaceholderText(QStringLiteral("örn. 0.5"));
     realXStep_->setToolTip(QStringLiteral("Noktaların konacağı gerçek x adımı"));
-    byVertices_ = new QRadioButton(QStringLiteral("Her &köşe"), spacingBox);
+    byVertices_ = new QRadioButton(QStringLiteral("&Her köşe"), spacingBox);
     byVertices_->setObjectName(QStringLiteral("byVertices"));
-    byVertices_->setToolTip(QStringLiteral("Her köşe (Alt+K): PDF sayfasında çizili eğrinin her "
+    byVertices_->setToolTip(QStringLiteral("Her köşe (Alt+H): PDF sayfasında çizili eğrinin her "
                                            "köşesine bir nokta, çizim programının çizdiği "
                                            "veri noktaları"));
     auto *spacingGrid = new QFormLayout(spacingBox);
@@ -111,14 +111,17 @@ ExtractionWindow::ExtractionWindow(QWidget *parent) : QDialog(parent)
     progress_->hide();
     stop_->hide();
 
-    add_ = new QPushButton(QStringLiteral("&Ekle"), this);
+    // "Ekle" has Enter alone: each of its letters is an access key of the main window, which
+    // the main window's keys keep here too.
+    add_ = new QPushButton(QStringLiteral("Ekle"), this);
     add_->setObjectName(QStringLiteral("addPoints"));
-    add_->setToolTip(QStringLiteral("Ekle (Enter, Alt+E): bulunan noktaları o anki çizgiye ekler"));
+    add_->setToolTip(QStringLiteral("Ekle (Enter): bulunan noktaları o anki çizginin dosyasına "
+                                    "ekler"));
     add_->setDefault(true);
-    undo_ = new QPushButton(QStringLiteral("&Geri Al"), this);
+    undo_ = new QPushButton(QStringLiteral("Ger&i Al"), this);
     undo_->setObjectName(QStringLiteral("undoPoints"));
-    undo_->setToolTip(
-        QStringLiteral("Geri Al (Alt+G): son eklenen nokta grubunu bütünüyle geri alır"));
+    undo_->setToolTip(QStringLiteral("Geri Al (Alt+I): son eklenen nokta grubunu dosyadan "
+                                     "bütünüyle geri alır"));
     undo_->setAutoDefault(false);
     cancel_ = new QPushButton(QStringLiteral("Vazgeç"), this);
     cancel_->setObjectName(QStringLiteral("closeExtraction"));

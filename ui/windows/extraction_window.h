@@ -31,7 +31,7 @@ struct ExtractionSettings {
 };
 
 // "Otomatik Çıkarım": picks a whole line or every marker of a series from one press on the
-// canvas. Modeless; what it finds is previewed on the canvas and added by "&Ekle" in one step.
+// canvas. Modeless; what it finds is previewed on the canvas and added by "Ekle" in one step.
 // It only gathers the settings and shows the count and the progress; the handler does the work.
 class ExtractionWindow : public QDialog {
     Q_OBJECT

@@ -1,5 +1,7 @@
 #include "ui/windows/pointer_selection_window.h"
 
+#include "ui/look/window_keys.h"
+
 #include <QFont>
 #include <QFrame>
 #include <QIcon>
@@ -188,6 +190,7 @@ void PointerSelectionWindow::createDemonstration()
     back->setGeometry(
         pixelRect(backButton.left, backButton.top, backButton.width, backButton.height));
     connect(back, &QPushButton::clicked, this, &PointerSelectionWindow::mainWindowRequested);
+    giveWindowKeys(*this, back, nullptr);
 }
 
 void PointerSelectionWindow::createStoreBoxes()

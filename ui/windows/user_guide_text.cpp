@@ -68,11 +68,12 @@ QString userGuideText()
                        "üzerine her N pikselde ya da her x adımında bir nokta konur. "
                        "\"Simgeler\" (Alt+S) seçiliyse tıklanan simgeyle aynı renk, şekil ve "
                        "boyuttaki bütün simgeler bulunur."),
-        QStringLiteral("- Bulunan noktalar macenta renkte gösterilir ve sayılır. \"Ekle\" (Enter) "
-                       "onları o anki çizgiye, tek tek tıklanmış gibi ekler; \"Geri Al\" son "
-                       "eklenen grubu bütünüyle geri alır; \"Vazgeç\" (Esc) pencereyi kapatır. "
-                       "Eklemeden önce eksenleri atayıp \"İlk / Başka Çizgi\" düğmesine basmış "
-                       "olmalısınız."),
+        QStringLiteral(
+            "- Bulunan noktalar macenta renkte gösterilir ve sayılır. \"Ekle\" (Enter) "
+            "onları o anki çizgiye, tek tek tıklanmış gibi ekler; \"Geri Al\" (Alt+I) son "
+            "eklenen grubu bütünüyle geri alır; \"Vazgeç\" (Esc) pencereyi kapatır. "
+            "Eklemeden önce eksenleri atayıp \"İlk / Başka Çizgi\" düğmesine basmış "
+            "olmalısınız."),
         QStringLiteral(""),
         QStringLiteral("- \"Eksenleri Tanı\" düğmesi (Alt+T) eksenleri ve üzerlerindeki "
                        "sayıları resimden okuyarak eksen atamalarını kendisi yapar; sonucu "
@@ -117,6 +118,14 @@ QString userGuideText()
                        "(... çizgi, ... nokta). Kaldığınız yerden devam edilsin mi?\" diye "
                        "sorulur. \"Evet\" işi kaldığı yerden sürdürür; \"Hayır\" yeniden "
                        "başlar ve eski dosyayı grafik.tarlen.1 adıyla saklar."),
+        QStringLiteral(""),
+        QStringLiteral("Tuşlar:"),
+        QStringLiteral("- Ana penceredeki her denetimin ipucu, fare üzerinde durunca, tuşunu ve "
+                       "dosyalara ne yaptığını söyler. Ana pencerenin Alt tuşları (Alt+G, Alt+B, "
+                       "Alt+N...) yanındaki pencerelerde de aynı işi yapar."),
+        QStringLiteral("- Yardımcı pencereler Esc ile kapanır; Enter penceredeki varsayılan "
+                       "düğmeye basar (\"Otomatik Çıkarım\" penceresinde \"Ekle\", \"Dosya "
+                       "Seçimi\" penceresinde \"Tamam\")."),
         QStringLiteral(""),
         QStringLiteral("Değerleri tabloya kopyalama:"),
         QStringLiteral(

@@ -2,6 +2,7 @@
 
 #include "ui/look/scroll_bar_face.h"
 #include "ui/look/secondary_window_layout.h"
+#include "ui/look/window_keys.h"
 #include "ui/windows/user_guide_text.h"
 
 #include <QFile>
@@ -29,7 +30,7 @@ constexpr ControlSpec kControls[] = {
     {u"Command1",
      ControlKind::Button,
      QRect(1080, 7920, 2895, 495),
-     u"Bu Pencereyi &Kapat",
+     u"Bu &Pencereyi Kapat",
      kBold12,
      {},
      qRgb(0xFF, 0xE0, 0xC0),
@@ -76,8 +77,9 @@ UserGuideWindow::UserGuideWindow(QWidget *parent) : QWidget(parent)
             setControlPicture(findChild<QLabel *>(QStringLiteral("Picture1")), picture);
     }
 
-    connect(findChild<QPushButton *>(QStringLiteral("Command1")), &QPushButton::clicked, this,
-            &QWidget::hide);
+    auto *close = findChild<QPushButton *>(QStringLiteral("Command1"));
+    connect(close, &QPushButton::clicked, this, &QWidget::hide);
+    giveWindowKeys(*this, close, close);
 }
 
 void UserGuideWindow::showGuide()

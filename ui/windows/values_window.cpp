@@ -3,6 +3,7 @@
 #include "ui/look/line_list_box.h"
 #include "ui/look/palette.h"
 #include "ui/look/secondary_window_layout.h"
+#include "ui/look/window_keys.h"
 #include "ui/windows/values_rows.h"
 
 #include <QAction>
@@ -60,6 +61,8 @@ ValuesWindow::ValuesWindow(QWidget *parent) : QWidget(parent)
     m_list->addAction(selectAll);
     m_list->setContextMenuPolicy(Qt::ActionsContextMenu);
     followSelection();
+    // No buttons: Esc hides it until the next point shows it again.
+    giveWindowKeys(*this, nullptr, nullptr);
 }
 
 // "Kopyala" is offered only while there is something to copy.

@@ -1,5 +1,7 @@
 #include "ui/windows/work_progress_window.h"
 
+#include "ui/look/window_keys.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -22,6 +24,8 @@ WorkProgressWindow::WorkProgressWindow(const QString &title, const QString &doin
     stop->setAutoDefault(false);
     stop->setToolTip(QStringLiteral("Durdur: süren işi keser, hiçbir şey değiştirilmez"));
     connect(stop, &QPushButton::clicked, this, &WorkProgressWindow::stopRequested);
+    // Esc stops, as "Durdur" does; nothing is there for Enter to confirm.
+    giveWindowKeys(*this, nullptr, stop);
     auto *row = new QHBoxLayout;
     row->addWidget(progress_, 1);
     row->addWidget(stop);

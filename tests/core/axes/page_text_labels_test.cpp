@@ -19,6 +19,15 @@ void PrintTo(const PageTextRow &row, std::ostream *os)
     *os << row.name;
 }
 
+// A character with only its text and middle: all the reader looks at.
+DrawnCharacter drawn(const char *text, double x, double y)
+{
+    DrawnCharacter character;
+    character.text = text;
+    character.middle = {x, y};
+    return character;
+}
+
 class PageTextLabelsTest : public ::testing::TestWithParam<PageTextRow> {};
 
 // Drawn at 144 dpi (2 pixels a point): page point p is pixel 2p - 0.5. The label "12.5" has
@@ -26,14 +35,9 @@ class PageTextLabelsTest : public ::testing::TestWithParam<PageTextRow> {};
 // at pixel 79.5 on the same row, and " 7 " (spaced) below them.
 TEST_P(PageTextLabelsTest, ReadsTheCharactersWhoseMiddlesLieInTheBox)
 {
-    PageTextLabelReader reader({{"1", {10, 20}},
-                                {"2", {15, 20}},
-                                {".", {18, 20}},
-                                {"5", {21, 20}},
-                                {"3", {40, 20}},
-                                {" ", {13, 40}},
-                                {"7", {15, 40}},
-                                {" ", {17, 40}}},
+    PageTextLabelReader reader({drawn("1", 10, 20), drawn("2", 15, 20), drawn(".", 18, 20),
+                                drawn("5", 21, 20), drawn("3", 40, 20), drawn(" ", 13, 40),
+                                drawn("7", 15, 40), drawn(" ", 17, 40)},
                                2.0);
     LabelPatch patch;
     patch.box = GetParam().box;

@@ -140,8 +140,9 @@ INSTANTIATE_TEST_SUITE_P(Next, BatchKillTest,
                              return std::string(row.param.name);
                          });
 
-// A press on a file whose end is no line end: the part after the last line end is what a kill
-// left of a record, cut before the press and named in the notice.
+// A press on a file whose end is no line end: whole records there (as an editor saves the
+// last one, without its line end) get their line end before the press; anything else after the
+// last line end is what a kill left of a record, cut before the press and named in the notice.
 struct TailCase {
     const char *name;
     std::string before;
@@ -182,7 +183,11 @@ INSTANTIATE_TEST_SUITE_P(
         TailCase{"WholeRecords", "1  2\r\n", "1  2\r\n5  6\r\n", ""},
         TailCase{"LineFeedOnly", "1  2\n", "1  2\n5  6\r\n", ""},
         TailCase{"FirstDigitsOfARecord", "146,5000  1,0\r\n32", "146,5000  1,0\r\n5  6\r\n", "32"},
-        TailCase{"RecordWithoutItsLineFeed", "1  2\r\n3  4\r", "1  2\r\n5  6\r\n", "3  4\r"},
+        TailCase{"RecordWithoutItsLineFeed", "1  2\r\n3  4\r", "1  2\r\n3  4\r\n5  6\r\n", ""},
+        TailCase{"RecordWithoutLineEnd", "1  2\r\n3,5  4", "1  2\r\n3,5  4\r\n5  6\r\n", ""},
+        TailCase{"LineFeedRecordsThenOneWithout", "1  2\n3  4", "1  2\n3  4\r\n5  6\r\n", ""},
+        TailCase{"ThreeFieldsLeft", "1  2\r\n3  4  7", "1  2\r\n5  6\r\n", "3  4  7"},
+        TailCase{"BlanksOnly", "1  2\r\n  ", "1  2\r\n5  6\r\n", "  "},
         TailCase{"NoLineEndAtAll", "32294,20", "5  6\r\n", "32294,20"}),
     [](const ::testing::TestParamInfo<TailCase> &row) { return std::string(row.param.name); });
 

@@ -84,8 +84,9 @@ protected:
             std::filesystem::create_hard_link(file(), (working() / "kopya.txt").string());
             break;
         case FileKind::Symlinked:
-            writeBytes((elsewhere() / "hedef.txt").string(), old_);
-            std::filesystem::create_symlink("../elsewhere/hedef.txt", file());
+            // Within the working folder: a link into another one is refused.
+            writeBytes((working() / "hedef.txt").string(), old_);
+            std::filesystem::create_symlink("hedef.txt", file());
             break;
         }
     }
@@ -107,9 +108,9 @@ protected:
             EXPECT_EQ(readBytes((working() / "kopya.txt").string()), readBytes(file()));
             break;
         case FileKind::Symlinked:
-            EXPECT_EQ(namesIn(working()), std::vector<std::string>{"graf_1.txt"});
+            EXPECT_EQ(namesIn(working()), (std::vector<std::string>{"graf_1.txt", "hedef.txt"}));
             EXPECT_TRUE(std::filesystem::is_symlink(file()));
-            EXPECT_EQ(namesIn(elsewhere()), std::vector<std::string>{"hedef.txt"});
+            EXPECT_TRUE(namesIn(elsewhere()).empty());
             break;
         }
     }

@@ -139,6 +139,56 @@ TEST_F(DeleteLastRecordTest, MixedLayoutsAreReadAlike)
     EXPECT_EQ(readBytes(file), zoned("1.0", "2.0") + zoned("3.0", "4.0") + zoned("12345678901234", "5.0", 29));
 }
 
+// A points file of whole records filling `bytes`: "1.0  2.0\r\n" again and again, its last
+// record padded with blanks before its line end.
+std::string recordsOfSize(std::uint64_t bytes)
+{
+    const std::string record = "1.0  2.0\r\n";
+    std::string text;
+    text.reserve(bytes);
+    while (text.size() + 2 * record.size() <= bytes)
+        text += record;
+    text += "1.0  2.0";
+    text.append(bytes - text.size() - 2, ' ');
+    text += "\r\n";
+    return text;
+}
+
+struct SizeLimitRow {
+    const char *name;
+    std::uint64_t bytes;
+    DeleteLastResult result;
+};
+
+void PrintTo(const SizeLimitRow &row, std::ostream *out) { *out << row.name; }
+
+class DeleteLastSizeLimitTest : public ::testing::TestWithParam<SizeLimitRow> {};
+
+// A points file past the limit is refused whole, with its name and the limit, and kept as it is.
+TEST_P(DeleteLastSizeLimitTest, RefusesAFilePastTheLimitNamingIt)
+{
+    const SizeLimitRow &row = GetParam();
+    TempFolder folder;
+    const std::string file = folder.file("graf_1.txt");
+    const std::string original = recordsOfSize(row.bytes);
+    writeBytes(file, original);
+    const DeleteLastOutcome outcome = deleteLastRecord(file);
+    EXPECT_EQ(outcome.result, row.result) << outcome.status.reason();
+    if (row.result == DeleteLastResult::Failed) {
+        EXPECT_NE(outcome.status.reason().find(file), std::string::npos) << outcome.status.reason();
+        EXPECT_NE(outcome.status.reason().find("32 MB sınırından büyük"), std::string::npos)
+            << outcome.status.reason();
+        EXPECT_EQ(readBytes(file), original);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, DeleteLastSizeLimitTest,
+    ::testing::Values(SizeLimitRow{"AtTheLimit", kMaxPointsFileBytes, DeleteLastResult::Deleted},
+                      SizeLimitRow{"OneBytePastTheLimit", kMaxPointsFileBytes + 1,
+                                   DeleteLastResult::Failed}),
+    [](const ::testing::TestParamInfo<SizeLimitRow> &row) { return std::string(row.param.name); });
+
 TEST_F(DeleteLastRecordTest, LastRecordWithOneFieldFailsAndLeavesTheFile)
 {
     const std::string file = path("graf_1.txt");
@@ -244,17 +294,26 @@ TEST_F(DeleteLastRecordTest, KeepsPermissionsLinksAndReadOnlyFiles)
     EXPECT_EQ(readBytes(path("locked_1.txt")), records);
     EXPECT_EQ(modeOf(path("locked_1.txt")), readOnly);
 
-    // A link: its target, in its own folder, is rewritten; the link stays a link to it.
+    // A link within the folder: its target is rewritten; the link stays a link to it.
+    writeBytes(path("target.txt"), records);
+    std::filesystem::create_symlink("target.txt", path("linked_1.txt"));
+    EXPECT_EQ(deleteLastRecord(path("linked_1.txt")).result, DeleteLastResult::Deleted);
+    EXPECT_TRUE(std::filesystem::is_symlink(path("linked_1.txt")));
+    EXPECT_EQ(readBytes(path("target.txt")), shorter);
+    ASSERT_TRUE(appendPointsRecord(path("linked_1.txt"), "5.0", "6.0").status.ok());
+    EXPECT_EQ(readBytes(path("target.txt")), shorter + "5.0  6.0\r\n");
+
+    // A link into another folder: refused, naming the link, and its target left as it is.
     const std::filesystem::path elsewhere = folder.path() / "elsewhere";
     std::filesystem::create_directory(elsewhere);
     writeBytes((elsewhere / "target.txt").string(), records);
-    std::filesystem::create_symlink("elsewhere/target.txt", path("linked_1.txt"));
-    EXPECT_EQ(deleteLastRecord(path("linked_1.txt")).result, DeleteLastResult::Deleted);
-    EXPECT_TRUE(std::filesystem::is_symlink(path("linked_1.txt")));
-    EXPECT_EQ(readBytes((elsewhere / "target.txt").string()), shorter);
+    std::filesystem::create_symlink("elsewhere/target.txt", path("away_1.txt"));
+    const DeleteLastOutcome away = deleteLastRecord(path("away_1.txt"));
+    EXPECT_EQ(away.result, DeleteLastResult::Failed);
+    EXPECT_NE(away.status.reason().find(path("away_1.txt")), std::string::npos)
+        << away.status.reason();
+    EXPECT_EQ(readBytes((elsewhere / "target.txt").string()), records);
     EXPECT_EQ(namesIn(elsewhere), std::vector<std::string>{"target.txt"});
-    ASSERT_TRUE(appendPointsRecord(path("linked_1.txt"), "5.0", "6.0").status.ok());
-    EXPECT_EQ(readBytes((elsewhere / "target.txt").string()), shorter + "5.0  6.0\r\n");
 
     // Hard links: every name goes on naming the one rewritten file.
     writeBytes(path("hard_1.txt"), records);
@@ -265,8 +324,9 @@ TEST_F(DeleteLastRecordTest, KeepsPermissionsLinksAndReadOnlyFiles)
     EXPECT_EQ(std::filesystem::hard_link_count(path("hard_1.txt")), 2u);
 
     EXPECT_EQ(namesIn(folder.path()),
-              (std::vector<std::string>{"elsewhere", "hard_1.txt", "hard_copy.txt", "linked_1.txt",
-                                        "locked_1.txt", "private_1.txt"}));
+              (std::vector<std::string>{"away_1.txt", "elsewhere", "hard_1.txt", "hard_copy.txt",
+                                        "linked_1.txt", "locked_1.txt", "private_1.txt",
+                                        "target.txt"}));
 }
 
 TEST_F(DeleteLastRecordTest, WriteFailingPartWayLeavesTheFileWhole)

@@ -208,6 +208,18 @@ void PrintTo(const RefusalRow &row, std::ostream *out)
     *out << row.name;
 }
 
+// One path of more vertices than a page may draw, written compactly as "x y l" again and again
+// (a file of a few hundred kilobytes once compressed).
+std::string onePathOfVertices(std::size_t vertices)
+{
+    std::string content = "0 0 m\n";
+    content.reserve(vertices * 6 + 16);
+    for (std::size_t i = 1; i < vertices; ++i)
+        content += (i % 2 ? "9 1 l\n" : "1 9 l\n");
+    content += "S\n";
+    return handWrittenPdf({handPdfPage(100, 100, content)});
+}
+
 class VectorPageRefusalTest : public ::testing::TestWithParam<RefusalRow> {};
 
 TEST_P(VectorPageRefusalTest, SaysWhy)
@@ -218,15 +230,17 @@ TEST_P(VectorPageRefusalTest, SaysWhy)
 
 INSTANTIATE_TEST_SUITE_P(
     Files, VectorPageRefusalTest,
-    ::testing::Values(RefusalRow{"Broken", "%PDF-1.4\n1 0 obj << /Type", 1,
-                                 PageDrawingStatus::Broken},
-                      RefusalRow{"Empty", "", 1, PageDrawingStatus::Broken},
-                      RefusalRow{"Locked", handWrittenPdf({handPdfPage(100, 100)}, true), 1,
-                                 PageDrawingStatus::PasswordProtected},
-                      RefusalRow{"PagePastTheLast", handWrittenPdf({handPdfPage(100, 100)}), 2,
-                                 PageDrawingStatus::NoSuchPage},
-                      RefusalRow{"PageZero", handWrittenPdf({handPdfPage(100, 100)}), 0,
-                                 PageDrawingStatus::NoSuchPage}),
+    ::testing::Values(
+        RefusalRow{"Broken", "%PDF-1.4\n1 0 obj << /Type", 1, PageDrawingStatus::Broken},
+        RefusalRow{"Empty", "", 1, PageDrawingStatus::Broken},
+        RefusalRow{"Locked", handWrittenPdf({handPdfPage(100, 100)}, true), 1,
+                   PageDrawingStatus::PasswordProtected},
+        RefusalRow{"PagePastTheLast", handWrittenPdf({handPdfPage(100, 100)}), 2,
+                   PageDrawingStatus::NoSuchPage},
+        RefusalRow{"PageZero", handWrittenPdf({handPdfPage(100, 100)}), 0,
+                   PageDrawingStatus::NoSuchPage},
+        RefusalRow{"OnePathPastThePointLimit", onePathOfVertices(kMaxDrawingPoints + 100), 1,
+                   PageDrawingStatus::TooManyPoints}),
     [](const ::testing::TestParamInfo<RefusalRow> &row) { return std::string(row.param.name); });
 
 // Joining, on drawings made here: pieces of one style whose ends meet within half a point.

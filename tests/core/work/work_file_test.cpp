@@ -708,6 +708,79 @@ TEST_F(WorkFileDiskTest, StoreAppendsPressesAndWritesWholeWhenTheyOutgrowTheRest
     EXPECT_LE(longest, 2 * whole.size() + 200);
 }
 
+// A session grows past what a start reads: whether by presses appended to a whole file or by a
+// whole file, nothing larger than the limit is written, the refusal names the file, and the file
+// on disk still reads back as the work it held.
+struct OutgrowCase {
+    const char *name;
+    double wholeShare; // of the limit, saved whole first
+    double addedShare; // of the limit, added after it in `presses` saves of points
+    int presses;
+};
+
+void PrintTo(const OutgrowCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class WorkFileOutgrowTest : public ::testing::TestWithParam<OutgrowCase> {
+protected:
+    TempFolder folder;
+};
+
+TEST_P(WorkFileOutgrowTest, NothingLargerThanAStartReadsIsWritten)
+{
+    const OutgrowCase &row = GetParam();
+    const std::string path = folder.file("grafik.tarlen");
+    WorkFile work = sampleWork();
+    const auto pointAt = [](std::size_t n) {
+        return WorkPoint{1000.25f + float(n % 5000), 2000.5f + float(n / 5000 % 3000), kRedSquare,
+                         WorkPointState::Marked};
+    };
+    const std::size_t before = workFileText(work).size();
+    for (std::size_t n = 0; n < 1000; ++n)
+        work.lines[1].points.push_back(pointAt(n));
+    const double perPoint = double(workFileText(work).size() - before) / 1000;
+    const auto pointsFor = [&](double share) {
+        return std::size_t(share * double(kWorkFileReadLimit) / perPoint);
+    };
+    work.lines[1].points.resize(pointsFor(row.wholeShare));
+    for (std::size_t n = 1000; n < work.lines[1].points.size(); ++n)
+        work.lines[1].points[n] = pointAt(n);
+
+    WorkFileStore store(path);
+    const IoStatus first = store.saveWhole(work);
+    WorkFile lastWritten = work;
+    if (!first.ok()) {
+        lastWritten = sampleWork();
+        ASSERT_TRUE(saveWorkFile(path, workFileText(lastWritten)).ok());
+    }
+    std::string refusal = first.reason();
+    const std::size_t each = pointsFor(row.addedShare) / std::size_t(row.presses);
+    for (int press = 0; press < row.presses; ++press) {
+        const std::size_t from = work.lines[1].points.size();
+        for (std::size_t n = 0; n < each; ++n)
+            work.lines[1].points.push_back(pointAt(from + n));
+        const IoStatus saved = store.savePointsAdded(work, 1, from);
+        if (saved.ok())
+            lastWritten = work;
+        else
+            refusal = saved.reason();
+        ASSERT_LE(std::filesystem::file_size(path), kWorkFileReadLimit) << "press " << press;
+    }
+    EXPECT_NE(refusal.find(path), std::string::npos) << refusal;
+    const WorkFileReading reading = readWorkFile(path, "grafik");
+    ASSERT_EQ(reading.result, WorkFileReadResult::Read) << reading.reason;
+    EXPECT_TRUE(*reading.work == lastWritten);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, WorkFileOutgrowTest,
+                         ::testing::Values(OutgrowCase{"PressesPastTheLimit", 0.9, 0.2, 4},
+                                           OutgrowCase{"WholeFilePastTheLimit", 1.05, 0.01, 2}),
+                         [](const ::testing::TestParamInfo<OutgrowCase> &row) {
+                             return std::string(row.param.name);
+                         });
+
 // The store appends only to the file it last wrote: a file moved aside, rewritten or appended to
 // by someone else meanwhile is written whole at the next press, never added to.
 struct ChangedUnderCase {

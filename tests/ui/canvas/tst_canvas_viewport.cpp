@@ -1,6 +1,7 @@
 #include "tests/support/fake_platform.h"
 #include "tests/support/graph_picture_files.h"
 #include "tests/support/main_window_test.h"
+#include "tests/support/sample_calibration.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/handlers/calibration_placement.h"
 #include "ui/handlers/graph_opening.h"
@@ -164,6 +165,7 @@ void TestCanvasViewport::scrolledPressIsThePicturePixel()
     QCOMPARE(form().controls().canvasYLabel->text(), QString::number(pixel.y() * 15));
 
     // A recorded point: the pending click, the record and the marker are at the pixel.
+    testing::calibrateSampleGraph(form());
     form().controls().nextLineButton->click();
     QTest::mouseClick(canvas, Qt::LeftButton, {}, widgetPos);
     QCOMPARE(form().state().pendingX0, float(pixel.x() * 15));
@@ -184,6 +186,7 @@ void TestCanvasViewport::scrolledPressIsThePicturePixel()
     unbound.show();
     QVERIFY(openGraphPicture(unbound, "tarama.png"));
     QCOMPARE(unbound.controls().canvas->scrollOffset(), QPoint(0, 0));
+    testing::calibrateSampleGraph(unbound);
     unbound.controls().nextLineButton->click();
     QTest::mouseClick(unbound.controls().canvas, Qt::LeftButton, {},
                       pixel + QPoint(GraphCanvas::kBorderWidth, GraphCanvas::kBorderWidth));

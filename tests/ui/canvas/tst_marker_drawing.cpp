@@ -1,5 +1,6 @@
 #include "tests/support/frame_watch.h"
 #include "tests/support/main_window_test.h"
+#include "tests/support/sample_calibration.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/canvas/marker_drawing.h"
 #include "ui/handlers/main_window_controls.h"
@@ -310,6 +311,7 @@ void TestMarkerDrawing::clearDrawingLeavesThePicture()
 void TestMarkerDrawing::pressUsesTheStartUpStyle()
 {
     startWindow();
+    testing::calibrateSampleGraph(form());
     auto *canvas = form().findChild<GraphCanvas *>(QStringLiteral("Picture1"));
     QVERIFY(canvas);
 

@@ -150,6 +150,7 @@ private slots:
     void noPointOrOneSaysWhy_data();
     void noPointOrOneSaysWhy();
     void addRefusesWhereTheCalibrationGivesNoValues();
+    void enterAddsRightAfterThePick_data();
     void enterAddsRightAfterThePick();
     void statusLineKeepsToItsOwnRoom_data();
     void statusLineKeepsToItsOwnRoom();
@@ -346,7 +347,8 @@ void TestAutomaticExtraction::undoTakesTheLastBatchBackWhole()
     QVERIFY(fileBytes(QStringLiteral("_1.txt")).size() > before.size());
 
     auto *undo = window->findChild<QPushButton *>(QStringLiteral("undoPoints"));
-    QCOMPARE(QKeySequence::mnemonic(undo->text()), QKeySequence(Qt::ALT | Qt::Key_G));
+    // Not Alt+G, which changes the picture in the main window.
+    QCOMPARE(QKeySequence::mnemonic(undo->text()), QKeySequence(Qt::ALT | Qt::Key_I));
     const QStringList added = valuesEntries(form());
     undo->click();
     QCOMPARE(fileBytes(QStringLiteral("_1.txt")), before);
@@ -410,14 +412,24 @@ void TestAutomaticExtraction::addRefusesWhereTheCalibrationGivesNoValues()
     QTest::keyClick(window, Qt::Key_Return);
     QVERIFY(QDir().entryList(QDir::Files).isEmpty());
     QCOMPARE(platform().messages.size(), 1);
-    QVERIFY2(platform().messages.front().text.contains(QStringLiteral("\"y0\" kutusunda")),
+    QVERIFY2(platform().messages.front().text.contains(
+                 QStringLiteral("y0 değeri girilmedi: kutusu boş.")),
              qPrintable(platform().messages.front().text));
     // The preview stays, to be added once the value is typed.
     QVERIFY(!controls().canvas->preview().isEmpty());
 }
 
+void TestAutomaticExtraction::enterAddsRightAfterThePick_data()
+{
+    QTest::addColumn<bool>("drop");
+    QTest::newRow("the pick") << false;
+    QTest::newRow("a right press dropping a point") << true;
+}
+
 void TestAutomaticExtraction::enterAddsRightAfterThePick()
 {
+    QFETCH(bool, drop);
+
     setUp();
     form().state().lineNumber = 1;
     ExtractionWindow *window = openWindow();
@@ -427,10 +439,20 @@ void TestAutomaticExtraction::enterAddsRightAfterThePick()
     form().widget().activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), &form().widget());
     QVERIFY(pickAt(QPointF(250, 110.5)));
-    const qsizetype found = controls().canvas->preview().size();
     QTRY_COMPARE(QApplication::activeWindow(), window);
+    if (drop) {
+        // So does the right press.
+        form().widget().activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &form().widget());
+        const QPointF second = controls().canvas->preview().at(1);
+        pressAt(form(), int(std::lround(second.x())) * 15, int(std::lround(second.y())) * 15,
+                Qt::RightButton);
+        QCOMPARE(controls().canvas->droppedPreview().size(), 1);
+        QTRY_COMPARE(QApplication::activeWindow(), window);
+    }
+    const qsizetype kept = controls().canvas->preview().size();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QCOMPARE(fileBytes(QStringLiteral("_1.txt")).count('\n'), found);
+    QCOMPARE(fileBytes(QStringLiteral("_1.txt")).count('\n'), kept);
 }
 
 void TestAutomaticExtraction::statusLineKeepsToItsOwnRoom_data()

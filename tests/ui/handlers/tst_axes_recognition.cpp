@@ -122,6 +122,8 @@ private slots:
     void lockedPanelReadsNothing();
     void durdurStopsALongReadingAndChangesNothing();
     void pdfPageLabelsAreReadFromItsText();
+    void pdfAxesAreCalibratedAtThePagesOwnTicks_data();
+    void pdfAxesAreCalibratedAtThePagesOwnTicks();
     void labelsAreReadWholeOrNamed_data();
     void labelsAreReadWholeOrNamed();
     void pressedPlotIsReadOnATwoPlotPage();
@@ -350,6 +352,70 @@ void TestAxesRecognition::pdfPageLabelsAreReadFromItsText()
     QVERIFY(near(state.refY0Pos, PdfPlot::kFirstY));
     QVERIFY(near(state.refY1Pos, PdfPlot::kFirstY + 4 * PdfPlot::kYStep));
     QVERIFY(controls().showScaleBox->isChecked());
+}
+
+void TestAxesRecognition::pdfAxesAreCalibratedAtThePagesOwnTicks_data()
+{
+    QTest::addColumn<double>("grey");
+    QTest::addColumn<bool>("axisLines");
+    QTest::addColumn<bool>("uprightYLabels");
+    QTest::addColumn<bool>("sideways");
+    auto row = [](double grey, bool axisLines, bool uprightYLabels, bool sideways) {
+        const QString tag = QStringLiteral("grey %1%2%3%4")
+                                .arg(grey)
+                                .arg(axisLines ? "" : ", no axis line")
+                                .arg(uprightYLabels ? ", upright y labels" : "")
+                                .arg(sideways ? ", page turned sideways" : "");
+        QTest::newRow(qPrintable(tag)) << grey << axisLines << uprightYLabels << sideways;
+    };
+    row(0, true, false, false);     // R's black axes, ticks between pixels
+    row(0.702, true, false, false); // LibreOffice's light grey
+    row(0.2, false, false, false);  // ggplot2's ticks on a grey panel, no axis line
+    row(0, true, true, false);      // R's default y labels, turned 90°
+    row(0, true, true, true);       // the same plot on a page shown turned sideways
+}
+
+void TestAxesRecognition::pdfAxesAreCalibratedAtThePagesOwnTicks()
+{
+    QFETCH(double, grey);
+    QFETCH(bool, axisLines);
+    QFETCH(bool, uprightYLabels);
+    QFETCH(bool, sideways);
+    setAxisLabelReader(form(), std::make_shared<CountingReader>());
+    {
+        const std::string bytes = testing::handWrittenPdf(
+            {testing::handAxesPage({grey, axisLines, uprightYLabels, sideways})});
+        QFile file(QStringLiteral("eksenler.pdf"));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(bytes.data(), qint64(bytes.size())), qint64(bytes.size()));
+    }
+    constexpr int kDpi = 144;
+    QVERIFY(openGraphPicture(form(), QStringLiteral("eksenler.pdf"), {1, kDpi}));
+    QCOMPARE(controls().canvas->picture().size(), QSize(800, 600));
+    controls().axesButton->click();
+    QVERIFY(QTest::qWaitFor(
+        [&] { return !controls().x0ValueBox->text().isEmpty() || !platform().messages.isEmpty(); },
+        20000));
+    QVERIFY2(platform().messages.isEmpty(), qPrintable(platform().messages.value(0).text));
+
+    const testing::HandAxesTicks ticks = testing::handAxesTicks();
+    QCOMPARE(controls().x0ValueBox->text(), QStringLiteral("0"));
+    QCOMPARE(controls().x1ValueBox->text(), QStringLiteral("100"));
+    QCOMPARE(controls().y0ValueBox->text(), QStringLiteral("-1"));
+    QCOMPARE(controls().y1ValueBox->text(), QStringLiteral("3"));
+    QVERIFY(!controls().tiltedAxesBox->isChecked());
+
+    // The references where the page's own tick paths stand, to a millionth of the span.
+    const auto twips = [](double points) { return (points * kDpi / 72.0 - 0.5) * 15; };
+    const double xSpan = twips(ticks.x.back()) - twips(ticks.x.front());
+    const double ySpan = twips(ticks.y.front()) - twips(ticks.y.back());
+    const DigitizerState &state = form().state();
+    QVERIFY2(std::abs(state.refX0Pos - twips(ticks.x.front())) <= 1e-6 * xSpan,
+             qPrintable(QString::number(state.refX0Pos - twips(ticks.x.front()))));
+    QVERIFY(std::abs(state.refX1Pos - twips(ticks.x.back())) <= 1e-6 * xSpan);
+    QVERIFY2(std::abs(state.refY0Pos - twips(ticks.y.front())) <= 1e-6 * ySpan,
+             qPrintable(QString::number(state.refY0Pos - twips(ticks.y.front()))));
+    QVERIFY(std::abs(state.refY1Pos - twips(ticks.y.back())) <= 1e-6 * ySpan);
 }
 
 void TestAxesRecognition::labelsAreReadWholeOrNamed_data()

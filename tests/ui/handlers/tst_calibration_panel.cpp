@@ -4,7 +4,9 @@
 #include "ui/handlers/main_window_controls.h"
 #include "ui/main/digitizer_window.h"
 
+#include <QCheckBox>
 #include <QImage>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -14,7 +16,14 @@ using namespace tarlen::testing;
 namespace {
 
 // What the user does to the calibration panel, one command each.
-enum class Command { AssignX0, StartLine, DifferentAxis, ChangeGraph, OpenAnotherPicture };
+enum class Command {
+    AssignX0,
+    Calibrate,
+    StartLine,
+    DifferentAxis,
+    ChangeGraph,
+    OpenAnotherPicture
+};
 
 } // namespace
 
@@ -31,6 +40,21 @@ void run(DigitizerWindow &form, Command command)
     case Command::AssignX0:
         pressAt(form, 1320, 1320);
         QTest::mouseClick(c.x0AssignButton, Qt::LeftButton);
+        return;
+    case Command::Calibrate:
+        // Every reference and value, as a line needs them: 0 to 100 on both linear axes.
+        pressAt(form, 300, 1800);
+        QTest::mouseClick(c.x0AssignButton, Qt::LeftButton);
+        QTest::mouseClick(c.y0AssignButton, Qt::LeftButton);
+        pressAt(form, 2700, 1800);
+        QTest::mouseClick(c.x1AssignButton, Qt::LeftButton);
+        pressAt(form, 300, 300);
+        QTest::mouseClick(c.y1AssignButton, Qt::LeftButton);
+        for (QLineEdit *box : {c.x0ValueBox, c.y0ValueBox})
+            box->setText(QStringLiteral("0"));
+        for (QLineEdit *box : {c.x1ValueBox, c.y1ValueBox})
+            box->setText(QStringLiteral("100"));
+        c.yLogarithmicBox->setChecked(false);
         return;
     case Command::StartLine:
         QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
@@ -73,20 +97,24 @@ void TestCalibrationPanel::lockedAndOpenedAsTheCommandsSay_data()
     const QStringList y2BoxAndButton{"Command12", "Text5"};
     QTest::newRow("references assigned, no line")
         << QList<Command>{Command::AssignX0} << QStringList{} << true;
-    QTest::newRow("İlk / Başka Çizgi") << QList<Command>{Command::AssignX0, Command::StartLine}
+    QTest::newRow("İlk / Başka Çizgi") << QList<Command>{Command::Calibrate, Command::StartLine}
                                        << lockedCalibrationPanel() << true;
     QTest::newRow("Farklı Eksen during a line")
-        << QList<Command>{Command::StartLine, Command::DifferentAxis} << y2BoxAndButton << false;
+        << QList<Command>{Command::Calibrate, Command::StartLine, Command::DifferentAxis}
+        << y2BoxAndButton << false;
     QTest::newRow("Farklı Eksen before any line")
         << QList<Command>{Command::DifferentAxis} << QStringList{} << false;
     QTest::newRow("next line after Farklı Eksen")
-        << QList<Command>{Command::StartLine, Command::DifferentAxis, Command::StartLine}
+        << QList<Command>{Command::Calibrate, Command::StartLine, Command::DifferentAxis,
+                          Command::StartLine}
         << lockedCalibrationPanel() << true;
+    // The chooser alone changes nothing: the line's panel stays locked until "Tamam".
     QTest::newRow("Grafik Değiştir during a line")
-        << QList<Command>{Command::StartLine, Command::ChangeGraph} << y2BoxAndButton << false;
+        << QList<Command>{Command::Calibrate, Command::StartLine, Command::ChangeGraph}
+        << lockedCalibrationPanel() << false;
     QTest::newRow("another picture confirmed during a line")
-        << QList<Command>{Command::StartLine, Command::OpenAnotherPicture} << QStringList{}
-        << false;
+        << QList<Command>{Command::Calibrate, Command::StartLine, Command::OpenAnotherPicture}
+        << QStringList{} << false;
 }
 
 void TestCalibrationPanel::lockedAndOpenedAsTheCommandsSay()

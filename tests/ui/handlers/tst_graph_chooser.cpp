@@ -2,6 +2,7 @@
 #include "tests/support/graph_picture_files.h"
 #include "tests/support/main_window_test.h"
 #include "tests/support/real_failures.h"
+#include "tests/support/sample_calibration.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/graphfile/graph_chooser_window.h"
 #include "ui/main/digitizer_window.h"
@@ -143,7 +144,8 @@ private slots:
     void closedChooserStartsAfresh();
     void threeClicksInTurn();
     void cancelAfterClick();
-    void enterAndEscapeDoNothingSpecial();
+    void enterConfirmsAndEscapeGivesUp_data();
+    void enterConfirmsAndEscapeGivesUp();
     void joinGraphPath_data();
     void joinGraphPath();
     void clickedPathJoinsFolderAndName();
@@ -217,9 +219,11 @@ void TestGraphChooser::windowLooks()
     for (const QPushButton *button : {ok, cancel}) {
         QVERIFY(button->font().bold());
         QCOMPARE(button->font().pointSizeF(), 9.75);
-        QVERIFY(!button->isDefault());
         QVERIFY(!button->autoDefault());
     }
+    // "Tamam" is the one Enter presses, and is drawn so.
+    QVERIFY(ok->isDefault());
+    QVERIFY(!cancel->isDefault());
     QCOMPARE(ok->palette().color(QPalette::Button), QColor(0xFF, 0xFF, 0xE1));
     QVERIFY(cancel->palette().color(QPalette::Button) != QColor(0xFF, 0xFF, 0xE1));
     // "Tamam" shows its face colour flat, not washed out by a gradient.
@@ -439,6 +443,7 @@ void TestGraphChooser::changeGraph()
     DigitizerState &state = form().state();
 
     // The state a digitized line leaves behind, its panel locked by the line's start.
+    testing::calibrateSampleGraph(form());
     QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
     QCOMPARE(testing::disabledControls(form()), testing::lockedCalibrationPanel());
     state.lineNumber = 4;
@@ -461,20 +466,33 @@ void TestGraphChooser::changeGraph()
         QVERIFY(values);
         values->appendEntry("1   15,0   0,2");
     }
-    const QSize canvasSize = c.canvas->size();
+    const QStringList lockedPanel = testing::disabledControls(form());
+    writePicture("neu.bmp", encoded(solidImage(40, 30, Qt::blue), "BMP"));
 
     QWidget *chooser = openChooser(form());
 
     QVERIFY(chooser);
     QVERIFY(chooser->isVisible());
     QVERIFY(chooser->isWindow());
+    // Opening the chooser changes nothing: the graph, its calibration and its line stay.
+    QCOMPARE(state.lineNumber, 4);
+    QCOMPARE(c.x0ValueBox->text(), QStringLiteral("1"));
+    QCOMPARE(c.realYBox->text(), QStringLiteral("7"));
+    QCOMPARE(c.x0Label->text(), QStringLiteral("1320"));
+    QVERIFY(c.tiltedAxesBox->isChecked());
+    QCOMPARE(testing::disabledControls(form()), lockedPanel);
+    if (values)
+        QCOMPARE(values->findChild<QAbstractItemView *>("List1")->model()->rowCount(), 1);
+
+    // Confirming a picture blanks the panel for it.
+    clickFile(chooser, "neu.bmp");
+    chooserButton(chooser, "Command1")->click();
     QCOMPARE(state.lineNumber, 0);
+    QCOMPARE(c.lineNumberLabel->text(), QStringLiteral("0"));
     auto *valuesNow =
         qobject_cast<ValuesWindow *>(form().windows().loaded(SecondaryWindow::ValuesWindow));
     QVERIFY(valuesNow);
     QCOMPARE(valuesNow->isVisible(), valuesWindowFirst);
-    const QAbstractItemView *lines = valuesNow->findChild<QAbstractItemView *>("List1");
-    QCOMPARE(lines->model()->rowCount(), valuesWindowFirst ? 1 : 0);
     for (QLineEdit *box :
          {c.x0ValueBox, c.y0ValueBox, c.x1ValueBox, c.y1ValueBox, c.realXBox, c.realYBox})
         QVERIFY2(box->text().isEmpty(), qPrintable(box->objectName()));
@@ -486,14 +504,15 @@ void TestGraphChooser::changeGraph()
     QVERIFY(!c.xLogarithmicBox->isChecked());
     QVERIFY(!c.yLogarithmicBox->isChecked());
     QVERIFY(!c.tiltedAxesBox->isChecked());
-    // The panel opens again; the hidden y2 box and button stay locked until "Tamam".
-    QCOMPARE(testing::disabledControls(form()), (QStringList{"Command12", "Text5"}));
-    // What the command leaves alone.
-    QCOMPARE(c.pointsFileLabel->text(), QStringLiteral("eski_4.txt"));
-    QCOMPARE(state.pointsFileName, std::string("eski_4.txt"));
+    // The panel opens again, the hidden y2 box and button with it.
+    QCOMPARE(testing::disabledControls(form()), QStringList{});
+    // What confirming leaves alone: the count and the positions, which no longer count as
+    // assigned on the new picture.
+    QCOMPARE(c.pointsFileLabel->text(), QStringLiteral("neu_0.txt"));
     QCOMPARE(state.pointCount, 9);
     QCOMPARE(state.refX0Pos, 1320.0f);
-    QCOMPARE(c.canvas->size(), canvasSize);
+    QVERIFY(!state.assigned.x0);
+    QCOMPARE(c.canvas->picture().size(), QSize(40, 30));
     QVERIFY(platform().messages.isEmpty());
 }
 
@@ -635,23 +654,47 @@ void TestGraphChooser::cancelAfterClick()
     QVERIFY(platform().messages.isEmpty());
 }
 
-void TestGraphChooser::enterAndEscapeDoNothingSpecial()
+void TestGraphChooser::enterConfirmsAndEscapeGivesUp_data()
 {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("hides");
+    // "Tamam" with no picture clicked asks for one.
+    QTest::addColumn<bool>("asksForPicture");
+
+    for (const char *name : {"Drive1", "Dir1", "File1", "Command1", "Command2"})
+        QTest::addRow("%s Esc", name)
+            << QString::fromLatin1(name) << int(Qt::Key_Escape) << true << false;
+    QTest::newRow("Drive1 Enter") << "Drive1" << int(Qt::Key_Return) << false << true;
+    QTest::newRow("File1 Enter") << "File1" << int(Qt::Key_Return) << false << true;
+    QTest::newRow("File1 keypad Enter") << "File1" << int(Qt::Key_Enter) << false << true;
+    QTest::newRow("Command1 Enter") << "Command1" << int(Qt::Key_Return) << false << true;
+    // Enter in the folder list opens the folder, and goes no further.
+    QTest::newRow("Dir1 Enter") << "Dir1" << int(Qt::Key_Return) << false << false;
+    // A button that has the keyboard is pressed itself.
+    QTest::newRow("Command2 Enter") << "Command2" << int(Qt::Key_Return) << true << false;
+}
+
+void TestGraphChooser::enterConfirmsAndEscapeGivesUp()
+{
+    QFETCH(QString, control);
+    QFETCH(int, key);
+    QFETCH(bool, hides);
+    QFETCH(bool, asksForPicture);
+
     startWindow();
     form().show();
     GraphChooserWindow *chooser = openChooser(form());
+    QWidget *widget = chooser->findChild<QWidget *>(control);
+    QVERIFY(widget);
+    widget->setFocus();
+    QTest::keyClick(widget, static_cast<Qt::Key>(key));
 
-    for (const char *name : {"Drive1", "Dir1", "File1", "Command2"}) {
-        QWidget *control = chooser->findChild<QWidget *>(name);
-        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
-            QTest::keyClick(control, key);
-            QVERIFY2(chooser->isVisible(), name);
-        }
-    }
-    // "Tamam" with no picture clicked would ask for one: Enter does not press it.
-    QTest::keyClick(chooserButton(chooser, "Command1"), Qt::Key_Return);
-    QVERIFY(platform().messages.isEmpty());
-    QVERIFY(chooser->isVisible());
+    QCOMPARE(chooser->isVisible(), !hides);
+    QCOMPARE(platform().messages.size(), asksForPicture ? 1 : 0);
+    if (asksForPicture)
+        QCOMPARE(platform().messages.front().text,
+                 QStringLiteral("Önce bir grafik dosyası seçiniz."));
 }
 
 void TestGraphChooser::joinGraphPath_data()

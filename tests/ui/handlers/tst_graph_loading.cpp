@@ -1,6 +1,7 @@
 #include "tests/support/graph_picture_files.h"
 #include "tests/support/main_window_test.h"
 #include "tests/support/real_failures.h"
+#include "tests/support/sample_calibration.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/graphfile/graph_chooser_window.h"
 #include "ui/handlers/graph_opening.h"
@@ -95,6 +96,7 @@ private slots:
     void pasteWithTextOrNoPictureDoesNothing();
     void pictureNamesLongerThanFilesTakeAreRefused_data();
     void pictureNamesLongerThanFilesTakeAreRefused();
+    void nameThatIsNoUtf8OpensByItsBytes_data();
     void nameThatIsNoUtf8OpensByItsBytes();
     void failedPasteLeavesNoFileAndNamesTheFolder_data();
     void failedPasteLeavesNoFileAndNamesTheFolder();
@@ -203,7 +205,8 @@ void TestGraphLoading::confirmUnlocksNamesAndKeepsTheRest()
     const MainWindowControls &c = form().controls();
     DigitizerState &state = form().state();
 
-    // What the user did meanwhile, which confirming leaves as it is.
+    // What the user did meanwhile to the graph before: confirming gives the panel up for the
+    // new picture, and keeps only the state's positions, which no longer count as assigned.
     c.x0ValueBox->setText("10");
     c.x0Label->setText("1320");
     c.yLogarithmicBox->setChecked(true);
@@ -233,11 +236,12 @@ void TestGraphLoading::confirmUnlocksNamesAndKeepsTheRest()
     QVERIFY(platform().messages.isEmpty());
 
     QCOMPARE(state.lineNumber, 0);
-    QCOMPARE(c.x0ValueBox->text(), QStringLiteral("10"));
-    QCOMPARE(c.x0Label->text(), QStringLiteral("1320"));
-    QVERIFY(c.yLogarithmicBox->isChecked());
+    QCOMPARE(c.x0ValueBox->text(), QString());
+    QCOMPARE(c.x0Label->text(), QStringLiteral("x0"));
+    QVERIFY(!c.yLogarithmicBox->isChecked());
     QVERIFY(!c.xLogarithmicBox->isChecked());
     QCOMPARE(state.refY1Pos, 450.0f);
+    QVERIFY(!state.assigned.y1);
     // The list belongs to the picture: another picture starts it empty.
     QCOMPARE(values->findChild<QAbstractItemView *>("List1")->model()->rowCount(), 0);
     QCOMPARE(c.canvas->picture().size(), QSize(300, 200));
@@ -251,7 +255,8 @@ void TestGraphLoading::pointsFileOfTheCurrentLine_data()
     QTest::addColumn<QString>("pointsFile");
 
     QTest::newRow("no line started") << 0 << "kucuk_0.txt";
-    QTest::newRow("three lines started meanwhile") << 3 << "kucuk_3.txt";
+    // They belong to the graph before: the confirmed one starts at line 0.
+    QTest::newRow("three lines started meanwhile") << 3 << "kucuk_0.txt";
 }
 
 void TestGraphLoading::pointsFileOfTheCurrentLine()
@@ -262,6 +267,7 @@ void TestGraphLoading::pointsFileOfTheCurrentLine()
     makeWindow();
     startWithPicture(form(), "kucuk.gif");
     // The chooser is modeless: lines can be started while it is open.
+    testing::calibrateSampleGraph(form());
     for (int i = 0; i < linesStarted; ++i)
         form().controls().nextLineButton->click();
     QCOMPARE(form().state().lineNumber, linesStarted);
@@ -271,7 +277,7 @@ void TestGraphLoading::pointsFileOfTheCurrentLine()
 
     QCOMPARE(QString::fromStdString(form().state().pointsFileName), pointsFile);
     QCOMPARE(form().controls().pointsFileLabel->text(), pointsFile);
-    QCOMPARE(form().state().lineNumber, linesStarted);
+    QCOMPARE(form().state().lineNumber, 0);
 }
 
 void TestGraphLoading::samePictureTwiceSameNames()
@@ -321,6 +327,7 @@ void TestGraphLoading::everyFormatNamesItsPointsFiles()
     // Placed as for any picture: the x0 box under the canvas's bottom left corner.
     QCOMPARE(c.x0ValueBox->pos(), c.canvas->geometry().bottomLeft() + QPoint(0, 11));
 
+    testing::calibrateSampleGraph(form());
     c.nextLineButton->click();
     QCOMPARE(QString::fromStdString(form().state().pointsFileName), firstLineFile);
     QCOMPARE(c.pointsFileLabel->text(), firstLineFile);
@@ -414,6 +421,7 @@ void TestGraphLoading::noPointGoesIntoAnotherPicturesFile()
     GraphChooserWindow *chooser = qobject_cast<GraphChooserWindow *>(
         form().windows().loaded(SecondaryWindow::GraphChooserWindow));
     pressTamam(chooser);
+    testing::calibrateSampleGraph(form());
     const std::map<QString, QPoint> placed = positions(form());
     const QSize canvasSize = c.canvas->size();
     const QImage confirmed = c.canvas->picture();
@@ -572,11 +580,20 @@ void TestGraphLoading::pictureNamesLongerThanFilesTakeAreRefused()
     QVERIFY(form().state().graphPath.empty());
 }
 
+void TestGraphLoading::nameThatIsNoUtf8OpensByItsBytes_data()
+{
+    QTest::addColumn<bool>("relative");
+    QTest::newRow("named with its folder") << false;
+    QTest::newRow("named in the working folder") << true;
+}
+
 // A Latin-5 "grafık.png" copied from an old disk: its name is no UTF-8. Named on the command
-// line it opens by its bytes, its points files carry the same bytes, and the names are shown
-// with the byte that is no UTF-8 escaped, never replaced; a broken one is refused by that name.
+// line, with its folder or without, it opens by its bytes, its points files carry the same
+// bytes, and the names are shown with the byte that is no UTF-8 escaped, never replaced; a
+// broken one is refused by that name.
 void TestGraphLoading::nameThatIsNoUtf8OpensByItsBytes()
 {
+    QFETCH(bool, relative);
     const QByteArray good = QByteArray(QFile::encodeName(workingFolder())) + "/graf\xFDk.png";
     const QByteArray broken = QByteArray(QFile::encodeName(workingFolder())) + "/bozuk\xFD.bmp";
     const QByteArray picture = encoded(solidImage(120, 90, Qt::green), "PNG");
@@ -588,7 +605,7 @@ void TestGraphLoading::nameThatIsNoUtf8OpensByItsBytes()
         ::close(fd);
     }
     char program[] = "tarlen";
-    QByteArray goodArgument = good;
+    QByteArray goodArgument = relative ? QByteArray("graf\xFDk.png") : good;
     char *argv[] = {program, goodArgument.data()};
     const CommandLine line = parseCommandLine(commandLineArguments(2, argv));
     QVERIFY(line.picture);
@@ -601,7 +618,7 @@ void TestGraphLoading::nameThatIsNoUtf8OpensByItsBytes()
              QByteArray("graf\xFDk_0.txt"));
     QCOMPARE(form().controls().pointsFileLabel->text(), QStringLiteral("graf\\xFDk_0.txt"));
 
-    QVERIFY(!openGraphPicture(form(), pathFromBytes(broken)));
+    QVERIFY(!openGraphPicture(form(), pathFromBytes(relative ? "bozuk\xFD.bmp" : broken)));
     QCOMPARE(platform().messages.size(), 1);
     const QString text = platform().messages.first().text;
     QVERIFY2(text.contains(QStringLiteral("bozuk\\xFD.bmp\" açılamadı")), qPrintable(text));

@@ -1,7 +1,9 @@
 #include "tests/support/fake_platform.h"
 #include "tests/support/main_window_test.h"
 #include "tests/support/real_failures.h"
+#include "tests/support/sample_calibration.h"
 #include "ui/canvas/graph_canvas.h"
+#include "ui/handlers/graph_opening.h"
 #include "ui/handlers/main_window_controls.h"
 #include "ui/main/digitizer_window.h"
 
@@ -67,6 +69,7 @@ class TestLineCommands : public testing::MainWindowTest {
     Q_OBJECT
 
 private slots:
+    void init();
     void threeLinesOnGraf();
     void listColourFollowsTheLine_data();
     void listColourFollowsTheLine();
@@ -80,6 +83,13 @@ private slots:
     void lineLabelFollowsAGraphChange();
     void clearSymbolsWipesOnlyTheMarkers();
 };
+
+void TestLineCommands::init()
+{
+    MainWindowTest::init();
+    // A line starts only on a calibration that gives values: the sample graph's.
+    testing::calibrateSampleGraph(form());
+}
 
 void TestLineCommands::threeLinesOnGraf()
 {
@@ -330,8 +340,8 @@ void TestLineCommands::deleteLastFailures()
              inPlace == InPlace::Nothing ? 0 : 1);
 }
 
-// A graph change abandoned with "Vazgeç" leaves the current file named, and delete-last
-// rewrites exactly that file: no file of line 0 comes into being.
+// A graph change abandoned with "Vazgeç" leaves the line and its file as they were, and
+// delete-last rewrites exactly that file: no file of line 0 comes into being.
 void TestLineCommands::deleteLastAfterAbandonedGraphChange()
 {
     const MainWindowControls &c = form().controls();
@@ -347,7 +357,7 @@ void TestLineCommands::deleteLastAfterAbandonedGraphChange()
     QVERIFY(chooser);
     QTest::mouseClick(chooser->findChild<QPushButton *>(QStringLiteral("Command2")),
                       Qt::LeftButton);
-    QCOMPARE(state.lineNumber, std::int16_t{0});
+    QCOMPARE(state.lineNumber, std::int16_t{2});
     QTest::mouseClick(c.deleteLastPointButton, Qt::LeftButton);
 
     QVERIFY(platform().messages.isEmpty());
@@ -357,7 +367,8 @@ void TestLineCommands::deleteLastAfterAbandonedGraphChange()
     QCOMPARE(c.pointsFileLabel->text(), QStringLiteral("graf_2.txt"));
 }
 
-// "Çizgi" always shows the line number: a graph change sets both back to 0.
+// "Çizgi" always shows the line number: opening the chooser leaves both, a confirmed graph sets
+// both back to 0.
 void TestLineCommands::lineLabelFollowsAGraphChange()
 {
     const MainWindowControls &c = form().controls();
@@ -365,9 +376,15 @@ void TestLineCommands::lineLabelFollowsAGraphChange()
     QCOMPARE(c.lineNumberLabel->text(), QStringLiteral("2"));
 
     QTest::mouseClick(c.changeGraphButton, Qt::LeftButton);
+    QCOMPARE(form().state().lineNumber, std::int16_t{2});
+    QCOMPARE(c.lineNumberLabel->text(), QStringLiteral("2"));
+
+    QVERIFY(c.canvas->picture().save(QStringLiteral("yeni.bmp"), "BMP"));
+    QVERIFY(openGraphPicture(form(), QStringLiteral("yeni.bmp")));
     QCOMPARE(form().state().lineNumber, std::int16_t{0});
     QCOMPARE(c.lineNumberLabel->text(), QStringLiteral("0"));
 
+    testing::calibrateSampleGraph(form());
     QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
     QCOMPARE(c.lineNumberLabel->text(), QStringLiteral("1"));
 }

@@ -368,8 +368,8 @@ void TestPdfOpening::herKoseGivesOneRecordPerVertex()
     QVERIFY(window);
     auto *byVertices = window->findChild<QRadioButton *>(QStringLiteral("byVertices"));
     QVERIFY(byVertices);
-    QCOMPARE(byVertices->text(), QStringLiteral("Her &köşe"));
-    QCOMPARE(QKeySequence::mnemonic(byVertices->text()), QKeySequence(Qt::ALT | Qt::Key_K));
+    QCOMPARE(byVertices->text(), QStringLiteral("&Her köşe"));
+    QCOMPARE(QKeySequence::mnemonic(byVertices->text()), QKeySequence(Qt::ALT | Qt::Key_H));
     byVertices->setChecked(true);
 
     // A press beside the fifth vertex (page 118.1, 100 from the top) picks the drawn curve.

@@ -124,21 +124,16 @@ void TestPointCapture::pressOnStartedLine()
 void TestPointCapture::pressBeforeAnyReference_data()
 {
     QTest::addColumn<bool>("yLogarithmic");
-    QTest::addColumn<QByteArray>("record");
-    QTest::addColumn<QString>("entry");
 
-    // Unassigned positions are all 0: neither rule has a span to divide by, so no value comes.
-    QTest::newRow("linear axes") << false << QByteArray("NaN  NaN\r\n")
-                                 << QStringLiteral(" 1   NaN    NaN");
-    QTest::newRow("y logarithmic")
-        << true << QByteArray("NaN  NaN\r\n") << QStringLiteral(" 1   NaN    NaN");
+    // Unassigned positions are all 0: neither rule has a span to divide by, so no value comes,
+    // and no record is made of it.
+    QTest::newRow("linear axes") << false;
+    QTest::newRow("y logarithmic") << true;
 }
 
 void TestPointCapture::pressBeforeAnyReference()
 {
     QFETCH(bool, yLogarithmic);
-    QFETCH(QByteArray, record);
-    QFETCH(QString, entry);
 
     const MainWindowControls &c = form().controls();
     c.yLogarithmicBox->setCheckState(yLogarithmic ? Qt::Checked : Qt::Unchecked);
@@ -148,8 +143,14 @@ void TestPointCapture::pressBeforeAnyReference()
 
     pressAt(form(), 1875, 4005);
 
-    QCOMPARE(fileBytes(QStringLiteral("_1.txt")), record);
-    QCOMPARE(valuesEntries(form()), QStringList{entry});
+    QCOMPARE(fileBytes(QStringLiteral("_1.txt")), QByteArray("<missing>"));
+    QCOMPARE(valuesEntries(form()), QStringList{});
+    QCOMPARE(platform().messages.size(), 1);
+    QVERIFY2(platform().messages.first().text.startsWith(
+                 QStringLiteral("Nokta kaydedilmedi: ölçeklendirme noktalara değer vermiyor.\n"
+                                "x0 atanmadı")),
+             qPrintable(platform().messages.first().text));
+    // The readout still shows that the position has no values.
     QCOMPARE(c.realXBox->text(), QStringLiteral("NaN"));
     QCOMPARE(c.realYBox->text(), QStringLiteral("NaN"));
 }

@@ -260,6 +260,7 @@ void TestRecordsTruth::batchShowsANameThatIsNoUtf8Escaped()
     QVERIFY2(
         openGraphPicture(form(), pathFromBytes(name)),
         qPrintable(platform().messages.isEmpty() ? QString() : platform().messages.last().text));
+    calibrate(form());
     runStep(form(), QStringLiteral("next"), 0);
     runStep(form(), QStringLiteral("batch"), 0);
     QCOMPARE(form().controls().pointsFileLabel->text(), QStringLiteral("graf\\xFDk_1.txt"));
@@ -278,15 +279,23 @@ void TestRecordsTruth::keysOverTheCanvasNeverActivateAButton_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("records"); // in grafik_1.txt afterwards
     QTest::addColumn<QString>("line");
-    QTest::addColumn<bool>("moves"); // the canvas reports the pointer nudged
+    QTest::addColumn<bool>("moves");  // the canvas reports the pointer nudged
+    QTest::addColumn<bool>("over");   // the pointer is over the canvas
+    QTest::addColumn<int>("presses"); // on the canvas before the button
     QTest::newRow("Space after Son Noktayı Sil presses")
-        << "Command1" << int(Qt::Key_Space) << 1 << "1" << false;
+        << "Command1" << int(Qt::Key_Space) << 1 << "1" << false << true << 1;
     QTest::newRow("Space after İlk / Başka Çizgi presses")
-        << "Command8" << int(Qt::Key_Space) << 2 << "1" << false;
+        << "Command8" << int(Qt::Key_Space) << 2 << "1" << false << true << 1;
     QTest::newRow("an arrow after Son Noktayı Sil moves the pointer")
-        << "Command1" << int(Qt::Key_Left) << 0 << "1" << true;
+        << "Command1" << int(Qt::Key_Left) << 0 << "1" << true << true << 1;
     QTest::newRow("an arrow after İlk / Başka Çizgi moves the pointer")
-        << "Command8" << int(Qt::Key_Down) << 1 << "1" << true;
+        << "Command8" << int(Qt::Key_Down) << 1 << "1" << true << true << 1;
+    QTest::newRow("Space off the canvas after Son Noktayı Sil deletes nothing more")
+        << "Command1" << int(Qt::Key_Space) << 1 << "1" << false << false << 2;
+    QTest::newRow("Space off the canvas after İlk / Başka Çizgi starts no line")
+        << "Command8" << int(Qt::Key_Space) << 1 << "1" << false << false << 1;
+    QTest::newRow("an arrow off the canvas after Son Noktayı Sil moves nothing")
+        << "Command1" << int(Qt::Key_Right) << 1 << "1" << false << false << 2;
 }
 
 void TestRecordsTruth::keysOverTheCanvasNeverActivateAButton()
@@ -296,11 +305,14 @@ void TestRecordsTruth::keysOverTheCanvasNeverActivateAButton()
     QFETCH(int, records);
     QFETCH(QString, line);
     QFETCH(bool, moves);
+    QFETCH(bool, over);
+    QFETCH(int, presses);
     writePicture(kPicture);
     QVERIFY(openGraphPicture(form(), kPicture));
     calibrate(form());
     runStep(form(), QStringLiteral("next"), 0);
-    runStep(form(), QStringLiteral("press"), 0);
+    for (int i = 0; i < presses; ++i)
+        runStep(form(), QStringLiteral("press"), 0);
     auto *clicked = form().findChild<QPushButton *>(button);
     QVERIFY(clicked);
     if (button == "Command1") {
@@ -316,6 +328,11 @@ void TestRecordsTruth::keysOverTheCanvasNeverActivateAButton()
     QTest::mouseMove(canvas, QPoint(140, 150));
     QTest::mouseMove(canvas, QPoint(150, 150));
     QTRY_VERIFY(canvas->underMouse());
+    if (!over) {
+        QWidget *beside = form().controls().lineNumberLabel;
+        QTest::mouseMove(beside, QPoint(2, 2));
+        QTRY_VERIFY(!canvas->underMouse());
+    }
     QSignalSpy moved(canvas, &GraphCanvas::mouseMoved);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
     QCOMPARE(!moved.isEmpty(), moves);

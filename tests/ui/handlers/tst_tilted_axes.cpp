@@ -118,6 +118,7 @@ void TestTiltedAxes::startsClearedAndLocksWithThePanel()
     QVERIFY(!c.showScaleBox->isChecked());
     QVERIFY(c.tiltedAxesBox->isEnabled());
 
+    openAndCalibrate();
     QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
     QVERIFY(!c.tiltedAxesBox->isEnabled());
     // The grid is a view of the calibration, not part of it: it may be shown while digitizing.

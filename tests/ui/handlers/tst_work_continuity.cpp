@@ -11,6 +11,7 @@
 
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -194,6 +195,10 @@ private slots:
     void secondWindowOnThePictureLeavesTheWorkFileToTheFirst();
     void largeResumeAnswersAndHoldsInputUntilDone_data();
     void largeResumeAnswersAndHoldsInputUntilDone();
+    void withoutALockNoWindowMovesFilesAside_data();
+    void withoutALockNoWindowMovesFilesAside();
+    void pointsFileEndingWithoutLineEndIsListedAsItIsKept_data();
+    void pointsFileEndingWithoutLineEndIsListedAsItIsKept();
 };
 
 void TestWorkContinuity::evetBringsTheWorkBackAndTheNextPressWritesTheSame()
@@ -357,8 +362,7 @@ void TestWorkContinuity::writeFailureIsShownOnceAndDigitizingGoesOn()
     QVERIFY(openGraphPicture(form(), kPicture));
     std::unique_ptr<testing::FileSizeLimit> limit;
     const MainWindowControls &c = form().controls();
-    testing::pressAt(form(), 1320, 4170);
-    QTest::mouseClick(c.x0AssignButton, Qt::LeftButton);
+    calibrate(form());
     QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
     const QByteArray work = testing::fileBytes(kWork);
     // Room for the points file's records, none for a longer work file.
@@ -385,8 +389,7 @@ void TestWorkContinuity::batchOfPointsIsWrittenOnceAndDeleteLastKeepsItsMarker()
     writePicture();
     QVERIFY(openGraphPicture(form(), kPicture));
     const MainWindowControls &c = form().controls();
-    testing::pressAt(form(), 1320, 4170);
-    QTest::mouseClick(c.x0AssignButton, Qt::LeftButton);
+    calibrate(form());
     QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
     testing::pressAt(form(), 1500, 3990);
     QTest::mouseClick(c.deleteLastPointButton, Qt::LeftButton); // its record goes, its marker stays
@@ -404,15 +407,14 @@ void TestWorkContinuity::batchOfPointsIsWrittenOnceAndDeleteLastKeepsItsMarker()
     QCOMPARE(testing::fileBytes(QStringLiteral("grafik_1.txt")).count('\n'), 2);
 }
 
-// "&Ekle" of the automatic extraction keeps its points, with their fractions, and "&Geri Al"
+// "Ekle" of the automatic extraction keeps its points, with their fractions, and "Geri Al"
 // takes them away again with their markers.
 void TestWorkContinuity::extractionAddAndUndoAreKept()
 {
     writePicture();
     QVERIFY(openGraphPicture(form(), kPicture));
     const MainWindowControls &c = form().controls();
-    testing::pressAt(form(), 1320, 4170);
-    QTest::mouseClick(c.x0AssignButton, Qt::LeftButton);
+    calibrate(form());
     QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
     testing::pressAt(form(), 1500, 3990);
 
@@ -539,4 +541,95 @@ void TestWorkContinuity::largeResumeAnswersAndHoldsInputUntilDone()
 }
 
 QTEST_MAIN(TestWorkContinuity)
+void TestWorkContinuity::withoutALockNoWindowMovesFilesAside_data()
+{
+    QTest::addColumn<QString>("lockIs");
+    QTest::newRow("a folder at the lock's name") << "folder";
+    QTest::newRow("a FIFO at the lock's name") << "fifo";
+}
+
+// Where the lock of a picture's work cannot be taken, a second window on the picture cannot
+// tell the first is there: its "Hayır" moves none of the files the first writes, and it says
+// its records go to points files another window may write too.
+void TestWorkContinuity::withoutALockNoWindowMovesFilesAside()
+{
+    QFETCH(QString, lockIs);
+    const QString lock = kWork + "-kilit";
+    if (lockIs == "folder")
+        QVERIFY(QDir().mkdir(lock));
+    else
+        QVERIFY(testing::makeFifo(lock.toStdString()));
+    writePicture();
+    QVERIFY(openGraphPicture(form(), kPicture));
+    const QString shared = QStringLiteral("aynı nokta dosyalarına eklenir");
+    QCOMPARE(messagesContaining(platform(), shared), 0); // no work of the picture yet
+    calibrate(form());
+    QTest::mouseClick(form().controls().nextLineButton, Qt::LeftButton);
+    testing::pressAt(form(), 1875, 4005);
+    testing::pressAt(form(), 2400, 3000);
+    const QByteArray work = testing::fileBytes(kWork);
+    const QByteArray records = testing::fileBytes(QStringLiteral("grafik_1.txt"));
+    QVERIFY(workOf(work));
+    QCOMPARE(records.count('\n'), 2);
+
+    platform().answer = false;
+    DigitizerWindow second(platform());
+    second.startUp();
+    QVERIFY(openGraphPicture(second, kPicture));
+    QCOMPARE(messagesContaining(platform(), shared), 1);
+    QCOMPARE(testing::fileBytes(kWork), work);
+    QCOMPARE(testing::fileBytes(QStringLiteral("grafik_1.txt")), records);
+    QCOMPARE(testing::fileBytes(kWork + ".1"), QByteArray("<missing>"));
+    QCOMPARE(testing::fileBytes(QStringLiteral("grafik_1.txt.1")), QByteArray("<missing>"));
+
+    // The first window's next press still lands in the file it wrote, after its records.
+    testing::pressAt(form(), 3300, 2100);
+    const QByteArray after = testing::fileBytes(QStringLiteral("grafik_1.txt"));
+    QVERIFY(after.startsWith(records));
+    QCOMPARE(after.count('\n'), 3);
+    QVERIFY(workOf(testing::fileBytes(kWork)));
+}
+
+void TestWorkContinuity::pointsFileEndingWithoutLineEndIsListedAsItIsKept_data()
+{
+    QTest::addColumn<QByteArray>("end");    // what replaces the file's last line end
+    QTest::addColumn<int>("kept");          // records in the file after the next press
+    QTest::addColumn<QString>("cutNotice"); // empty: nothing is cut and nothing said
+    QTest::newRow("last record saved without its line end") << QByteArray() << 5 << QString();
+    QTest::newRow("last record without its line feed") << QByteArray("\r") << 5 << QString();
+    QTest::newRow("a part of a record a kill left")
+        << QByteArray("\r\n32") << 5 << QStringLiteral("\"32\", 2 bayt");
+}
+
+// A points file whose last record has no line end, as an editor saves it, and the work goes on
+// with "Evet": the values list lists what the file keeps, the next press keeps the whole record
+// (its line end is added), and a part of a record is cut with a message naming its bytes.
+void TestWorkContinuity::pointsFileEndingWithoutLineEndIsListedAsItIsKept()
+{
+    QFETCH(QByteArray, end);
+    QFETCH(int, kept);
+    QFETCH(QString, cutNotice);
+    writePicture();
+    writeLargeWork(4);
+    const QString points = QStringLiteral("grafik_1.txt");
+    QByteArray records = testing::fileBytes(points);
+    records.chop(2);
+    writeFile(points, records + end);
+
+    QVERIFY(openGraphPicture(form(), kPicture));
+    QCOMPARE(platform().questions.size(), 1);
+    QCOMPARE(platform().messages.size(), 0);
+    QCOMPARE(listedValues(form()).size(), 4);
+    testing::pressAt(form(), 3000, 2000);
+
+    const QByteArray after = testing::fileBytes(points);
+    QVERIFY2(after.endsWith("\r\n"), after.right(40).constData());
+    QCOMPARE(after.count('\n'), kept);
+    QVERIFY(after.startsWith(records));
+    QCOMPARE(listedValues(form()).size(), kept);
+    QCOMPARE(platform().messages.size(), cutNotice.isEmpty() ? 0 : 1);
+    if (!cutNotice.isEmpty())
+        QCOMPARE(messagesContaining(platform(), cutNotice), 1);
+}
+
 #include "tst_work_continuity.moc"

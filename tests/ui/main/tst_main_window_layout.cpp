@@ -19,7 +19,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
-#include <set>
 
 using namespace tarlen;
 
@@ -68,8 +67,8 @@ private slots:
     void tabOrderSkipsTheHiddenGroup();
     void accessKeysClickTheirButtons_data();
     void accessKeysClickTheirButtons();
-    void addedControlsHaveTipsNamingTheirKeys_data();
-    void addedControlsHaveTipsNamingTheirKeys();
+    void everyControlHasATipNamingItsKeys_data();
+    void everyControlHasATipNamingItsKeys();
 };
 
 void TestMainWindowLayout::storedControls_data()
@@ -358,56 +357,47 @@ void TestMainWindowLayout::accessKeysClickTheirButtons()
     QCOMPARE(platform().endProgramCalls, name == u"Command2" ? 1 : 0);
 }
 
-void TestMainWindowLayout::addedControlsHaveTipsNamingTheirKeys_data()
+void TestMainWindowLayout::everyControlHasATipNamingItsKeys_data()
 {
     QTest::addColumn<bool>("mainWindow");
     QTest::newRow("main window") << true;
     QTest::newRow("Otomatik Çıkarım") << false;
 }
 
-// The controls of the first window carry no tips; every control added since does, in one line,
-// naming the keys it answers to, so that a user finds it from the window itself.
-void TestMainWindowLayout::addedControlsHaveTipsNamingTheirKeys()
+// Every control the user sees carries a tip, in one line, naming the keys it answers to, so
+// that a user finds them from the window itself; a command of the main window says what it does
+// to the files.
+void TestMainWindowLayout::everyControlHasATipNamingItsKeys()
 {
     QFETCH(bool, mainWindow);
 
     std::unique_ptr<ExtractionWindow> extraction;
-    QList<QWidget *> added;
+    QList<QWidget *> controls;
     if (mainWindow) {
         startWindow();
-        const std::set<QString> stored = {
-            "Command1",  "Command2",  "Command3",  "Command4",  "Command5",  "Command6",
-            "Command7",  "Command8",  "Command9",  "Command10", "Command11", "Command12",
-            "Command13", "Command14", "Command15", "Command18", "Frame1",    "Frame2",
-            "Frame3",    "Frame4",    "Picture1",  "Picture2",  "Picture3",  "Picture4",
-            "Picture5",  "Label3",    "Label4",    "Label5",    "Label6",    "Label7",
-            "Label8",    "Label9",    "Label10",   "Label11",   "Label12",   "Label13",
-            "Label14",   "Label15",   "Label16",   "Label19",   "Label20",   "Label21",
-            "Option1",   "Option2",   "Option3",   "Option4",   "Option5",   "Option6",
-            "Option7",   "Option8",   "Option9",   "Check1",    "Check2",    "Text1",
-            "Text2",     "Text3",     "Text4",     "Text5",     "Text6",     "Text7",
-            "VScroll1",  "Line1"};
         for (QWidget *control : form().findChildren<QWidget *>()) {
-            // The window's own controls and those in its frames, not the parts of a control.
+            // The window's own controls and those in its frames, not the parts of a control,
+            // nor a separator line or a control the user never sees.
             QWidget *parent = control->parentWidget();
             const bool onTheWindow = parent == &form() || qobject_cast<QGroupBox *>(parent);
-            if (onTheWindow && !control->isWindow() && !stored.contains(control->objectName()))
-                added.append(control);
+            const bool decoration = control->metaObject() == &QFrame::staticMetaObject;
+            if (onTheWindow && !control->isWindow() && !decoration && !control->isHidden())
+                controls.append(control);
         }
-        for (const char *name : {"LabelZoom", "Command19", "CommandAxes", "CheckTiltedAxes",
-                                 "CheckShowScale", "CheckPerspective", "FramePlanePoints"})
-            QVERIFY2(added.contains(form().findChild<QWidget *>(name)), name);
+        for (const char *name : {"Command3", "Picture1", "Text4", "Option5", "Frame3", "Label19",
+                                 "LabelZoom", "Command19", "CheckTiltedAxes", "CheckPerspective"})
+            QVERIFY2(controls.contains(form().findChild<QWidget *>(name)), name);
     } else {
         extraction = std::make_unique<ExtractionWindow>();
         for (QWidget *control : extraction->findChildren<QWidget *>())
             if (qobject_cast<QAbstractButton *>(control) ||
                 qobject_cast<QAbstractSpinBox *>(control) || qobject_cast<QLineEdit *>(control))
                 if (!control->parentWidget()->inherits("QAbstractSpinBox"))
-                    added.append(control);
-        QVERIFY(!added.isEmpty());
+                    controls.append(control);
+        QVERIFY(!controls.isEmpty());
     }
 
-    for (const QWidget *control : added) {
+    for (const QWidget *control : controls) {
         const QString name = control->objectName().isEmpty() ? control->metaObject()->className()
                                                              : control->objectName();
         const QString tip = control->toolTip();
@@ -415,6 +405,9 @@ void TestMainWindowLayout::addedControlsHaveTipsNamingTheirKeys()
         QVERIFY2(!tip.contains(u'\n'), qPrintable(name + "'s tip is more than a line"));
         for (const QString &key : keysOf(control))
             QVERIFY2(tip.contains(key), qPrintable(name + "'s tip does not name " + key));
+        if (mainWindow && qobject_cast<const QPushButton *>(control))
+            QVERIFY2(tip.contains(QStringLiteral("dosya")),
+                     qPrintable(name + "'s tip does not say what it does to the files"));
     }
 }
 

@@ -179,7 +179,7 @@ void TestSecondaryWindows::controlLayout_data()
     row("Form2", "Label2", QRect(32, 96, 361, 25));
     row("Form2", "Command2", QRect(168, 144, 97, 33), QStringLiteral("Geri dön"));
 
-    row("Form4", "Command1", QRect(72, 528, 193, 33), QStringLiteral("Bu Pencereyi &Kapat"));
+    row("Form4", "Command1", QRect(72, 528, 193, 33), QStringLiteral("Bu &Pencereyi Kapat"));
     row("Form4", "Text5", QRect(16, 64, 313, 417));
     row("Form4", "Label2", QRect(24, 496, 401, 17),
         QStringLiteral("Öneri ve eleştirilerinizi programın yazarına iletirseniz seviniriz."));
@@ -191,7 +191,7 @@ void TestSecondaryWindows::controlLayout_data()
 
     // Picture boxes and images take their pictures' sizes.
     row("AddressForm", "Picture1", QRect(320, 17, 286, 203));
-    row("AddressForm", "Command1", QRect(112, 216, 153, 49), QStringLiteral("Bu Pencereyi &Kapat"));
+    row("AddressForm", "Command1", QRect(112, 216, 153, 49), QStringLiteral("Bu &Pencereyi Kapat"));
     row("AddressForm", "Image5", QRect(64, 8, 243, 202));
     row("AddressForm", "Image3", QRect(28, 48, 32, 32));
     row("AddressForm", "Image1", QRect(29, 115, 32, 32));
@@ -280,12 +280,12 @@ void TestSecondaryWindows::closeButtonHides_data()
                                           << "Command2" << false << true;
     QTest::newRow("Form4/Command1 click") << "Form4"
                                           << "Command1" << false << false;
-    QTest::newRow("Form4/Command1 Alt+K") << "Form4"
-                                          << "Command1" << true << false;
+    QTest::newRow("Form4/Command1 access key") << "Form4"
+                                               << "Command1" << true << false;
     QTest::newRow("AddressForm/Command1 click") << "AddressForm"
                                                 << "Command1" << false << true;
-    QTest::newRow("AddressForm/Command1 Alt+K") << "AddressForm"
-                                                << "Command1" << true << true;
+    QTest::newRow("AddressForm/Command1 access key") << "AddressForm"
+                                                     << "Command1" << true << true;
 }
 
 void TestSecondaryWindows::closeButtonHides()
@@ -307,9 +307,11 @@ void TestSecondaryWindows::closeButtonHides()
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
     auto *pushButton = qobject_cast<QPushButton *>(control(form.get(), button));
     QVERIFY(pushButton);
-    if (useAccessKey)
-        QTest::keyClick(form.get(), Qt::Key_K, Qt::AltModifier);
-    else
+    if (useAccessKey) {
+        const QKeySequence access = QKeySequence::mnemonic(pushButton->text());
+        QVERIFY(!access.isEmpty());
+        QTest::keyClick(form.get(), access[0].key(), access[0].keyboardModifiers());
+    } else
         QTest::mouseClick(pushButton, Qt::LeftButton);
 
     QTRY_VERIFY(!form->isVisible()); // an access key clicks the button after a short flash
@@ -548,7 +550,8 @@ void TestSecondaryWindows::guideTextMentions_data()
         "Farklı Eksen", "x Logaritmik", "Kaydet", "Windows Büyüteci", "Büyüteç",
         "fare tekerleğiyle 2 ile 8 kat", "Simgeleri Temizle", "Son Noktayı Sil",
         "Eğik eksenler", "Ölçeği göster", "Otomatik Çıkar", "Alt+O", "Ctrl++", "Ctrl+-", "Ctrl+0",
-        "Boşluk", "grafik.tarlen", "Kaldığınız yerden devam edilsin mi?", "Ctrl+C", "Kopyala"};
+        "Boşluk", "grafik.tarlen", "Kaldığınız yerden devam edilsin mi?", "Ctrl+C", "Kopyala",
+        "Alt+I", "Esc ile kapanır", "yanındaki pencerelerde de"};
     // clang-format on
     for (const char *phrase : phrases)
         QTest::addRow("%s", phrase) << QString::fromUtf8(phrase);

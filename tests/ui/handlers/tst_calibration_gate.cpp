@@ -1,0 +1,417 @@
+#include "core/files/file_digest.h"
+#include "core/work/work_file_format.h"
+#include "tests/support/fake_platform.h"
+#include "tests/support/main_window_test.h"
+#include "ui/canvas/graph_canvas.h"
+#include "ui/handlers/automatic_extraction.h"
+#include "ui/handlers/graph_opening.h"
+#include "ui/handlers/main_window_controls.h"
+#include "ui/main/digitizer_window.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+using namespace tarlen;
+using namespace tarlen::testing;
+
+namespace {
+
+// Where a record would come from.
+enum class RecordPath { Press, Add, NextLine };
+
+// A calibration as the user leaves it: which assign buttons were not pressed, what the boxes
+// hold, the axis boxes, and where x1 and y1 were pressed. The rest is the sample graph's.
+struct Calibration {
+    QStringList unassigned;
+    QString x0 = QStringLiteral("10");
+    QString x1 = QStringLiteral("60");
+    QString y0 = QStringLiteral("0.1");
+    QString y1 = QStringLiteral("1e5");
+    Qt::CheckState xLog = Qt::Unchecked;
+    Qt::CheckState yLog = Qt::Checked;
+    bool tilted = false;
+    QPoint x1At{6870, 4170};
+    QPoint y1At{1320, 450};
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(RecordPath)
+Q_DECLARE_METATYPE(Calibration)
+
+namespace {
+
+const QString kPicture = QStringLiteral("grafik.png");
+const QString kWork = QStringLiteral("grafik.tarlen");
+const QString kLine1 = QStringLiteral("grafik_1.txt");
+
+// Presses each reference's place and its assign button, as the user does, then fills the boxes.
+void calibrateThroughTheWindow(DigitizerWindow &form, const Calibration &calibration)
+{
+    const MainWindowControls &c = form.controls();
+    const struct {
+        const char *name;
+        QPushButton *button;
+        QPoint at;
+    } references[] = {
+        {"x0", c.x0AssignButton, {1320, 4170}},
+        {"y0", c.y0AssignButton, {1320, 4170}},
+        {"x1", c.x1AssignButton, calibration.x1At},
+        {"y1", c.y1AssignButton, calibration.y1At},
+    };
+    for (const auto &reference : references) {
+        if (calibration.unassigned.contains(QLatin1String(reference.name)))
+            continue;
+        pressAt(form, reference.at.x(), reference.at.y());
+        QTest::mouseClick(reference.button, Qt::LeftButton);
+    }
+    c.x0ValueBox->setText(calibration.x0);
+    c.x1ValueBox->setText(calibration.x1);
+    c.y0ValueBox->setText(calibration.y0);
+    c.y1ValueBox->setText(calibration.y1);
+    c.xLogarithmicBox->setCheckState(calibration.xLog);
+    c.yLogarithmicBox->setCheckState(calibration.yLog);
+    c.tiltedAxesBox->setChecked(calibration.tilted);
+}
+
+void retype(QLineEdit *box, const QString &text)
+{
+    box->selectAll();
+    QTest::keyClicks(box, text);
+}
+
+// The sample graph opened as a file and calibrated by keys and clicks, so the work file follows.
+void openAndCalibrate(DigitizerWindow &form)
+{
+    QImage picture(QStringLiteral(":/sample_graph.bmp"));
+    QVERIFY(picture.save(kPicture, "PNG"));
+    QVERIFY(openGraphPicture(form, kPicture));
+    const MainWindowControls &c = form.controls();
+    calibrateThroughTheWindow(form, {});
+    retype(c.x0ValueBox, QStringLiteral("10"));
+    retype(c.x1ValueBox, QStringLiteral("60"));
+    retype(c.y0ValueBox, QStringLiteral("0.1"));
+    retype(c.y1ValueBox, QStringLiteral("1e5"));
+}
+
+// Everything the window shows of the calibration and the line, with what each control allows.
+QStringList shownCalibration(DigitizerWindow &form)
+{
+    const MainWindowControls &c = form.controls();
+    QStringList seen;
+    for (QLineEdit *box :
+         {c.x0ValueBox, c.y0ValueBox, c.x1ValueBox, c.y1ValueBox, c.realXBox, c.realYBox})
+        seen << box->objectName() + "=" + box->text();
+    for (QLabel *label :
+         {c.x0Label, c.y0Label, c.x1Label, c.y1Label, c.lineNumberLabel, c.pointsFileLabel})
+        seen << label->objectName() + "=" + label->text();
+    for (QCheckBox *box : {c.xLogarithmicBox, c.yLogarithmicBox, c.tiltedAxesBox})
+        seen << box->objectName() + "=" + QString::number(box->checkState());
+    seen << "disabled: " + disabledControls(form).join(u',');
+    const DigitizerState &s = form.state();
+    seen << QStringLiteral("line %1, file %2").arg(s.lineNumber).arg(s.pointsFileName.c_str());
+    seen << QStringLiteral("references %1 %2 %3 %4")
+                .arg(s.refX0Pos)
+                .arg(s.refX1Pos)
+                .arg(s.refY0Pos)
+                .arg(s.refY1Pos);
+    return seen;
+}
+
+QWidget *chooserOf(DigitizerWindow &form)
+{
+    return form.windows().loaded(SecondaryWindow::GraphChooserWindow);
+}
+
+void clickFileInChooser(QWidget *chooser, const QString &name)
+{
+    auto *list = chooser->findChild<QListWidget *>(QStringLiteral("File1"));
+    QVERIFY(list);
+    const QList<QListWidgetItem *> found = list->findItems(name, Qt::MatchExactly);
+    QVERIFY2(found.size() == 1, qPrintable(name));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(found.first()).center());
+}
+
+} // namespace
+
+class TestCalibrationGate : public MainWindowTest {
+    Q_OBJECT
+
+private slots:
+    void refusedWithoutValues_data();
+    void refusedWithoutValues();
+    void abandonedGraphChangeKeepsEverything_data();
+    void abandonedGraphChangeKeepsEverything();
+    void restartAfterAnAbandonedGraphChangeRecordsTrueValues();
+    void resumedWorkWithoutValuesRecordsNothing();
+};
+
+void TestCalibrationGate::refusedWithoutValues_data()
+{
+    QTest::addColumn<RecordPath>("path");
+    QTest::addColumn<Calibration>("calibration");
+    QTest::addColumn<QString>("said");
+
+    const QString assignX0 = QStringLiteral("x0 atanmadı: grafikte x0 noktasına tıklayıp \"xO "
+                                            "Ata\" düğmesine basınız.");
+    struct Piece {
+        const char *name;
+        Calibration calibration;
+        QString said;
+    };
+    Calibration nothing;
+    nothing.unassigned = QStringList{"x0", "x1", "y0", "y1"};
+    nothing.x0 = nothing.x1 = nothing.y0 = nothing.y1 = QString();
+    nothing.yLog = Qt::Unchecked;
+    QStringList nothingSaid;
+    for (const char *reference : {"x0", "x1", "y0", "y1"}) {
+        const QString button = QString(reference) == "x0" ? QStringLiteral("xO Ata")
+                                                          : QStringLiteral("%1 Ata").arg(reference);
+        nothingSaid << QStringLiteral("%1 atanmadı: grafikte %1 noktasına tıklayıp \"%2\" "
+                                      "düğmesine basınız.")
+                           .arg(reference, button)
+                    << QStringLiteral("%1 değeri girilmedi: kutusu boş.").arg(reference);
+    }
+    Calibration x0Unassigned;
+    x0Unassigned.unassigned = QStringList{"x0"};
+    Calibration y1Empty;
+    y1Empty.y1.clear();
+    Calibration x1Words;
+    x1Words.x1 = QStringLiteral("altmış");
+    Calibration y0ZeroOnLog;
+    y0ZeroOnLog.y0 = QStringLiteral("0");
+    Calibration x0NegativeOnLog;
+    x0NegativeOnLog.xLog = Qt::Checked;
+    x0NegativeOnLog.x0 = QStringLiteral("-10");
+    Calibration yAtOnePlace;
+    yAtOnePlace.y1At = QPoint(1320, 4170);
+    Calibration xOneValue;
+    xOneValue.x1 = QStringLiteral("10");
+    Calibration tiltedParallel;
+    tiltedParallel.tilted = true;
+    tiltedParallel.x1At = QPoint(1320, 3000);
+    Calibration y1TooLarge;
+    y1TooLarge.y1 = QStringLiteral("1e999");
+    Calibration xThirdState;
+    xThirdState.xLog = Qt::PartiallyChecked;
+
+    const Piece pieces[] = {
+        {"nothing assigned or typed", nothing, nothingSaid.join(u'\n')},
+        {"x0 not assigned", x0Unassigned, assignX0},
+        {"y1 box empty", y1Empty, QStringLiteral("y1 değeri girilmedi: kutusu boş.")},
+        {"x1 box not a number", x1Words, QStringLiteral("x1 değeri bir sayı değil: \"altmış\".")},
+        {"y0 zero on a log axis", y0ZeroOnLog,
+         QStringLiteral("y0 değeri \"0\": logaritmik y ekseninde değerler 0'dan büyük olmalı.")},
+        {"x0 negative on a log axis", x0NegativeOnLog,
+         QStringLiteral("x0 değeri \"-10\": logaritmik x ekseninde değerler 0'dan büyük olmalı.")},
+        {"y0 and y1 at one place", yAtOnePlace,
+         QStringLiteral("y0 ve y1 aynı yere atandı: iki nokta eksenin ayrı yerlerinde olmalı.")},
+        {"x0 and x1 one value", xOneValue,
+         QStringLiteral("x0 ve x1 aynı değerde: eksenin her noktası bu değeri alırdı.")},
+        {"tilted axes parallel", tiltedParallel,
+         QStringLiteral("Eğik eksenler birbirine paralel: x ve y noktaları iki ayrı eksen "
+                        "belirtmiyor.")},
+        {"y1 past the number range", y1TooLarge, QStringLiteral("y1 değeri çok büyük: \"1e999\".")},
+        {"x log box in its third state", xThirdState,
+         QStringLiteral("\"x Logaritmik\" kutusu ne işaretli ne boş: işaretleyiniz ya da "
+                        "işaretini kaldırınız.")},
+    };
+    const struct {
+        const char *name;
+        RecordPath path;
+        QString refused;
+    } paths[] = {
+        {"press", RecordPath::Press,
+         QStringLiteral("Nokta kaydedilmedi: ölçeklendirme noktalara değer vermiyor.")},
+        {"Ekle", RecordPath::Add,
+         QStringLiteral("Noktalar eklenmedi: ölçeklendirme noktalara değer vermiyor.")},
+        {"İlk / Başka Çizgi", RecordPath::NextLine,
+         QStringLiteral("Çizgi başlatılmadı: ölçeklendirme noktalara değer vermiyor.")},
+    };
+    for (const auto &path : paths)
+        for (const Piece &piece : pieces)
+            QTest::addRow("%s, %s", path.name, piece.name)
+                << path.path << piece.calibration << path.refused + "\n" + piece.said;
+}
+
+// Nothing is recorded, listed, drawn or started, and the message names what is missing; a press
+// still leaves its position for the assign buttons.
+void TestCalibrationGate::refusedWithoutValues()
+{
+    QFETCH(RecordPath, path);
+    QFETCH(Calibration, calibration);
+    QFETCH(QString, said);
+
+    calibrateThroughTheWindow(form(), calibration);
+    const MainWindowControls &c = controls();
+    const QStringList disabledBefore = disabledControls(form());
+    switch (path) {
+    case RecordPath::Press:
+        form().state().lineNumber = 1;
+        pressAt(form(), 1875, 4005);
+        QCOMPARE(form().state().pendingX0, 1875.0f);
+        QCOMPARE(form().state().pendingY1, 4005.0f);
+        break;
+    case RecordPath::Add:
+        form().state().lineNumber = 1;
+        QVERIFY(!addPointBatch(form(), {{125, 267}, {160, 200}}));
+        break;
+    case RecordPath::NextLine:
+        QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
+        QCOMPARE(form().state().lineNumber, std::int16_t{0});
+        QCOMPARE(c.lineNumberLabel->text(), QStringLiteral("0"));
+        QCOMPARE(disabledControls(form()), disabledBefore);
+        break;
+    }
+
+    QCOMPARE(platform().messages.size(), 1);
+    QCOMPARE(platform().messages.first().title, QStringLiteral("Dikkat!"));
+    QCOMPARE(platform().messages.first().icon, MessageIcon::Exclamation);
+    QCOMPARE(platform().messages.first().text, said);
+    QCOMPARE(QDir().entryList(QDir::Files), QStringList{});
+    QCOMPARE(valuesEntries(form()), QStringList{});
+    QCOMPARE(form().state().pointCount, std::int16_t{0});
+    QVERIFY(!anythingDrawn(*c.canvas));
+}
+
+void TestCalibrationGate::abandonedGraphChangeKeepsEverything_data()
+{
+    QTest::addColumn<bool>("clickAFile");
+    QTest::addColumn<bool>("assignOnIt");
+    QTest::addColumn<bool>("closeBox");
+
+    QTest::newRow("Vazgeç at once") << false << false << false;
+    QTest::newRow("Vazgeç after a file click") << true << false << false;
+    QTest::newRow("close box after a file click") << true << false << true;
+    // A position on the picture not yet confirmed would end up in the confirmed graph's
+    // calibration.
+    QTest::newRow("x0 Ata on the clicked picture, then Vazgeç") << true << true << false;
+}
+
+// "Grafik Değiştir" changes nothing until "Tamam": abandoned, the calibration, the line, the
+// points file and the work file stay byte for byte, and the next press records true values.
+void TestCalibrationGate::abandonedGraphChangeKeepsEverything()
+{
+    QFETCH(bool, clickAFile);
+    QFETCH(bool, assignOnIt);
+    QFETCH(bool, closeBox);
+
+    openAndCalibrate(form());
+    QImage other(200, 150, QImage::Format_RGB32);
+    other.fill(Qt::red);
+    QVERIFY(other.save(QStringLiteral("diger.bmp"), "BMP"));
+    const MainWindowControls &c = controls();
+    QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
+    pressAt(form(), 1875, 4005);
+    pressAt(form(), 2400, 3000);
+    const QStringList shownBefore = shownCalibration(form());
+    const QByteArray recordsBefore = fileBytes(kLine1);
+    const QByteArray workBefore = fileBytes(kWork);
+    QVERIFY(recordsBefore.startsWith("15,0000  0,1846\r\n"));
+    QVERIFY(workBefore.startsWith("tarlen-work"));
+
+    QTest::mouseClick(c.changeGraphButton, Qt::LeftButton);
+    QWidget *chooser = chooserOf(form());
+    QVERIFY(chooser);
+    QCOMPARE(shownCalibration(form()), shownBefore);
+    if (clickAFile)
+        clickFileInChooser(chooser, QStringLiteral("diger.bmp"));
+    if (assignOnIt) {
+        pressAt(form(), 600, 600);
+        QTest::mouseClick(c.x0AssignButton, Qt::LeftButton);
+        QCOMPARE(platform().messages.size(), 1);
+    }
+    if (closeBox)
+        QVERIFY(chooser->close());
+    else
+        QTest::mouseClick(chooser->findChild<QPushButton *>(QStringLiteral("Command2")),
+                          Qt::LeftButton);
+    if (assignOnIt) {
+        // The press on the other picture showed its own values; only they may differ.
+        c.realXBox->setText(shownBefore.filter(QStringLiteral("Text6=")).first().mid(6));
+        c.realYBox->setText(shownBefore.filter(QStringLiteral("Text7=")).first().mid(6));
+    }
+
+    QCOMPARE(shownCalibration(form()), shownBefore);
+    QCOMPARE(fileBytes(kLine1), recordsBefore);
+    QCOMPARE(fileBytes(kWork), workBefore);
+
+    pressAt(form(), 1875, 4005);
+    QCOMPARE(fileBytes(kLine1), recordsBefore + "15,0000  0,1846\r\n");
+}
+
+// Abandoned, then the program closed and the work taken up again with "Evet": the points go on
+// with the values of the calibration, not 0,0000.
+void TestCalibrationGate::restartAfterAnAbandonedGraphChangeRecordsTrueValues()
+{
+    openAndCalibrate(form());
+    const MainWindowControls &c = controls();
+    QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
+    pressAt(form(), 1875, 4005);
+    QTest::mouseClick(c.changeGraphButton, Qt::LeftButton);
+    QTest::mouseClick(chooserOf(form())->findChild<QPushButton *>(QStringLiteral("Command2")),
+                      Qt::LeftButton);
+
+    form().close(); // the work file is the next window's
+    DigitizerWindow again(platform());
+    again.startUp();
+    platform().answer = true;
+    QVERIFY(openGraphPicture(again, kPicture));
+    QCOMPARE(platform().questions.size(), 1);
+    QCOMPARE(again.controls().x0ValueBox->text(), QStringLiteral("10"));
+    QCOMPARE(again.controls().lineNumberLabel->text(), QStringLiteral("1"));
+
+    pressAt(again, 1875, 4005);
+
+    QCOMPARE(fileBytes(kLine1), QByteArray("15,0000  0,1846\r\n15,0000  0,1846\r\n"));
+    QCOMPARE(platform().messages.size(), 0);
+}
+
+// A work file that kept a line with empty value boxes (as an abandoned graph change used to
+// leave it) comes back, and a press is refused instead of writing 0,0000.
+void TestCalibrationGate::resumedWorkWithoutValuesRecordsNothing()
+{
+    QImage picture(QStringLiteral(":/sample_graph.bmp"));
+    QVERIFY(picture.save(kPicture, "PNG"));
+    WorkFile work;
+    work.pictureName = kPicture.toStdString();
+    work.pictureDigest = fileDigest(kPicture.toStdString(), std::size_t{1} << 30).value_or("");
+    work.x0 = {1320, {1320, 4170}, ""};
+    work.y0 = {4170, {1320, 4170}, ""};
+    work.x1 = {6870, {6870, 4170}, ""};
+    work.y1 = {450, {1320, 450}, ""};
+    work.xFormatIndex = 2;
+    work.yFormatIndex = 2;
+    work.lineNumber = 1;
+    work.pointsFileName = kLine1.toStdString();
+    work.lines.push_back(WorkLine{1, kLine1.toStdString(), {}});
+    {
+        QFile file(kWork);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(workFileText(work)));
+    }
+    platform().answer = true;
+    QVERIFY(openGraphPicture(form(), kPicture));
+    QCOMPARE(platform().questions.size(), 1);
+    QCOMPARE(controls().lineNumberLabel->text(), QStringLiteral("1"));
+
+    pressAt(form(), 1875, 4005);
+
+    QCOMPARE(fileBytes(kLine1), QByteArray("<missing>"));
+    QCOMPARE(valuesEntries(form()), QStringList{});
+    QCOMPARE(platform().messages.size(), 1);
+    QCOMPARE(platform().messages.first().text,
+             QStringLiteral("Nokta kaydedilmedi: ölçeklendirme noktalara değer vermiyor.\n"
+                            "x0 değeri girilmedi: kutusu boş.\nx1 değeri girilmedi: kutusu boş.\n"
+                            "y0 değeri girilmedi: kutusu boş.\ny1 değeri girilmedi: kutusu boş."));
+}
+
+QTEST_MAIN(TestCalibrationGate)
+#include "tst_calibration_gate.moc"

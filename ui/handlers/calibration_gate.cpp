@@ -1,0 +1,48 @@
+#include "ui/handlers/calibration_gate.h"
+
+#include "core/calibration/calibration_check.h"
+#include "ui/handlers/main_window.h"
+#include "ui/handlers/position_readout.h"
+#include "ui/platform/platform.h"
+
+#include <QString>
+#include <cmath>
+
+namespace tarlen {
+
+bool calibrationGivesValues(MainWindow &form, QWidget *parent, const QString &refused)
+{
+    const ReferenceBoxTexts texts = readReferenceBoxes(form.controls());
+    const CalibrationInputs inputs =
+        calibrationInputs(form.controls(), texts, form.platform().decimalSeparator());
+    const std::vector<CalibrationProblem> problems =
+        calibrationProblems(form.state().references(), form.state().assigned, inputs);
+    if (problems.empty())
+        return true;
+    form.platform().showMessage(
+        parent, QStringLiteral("Dikkat!"),
+        QStringLiteral("%1\n%2").arg(refused,
+                                     QString::fromStdString(calibrationProblemsText(problems))),
+        MessageIcon::Exclamation);
+    return false;
+}
+
+bool pointHasValues(MainWindow &form, QWidget *parent, const QString &refused,
+                    const PointReadout &readout)
+{
+    const bool xRead = readout.real.x && std::isfinite(readout.real.x->value);
+    const bool yRead = readout.real.y && std::isfinite(readout.real.y->value);
+    if (xRead && yRead)
+        return true;
+    const QString which = !xRead && !yRead ? QStringLiteral("x ve y değerleri")
+                          : !xRead         ? QStringLiteral("x değeri")
+                                           : QStringLiteral("y değeri");
+    form.platform().showMessage(
+        parent, QStringLiteral("Dikkat!"),
+        QStringLiteral("%1\nBu noktanın %2 hesaplanamıyor: sonuç sayı aralığının dışında.")
+            .arg(refused, which),
+        MessageIcon::Exclamation);
+    return false;
+}
+
+} // namespace tarlen
