@@ -43,7 +43,9 @@ QString pointNumbers(const std::vector<std::size_t> &points)
     return numbers.join(QStringLiteral(", ")) + QStringLiteral(" ve ") + last;
 }
 
-QString refusalText(const PlaneCalibrationOutcome &outcome, std::size_t count)
+} // namespace
+
+QString planeRefusalText(const PlaneCalibrationOutcome &outcome, std::size_t count)
 {
     const QString points = pointNumbers(outcome.points);
     switch (outcome.refusal) {
@@ -75,6 +77,8 @@ QString refusalText(const PlaneCalibrationOutcome &outcome, std::size_t count)
     }
     return {};
 }
+
+namespace {
 
 void addPlanePoint(MainWindow &form)
 {
@@ -138,7 +142,7 @@ void showPlanePoints(MainWindow &form)
                 .arg(pixelsText(*std::max_element(r.begin(), r.end()), separator)));
         palette.setColor(QPalette::WindowText, QColor(0, 128, 0));
     } else {
-        c.planeFitLabel->setText(refusalText(outcome, state.planePoints.size()));
+        c.planeFitLabel->setText(planeRefusalText(outcome, state.planePoints.size()));
         palette.setColor(QPalette::WindowText, QColor(255, 0, 0));
     }
     c.planeFitLabel->setPalette(palette);
