@@ -169,10 +169,10 @@ QStringList lockedCalibrationPanel()
     QStringList names{"Command4", "Command5", "Command6", "Command7", "Command12", "Text1", "Text2",
                       "Text3", "Text4", "Text5", "Label6", "Label7", "Label8", "Label9", "Check1",
                       "Check2", "CheckTiltedAxes",
-                      // "Perspektif" and its points, the frame's controls with it.
-                      "CheckPerspective", "FramePlanePoints", "LabelPlaneX", "LabelPlaneY",
-                      "TextPlaneX", "TextPlaneY", "CommandAddPlanePoint", "CommandRemovePlanePoint",
-                      "ListPlanePoints", "LabelPlaneFit"};
+                      // "Perspektif düzlemi" and the controls of its points window.
+                      "CheckPerspective", "LabelPlaneX", "LabelPlaneY", "TextPlaneX", "TextPlaneY",
+                      "CommandAddPlanePoint", "CommandRemovePlanePoint", "ListPlanePoints",
+                      "LabelPlaneFit"};
     names.sort();
     return names;
 }

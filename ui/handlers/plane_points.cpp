@@ -2,11 +2,13 @@
 
 #include "core/calibration/plane_calibration.h"
 #include "core/numbers/general_number_text.h"
+#include "ui/canvas/graph_canvas.h"
 #include "ui/handlers/calibration_scale.h"
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"
 #include "ui/handlers/main_window_controls.h"
 #include "ui/handlers/position_readout.h"
+#include "ui/look/window_keys.h"
 #include "ui/platform/platform.h"
 
 #include <QCheckBox>
@@ -21,6 +23,8 @@
 namespace tarlen {
 
 namespace {
+
+constexpr int kToolWindowMargin = 10;
 
 // A residual in pixels with two decimals and the user's separator.
 QString pixelsText(double pixels, char decimalSeparator)
@@ -118,6 +122,19 @@ void showPlanePoints(MainWindow &form)
     const MainWindowControls &c = form.controls();
     const DigitizerState &state = form.state();
     const char separator = form.platform().decimalSeparator();
+    const bool opening = c.perspectiveBox->isChecked() && c.planePointsFrame->isHidden();
+    if (opening) {
+        // At the main window's right edge, level with the canvas's top, or under the box
+        // where it would cover it.
+        QWidget &window = form.widget();
+        QRect at(QPoint(window.width() - c.planePointsFrame->width() - kToolWindowMargin,
+                        c.canvas->y() + kToolWindowMargin),
+                 c.planePointsFrame->size());
+        if (at.intersects(c.perspectiveBox->geometry()))
+            at.moveTop(c.perspectiveBox->geometry().bottom() + 1 + kToolWindowMargin);
+        const QPoint corner = window.mapToGlobal(at.topLeft());
+        c.planePointsFrame->move(std::max(corner.x(), 0), std::max(corner.y(), 0));
+    }
     c.planePointsFrame->setVisible(c.perspectiveBox->isChecked());
     const PlaneCalibrationOutcome outcome =
         planeCalibration(state.planePoints, axisModeOf(*c.xLogarithmicBox),
@@ -154,6 +171,12 @@ void connectPlanePoints(MainWindow &form)
     const MainWindowControls &c = form.controls();
     QWidget *window = &form.widget();
     c.planeFitLabel->setWordWrap(true);
+    // The points have a small tool window of their own: a picture that fills the screen leaves
+    // them no room in the main window. Enter adds the point, Esc hides the window.
+    QGroupBox *frame = c.planePointsFrame;
+    frame->setParent(window, Qt::Tool);
+    frame->setWindowTitle(frame->title());
+    giveWindowKeys(*frame, c.addPlanePointButton, nullptr);
     QObject::connect(c.addPlanePointButton, &QPushButton::clicked, window,
                      [&form] { addPlanePoint(form); });
     QObject::connect(c.removePlanePointButton, &QPushButton::clicked, window,

@@ -198,17 +198,19 @@ const std::vector<ControlRow> &layoutTable()
         // x Logaritmik starts, the calibrated grid ending where y Logaritmik ends. Both follow
         // the log boxes in the tab order.
         {.slot = &C::tiltedAxesBox, .name = "CheckTiltedAxes", .kind = Kind::CheckBox, .caption = "&Eğik eksenler", .at = {6360, 9735, 1455, 255}, .tab = 16, .tip = "Eğik eksenler (Alt+E): eğik taranmış grafikte her ekseni kendi iki noktasından geçen çizgi olarak okur"},
-        // Right of the canvas's top (placed with the panel), its points under it.
-        {.slot = &C::perspectiveBox, .name = "CheckPerspective", .kind = Kind::CheckBox, .caption = "&Perspektif", .at = {5160, 9735, 1140, 255}, .tab = 16, .tip = "Perspektif (Alt+P): açıyla çekilmiş grafik fotoğrafında en az dört noktayla düzlemi eşler"},
-        // The plane points, right of the canvas (placed with the panel), shown while
-        // "Perspektif" is ticked: a press, its two values, "Nokta Ekle".
+        // In the lower row under the canvas, or right of the canvas when that row has no room
+        // (placed with the panel).
+        {.slot = &C::perspectiveBox, .name = "CheckPerspective", .kind = Kind::CheckBox, .caption = "Perspektif düzle&mi", .at = {9195, 9735, 1950, 255}, .tab = 16, .tip = "Perspektif düzlemi (Alt+M): açıyla çekilmiş grafik fotoğrafında en az dört noktayla düzlemi eşler"},
+        // The plane points, a small tool window of their own (made so when the handlers are
+        // connected), shown while "Perspektif düzlemi" is ticked: a press, its two values,
+        // "Nokta Ekle".
         {.slot = &C::planePointsFrame, .name = "FramePlanePoints", .kind = Kind::Frame, .caption = "Perspektif noktaları", .at = {11190, 1050, 2700, 3900}, .text = kSystemHighlight, .tab = 16, .start = Start::Hidden, .tip = "Perspektif noktaları: grafikte bir yere tıklayın, x ve y değerini yazın, Nokta Ekle'ye basın; dört nokta yeter"},
         {.slot = &C::planeXCaption, .name = "LabelPlaneX", .kind = Kind::Label, .parent = "FramePlanePoints", .caption = "x:", .at = {120, 330, 240, 255}, .tip = "Noktanın gerçek x değeri"},
         {.slot = &C::planeXBox, .name = "TextPlaneX", .kind = Kind::TextBox, .parent = "FramePlanePoints", .at = {360, 270, 900, 330}, .tab = 16, .tip = "Son tıklanan noktanın gerçek x değeri"},
         {.slot = &C::planeYCaption, .name = "LabelPlaneY", .kind = Kind::Label, .parent = "FramePlanePoints", .caption = "y:", .at = {1380, 330, 240, 255}, .tip = "Noktanın gerçek y değeri"},
         {.slot = &C::planeYBox, .name = "TextPlaneY", .kind = Kind::TextBox, .parent = "FramePlanePoints", .at = {1620, 270, 960, 330}, .tab = 16, .tip = "Son tıklanan noktanın gerçek y değeri"},
-        {.slot = &C::addPlanePointButton, .name = "CommandAddPlanePoint", .kind = Kind::Button, .parent = "FramePlanePoints", .caption = "Nokta Ekle", .at = {120, 690, 1200, 375}, .tab = 16, .tip = "Son tıklanan yeri yazılan x ve y değerleriyle perspektif noktası yapar"},
-        {.slot = &C::removePlanePointButton, .name = "CommandRemovePlanePoint", .kind = Kind::Button, .parent = "FramePlanePoints", .caption = "Noktayı Çıkar", .at = {1380, 690, 1200, 375}, .tab = 16, .tip = "Seçili (ya da son) perspektif noktasını çıkarır"},
+        {.slot = &C::addPlanePointButton, .name = "CommandAddPlanePoint", .kind = Kind::Button, .parent = "FramePlanePoints", .caption = "Nokta Ekle", .at = {120, 690, 1200, 375}, .tab = 16, .tip = "Nokta Ekle (Enter): son tıklanan yeri yazılan x ve y değerleriyle perspektif noktası yapar; nokta dosyalarına dokunmaz, perspektif noktaları çalışma dosyasında saklanır"},
+        {.slot = &C::removePlanePointButton, .name = "CommandRemovePlanePoint", .kind = Kind::Button, .parent = "FramePlanePoints", .caption = "Noktayı Çıkar", .at = {1380, 690, 1200, 375}, .tab = 16, .tip = "Seçili (ya da son) perspektif noktasını çıkarır; nokta dosyalarına dokunmaz"},
         {.slot = &C::planePointsList, .name = "ListPlanePoints", .kind = Kind::List, .parent = "FramePlanePoints", .at = {120, 1140, 2460, 1950}, .tab = 16, .tip = "Her noktanın değerlerinin eşlemeyle düştüğü yerin tıklanan yerden uzaklığı (piksel)"},
         {.slot = &C::planeFitLabel, .name = "LabelPlaneFit", .kind = Kind::Label, .parent = "FramePlanePoints", .caption = "En az dört nokta gerekli", .at = {120, 3150, 2460, 690}, .tip = "Eşlemenin durumu ya da neden kurulamadığı"},
         {.slot = &C::showScaleBox, .name = "CheckShowScale", .kind = Kind::CheckBox, .caption = "Ö&lçeği göster", .at = {7740, 9735, 1275, 255}, .tab = 16, .tip = "Ölçeği göster (Alt+L): atanan eksenlerin ızgarasını resmin üzerine turuncu çizer"},

@@ -333,7 +333,8 @@ void TestMainWindowLayout::accessKeysClickTheirButtons_data()
     QTest::newRow("Alt+U user guide") << QStringLiteral("Command9") << int(Qt::Key_U);
     QTest::newRow("Alt+A address") << QStringLiteral("Command10") << int(Qt::Key_A);
     QTest::newRow("Alt+E tilted axes") << QStringLiteral("CheckTiltedAxes") << int(Qt::Key_E);
-    QTest::newRow("Alt+P perspective") << QStringLiteral("CheckPerspective") << int(Qt::Key_P);
+    QTest::newRow("Alt+M perspective plane")
+        << QStringLiteral("CheckPerspective") << int(Qt::Key_M);
     QTest::newRow("Alt+L show scale") << QStringLiteral("CheckShowScale") << int(Qt::Key_L);
 }
 
