@@ -46,6 +46,9 @@ struct CalibrationInputs {
     // y axis the line through the y references', and each value is read along its line in double
     // precision. Cleared, x is read from canvas x alone and y from canvas y alone.
     bool tiltedAxes = false;
+    // "Perspektif": positions read through the plane fitted on the state's plane points, the
+    // four references and "Eğik eksenler" aside (see plane_calibration.h).
+    bool perspective = false;
 };
 
 // The leading number of a typed text. Blanks, tabs and line feeds are ignored; the full stop is

@@ -2,6 +2,7 @@
 
 #include "core/calibration/axis_lines.h"
 #include "core/calibration/axis_scale.h"
+#include "core/calibration/plane_calibration.h"
 
 #include <algorithm>
 #include <array>
@@ -106,6 +107,78 @@ std::vector<GridLine> gridLines(const GridAxis &axis, const std::array<double, 4
     return lines;
 }
 
+double valueOfCoordinate(AxisRule rule, double coordinate)
+{
+    switch (rule) {
+    case AxisRule::Linear:
+        return coordinate;
+    case AxisRule::Logarithmic:
+        return std::pow(10.0, coordinate);
+    }
+    return coordinate;
+}
+
+// Through the plane: the lines of a round value are straight on the canvas too, where the
+// plane's line of that value meets it. None when the view reaches the horizon.
+CalibrationGrid planeGrid(const PlaneCalibration &plane, const CanvasRect &visible)
+{
+    const PlaneMap &map = plane.fit.map;
+    std::array<PlaneXY, 4> corners{};
+    const Point canvasCorners[] = {{visible.left, visible.top},
+                                   {visible.right, visible.top},
+                                   {visible.left, visible.bottom},
+                                   {visible.right, visible.bottom}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const auto at = map.toPlane(canvasCorners[i].x, canvasCorners[i].y);
+        if (!at) {
+            return {};
+        }
+        corners[i] = *at;
+    }
+    const auto linesOf = [&](AxisRule rule, bool isX) {
+        double low = std::numeric_limits<double>::infinity();
+        double high = -low;
+        for (const PlaneXY &corner : corners) {
+            low = std::min(low, isX ? corner.x : corner.y);
+            high = std::max(high, isX ? corner.x : corner.y);
+        }
+        std::vector<double> values;
+        switch (rule) {
+        case AxisRule::Linear:
+            values = roundLinearValues(low, high);
+            break;
+        case AxisRule::Logarithmic:
+            values =
+                roundLogarithmicValues(valueOfCoordinate(rule, low), valueOfCoordinate(rule, high));
+            break;
+        }
+        const std::array<double, 9> &h = map.toPlaneMatrix;
+        const std::size_t row = isX ? 0 : 3;
+        std::vector<GridLine> lines;
+        for (const double value : values) {
+            const auto coordinate = planeCoordinate(rule, value);
+            if (!coordinate) {
+                continue;
+            }
+            // The canvas line a u + b v + k = 0 where the plane coordinate is the value's.
+            const double a = h[row] - *coordinate * h[6];
+            const double b = h[row + 1] - *coordinate * h[7];
+            const double k = h[row + 2] - *coordinate * h[8];
+            const double norm = a * a + b * b;
+            if (!(norm > 0) || !std::isfinite(norm)) {
+                continue;
+            }
+            const Point at{-k * a / norm, -k * b / norm};
+            if (const auto ends = clipLine(at, {-b, a}, visible)) {
+                lines.push_back(
+                    {value, ends->first.x, ends->first.y, ends->second.x, ends->second.y});
+            }
+        }
+        return lines;
+    };
+    return {linesOf(plane.xRule, true), linesOf(plane.yRule, false)};
+}
+
 } // namespace
 
 std::vector<double> roundLinearValues(double low, double high)
@@ -168,6 +241,11 @@ std::vector<double> roundLogarithmicValues(double low, double high)
 CalibrationGrid calibrationGrid(const DigitizerState &state, const CalibrationInputs &inputs,
                                 const CanvasRect &visible)
 {
+    if (inputs.perspective) {
+        const PlaneCalibrationOutcome plane = planeCalibration(
+            state.planePoints, inputs.xAxisMode, inputs.yAxisMode, inputs.decimalSeparator);
+        return plane.calibration ? planeGrid(*plane.calibration, visible) : CalibrationGrid{};
+    }
     const AxisLines axes = inputs.tiltedAxes ? tiltedAxisLines(state.references())
                                              : uprightAxisLines(state.references());
     const Point corners[] = {{visible.left, visible.top},

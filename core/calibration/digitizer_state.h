@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tarlen {
 
@@ -33,6 +34,16 @@ struct AxisReferences {
     CanvasPoint x1Point;
     CanvasPoint y0Point;
     CanvasPoint y1Point;
+};
+
+// A point of the plot's plane marked for "Perspektif": where it was pressed and the two values
+// typed for it, as typed.
+struct PlanePoint {
+    CanvasPoint at;
+    std::string xText;
+    std::string yText;
+
+    bool operator==(const PlanePoint &) const = default;
 };
 
 // Which references were set for the picture shown, by an assign button or the axis reading. A
@@ -78,6 +89,9 @@ struct DigitizerState {
     CanvasPoint refY0Point;
     CanvasPoint refY1Point;
     AssignedReferences assigned;
+
+    // "Perspektif": the points marked on the plot's plane, in the order they were added.
+    std::vector<PlanePoint> planePoints;
 
     // Typed reference values, read from Text1, Text3, Text2, Text4, and their working copies.
     float typedX0 = 0;

@@ -129,7 +129,9 @@ std::string headText(const WorkFile &work)
     std::string text;
     text += kHeader;
     text += ' ';
-    appendNumber(text, long{kWorkFileVersion});
+    // Only a file with plane points needs a reader that knows them.
+    const bool planeLines = work.perspective || !work.planePoints.empty();
+    appendNumber(text, long{planeLines ? kWorkFileVersion : 2});
     text += "\npicture ";
     appendQuoted(text, work.pictureName);
     text += "\nsha256 ";
@@ -152,6 +154,19 @@ std::string headText(const WorkFile &work)
     text += "\nlog-y ";
     appendNumber(text, long{work.logY});
     text += work.tiltedAxes ? "\ntilted 1" : "\ntilted 0";
+    if (planeLines) {
+        text += work.perspective ? "\nperspective 1" : "\nperspective 0";
+        for (const PlanePoint &point : work.planePoints) {
+            text += "\nplane-point ";
+            appendNumber(text, point.at.x);
+            text += ' ';
+            appendNumber(text, point.at.y);
+            text += ' ';
+            appendQuoted(text, point.xText);
+            text += ' ';
+            appendQuoted(text, point.yText);
+        }
+    }
     text += work.panelLocked ? "\npanel locked" : "\npanel open";
     text += "\npatterns ";
     appendNumber(text, long{work.xFormatIndex});
@@ -478,6 +493,7 @@ void copyStateToWork(const DigitizerState &state, WorkFile &work)
     work.pointsFileName = state.pointsFileName;
     work.pdfPage = state.graphPage;
     work.pdfDpi = state.graphDpi;
+    work.planePoints = state.planePoints;
 }
 
 void copyWorkToState(const WorkFile &work, DigitizerState &state)
@@ -494,6 +510,7 @@ void copyWorkToState(const WorkFile &work, DigitizerState &state)
     state.yFormatIndex = work.yFormatIndex;
     state.lineNumber = work.lineNumber;
     state.pointsFileName = work.pointsFileName;
+    state.planePoints = work.planePoints;
 }
 
 std::string workLineText(const WorkLine &line)
@@ -670,6 +687,31 @@ WorkFileReading parseWorkFile(std::string_view text)
 
     if (!(fields = lines.next())) {
         return cut();
+    }
+    // "Perspektif" and its points come only in a file that has them.
+    if (LineFields probe = *fields; probe.keyword("perspective")) {
+        const auto perspective = probe.integer(0, 1);
+        if (!perspective || !probe.atEnd()) {
+            return corrupt(lines);
+        }
+        work.perspective = *perspective == 1;
+        for (;;) {
+            if (!(fields = lines.next())) {
+                return cut();
+            }
+            LineFields point = *fields;
+            if (!point.keyword("plane-point")) {
+                break;
+            }
+            const auto x = point.number();
+            const auto y = point.number();
+            auto xText = point.quoted();
+            auto yText = point.quoted();
+            if (!x || !y || !xText || !yText || !point.atEnd()) {
+                return corrupt(lines);
+            }
+            work.planePoints.push_back({{*x, *y}, std::move(*xText), std::move(*yText)});
+        }
     }
     const auto panel = fields->keyword("panel") ? fields->word() : std::nullopt;
     if (!panel || (*panel != "locked" && *panel != "open") || !fields->atEnd()) {

@@ -15,7 +15,9 @@ namespace tarlen {
 // that work on it can go on after the program was closed. It is plain text, one field a line,
 // described in the README. Version 2 adds the points appended after "end", one a line, so that
 // a press adds a line instead of writing the whole file; version 1 files are read as before.
-inline constexpr int kWorkFileVersion = 2;
+// Version 3 adds "Perspektif" and its plane points; a file without them is still written as
+// version 2, so that an older program reads it.
+inline constexpr int kWorkFileVersion = 3;
 inline constexpr std::string_view kWorkFileExtension = ".tarlen";
 // The largest page number and resolution a work file may name.
 inline constexpr int kMaxWorkPdfPage = 1'000'000;
@@ -72,7 +74,9 @@ struct WorkFile {
     WorkReference x0, x1, y0, y1;
     int logX = 0; // the check boxes: 0 unticked, 1 ticked, 2 the third state
     int logY = 0;
-    bool tiltedAxes = false;  // "Eğik eksenler"
+    bool tiltedAxes = false;             // "Eğik eksenler"
+    bool perspective = false;            // "Perspektif"
+    std::vector<PlanePoint> planePoints; // its points: canvas twips and the two texts typed
     bool panelLocked = false; // false while "Farklı Eksen" (or no line yet) leaves it open
     std::int16_t xFormatIndex = 0;
     std::int16_t yFormatIndex = 0;
@@ -84,7 +88,7 @@ struct WorkFile {
 };
 
 // The fields of the state that the work file keeps: the reference positions (along the axis
-// and whole), the number
+// and whole), the plane points, the number
 // patterns, the line number, the current points file name and the page of a PDF with its
 // resolution. The typed values are not copied: they come from the value boxes, which the work
 // file keeps as texts; nor is the page copied back, since the page shown is drawn for it.

@@ -166,9 +166,13 @@ QStringList disabledControls(const QWidget &window)
 
 QStringList lockedCalibrationPanel()
 {
-    QStringList names{"Command4", "Command5", "Command6", "Command7", "Command12",      "Text1",
-                      "Text2",    "Text3",    "Text4",    "Text5",    "Label6",         "Label7",
-                      "Label8",   "Label9",   "Check1",   "Check2",   "CheckTiltedAxes"};
+    QStringList names{"Command4", "Command5", "Command6", "Command7", "Command12", "Text1", "Text2",
+                      "Text3", "Text4", "Text5", "Label6", "Label7", "Label8", "Label9", "Check1",
+                      "Check2", "CheckTiltedAxes",
+                      // "Perspektif düzlemi" and the controls of its points window.
+                      "CheckPerspective", "LabelPlaneX", "LabelPlaneY", "TextPlaneX", "TextPlaneY",
+                      "CommandAddPlanePoint", "CommandRemovePlanePoint", "ListPlanePoints",
+                      "LabelPlaneFit"};
     names.sort();
     return names;
 }

@@ -1,7 +1,9 @@
 #include "ui/handlers/calibration_gate.h"
 
 #include "core/calibration/calibration_check.h"
+#include "core/calibration/plane_calibration.h"
 #include "ui/handlers/main_window.h"
+#include "ui/handlers/plane_points.h"
 #include "ui/handlers/position_readout.h"
 #include "ui/platform/platform.h"
 
@@ -15,6 +17,19 @@ bool calibrationGivesValues(MainWindow &form, QWidget *parent, const QString &re
     const ReferenceBoxTexts texts = readReferenceBoxes(form.controls());
     const CalibrationInputs inputs =
         calibrationInputs(form.controls(), texts, form.platform().decimalSeparator());
+    if (inputs.perspective) {
+        // "Perspektif" reads through the plane points alone: the four references play no part.
+        const std::vector<PlanePoint> &points = form.state().planePoints;
+        const PlaneCalibrationOutcome plane =
+            planeCalibration(points, inputs.xAxisMode, inputs.yAxisMode, inputs.decimalSeparator);
+        if (plane.calibration)
+            return true;
+        form.platform().showMessage(
+            parent, QStringLiteral("Dikkat!"),
+            QStringLiteral("%1\n%2").arg(refused, planeRefusalText(plane, points.size())),
+            MessageIcon::Exclamation);
+        return false;
+    }
     const std::vector<CalibrationProblem> problems =
         calibrationProblems(form.state().references(), form.state().assigned, inputs);
     if (problems.empty())

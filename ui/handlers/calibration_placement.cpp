@@ -3,6 +3,7 @@
 #include "ui/canvas/graph_canvas.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,6 +20,8 @@ constexpr int kWindowFrameHeight = 64;
 constexpr int kBelowCanvas = 80;
 // The hidden y2 group stands right of the canvas; a small margin keeps the edge clear.
 constexpr int kRightOfCanvas = 10;
+// Between two check boxes of a row under the canvas.
+constexpr int kRowGap = 6;
 
 QRect spanOf(std::initializer_list<const QWidget *> group)
 {
@@ -42,7 +45,7 @@ std::optional<QRect> fixedControlMet(const MainWindowControls &c, const QRect &a
         c.canvas,         c.x0ValueBox,     c.y0ValueBox,     c.x1ValueBox,      c.y2ValueBox,
         c.x0Label,        c.y0Label,        c.x1Label,        c.y2Label,         c.x0AssignButton,
         c.y0AssignButton, c.x1AssignButton, c.y2AssignButton, c.xLogarithmicBox, c.yLogarithmicBox,
-        c.tiltedAxesBox,  c.showScaleBox};
+        c.tiltedAxesBox,  c.showScaleBox,   c.perspectiveBox};
     for (const QWidget *control :
          c.canvas->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         if (control->isHidden() || control->isWindow() ||
@@ -102,6 +105,23 @@ void keepRowUnderCanvasApart(const MainWindowControls &c)
            QPoint(std::max(leftOfX1 + 1 - x1.left(), 0), 0));
 }
 
+// "Perspektif düzlemi" ends the lower row under the canvas where the canvas leaves it room before
+// the x1 group. A narrower canvas leaves room right of it instead (the window is at least as
+// wide as its top row): there the box stands at the canvas's top, clear of the y2 group's place.
+void placePerspectiveBox(const MainWindowControls &c)
+{
+    QCheckBox *box = c.perspectiveBox;
+    const QRect canvas = c.canvas->geometry();
+    const int x1Left = spanOf({c.x1ValueBox, c.x1Label, c.x1AssignButton}).left();
+    const int inRow = c.showScaleBox->geometry().right() + 1 + kRowGap;
+    if (inRow + box->width() + kRowGap <= x1Left) {
+        box->move(inRow, c.showScaleBox->y());
+        return;
+    }
+    const QRect y2Group = spanOf({c.y2ValueBox, c.y2Label, c.y2AssignButton});
+    box->move(std::max(canvas.right() + 1, y2Group.right() + 1) + kRightOfCanvas, canvas.y());
+}
+
 } // namespace
 
 QSize availableClientArea(QSize screen)
@@ -149,6 +169,7 @@ void placeCalibrationControls(const MainWindowControls &c, int x0LabelOffset, in
 
     keepRowUnderCanvasApart(c);
     keepY0GroupClear(c);
+    placePerspectiveBox(c);
 }
 
 } // namespace tarlen

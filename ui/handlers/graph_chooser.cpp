@@ -9,6 +9,7 @@
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"
 #include "ui/handlers/picture_reading.h"
+#include "ui/handlers/plane_points.h"
 #include "ui/handlers/work_continuity.h"
 #include "ui/modules/adapter_modules.h"
 #include "ui/platform/file_name_bytes.h"
@@ -96,6 +97,10 @@ void blankCalibrationEntry(MainWindow &form)
     c.xLogarithmicBox->setChecked(false);
     c.yLogarithmicBox->setChecked(false);
     c.tiltedAxesBox->setChecked(false);
+    // Plane points belong to the picture they were marked on.
+    form.state().planePoints.clear();
+    c.perspectiveBox->setChecked(false);
+    showPlanePoints(form);
     for (QWidget *control : c.visibleCalibrationPanel())
         control->setEnabled(true);
 }

@@ -14,6 +14,7 @@ void connectAccessKeys(MainWindow &form);
 void connectMarkerStylePickers(MainWindow &form);
 void connectReferenceAssignment(MainWindow &form);
 void connectCalibrationScale(MainWindow &form);
+void connectPlanePoints(MainWindow &form);
 void connectLineCommands(MainWindow &form);
 void connectDifferentAxis(MainWindow &form);
 void connectFormatSettingButtons(MainWindow &form);
@@ -34,6 +35,7 @@ inline void connectSubsystemHandlers(MainWindow &form)
     connectMarkerStylePickers(form);
     connectReferenceAssignment(form);
     connectCalibrationScale(form);
+    connectPlanePoints(form);
     connectLineCommands(form);
     connectDifferentAxis(form);
     connectFormatSettingButtons(form);

@@ -1,6 +1,7 @@
 #include "ui/handlers/main_window_controls.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,8 +29,9 @@ QList<QWidget *> MainWindowControls::y2Group() const
 
 QList<QWidget *> MainWindowControls::calibrationPanel() const
 {
-    return referenceEntry() << QList<QWidget *>{
-               x0Label, y0Label, x1Label, y1Label, xLogarithmicBox, yLogarithmicBox, tiltedAxesBox};
+    return referenceEntry() << QList<QWidget *>{x0Label,       y0Label,         x1Label,
+                                                y1Label,       xLogarithmicBox, yLogarithmicBox,
+                                                tiltedAxesBox, perspectiveBox,  planePointsFrame};
 }
 
 QList<QWidget *> MainWindowControls::visibleCalibrationPanel() const

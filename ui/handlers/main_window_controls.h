@@ -7,6 +7,7 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
@@ -75,6 +76,18 @@ struct MainWindowControls {
     QCheckBox *yLogarithmicBox = nullptr;
     // "&Eğik eksenler": the axes are the lines through their references; locked with the panel.
     QCheckBox *tiltedAxesBox = nullptr;
+    // "&Perspektif": presses read through the plane fitted on the marked points (a photo taken
+    // at an angle); its points are marked in planePointsFrame. Locked with the panel.
+    QCheckBox *perspectiveBox = nullptr;
+    QGroupBox *planePointsFrame = nullptr;
+    QLabel *planeXCaption = nullptr;
+    QLabel *planeYCaption = nullptr;
+    QLineEdit *planeXBox = nullptr;
+    QLineEdit *planeYBox = nullptr;
+    QPushButton *addPlanePointButton = nullptr;    // "Nokta Ekle": takes the last press
+    QPushButton *removePlanePointButton = nullptr; // "Noktayı Çıkar": the selected or last one
+    QListWidget *planePointsList = nullptr;        // each point with its residual
+    QLabel *planeFitLabel = nullptr;               // the fit, or why there is none
     // "Ö&lçeği göster": the calibrated grid drawn over the picture, on screen only.
     QCheckBox *showScaleBox = nullptr;
 

@@ -47,6 +47,7 @@ CalibrationInputs calibrationInputs(const MainWindowControls &c, const Reference
         .yAxisMode = axisModeOf(*c.yLogarithmicBox),
         .decimalSeparator = decimalSeparator,
         .tiltedAxes = c.tiltedAxesBox->isChecked(),
+        .perspective = c.perspectiveBox->isChecked(),
     };
 }
 

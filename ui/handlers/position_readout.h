@@ -28,8 +28,9 @@ ReferenceBoxTexts readReferenceBoxes(const MainWindowControls &controls);
 int axisModeOf(const QCheckBox &box);
 
 // What the transform reads from the window besides the state: the boxes' texts (kept alive by
-// the caller), the log boxes, "Eğik eksenler" and the decimal separator. Everything that turns a
-// position into values (a press, a move, the calibrated grid, curve extraction) reads it here.
+// the caller), the log boxes, "Eğik eksenler", "Perspektif" and the decimal separator. Everything
+// that turns a position into values (a press, a move, the calibrated grid, curve extraction) reads
+// it here.
 CalibrationInputs calibrationInputs(const MainWindowControls &controls,
                                     const ReferenceBoxTexts &texts, char decimalSeparator);
 

@@ -12,6 +12,7 @@
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"
 #include "ui/handlers/off_event_loop.h"
+#include "ui/handlers/plane_points.h"
 #include "ui/handlers/point_capture.h"
 #include "ui/handlers/point_recorder.h"
 #include "ui/handlers/position_readout.h"
@@ -193,6 +194,7 @@ void WorkContinuity::write(std::optional<AddedPoints> added)
     work_->logX = axisModeOf(*c.xLogarithmicBox);
     work_->logY = axisModeOf(*c.yLogarithmicBox);
     work_->tiltedAxes = c.tiltedAxesBox->isChecked();
+    work_->perspective = c.perspectiveBox->isChecked();
     work_->panelLocked = !c.x0AssignButton->isEnabled();
     // The digest of a new work file is taken at its first write: opening a picture that has
     // none costs no reading of the whole picture again.
@@ -429,6 +431,8 @@ void WorkContinuity::restore(WorkFile work, std::optional<FileState> read)
     c.xLogarithmicBox->setCheckState(checkStateOf(work.logX));
     c.yLogarithmicBox->setCheckState(checkStateOf(work.logY));
     c.tiltedAxesBox->setChecked(work.tiltedAxes);
+    c.perspectiveBox->setChecked(work.perspective);
+    showPlanePoints(form_);
     // Locked as a started line locks it, open as "Farklı Eksen" leaves it.
     if (work.panelLocked) {
         for (QWidget *control : c.calibrationPanel())
@@ -614,8 +618,10 @@ void connectWorkContinuity(MainWindow &form)
     QObject::connect(c.differentAxisButton, &QPushButton::clicked, keeper,
                      &WorkContinuity::changed);
     QObject::connect(c.changeGraphButton, &QPushButton::clicked, keeper, &WorkContinuity::pause);
-    for (QCheckBox *box : {c.xLogarithmicBox, c.yLogarithmicBox, c.tiltedAxesBox})
+    for (QCheckBox *box : {c.xLogarithmicBox, c.yLogarithmicBox, c.tiltedAxesBox, c.perspectiveBox})
         QObject::connect(box, &QCheckBox::clicked, keeper, &WorkContinuity::changed);
+    for (QPushButton *button : {c.addPlanePointButton, c.removePlanePointButton})
+        QObject::connect(button, &QPushButton::clicked, keeper, &WorkContinuity::changed);
     for (QLineEdit *box : {c.x0ValueBox, c.y0ValueBox, c.x1ValueBox, c.y1ValueBox})
         QObject::connect(box, &QLineEdit::textEdited, keeper, &WorkContinuity::changed);
 }

@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -42,6 +43,7 @@ enum class Kind {
     PictureOption,
     Frame,
     ScrollBar,
+    List,
     PictureBox,
     Canvas,
     LineShape,
@@ -70,7 +72,7 @@ struct Twips {
 
 using Slot = std::variant<QPushButton * C::*, QLabel * C::*, QLineEdit * C::*, QCheckBox * C::*,
                           QRadioButton * C::*, QGroupBox * C::*, QScrollBar * C::*,
-                          PictureBox * C::*, GraphCanvas * C::*, QFrame * C::*>;
+                          PictureBox * C::*, GraphCanvas * C::*, QFrame * C::*, QListWidget * C::*>;
 
 // One control as stored. Positions are relative to the parent (a frame, or the window).
 // For a check box, AlignRight puts the box right of its caption.
@@ -196,6 +198,21 @@ const std::vector<ControlRow> &layoutTable()
         // x Logaritmik starts, the calibrated grid ending where y Logaritmik ends. Both follow
         // the log boxes in the tab order.
         {.slot = &C::tiltedAxesBox, .name = "CheckTiltedAxes", .kind = Kind::CheckBox, .caption = "&Eğik eksenler", .at = {6360, 9735, 1455, 255}, .tab = 16, .tip = "Eğik eksenler (Alt+E): eğik taranmış grafikte her ekseni kendi iki noktasından geçen çizgi olarak okur"},
+        // In the lower row under the canvas, or right of the canvas when that row has no room
+        // (placed with the panel).
+        {.slot = &C::perspectiveBox, .name = "CheckPerspective", .kind = Kind::CheckBox, .caption = "Perspektif düzle&mi", .at = {9195, 9735, 1950, 255}, .tab = 16, .tip = "Perspektif düzlemi (Alt+M): açıyla çekilmiş grafik fotoğrafında en az dört noktayla düzlemi eşler"},
+        // The plane points, a small tool window of their own (made so when the handlers are
+        // connected), shown while "Perspektif düzlemi" is ticked: a press, its two values,
+        // "Nokta Ekle".
+        {.slot = &C::planePointsFrame, .name = "FramePlanePoints", .kind = Kind::Frame, .caption = "Perspektif noktaları", .at = {11190, 1050, 2700, 3900}, .text = kSystemHighlight, .tab = 16, .start = Start::Hidden, .tip = "Perspektif noktaları: grafikte bir yere tıklayın, x ve y değerini yazın, Nokta Ekle'ye basın; dört nokta yeter"},
+        {.slot = &C::planeXCaption, .name = "LabelPlaneX", .kind = Kind::Label, .parent = "FramePlanePoints", .caption = "x:", .at = {120, 330, 240, 255}, .tip = "Noktanın gerçek x değeri"},
+        {.slot = &C::planeXBox, .name = "TextPlaneX", .kind = Kind::TextBox, .parent = "FramePlanePoints", .at = {360, 270, 900, 330}, .tab = 16, .tip = "Son tıklanan noktanın gerçek x değeri"},
+        {.slot = &C::planeYCaption, .name = "LabelPlaneY", .kind = Kind::Label, .parent = "FramePlanePoints", .caption = "y:", .at = {1380, 330, 240, 255}, .tip = "Noktanın gerçek y değeri"},
+        {.slot = &C::planeYBox, .name = "TextPlaneY", .kind = Kind::TextBox, .parent = "FramePlanePoints", .at = {1620, 270, 960, 330}, .tab = 16, .tip = "Son tıklanan noktanın gerçek y değeri"},
+        {.slot = &C::addPlanePointButton, .name = "CommandAddPlanePoint", .kind = Kind::Button, .parent = "FramePlanePoints", .caption = "Nokta Ekle", .at = {120, 690, 1200, 375}, .tab = 16, .tip = "Nokta Ekle (Enter): son tıklanan yeri yazılan x ve y değerleriyle perspektif noktası yapar; nokta dosyalarına dokunmaz, perspektif noktaları çalışma dosyasında saklanır"},
+        {.slot = &C::removePlanePointButton, .name = "CommandRemovePlanePoint", .kind = Kind::Button, .parent = "FramePlanePoints", .caption = "Noktayı Çıkar", .at = {1380, 690, 1200, 375}, .tab = 16, .tip = "Seçili (ya da son) perspektif noktasını çıkarır; nokta dosyalarına dokunmaz"},
+        {.slot = &C::planePointsList, .name = "ListPlanePoints", .kind = Kind::List, .parent = "FramePlanePoints", .at = {120, 1140, 2460, 1950}, .tab = 16, .tip = "Her noktanın değerlerinin eşlemeyle düştüğü yerin tıklanan yerden uzaklığı (piksel)"},
+        {.slot = &C::planeFitLabel, .name = "LabelPlaneFit", .kind = Kind::Label, .parent = "FramePlanePoints", .caption = "En az dört nokta gerekli", .at = {120, 3150, 2460, 690}, .tip = "Eşlemenin durumu ya da neden kurulamadığı"},
         {.slot = &C::showScaleBox, .name = "CheckShowScale", .kind = Kind::CheckBox, .caption = "Ö&lçeği göster", .at = {7740, 9735, 1275, 255}, .tab = 16, .tip = "Ölçeği göster (Alt+L): atanan eksenlerin ızgarasını resmin üzerine turuncu çizer"},
         {.slot = &C::y2ValueBox, .name = "Text5", .kind = Kind::TextBox, .caption = "1", .at = {13440, 720, kValueBoxWidth, kValueBoxHeight}, .font = FontKind::ValueBox, .tab = 44, .align = Qt::AlignHCenter, .start = Start::Hidden},
         {.slot = &C::y2Label, .name = "Label10", .kind = Kind::Label, .caption = "y2", .at = {13560, 1200, 615, 255}, .tab = 45, .start = Start::Hidden},
@@ -260,6 +277,7 @@ bool takesFocus(Kind kind)
     case Kind::Option:
     case Kind::PictureOption:
     case Kind::ScrollBar:
+    case Kind::List:
     case Kind::PictureBox:
     case Kind::Canvas:
         return true;
@@ -333,6 +351,8 @@ QWidget *createControl(const ControlRow &row, QWidget *parent)
         bar->setValue(2);
         return bar;
     }
+    case Kind::List:
+        return new QListWidget(parent);
     case Kind::PictureBox: {
         auto *box = new PictureBox(parent);
         box->setBorder(row.border);

@@ -100,6 +100,19 @@ INSTANTIATE_TEST_SUITE_P(
                           w.x1.point = {6870.5f, 4290.25f};
                           w.y1.point = {1401.125f, -0.0f};
                       }},
+        RoundTripCase{"PerspectiveWithItsPlanePoints",
+                      [](WorkFile &w) {
+                          w.perspective = true;
+                          w.planePoints = {{{1320, 4170}, "10", "0.1"},
+                                           {{6870.5f, 4290.25f}, "60", "1e5"},
+                                           {{6800, 450}, " 1,5 e3\t", "ğüş \"1\""},
+                                           {{1335, 460}, "", ""}};
+                      }},
+        RoundTripCase{"PlanePointsKeptWithPerspectiveOff",
+                      [](WorkFile &w) {
+                          w.planePoints = {{{1, 2}, "3", "4"}};
+                      }},
+        RoundTripCase{"PerspectiveWithNoPointsYet", [](WorkFile &w) { w.perspective = true; }},
         RoundTripCase{"SmallestPositions",
                       [](WorkFile &w) {
                           w.x0.position = std::numeric_limits<float>::denorm_min();
@@ -191,6 +204,25 @@ TEST(WorkFileTextTest, ReadableOneFieldALine)
                                  "point 3000 2000\n"
                                  "end\n";
     EXPECT_EQ(workFileText(sampleWork()), expected);
+}
+
+// "Perspektif" and its points stand after the tilted axes, in a version 3 file; a file without
+// them stays version 2, as an older program reads it.
+TEST(WorkFileTextTest, PlanePointsFollowTheTiltedAxes)
+{
+    WorkFile work = sampleWork();
+    work.perspective = true;
+    work.planePoints = {{{1320, 4170}, "10", "0.1"}, {{6870.5f, 450}, "60", "1e5"}};
+    const std::string text = workFileText(work);
+    EXPECT_EQ(text.substr(0, 14), "tarlen-work 3\n");
+    EXPECT_NE(text.find("tilted 0\n"
+                        "perspective 1\n"
+                        "plane-point 1320 4170 \"10\" \"0.1\"\n"
+                        "plane-point 6870.5 450 \"60\" \"1e5\"\n"
+                        "panel locked\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(workFileText(sampleWork()).substr(0, 14), "tarlen-work 2\n");
 }
 
 // The cache formats only what changed; its text is always the text written from scratch.
@@ -342,7 +374,7 @@ constexpr auto kCorrupt = WorkFileReadResult::Corrupt;
 INSTANTIATE_TEST_SUITE_P(
     Texts, WorkFileRefusalTableTest,
     ::testing::Values(
-        RefusalCase{"NewerVersion", "tarlen-work 2\n", "tarlen-work 3\n",
+        RefusalCase{"NewerVersion", "tarlen-work 2\n", "tarlen-work 4\n",
                     WorkFileReadResult::NewerVersion},
         RefusalCase{"NotAWorkFile", "tarlen-work 2\n", "15,0  0,2\r\n", kCorrupt},
         RefusalCase{"VersionZero", "tarlen-work 2\n", "tarlen-work 0\n", kCorrupt},
@@ -365,6 +397,14 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"CheckBoxOutOfRange", "log-y 1", "log-y 3", kCorrupt},
         RefusalCase{"TiltedBoxHasNoThirdState", "tilted 0", "tilted 2", kCorrupt},
         RefusalCase{"ReferenceWithoutItsWholePoint", "x1 6870 6870 4185", "x1 6870", kCorrupt},
+        RefusalCase{"PerspectiveHasNoThirdState", "tilted 0\n", "tilted 0\nperspective 2\n",
+                    kCorrupt},
+        RefusalCase{"PlanePointWithoutItsYValue", "tilted 0\n",
+                    "tilted 0\nperspective 1\nplane-point 1 2 \"3\"\n", kCorrupt},
+        RefusalCase{"PlanePointWithoutThePerspectiveLine", "tilted 0\n",
+                    "tilted 0\nplane-point 1 2 \"3\" \"4\"\n", kCorrupt},
+        RefusalCase{"PlanePointPositionInfinite", "tilted 0\n",
+                    "tilted 0\nperspective 1\nplane-point inf 2 \"3\" \"4\"\n", kCorrupt},
         RefusalCase{"PanelUnknown", "panel locked", "panel half", kCorrupt},
         RefusalCase{"PatternPastSixteenBits", "patterns 2 3", "patterns 2 32768", kCorrupt},
         RefusalCase{"NegativeLineNumber", "line-number 2", "line-number -1", kCorrupt},

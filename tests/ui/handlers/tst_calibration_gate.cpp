@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <tuple>
 
 using namespace tarlen;
 using namespace tarlen::testing;
@@ -38,6 +39,9 @@ struct Calibration {
     bool tilted = false;
     QPoint x1At{6870, 4170};
     QPoint y1At{1320, 450};
+    // "Perspektif" ticked, with these points marked by a press, their values and "Nokta Ekle".
+    bool perspective = false;
+    QList<std::tuple<QPoint, QString, QString>> planePoints;
 };
 
 } // namespace
@@ -78,7 +82,23 @@ void calibrateThroughTheWindow(DigitizerWindow &form, const Calibration &calibra
     c.xLogarithmicBox->setCheckState(calibration.xLog);
     c.yLogarithmicBox->setCheckState(calibration.yLog);
     c.tiltedAxesBox->setChecked(calibration.tilted);
+    c.perspectiveBox->setChecked(calibration.perspective);
+    for (const auto &[at, x, y] : calibration.planePoints) {
+        pressAt(form, at.x(), at.y());
+        c.planeXBox->setText(x);
+        c.planeYBox->setText(y);
+        QTest::mouseClick(c.addPlanePointButton, Qt::LeftButton);
+    }
 }
+
+// Four corners of the sample plot, x 10..60 and y 0.1..1e5, the top edge drawn narrower as a
+// photograph taken at an angle shows it.
+const QList<std::tuple<QPoint, QString, QString>> kPlaneCorners = {
+    {{1500, 4500}, "10", "0.1"},
+    {{7500, 4500}, "60", "0.1"},
+    {{6000, 600}, "60", "1e5"},
+    {{3000, 600}, "10", "1e5"},
+};
 
 void retype(QLineEdit *box, const QString &text)
 {
@@ -147,6 +167,7 @@ class TestCalibrationGate : public MainWindowTest {
 private slots:
     void refusedWithoutValues_data();
     void refusedWithoutValues();
+    void planeFitOpensTheGate();
     void abandonedGraphChangeKeepsEverything_data();
     void abandonedGraphChangeKeepsEverything();
     void restartAfterAnAbandonedGraphChangeRecordsTrueValues();
@@ -201,6 +222,14 @@ void TestCalibrationGate::refusedWithoutValues_data()
     y1TooLarge.y1 = QStringLiteral("1e999");
     Calibration xThirdState;
     xThirdState.xLog = Qt::PartiallyChecked;
+    // With "Perspektif" the plane's refusal is named, not the references it does not read.
+    Calibration planeOfThree = nothing;
+    planeOfThree.perspective = true;
+    planeOfThree.planePoints = kPlaneCorners.mid(0, 3);
+    Calibration planeOnOnePlace = nothing;
+    planeOnOnePlace.perspective = true;
+    planeOnOnePlace.planePoints = kPlaneCorners;
+    std::get<0>(planeOnOnePlace.planePoints[3]) = std::get<0>(planeOnOnePlace.planePoints[0]);
 
     const Piece pieces[] = {
         {"nothing assigned or typed", nothing, nothingSaid.join(u'\n')},
@@ -222,6 +251,10 @@ void TestCalibrationGate::refusedWithoutValues_data()
         {"x log box in its third state", xThirdState,
          QStringLiteral("\"x Logaritmik\" kutusu ne işaretli ne boş: işaretleyiniz ya da "
                         "işaretini kaldırınız.")},
+        {"perspective of three points", planeOfThree,
+         QStringLiteral("En az dört nokta gerekli (şimdi 3)")},
+        {"perspective of two points at one place", planeOnOnePlace,
+         QStringLiteral("Perspektif kurulamadı: 1. ve 4. nokta aynı yerde")},
     };
     const struct {
         const char *name;
@@ -279,6 +312,28 @@ void TestCalibrationGate::refusedWithoutValues()
     QCOMPARE(valuesEntries(form()), QStringList{});
     QCOMPARE(form().state().pointCount, std::int16_t{0});
     QVERIFY(!anythingDrawn(*c.canvas));
+}
+
+// With "Perspektif" and a plane fitted on its points, no reference is needed: the line starts,
+// a press records and "Ekle" adds.
+void TestCalibrationGate::planeFitOpensTheGate()
+{
+    Calibration plane;
+    plane.unassigned = QStringList{"x0", "x1", "y0", "y1"};
+    plane.x0 = plane.x1 = plane.y0 = plane.y1 = QString();
+    plane.perspective = true;
+    plane.planePoints = kPlaneCorners;
+    calibrateThroughTheWindow(form(), plane);
+    QVERIFY2(controls().planeFitLabel->text().startsWith("Perspektif kuruldu"),
+             qPrintable(controls().planeFitLabel->text()));
+
+    QTest::mouseClick(controls().nextLineButton, Qt::LeftButton);
+    QCOMPARE(form().state().lineNumber, std::int16_t{1});
+    pressAt(form(), 4500, 4500);
+    QCOMPARE(form().state().pointCount, std::int16_t{1});
+    QVERIFY(addPointBatch(form(), {{125, 267}, {160, 200}}));
+    QCOMPARE(form().state().pointCount, std::int16_t{3});
+    QCOMPARE(platform().messages.size(), 0);
 }
 
 void TestCalibrationGate::abandonedGraphChangeKeepsEverything_data()

@@ -319,7 +319,7 @@ void TestWorkContinuity::unusableWorkFileIsKeptAsideWithAMessage()
     else if (kind == "cut")
         work.truncate(work.indexOf("\nend\n") + 2); // into the last whole line
     else if (kind == "newer")
-        work.replace("tarlen-work 2", "tarlen-work 3");
+        work.replace("tarlen-work 2", "tarlen-work 4");
     else if (kind == "other picture")
         writePicture(Qt::red);
     else if (kind == "foreign points file")

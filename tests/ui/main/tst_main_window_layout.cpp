@@ -286,13 +286,15 @@ void TestMainWindowLayout::tabOrderSkipsTheHiddenGroup()
 
     // The focus chain of the visible controls that take focus by Tab.
     const QStringList order = {
-        "Picture1",  "Command2",        "Command3",       "Command4", "Command5",  "Command6",
-        "Command7",  "Text1",           "Text2",          "Text3",    "Text4",     "Check1",
-        "Check2",    "CheckTiltedAxes", "CheckShowScale", "Command8", "Command9",  "Command1",
-        "Command10", "Command11",       "Option1",        "Option2",  "Option3",   "Picture2",
-        "VScroll1",  "Picture3",        "Picture4",       "Picture5", "Option4",   "Option5",
-        "Option6",   "Option7",         "Option8",        "Option9",  "Command13", "Command14",
-        "Command15", "Command18",       "Text6",          "Text7",    "Command19", "CommandAxes"};
+        "Picture1",       "Command2",  "Command3",   "Command4",        "Command5",
+        "Command6",       "Command7",  "Text1",      "Text2",           "Text3",
+        "Text4",          "Check1",    "Check2",     "CheckTiltedAxes", "CheckPerspective",
+        "CheckShowScale", "Command8",  "Command9",   "Command1",        "Command10",
+        "Command11",      "Option1",   "Option2",    "Option3",         "Picture2",
+        "VScroll1",       "Picture3",  "Picture4",   "Picture5",        "Option4",
+        "Option5",        "Option6",   "Option7",    "Option8",         "Option9",
+        "Command13",      "Command14", "Command15",  "Command18",       "Text6",
+        "Text7",          "Command19", "CommandAxes"};
     QWidget *canvas = form().findChild<QWidget *>(QStringLiteral("Picture1"));
     QStringList chain;
     for (QWidget *w = canvas; chain.isEmpty() || w != canvas; w = w->nextInFocusChain()) {
@@ -331,6 +333,8 @@ void TestMainWindowLayout::accessKeysClickTheirButtons_data()
     QTest::newRow("Alt+U user guide") << QStringLiteral("Command9") << int(Qt::Key_U);
     QTest::newRow("Alt+A address") << QStringLiteral("Command10") << int(Qt::Key_A);
     QTest::newRow("Alt+E tilted axes") << QStringLiteral("CheckTiltedAxes") << int(Qt::Key_E);
+    QTest::newRow("Alt+M perspective plane")
+        << QStringLiteral("CheckPerspective") << int(Qt::Key_M);
     QTest::newRow("Alt+L show scale") << QStringLiteral("CheckShowScale") << int(Qt::Key_L);
 }
 
@@ -382,7 +386,7 @@ void TestMainWindowLayout::everyControlHasATipNamingItsKeys()
                 controls.append(control);
         }
         for (const char *name : {"Command3", "Picture1", "Text4", "Option5", "Frame3", "Label19",
-                                 "LabelZoom", "Command19", "CheckTiltedAxes"})
+                                 "LabelZoom", "Command19", "CheckTiltedAxes", "CheckPerspective"})
             QVERIFY2(controls.contains(form().findChild<QWidget *>(name)), name);
     } else {
         extraction = std::make_unique<ExtractionWindow>();
