@@ -1,6 +1,7 @@
 #include "core/numbers/general_number_text.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/hand_pdf.h"
+#include "tests/support/labelled_plot.h"
 #include "tests/support/main_window_test.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/handlers/axes_recognition.h"
@@ -43,31 +44,8 @@ constexpr double kYStep = -80.0;
 
 QImage plotPicture(const QStringList &xLabels, const QStringList &yLabels)
 {
-    QImage picture(680, 480, QImage::Format_RGB32);
-    picture.fill(Qt::white);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    // A painter's pixel i spans i to i + 1, the program's is centred on i: half a pixel on.
-    painter.translate(0.5, 0.5);
-    painter.setPen(QPen(Qt::black, 1.0, Qt::SolidLine, Qt::FlatCap));
-    painter.drawRect(QRectF(QPointF(kLeft, kTop), QPointF(kRight, kBottom)));
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(13);
-    painter.setFont(font);
-    for (int i = 0; i < xLabels.size(); ++i) {
-        const double x = kFirstX + kXStep * i;
-        painter.drawLine(QPointF(x, kBottom), QPointF(x, kBottom + 5));
-        painter.drawText(QRectF(x - 40, kBottom + 8, 80, 20), Qt::AlignHCenter | Qt::AlignTop,
-                         xLabels[i]);
-    }
-    for (int i = 0; i < yLabels.size(); ++i) {
-        const double y = kFirstY + kYStep * i;
-        painter.drawLine(QPointF(kLeft - 5, y), QPointF(kLeft, y));
-        painter.drawText(QRectF(kLeft - 88, y - 10, 80, 20), Qt::AlignRight | Qt::AlignVCenter,
-                         yLabels[i]);
-    }
-    return picture;
+    return labelledPlotPicture({QRectF(QPointF(kLeft, kTop), QPointF(kRight, kBottom)), kFirstX,
+                                kXStep, kFirstY, kYStep, xLabels, yLabels});
 }
 
 // Two plots side by side on one page, each with its frame, ticks and labels.
@@ -76,13 +54,6 @@ QImage twoPlotsPicture()
     QImage picture(900, 480, QImage::Format_RGB32);
     picture.fill(Qt::white);
     QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.translate(0.5, 0.5);
-    painter.setPen(QPen(Qt::black, 1.0, Qt::SolidLine, Qt::FlatCap));
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(13);
-    painter.setFont(font);
     struct Plot {
         double left, right;
         QStringList x, y;
@@ -90,21 +61,9 @@ QImage twoPlotsPicture()
     // The right plot's x axis is the longer one.
     for (const Plot &plot :
          {Plot{80.3, 380.3, {"0", "1", "2", "3"}, {"0", "20", "40", "60"}},
-          Plot{480.3, 880.3, {"100", "200", "300", "400"}, {"5", "6", "7", "8"}}}) {
-        painter.drawRect(QRectF(QPointF(plot.left, kTop), QPointF(plot.right, kBottom)));
-        for (int i = 0; i < plot.x.size(); ++i) {
-            const double x = plot.left + 30.07 + 80.0 * i;
-            painter.drawLine(QPointF(x, kBottom), QPointF(x, kBottom + 5));
-            painter.drawText(QRectF(x - 40, kBottom + 8, 80, 20), Qt::AlignHCenter | Qt::AlignTop,
-                             plot.x[i]);
-        }
-        for (int i = 0; i < plot.y.size(); ++i) {
-            const double y = kFirstY + kYStep * i;
-            painter.drawLine(QPointF(plot.left - 5, y), QPointF(plot.left, y));
-            painter.drawText(QRectF(plot.left - 88, y - 10, 80, 20),
-                             Qt::AlignRight | Qt::AlignVCenter, plot.y[i]);
-        }
-    }
+          Plot{480.3, 880.3, {"100", "200", "300", "400"}, {"5", "6", "7", "8"}}})
+        drawLabelledPlot(painter, {QRectF(QPointF(plot.left, kTop), QPointF(plot.right, kBottom)),
+                                   plot.left + 30.07, 80.0, kFirstY, kYStep, plot.x, plot.y});
     return picture;
 }
 

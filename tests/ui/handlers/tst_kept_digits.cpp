@@ -1,5 +1,6 @@
 #include "core/axes/label_reader.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/labelled_plot.h"
 #include "tests/support/main_window_test.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/handlers/axes_recognition.h"
@@ -62,30 +63,8 @@ const QStringList kYLabels = {"0", "20", "40", "60", "80"};
 
 QImage plotPicture()
 {
-    QImage picture(680, 480, QImage::Format_RGB32);
-    picture.fill(Qt::white);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.translate(0.5, 0.5); // the program's pixel i is centred on i
-    painter.setPen(QPen(Qt::black, 1.0, Qt::SolidLine, Qt::FlatCap));
-    painter.drawRect(QRectF(QPointF(kLeft, kTop), QPointF(kRight, kBottom)));
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(13);
-    painter.setFont(font);
-    for (int i = 0; i < kXLabels.size(); ++i) {
-        const double x = kFirstX + kXStep * i;
-        painter.drawLine(QPointF(x, kBottom), QPointF(x, kBottom + 5));
-        painter.drawText(QRectF(x - 40, kBottom + 8, 80, 20), Qt::AlignHCenter | Qt::AlignTop,
-                         kXLabels[i]);
-    }
-    for (int i = 0; i < kYLabels.size(); ++i) {
-        const double y = kFirstY + kYStep * i;
-        painter.drawLine(QPointF(kLeft - 5, y), QPointF(kLeft, y));
-        painter.drawText(QRectF(kLeft - 58, y - 10, 50, 20), Qt::AlignRight | Qt::AlignVCenter,
-                         kYLabels[i]);
-    }
-    return picture;
+    return labelledPlotPicture({QRectF(QPointF(kLeft, kTop), QPointF(kRight, kBottom)), kFirstX,
+                                kXStep, kFirstY, kYStep, kXLabels, kYLabels});
 }
 
 // Reads each label as the text drawn nearest it, standing for an OCR engine that reads well.
