@@ -114,7 +114,15 @@ RealPoint tiltedCanvasToReal(const AxisReferences &references, const Calibration
 
 } // namespace
 
-double leadingNumber(std::string_view text, char decimalSeparator)
+namespace {
+
+// A typed text's leading number and what follows it, blanks left out.
+struct LeadingNumberRead {
+    double value = 0.0;
+    std::string rest;
+};
+
+LeadingNumberRead readLeadingNumber(std::string_view text, char decimalSeparator)
 {
     std::string compact;
     compact.reserve(text.size());
@@ -147,7 +155,7 @@ double leadingNumber(std::string_view text, char decimalSeparator)
         }
     }
     if (!seenDigit) {
-        return 0.0;
+        return {0.0, compact};
     }
 
     // An exponent counts only with at least one digit after the letter and its sign.
@@ -166,16 +174,31 @@ double leadingNumber(std::string_view text, char decimalSeparator)
             while (afterDigits < compact.size() && isDigit(compact[afterDigits])) {
                 ++afterDigits;
             }
-            exponent = detail::cappedExponent(
-                std::string_view(compact).substr(digitsAt, afterDigits - digitsAt));
-            if (negativeExponent) {
-                exponent = -exponent;
+            if (afterDigits > digitsAt) {
+                exponent = detail::cappedExponent(
+                    std::string_view(compact).substr(digitsAt, afterDigits - digitsAt));
+                if (negativeExponent) {
+                    exponent = -exponent;
+                }
+                at = afterDigits;
             }
         }
     }
 
     const double magnitude = detail::decimalMagnitude(mantissa, exponent);
-    return negative ? -magnitude : magnitude;
+    return {negative ? -magnitude : magnitude, compact.substr(at)};
+}
+
+} // namespace
+
+double leadingNumber(std::string_view text, char decimalSeparator)
+{
+    return readLeadingNumber(text, decimalSeparator).value;
+}
+
+std::string textAfterLeadingNumber(std::string_view text, char decimalSeparator)
+{
+    return readLeadingNumber(text, decimalSeparator).rest;
 }
 
 TypedValues typedValues(const ReferenceTexts &texts, char decimalSeparator)

@@ -3,6 +3,7 @@
 #include "core/calibration/digitizer_state.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace tarlen {
@@ -55,6 +56,10 @@ struct CalibrationInputs {
 // always a decimal point and the comma is one too when the user's separator is a comma.
 // A text with no leading number gives 0; a number past the double range gives an infinity.
 double leadingNumber(std::string_view text, char decimalSeparator);
+
+// What a typed text holds past its leading number, blanks left out: nothing for a text that is
+// all number ("1e5", " 12.5 "), ",5" for "0,5" under a full-stop separator, "abc" for "12abc".
+std::string textAfterLeadingNumber(std::string_view text, char decimalSeparator);
 
 // The four boxes read as typed values, each rounded to single precision.
 TypedValues typedValues(const ReferenceTexts &texts, char decimalSeparator);

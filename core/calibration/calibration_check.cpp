@@ -56,9 +56,16 @@ void checkReference(const ReferenceRow &row, const CalibrationInputs &inputs, in
 {
     const std::string typed(row.text);
     if (!row.assigned)
-        problems.push_back({CalibrationGap::Unassigned, row.axis, row.name, {}});
+        problems.push_back({CalibrationGap::Unassigned, row.axis, row.name, {}, {}});
     if (!hasLeadingNumber(row.text, inputs.decimalSeparator)) {
-        problems.push_back({CalibrationGap::NoNumber, row.axis, row.name, typed});
+        problems.push_back({CalibrationGap::NoNumber, row.axis, row.name, typed, {}});
+        return;
+    }
+    // Only the leading number would be read: "0,5" would be 0 and "1,000" would be 1.
+    if (std::string unread = textAfterLeadingNumber(row.text, inputs.decimalSeparator);
+        !unread.empty()) {
+        problems.push_back(
+            {CalibrationGap::NotAllNumber, row.axis, row.name, typed, std::move(unread)});
         return;
     }
     const double value = leadingNumber(row.text, inputs.decimalSeparator);
@@ -66,11 +73,11 @@ void checkReference(const ReferenceRow &row, const CalibrationInputs &inputs, in
     // Upright linear axes compute in single precision, the others in double.
     const bool single = rule == AxisRule::Linear && !inputs.tiltedAxes;
     if (!std::isfinite(value) || (single && !std::isfinite(detail::toSingle(value)))) {
-        problems.push_back({CalibrationGap::TooLarge, row.axis, row.name, typed});
+        problems.push_back({CalibrationGap::TooLarge, row.axis, row.name, typed, {}});
         return;
     }
     if (rule == AxisRule::Logarithmic && value <= 0)
-        problems.push_back({CalibrationGap::NotPositive, row.axis, row.name, typed});
+        problems.push_back({CalibrationGap::NotPositive, row.axis, row.name, typed, {}});
 }
 
 } // namespace
@@ -99,14 +106,14 @@ std::vector<CalibrationProblem> calibrationProblems(const AxisReferences &refere
     for (const AxisRow &axis : axes) {
         const bool isX = axis.axis == AxisName::X;
         if (!axisRuleFromCheckBox(axis.mode))
-            problems.push_back({CalibrationGap::NoRule, axis.axis, {}, {}});
+            problems.push_back({CalibrationGap::NoRule, axis.axis, {}, {}, {}});
         const bool bothAssigned = isX ? assigned.x0 && assigned.x1 : assigned.y0 && assigned.y1;
         // Tilted axes run through the whole points, upright ones read one coordinate.
         const bool samePlace = inputs.tiltedAxes
                                    ? (isX ? r.x0Point == r.x1Point : r.y0Point == r.y1Point)
                                    : (isX ? r.x0Pos == r.x1Pos : r.y0Pos == r.y1Pos);
         if (bothAssigned && samePlace)
-            problems.push_back({CalibrationGap::SamePlace, axis.axis, {}, {}});
+            problems.push_back({CalibrationGap::SamePlace, axis.axis, {}, {}, {}});
         const std::string_view text0 = isX ? t.x0 : t.y0;
         const std::string_view text1 = isX ? t.x1 : t.y1;
         if (hasLeadingNumber(text0, inputs.decimalSeparator) &&
@@ -117,11 +124,11 @@ std::vector<CalibrationProblem> calibrationProblems(const AxisReferences &refere
                                              leadingNumber(text1, inputs.decimalSeparator)
                                        : (isX ? typed.x0 == typed.x1 : typed.y0 == typed.y1);
             if (sameValue)
-                problems.push_back({CalibrationGap::SameValue, axis.axis, {}, {}});
+                problems.push_back({CalibrationGap::SameValue, axis.axis, {}, {}, {}});
         }
     }
     if (inputs.tiltedAxes && problems.empty() && !axisFractions(tiltedAxisLines(r), 0, 0))
-        problems.push_back({CalibrationGap::ParallelAxes, AxisName::X, {}, {}});
+        problems.push_back({CalibrationGap::ParallelAxes, AxisName::X, {}, {}, {}});
 
     // Whatever else keeps the references themselves from values: a step past the number range.
     if (!problems.empty())
@@ -137,9 +144,9 @@ std::vector<CalibrationProblem> calibrationProblems(const AxisReferences &refere
         yGives = yGives && real.y && std::isfinite(real.y->value);
     }
     if (!xGives)
-        problems.push_back({CalibrationGap::NoValues, AxisName::X, {}, {}});
+        problems.push_back({CalibrationGap::NoValues, AxisName::X, {}, {}, {}});
     if (!yGives)
-        problems.push_back({CalibrationGap::NoValues, AxisName::Y, {}, {}});
+        problems.push_back({CalibrationGap::NoValues, AxisName::Y, {}, {}, {}});
     return problems;
 }
 
@@ -200,6 +207,10 @@ std::string problemText(const CalibrationProblem &problem)
         if (problem.typedText.find_first_not_of(" \t\n") == std::string::npos)
             return reference + " değeri girilmedi: kutusu boş.";
         return reference + " değeri bir sayı değil: \"" + problem.typedText + "\".";
+    case CalibrationGap::NotAllNumber:
+        return reference + " değeri \"" + problem.typedText +
+               "\" bir sayıdan fazlasını tutuyor: " + "sayıdan sonraki \"" + problem.unread +
+               "\" okunmazdı; kutuya yalnızca sayıyı " + "yazınız.";
     case CalibrationGap::TooLarge:
         return reference + " değeri çok büyük: \"" + problem.typedText + "\".";
     case CalibrationGap::NotPositive:

@@ -15,6 +15,7 @@ enum class AxisName { X, Y };
 enum class CalibrationGap {
     Unassigned,   // a reference: not set for the picture shown
     NoNumber,     // a reference: its box holds no number
+    NotAllNumber, // a reference: its box holds more than a number ("0,5" under a full stop)
     TooLarge,     // a reference: its number is past the range its axis computes in
     NotPositive,  // a reference: a value of 0 or below on a logarithmic axis
     SamePlace,    // an axis: both references at one position
@@ -28,7 +29,8 @@ struct CalibrationProblem {
     CalibrationGap gap = CalibrationGap::Unassigned;
     AxisName axis = AxisName::X;
     std::optional<ReferenceName> reference; // for the gaps of one reference
-    std::string typedText;                  // NoNumber, TooLarge, NotPositive: the box's text
+    std::string typedText; // NoNumber, NotAllNumber, TooLarge, NotPositive: the box's text
+    std::string unread;    // NotAllNumber: what follows the number, which would be left unread
 
     bool operator==(const CalibrationProblem &) const = default;
 };

@@ -21,6 +21,7 @@ struct Calibration {
     int xMode = 0;
     int yMode = 1;
     bool tilted = false;
+    char separator = ',';
 };
 
 struct CheckCase {
@@ -40,7 +41,8 @@ TEST_P(CalibrationCheckTest, NamesWhatKeepsTheValuesAway)
 {
     Calibration c;
     GetParam().change(c);
-    const CalibrationInputs inputs{{c.x0, c.x1, c.y0, c.y1}, c.xMode, c.yMode, ',', c.tilted};
+    const CalibrationInputs inputs{
+        {c.x0, c.x1, c.y0, c.y1}, c.xMode, c.yMode, c.separator, c.tilted};
     const auto problems = calibrationProblems(c.references, c.assigned, inputs);
     EXPECT_EQ(calibrationProblemsText(problems), GetParam().said);
     EXPECT_EQ(problems.empty(), GetParam().said.empty());
@@ -85,6 +87,36 @@ INSTANTIATE_TEST_SUITE_P(
                   "x1 değeri bir sayı değil: \"altmış\"."},
         CheckCase{"SignAndPointOnly", [](Calibration &c) { c.x0 = "-,"; },
                   "x0 değeri bir sayı değil: \"-,\"."},
+        // Only a leading number would be read: 0,5 as 0, 1,000 as 1, 12 mm as 12.
+        CheckCase{"DecimalCommaUnderAFullStop",
+                  [](Calibration &c) {
+                      c.separator = '.';
+                      c.y0 = "0,5";
+                  },
+                  "y0 değeri \"0,5\" bir sayıdan fazlasını tutuyor: sayıdan sonraki \",5\" "
+                  "okunmazdı; kutuya yalnızca sayıyı yazınız."},
+        CheckCase{"ThousandsGroupedWithAComma",
+                  [](Calibration &c) {
+                      c.separator = '.';
+                      c.x1 = "1,000";
+                  },
+                  "x1 değeri \"1,000\" bir sayıdan fazlasını tutuyor: sayıdan sonraki \",000\" "
+                  "okunmazdı; kutuya yalnızca sayıyı yazınız."},
+        CheckCase{"SecondDecimalMark", [](Calibration &c) { c.x0 = "1.000,5"; },
+                  "x0 değeri \"1.000,5\" bir sayıdan fazlasını tutuyor: sayıdan sonraki \",5\" "
+                  "okunmazdı; kutuya yalnızca sayıyı yazınız."},
+        CheckCase{"UnitAfterTheNumber", [](Calibration &c) { c.x1 = "60 mm"; },
+                  "x1 değeri \"60 mm\" bir sayıdan fazlasını tutuyor: sayıdan sonraki \"mm\" "
+                  "okunmazdı; kutuya yalnızca sayıyı yazınız."},
+        CheckCase{"ExponentWithoutDigits", [](Calibration &c) { c.y1 = "1e"; },
+                  "y1 değeri \"1e\" bir sayıdan fazlasını tutuyor: sayıdan sonraki \"e\" "
+                  "okunmazdı; kutuya yalnızca sayıyı yazınız."},
+        CheckCase{"FullStopAndExponentUnderAComma",
+                  [](Calibration &c) {
+                      c.x0 = "1.5E+01";
+                      c.y1 = "1E05";
+                  },
+                  ""},
         CheckCase{"PastTheDoubleRange", [](Calibration &c) { c.y1 = "1e999"; },
                   "y1 değeri çok büyük: \"1e999\"."},
         // The upright linear rule computes in single precision.

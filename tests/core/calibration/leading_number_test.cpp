@@ -75,5 +75,40 @@ INSTANTIATE_TEST_SUITE_P(
         LeadingNumberCase{"SmallMantissaLargeExponent", "0.000001e310", '.', 1e304}),
     [](const ::testing::TestParamInfo<LeadingNumberCase> &row) { return row.param.name; });
 
+
+// What a text holds past its leading number, which the number alone would leave unread.
+struct UnreadCase {
+    std::string name;
+    std::string text;
+    char separator;
+    std::string unread;
+};
+
+void PrintTo(const UnreadCase &c, std::ostream *out) { *out << c.name; }
+
+class UnreadTextTest : public ::testing::TestWithParam<UnreadCase> {};
+
+TEST_P(UnreadTextTest, GivesWhatFollowsTheNumber)
+{
+    const UnreadCase &c = GetParam();
+    EXPECT_EQ(textAfterLeadingNumber(c.text, c.separator), c.unread);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, UnreadTextTest,
+    ::testing::Values(UnreadCase{"Exponent", "1e5", '.', ""},
+                      UnreadCase{"BlanksAround", " 12.5 ", '.', ""},
+                      UnreadCase{"BlanksInside", "1 e 2", '.', ""},
+                      UnreadCase{"DecimalCommaUnderComma", "0,5", ',', ""},
+                      UnreadCase{"DecimalCommaUnderPoint", "0,5", '.', ",5"},
+                      UnreadCase{"SecondDecimalMark", "1.5,3", ',', ",3"},
+                      UnreadCase{"Letters", "12abc", '.', "abc"},
+                      UnreadCase{"TextAfterExponent", "3e2x5", '.', "x5"},
+                      UnreadCase{"ExponentSignWithoutDigits", "1e+", '.', "e+"},
+                      UnreadCase{"CarriageReturn", "1\r2", '.', "\r2"},
+                      UnreadCase{"NoNumber", "abc", '.', "abc"},
+                      UnreadCase{"Empty", "", '.', ""}),
+    [](const ::testing::TestParamInfo<UnreadCase> &row) { return row.param.name; });
+
 } // namespace
 } // namespace tarlen

@@ -206,6 +206,9 @@ void TestCalibrationGate::refusedWithoutValues_data()
     y1Empty.y1.clear();
     Calibration x1Words;
     x1Words.x1 = QStringLiteral("altmış");
+    // Under the Turkish comma, "1.000,5" would be read as 1 alone.
+    Calibration x1TwoDecimalMarks;
+    x1TwoDecimalMarks.x1 = QStringLiteral("1.000,5");
     Calibration y0ZeroOnLog;
     y0ZeroOnLog.y0 = QStringLiteral("0");
     Calibration x0NegativeOnLog;
@@ -236,6 +239,9 @@ void TestCalibrationGate::refusedWithoutValues_data()
         {"x0 not assigned", x0Unassigned, assignX0},
         {"y1 box empty", y1Empty, QStringLiteral("y1 değeri girilmedi: kutusu boş.")},
         {"x1 box not a number", x1Words, QStringLiteral("x1 değeri bir sayı değil: \"altmış\".")},
+        {"x1 box holds more than a number", x1TwoDecimalMarks,
+         QStringLiteral("x1 değeri \"1.000,5\" bir sayıdan fazlasını tutuyor: sayıdan sonraki "
+                        "\",5\" okunmazdı; kutuya yalnızca sayıyı yazınız.")},
         {"y0 zero on a log axis", y0ZeroOnLog,
          QStringLiteral("y0 değeri \"0\": logaritmik y ekseninde değerler 0'dan büyük olmalı.")},
         {"x0 negative on a log axis", x0NegativeOnLog,
