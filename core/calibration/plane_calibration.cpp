@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace tarlen {
 
@@ -49,6 +50,11 @@ PlaneCalibrationOutcome planeCalibration(const std::vector<PlanePoint> &points, 
     plane.yRule = *yRule;
     std::vector<PlanePair> pairs;
     for (std::size_t i = 0; i < points.size(); ++i) {
+        // Only a text that is all number is read: its leading number alone could be wrong.
+        for (const std::string &text : {points[i].xText, points[i].yText})
+            if (text.find_first_not_of(" \t\n") == std::string::npos ||
+                !textAfterLeadingNumber(text, decimalSeparator).empty())
+                return {std::nullopt, PlaneRefusal::NotANumber, {i}};
         const double x = leadingNumber(points[i].xText, decimalSeparator);
         const double y = leadingNumber(points[i].yText, decimalSeparator);
         if (!std::isfinite(x) || !std::isfinite(y))

@@ -43,9 +43,11 @@ enum class PlaneRefusal {
     NoFourApart,   // of five or more, no four lie apart (no three of them on a line) both ways
     NotFinite,     // a value past the number range
     NoSingleView,  // the points do not lie on one side of a single view's horizon
-    // From the typed values: a log box in its third state, a value not above 0 on a log axis.
+    // From the typed values: a log box in its third state, a value not above 0 on a log axis, a
+    // text that is no number or more than one ("0,5" under a full stop would be read as 0).
     NoAxisRule,
     NotPositive,
+    NotANumber,
 };
 
 struct PlaneFit {

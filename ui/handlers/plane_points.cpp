@@ -74,6 +74,10 @@ QString planeRefusalText(const PlaneCalibrationOutcome &outcome, std::size_t cou
                               "değerleri karışmış olabilir");
     case PlaneRefusal::NoAxisRule:
         return QStringLiteral("Perspektif kurulamadı: logaritmik kutusu ara durumda");
+    case PlaneRefusal::NotANumber:
+        return QStringLiteral("Perspektif kurulamadı: %1 noktanın değeri yalnızca bir sayı "
+                              "olmalı")
+            .arg(points);
     case PlaneRefusal::NotPositive:
         return QStringLiteral("Perspektif kurulamadı: %1 noktanın değeri logaritmik eksende "
                               "0'dan büyük değil")

@@ -274,6 +274,26 @@ TEST(TypedPlanePoints, RefusesWhatTheAxisCannotRead)
     EXPECT_TRUE(planeCalibration(points, 0, 1, '.').calibration);
 }
 
+// A value box holding more than a number, or none, is refused: its leading number alone
+// ("0,5" read as 0 under a full stop, "1.000,5" as 1) would give the point a wrong value.
+TEST(TypedPlanePoints, RefusesTextThatIsNotWhollyANumber)
+{
+    const struct {
+        const char *text;
+        char separator;
+    } rows[] = {{"0,5", '.'}, {"1.000,5", ','}, {"60 mm", '.'}, {"abc", '.'}, {" ", '.'}};
+    for (const auto &row : rows) {
+        const std::vector<PlanePoint> points = {{{0, 0}, "0", "1"},
+                                                {{3000, 0}, "10", "1"},
+                                                {{3000, 3000}, "10", row.text},
+                                                {{0, 3000}, "0", "100"}};
+        const PlaneCalibrationOutcome outcome = planeCalibration(points, 0, 0, row.separator);
+        EXPECT_FALSE(outcome.calibration) << row.text;
+        EXPECT_EQ(outcome.refusal, PlaneRefusal::NotANumber) << row.text;
+        EXPECT_EQ(outcome.points, std::vector<std::size_t>{2}) << row.text;
+    }
+}
+
 // "Ölçeği göster" follows the perspective: each round value's line runs through the canvas
 // positions the true view gives that value at the plot's bottom and top (and none is drawn
 // straight up while the paper's verticals lean).
