@@ -295,8 +295,10 @@ void TestCanvasZoom::ctrl9FitsTheWholePictureToTheRoom()
     const QSize room = canvasRoom(platform().screenSize(), canvas().pos());
     const QPoint corner = canvas().pos();
 
+    // A large picture's loading window may have taken the activation meanwhile.
+    QVERIFY(showActive());
     controls().x0ValueBox->setFocus();
-    QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_9, Qt::ControlModifier);
+    QTest::keyClick(controls().x0ValueBox, Qt::Key_9, Qt::ControlModifier);
 
     QCOMPARE(canvas().zoomPercent(), percent);
     QCOMPARE(controls().zoomLabel->text(), QStringLiteral("Yakınlaştırma: %%1").arg(percent));
@@ -315,7 +317,7 @@ void TestCanvasZoom::ctrl9FitsTheWholePictureToTheRoom()
     QCOMPARE(controls().x0ValueBox->x(), canvas().x());
 
     // Ctrl+0 gives back the canvas of the picture at 100 %.
-    QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_0, Qt::ControlModifier);
+    QTest::keyClick(controls().x0ValueBox, Qt::Key_0, Qt::ControlModifier);
     QCOMPARE(canvas().zoomPercent(), 100);
     QCOMPARE(canvas().size(), (picture + QSize(4, 4)).boundedTo(room));
     QCOMPARE(controls().x0ValueBox->y(), canvas().geometry().bottom() + 1 + 10);
