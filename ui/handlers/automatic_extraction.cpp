@@ -76,6 +76,8 @@ struct Found {
     std::vector<TraceBreak> breaks;
     // Found in the pixels of a PDF page whose drawing has no curve or marker at the press.
     bool pdfPixels = false;
+    // ...because the page draws more points than a drawing may hold.
+    bool pdfTooLarge = false;
 };
 
 // A press finds a drawn curve or marker within this many picture pixels.
@@ -135,7 +137,7 @@ Found runFinder(QImage picture, PicturePoint press, ExtractionSettings settings,
         if (std::optional<Found> drawn = findOnPageDrawing(*pdf, press, settings, stop))
             return *drawn;
         if (stop && stop->load())
-            return {Found::Outcome::Cancelled, {}, false, false, {}, {}, {}, false};
+            return {Found::Outcome::Cancelled, {}, false, false, {}, {}, {}, false, false};
     }
     // The layouts the finder reads in place; any other is converted first.
     if (!pictureViewOf(picture))
@@ -143,6 +145,7 @@ Found runFinder(QImage picture, PicturePoint press, ExtractionSettings settings,
     const PictureView view = *pictureViewOf(picture);
     Found found;
     found.pdfPixels = pdf.has_value();
+    found.pdfTooLarge = pdf && shownPageTooLarge(*pdf);
     const std::optional<Rgb> mark = sampleMarkColour(view, press);
     if (!mark)
         return found;
@@ -439,7 +442,11 @@ void AutomaticExtraction::showPreview()
     if (!why.isEmpty())
         notes << why;
     // The page's paths gave nothing here: say that these points come from its pixels.
-    if (found_ && found_->pdfPixels)
+    if (found_ && found_->pdfTooLarge)
+        notes << QStringLiteral("PDF'in çizimi %1 milyondan çok nokta tuttuğundan okunmadı; "
+                                "resimden bulundu.")
+                     .arg(kMaxDrawingPoints / 1'000'000);
+    else if (found_ && found_->pdfPixels)
         notes << QStringLiteral("PDF'in çiziminde bulunamadı; resimden bulundu.");
     window_->showCount(int(kept.size()), notes.join(QLatin1Char(' ')));
 }

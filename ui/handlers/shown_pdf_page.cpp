@@ -44,6 +44,8 @@ ReadingKey keyOf(const PdfPageSource &pdf)
 std::mutex lastReadingGuard;
 ReadingKey lastKey;
 std::shared_ptr<const PageDrawing> lastDrawing;
+// The last page given up for its size, so the window can say why it used the pixels.
+std::optional<ReadingKey> lastTooLarge;
 
 } // namespace
 
@@ -66,6 +68,10 @@ std::shared_ptr<const PageDrawing> shownPageDrawing(const PdfPageSource &pdf,
     const QByteArray bytes = file.readAll();
     PageDrawingReading reading = module->readPageDrawing(
         std::string_view(bytes.constData(), std::size_t(bytes.size())), pdf.page, stop);
+    if (reading.status == PageDrawingStatus::TooManyPoints) {
+        const std::lock_guard lock(lastReadingGuard);
+        lastTooLarge = key;
+    }
     if (reading.status != PageDrawingStatus::Read)
         return nullptr;
     auto drawing = std::make_shared<const PageDrawing>(std::move(reading.drawing));
@@ -76,6 +82,13 @@ std::shared_ptr<const PageDrawing> shownPageDrawing(const PdfPageSource &pdf,
         lastDrawing = drawing;
     }
     return drawing;
+}
+
+bool shownPageTooLarge(const PdfPageSource &pdf)
+{
+    const ReadingKey key = keyOf(pdf);
+    const std::lock_guard lock(lastReadingGuard);
+    return lastTooLarge == key;
 }
 
 } // namespace tarlen

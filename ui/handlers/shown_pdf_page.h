@@ -27,4 +27,8 @@ std::optional<PdfPageSource> shownPdfPage(const DigitizerState &state);
 std::shared_ptr<const PageDrawing> shownPageDrawing(const PdfPageSource &pdf,
                                                     const std::atomic_bool *stop);
 
+// Whether the last reading of this page, as its file is now, gave up because the page draws
+// more points than a drawing may hold.
+bool shownPageTooLarge(const PdfPageSource &pdf);
+
 } // namespace tarlen

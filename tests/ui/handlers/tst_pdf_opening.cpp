@@ -1,3 +1,4 @@
+#include "adapters/pdf/pdf_page_drawing.h"
 #include "tests/support/hand_pdf.h"
 #include "tests/support/main_window_test.h"
 #include "tests/support/sample_calibration.h"
@@ -75,6 +76,7 @@ private slots:
     void durdurEndsALongReading();
     void herKoseGivesOneRecordPerVertex();
     void scannedPartFallsBackToThePixelFinder();
+    void pageTooLargeToReadSaysWhyItUsedThePixels();
     void simgelerGivesTheDrawnSeriesWithoutItsLegendSample();
 
 private:
@@ -405,6 +407,31 @@ void TestPdfOpening::scannedPartFallsBackToThePixelFinder()
     window->findChild<QRadioButton *>(QStringLiteral("byVertices"))->setChecked(true);
     QTRY_VERIFY(controls().canvas->preview().isEmpty());
     QVERIFY(window->status().contains(QStringLiteral("Her köşe yalnız PDF")));
+}
+
+// A page that draws more points than a drawing may hold is given up as a drawing; the points of a
+// press then come from its pixels, and the window says why.
+void TestPdfOpening::pageTooLargeToReadSaysWhyItUsedThePixels()
+{
+    // A level black line 150 points from the top, and in a corner one path of too many vertices.
+    std::string content = "0 0 0 RG 2 w 50 150 m 350 150 l S\n0.5 w 5 5 m\n";
+    content.reserve(content.size() + (kMaxDrawingPoints + 100) * 6);
+    for (std::size_t i = 1; i < kMaxDrawingPoints + 100; ++i)
+        content += i % 2 ? "9 6 l\n" : "6 9 l\n";
+    content += "S\n";
+    writePdf(QStringLiteral("kalabalik.pdf"), {testing::handPdfPage(400, 300, content)});
+    QVERIFY(openGraphPicture(form(), QStringLiteral("kalabalik.pdf"), {1, 72}));
+    testing::calibrateSampleGraph(form());
+    form().state().lineNumber = 1;
+    ExtractionWindow *window = openExtraction();
+    QVERIFY(window);
+    testing::pressAt(form(), 200 * 15, int((150 - 0.5) * 15));
+    QTRY_VERIFY_WITH_TIMEOUT(controls().canvas->preview().size() >= 15, 60000);
+    for (const QPointF &p : controls().canvas->preview())
+        QVERIFY2(std::abs(p.y() - 149.5) < 1, qPrintable(QString::number(p.y())));
+    QVERIFY2(window->status().contains(QStringLiteral(
+                 "PDF'in çizimi 4 milyondan çok nokta tuttuğundan okunmadı; resimden bulundu.")),
+             qPrintable(window->status()));
 }
 
 void TestPdfOpening::simgelerGivesTheDrawnSeriesWithoutItsLegendSample()
