@@ -35,10 +35,11 @@ void TestWindowPlacement::besideTheCanvasOrCoveringItLeast_data()
     QTest::newRow("canvas filling the screen at 1280 x 1024")
         << QRect(0, 20, 1280, 950) << window << QSize(1280, 1024) << QList<QRect>{}
         << QPoint(980, 604);
-    // A second window keeps clear of the first one beside the canvas, and of the canvas.
+    // A second window keeps clear of the first one beside the canvas, and of the canvas: on the
+    // same side, slid down to the screen's bottom, where nothing else has room.
     QTest::newRow("clear of a window on the right")
         << QRect(10, 40, 900, 700) << QSize(300, 300) << QSize(1280, 1024)
-        << QList<QRect>{QRect(918, 40, 300, 420)} << QPoint(980, 724);
+        << QList<QRect>{QRect(918, 40, 300, 420)} << QPoint(918, 724);
     QTest::newRow("below, clear of a window on the right")
         << QRect(10, 40, 900, 600) << QSize(300, 300) << QSize(1280, 1024)
         << QList<QRect>{QRect(918, 40, 300, 420)} << QPoint(10, 648);
