@@ -88,6 +88,9 @@ QWidget *TestWindowPlacing::open(const QString &name)
         c.userGuideButton->click();
     } else if (name == QLatin1String("AddressForm")) {
         c.addressButton->click();
+    } else if (name == QLatin1String("MagnifierWindow")) {
+        // The program's own, where no system magnifier starts.
+        c.magnifierButton->click();
     } else if (name == QLatin1String("ExtractionWindow")) {
         testing::calibrateSampleGraph(form());
         c.automaticExtractionButton->setEnabled(true);
@@ -102,9 +105,10 @@ void TestWindowPlacing::opensBesideTheCanvasWholeOnTheScreen_data()
     QTest::addColumn<QSize>("screen");
     QTest::addColumn<QSize>("picture"); // empty: the sample graph shown at the start
 
-    const QString windows[] = {QStringLiteral("Form5"),       QStringLiteral("Form2"),
-                               QStringLiteral("Form3"),       QStringLiteral("Form4"),
-                               QStringLiteral("AddressForm"), QStringLiteral("ExtractionWindow")};
+    const QString windows[] = {QStringLiteral("Form5"),          QStringLiteral("Form2"),
+                               QStringLiteral("Form3"),          QStringLiteral("Form4"),
+                               QStringLiteral("AddressForm"),    QStringLiteral("ExtractionWindow"),
+                               QStringLiteral("MagnifierWindow")};
     const QSize screens[] = {QSize(1024, 768), QSize(1280, 1024), QSize(1366, 768),
                              QSize(1920, 1080)};
     const QSize pictures[] = {QSize(), QSize(900, 640), QSize(2400, 1800)};
