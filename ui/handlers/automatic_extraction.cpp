@@ -23,6 +23,7 @@
 #include "ui/handlers/point_recorder.h"
 #include "ui/handlers/position_readout.h"
 #include "ui/handlers/shown_pdf_page.h"
+#include "ui/handlers/window_placing.h"
 #include "ui/look/twips.h"
 #include "ui/platform/file_name_bytes.h"
 #include "ui/platform/platform.h"
@@ -241,7 +242,8 @@ private:
 
 void AutomaticExtraction::open()
 {
-    if (!window_) {
+    const bool made = !window_;
+    if (made) {
         window_ = new ExtractionWindow(&form_.widget());
         window_->setAttribute(Qt::WA_DeleteOnClose, false);
         connect(window_, &ExtractionWindow::settingsChanged, this, [this] {
@@ -257,29 +259,22 @@ void AutomaticExtraction::open()
         connect(window_, &ExtractionWindow::cancelWorkRequested, this,
                 &AutomaticExtraction::stopWork);
         connect(window_, &ExtractionWindow::closed, this, &AutomaticExtraction::closed);
-        window_->adjustSize();
-        placeWindow();
     }
     form_.controls().canvas->setPressMode(PressMode::Pick);
     window_->showPrompt();
+    if (made) {
+        // Placed at the size its prompt gives it; afterwards it stays where the user leaves it.
+        window_->adjustSize();
+        placeWindow();
+    }
     window_->show();
     window_->raise();
     window_->activateWindow();
 }
 
-// The part of the canvas in view on the screen, in screen coordinates.
-QRect canvasInView(const GraphCanvas &canvas, const QSize &screen)
-{
-    return QRect(canvas.mapToGlobal(QPoint(0, 0)), canvas.size())
-        .intersected(QRect(QPoint(0, 0), screen));
-}
-
 void AutomaticExtraction::placeWindow()
 {
-    const QSize screen = form_.platform().screenSize();
-    const QSize size = window_->frameGeometry().size().expandedTo(window_->sizeHint());
-    window_->move(placeBesideCanvas(canvasInView(*form_.controls().canvas, screen), size,
-                                    QRect(QPoint(0, 0), screen)));
+    placeWindowBesideCanvas(form_, *window_);
 }
 
 void AutomaticExtraction::keepValuesWindowClear()

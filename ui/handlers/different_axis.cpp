@@ -9,14 +9,14 @@ namespace tarlen {
 
 namespace {
 
-// "&Farklı Eksen": the notice first, then the calibration panel unlocked for another axis of
-// the same graph. The line, its file and every reference stay as they are.
+// "&Farklı Eksen": the calibration panel unlocked for another axis of the same graph, and the
+// notice beside it. The line, its file and every reference stay as they are.
 void unlockForDifferentAxis(MainWindow &form)
 {
-    form.windows().show(SecondaryWindow::DifferentAxisWindow);
-
     for (QWidget *control : form.controls().visibleCalibrationPanel())
         control->setEnabled(true);
+    // Shown once the panel stands as the user will use it, so that it opens clear of it.
+    form.windows().show(SecondaryWindow::DifferentAxisWindow);
 }
 
 } // namespace

@@ -24,9 +24,11 @@ void connectToolCommands(MainWindow &form);
 void connectWorkContinuity(MainWindow &form);
 void connectAutomaticExtraction(MainWindow &form);
 void connectAxesRecognition(MainWindow &form);
+void connectWindowPlacement(MainWindow &form);
 
 inline void connectSubsystemHandlers(MainWindow &form)
 {
+    connectWindowPlacement(form);
     connectPointCapture(form);
     connectLiveReadout(form);
     connectCanvasZoom(form);

@@ -32,8 +32,11 @@ public:
 
     void openGuide()
     {
-        if (auto *guide = form_.windows().window<UserGuideWindow>(SecondaryWindow::UserGuideWindow))
+        if (auto *guide =
+                form_.windows().window<UserGuideWindow>(SecondaryWindow::UserGuideWindow)) {
+            form_.windows().placeBeforeFirstShow(SecondaryWindow::UserGuideWindow);
             guide->showGuide();
+        }
     }
 
     void openAddress() { form_.windows().show(SecondaryWindow::AddressForm); }

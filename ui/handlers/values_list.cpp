@@ -72,6 +72,7 @@ void ValuesList::showWhenFilled()
         return;
     if (form_.widget().isActiveWindow())
         handBackFrom_ = values;
+    form_.windows().placeBeforeFirstShow(SecondaryWindow::ValuesWindow);
     values->show();
     values->raise();
 }

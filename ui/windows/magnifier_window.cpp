@@ -1,6 +1,7 @@
 #include "ui/windows/magnifier_window.h"
 
 #include "ui/canvas/graph_canvas.h"
+#include "ui/windows/window_placement.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -13,8 +14,6 @@
 namespace tarlen {
 
 namespace {
-// Room left between the canvas and the magnifier, in pixels.
-constexpr int kGap = 8;
 // One notch of a common mouse wheel.
 constexpr int kWheelNotch = 120;
 constexpr QRgb kBackdrop = qRgb(128, 128, 128);
@@ -36,12 +35,8 @@ void fillRect(QImage &image, const QRect &area, QRgb colour)
 
 QPoint magnifierPlace(const QRect &canvasOnScreen, const QSize &window, const QSize &screen)
 {
-    int x = canvasOnScreen.right() + 1 + kGap;
-    if (x + window.width() > screen.width())
-        x = screen.width() - window.width();
-    const int y =
-        std::clamp(canvasOnScreen.top(), 0, std::max(0, screen.height() - window.height()));
-    return {std::max(0, x), y};
+    const QRect onScreen(QPoint(0, 0), screen);
+    return placeBesideCanvas(canvasOnScreen.intersected(onScreen), window, onScreen);
 }
 
 MagnifierWindow::MagnifierWindow(GraphCanvas &canvas, QWidget *parent)

@@ -67,7 +67,8 @@ private:
     int wheelRemainder_ = 0;
 };
 
-// The window's top-left corner for a window of the given size beside the canvas.
+// The window's top-left corner for a window of the given size beside the canvas, placed as every
+// tool window is.
 QPoint magnifierPlace(const QRect &canvasOnScreen, const QSize &window, const QSize &screen);
 
 } // namespace tarlen

@@ -53,6 +53,21 @@ bool SecondaryWindows::hasFactory(SecondaryWindow id) const
     return static_cast<bool>(slot(id).factory);
 }
 
+void SecondaryWindows::setPlacer(Placer placer)
+{
+    placer_ = std::move(placer);
+}
+
+void SecondaryWindows::placeBeforeFirstShow(SecondaryWindow id)
+{
+    Slot &s = slot(id);
+    if (!s.window || s.placed)
+        return;
+    s.placed = true;
+    if (placer_)
+        placer_(id, *s.window);
+}
+
 QWidget *SecondaryWindows::window(SecondaryWindow id)
 {
     Slot &s = slot(id);
@@ -66,6 +81,7 @@ QWidget *SecondaryWindows::window(SecondaryWindow id)
     created->setAttribute(Qt::WA_DeleteOnClose);
     s.window = created.release();
     s.loadedAt = ++loads_;
+    s.placed = false;
     return s.window;
 }
 
@@ -79,6 +95,7 @@ QWidget *SecondaryWindows::show(SecondaryWindow id)
     QWidget *w = window(id);
     if (!w)
         return nullptr;
+    placeBeforeFirstShow(id);
     w->show();
     w->raise();
     w->activateWindow();

@@ -24,6 +24,8 @@ enum class SecondaryWindow {
 class SecondaryWindows {
 public:
     using Factory = std::function<std::unique_ptr<QWidget>()>;
+    // Moves a window to its place on the screen before it is first shown.
+    using Placer = std::function<void(SecondaryWindow, QWidget &)>;
 
     static constexpr std::array<SecondaryWindow, 6> kAll = {
         SecondaryWindow::DifferentAxisWindow,    SecondaryWindow::GraphChooserWindow,
@@ -38,6 +40,7 @@ public:
 
     void registerFactory(SecondaryWindow id, Factory factory);
     bool hasFactory(SecondaryWindow id) const;
+    void setPlacer(Placer placer);
 
     // The loaded window, created hidden when it is not; null when no factory is registered.
     QWidget *window(SecondaryWindow id);
@@ -48,8 +51,12 @@ public:
     // The window if it is loaded now, without creating it.
     QWidget *loaded(SecondaryWindow id) const;
 
-    // Creates the window if needed, shows it modeless and brings it to the front.
+    // Creates the window if needed, places it when it was never shown, shows it modeless and
+    // brings it to the front.
     QWidget *show(SecondaryWindow id);
+    // Places the loaded window by the placer when it was never shown; where the user has moved
+    // it since, it stays there.
+    void placeBeforeFirstShow(SecondaryWindow id);
 
     // The loaded windows in the order they were loaded.
     QList<QWidget *> loadedWindows() const;
@@ -62,12 +69,14 @@ private:
         Factory factory;
         QPointer<QWidget> window;
         quint64 loadedAt = 0;
+        bool placed = false;
     };
 
     Slot &slot(SecondaryWindow id);
     const Slot &slot(SecondaryWindow id) const;
 
     std::array<Slot, kAll.size()> slots_;
+    Placer placer_;
     quint64 loads_ = 0;
 };
 

@@ -85,11 +85,8 @@ UserGuideWindow::UserGuideWindow(QWidget *parent) : QWidget(parent)
 void UserGuideWindow::showGuide()
 {
     // Hidden by its own button, the window keeps its place, size, state and scroll position.
-    if (!shownBefore_)
-        showMaximized();
-    else if (!isVisible())
+    if (!isVisible())
         show();
-    shownBefore_ = true;
     if (isMinimized())
         setWindowState(windowState() & ~Qt::WindowMinimized);
     raise();

@@ -12,12 +12,9 @@ class UserGuideWindow : public QWidget {
 public:
     explicit UserGuideWindow(QWidget *parent = nullptr);
 
-    // How the guide is opened: maximized the first time, afterwards as it was left; then
-    // brought to the front.
+    // How the guide is opened: at its own size where it was placed the first time, afterwards
+    // as it was left; then brought to the front.
     void showGuide();
-
-private:
-    bool shownBefore_ = false;
 };
 
 } // namespace tarlen

@@ -76,8 +76,9 @@ void TestToolCommands::infoWindowOpensOnceAndComesToFront_data()
     QTest::addColumn<QString>("window");
     QTest::addColumn<bool>("maximized");
 
+    // The guide opens at its own size beside the canvas, not over everything.
     QTest::newRow("K&ullanma Kılavuzu") << "Command9"
-                                        << "Form4" << true;
+                                        << "Form4" << false;
     QTest::newRow("&Adres") << "Command10"
                             << "AddressForm" << false;
 }

@@ -276,13 +276,15 @@ void TestMagnifier::placeBesideTheCanvas_data()
     const QRect canvas(228, 80, 512, 353);
     const QSize window(200, 220);
     QTest::newRow("room right of the canvas") << canvas << QSize(1024, 768) << QPoint(748, 80);
-    QTest::newRow("narrow screen: at its right edge")
-        << canvas << QSize(800, 600) << QPoint(800 - window.width(), 80);
-    QTest::newRow("canvas low on the screen")
-        << canvas.translated(0, 500) << QSize(1024, 768) << QPoint(748, 768 - window.height());
+    // Where the right has no room it goes beside the canvas elsewhere, not over it.
+    QTest::newRow("narrow screen: left of the canvas")
+        << canvas << QSize(800, 600) << QPoint(228 - 8 - window.width(), 80);
+    QTest::newRow("canvas low on the screen: above it")
+        << canvas.translated(0, 500) << QSize(1024, 768) << QPoint(228, 580 - 8 - window.height());
     QTest::newRow("canvas above the screen's top")
         << canvas.translated(0, -200) << QSize(1024, 768) << QPoint(748, 0);
-    QTest::newRow("screen narrower than the window") << canvas << QSize(150, 768) << QPoint(0, 80);
+    QTest::newRow("screen narrower than the window: at its left edge")
+        << canvas << QSize(150, 768) << QPoint(0, 768 - window.height());
 }
 
 void TestMagnifier::placeBesideTheCanvas()

@@ -641,10 +641,13 @@ void TestSecondaryWindows::guideReopensAsItWasLeft()
 
     form.showGuide();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QVERIFY(form.windowState() & Qt::WindowMaximized);
+    // It opens at its own size, over no more of the screen than it needs.
+    QVERIFY(!(form.windowState() & Qt::WindowMaximized));
     const QRect restored(120, 90, 700, 500);
-    if (!leftMaximized) {
-        form.setWindowState(Qt::WindowNoState);
+    if (leftMaximized) {
+        form.setWindowState(Qt::WindowMaximized);
+        QTRY_VERIFY(form.windowState() & Qt::WindowMaximized);
+    } else {
         form.setGeometry(restored);
         QTRY_COMPARE(form.geometry(), restored);
     }
