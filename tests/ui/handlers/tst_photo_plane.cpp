@@ -127,4 +127,4 @@ void TestPerspective::refusesADegenerateSetWithItsReason()
 }
 
 QTEST_MAIN(TestPerspective)
-#include "tst_perspective.moc"
+#include "tst_photo_plane.moc"
