@@ -160,19 +160,94 @@ PagePoint dataPointOf(const Shape &shape)
     return shape.boxCentre();
 }
 
-// Whether a marker is a legend's sample: text begins just to its right, on its line.
-bool isLegendSample(const Shape &shape, const PageDrawing &page)
+PageRect boundsOf(const DrawnPath &path)
+{
+    Shape shape;
+    include(shape, path);
+    return shape.bounds;
+}
+
+// The character nearest a marker on its line, beginning just to its right (a legend's text
+// after its sample) or ending just to its left (right-justified text before it).
+struct TextBeside {
+    const DrawnCharacter *character = nullptr;
+    bool right = true;
+
+    // Where the text meets its sample: where it begins, or where it ends.
+    double edge() const { return right ? character->origin.x : character->end.x; }
+    static double edgeOf(const DrawnCharacter &c, bool right)
+    {
+        return right ? c.origin.x : c.end.x;
+    }
+};
+
+std::optional<TextBeside> textBeside(const Shape &shape, const PageDrawing &page)
 {
     const PagePoint c = shape.boxCentre();
     const double halfWidth = shape.bounds.width() / 2, halfHeight = shape.bounds.height() / 2;
     const double reach = std::max(kLegendTextReach, 3 * shape.bounds.width());
-    return std::any_of(page.characters.begin(), page.characters.end(),
-                       [&](const DrawnCharacter &character) {
-                           const double along = character.middle.x - c.x;
-                           return along > halfWidth && along <= halfWidth + reach &&
-                                  std::abs(character.middle.y - c.y) <=
-                                      std::max(halfHeight, kLegendLineSlack) + kLegendLineSlack;
-                       });
+    std::optional<TextBeside> nearest;
+    double nearestAway = std::numeric_limits<double>::max();
+    for (const DrawnCharacter &character : page.characters) {
+        if (character.text == " " || !(std::abs(character.middle.y - c.y) <=
+                                       std::max(halfHeight, kLegendLineSlack) + kLegendLineSlack))
+            continue;
+        const double along = character.middle.x - c.x;
+        const double away = std::abs(along);
+        if (away > halfWidth && away <= halfWidth + reach && away < nearestAway) {
+            nearestAway = away;
+            nearest = TextBeside{&character, along > 0};
+        }
+    }
+    return nearest;
+}
+
+// Whether another entry stands in the legend's column: text meeting its sample at the same
+// place, a line or two up or down, with a sample drawn at the marker's place along.
+bool hasEntryAligned(const Shape &shape, const TextBeside &beside, const PageDrawing &page)
+{
+    const DrawnCharacter &own = *beside.character;
+    const double size = std::max(own.size, 1.0), centre = shape.boxCentre().x;
+    for (const DrawnCharacter &other : page.characters) {
+        const double apart = std::abs(other.middle.y - own.middle.y);
+        if (other.text == " " || apart < size / 2 || apart > 4 * size ||
+            !(std::abs(TextBeside::edgeOf(other, beside.right) - beside.edge()) <= kSameShape))
+            continue;
+        for (const DrawnPath &path : page.paths) {
+            const PageRect b = boundsOf(path);
+            if (std::abs((b.left + b.right) / 2 - centre) <= kSameShape &&
+                std::abs((b.top + b.bottom) / 2 - other.middle.y) <= size &&
+                b.width() <= 2 * kLegendTextReach && b.height() <= kMaxMarkerSize)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Whether a box smaller than the plot's frame holds the marker and the text beside it: the
+// frame a legend is drawn in.
+bool inLegendBox(const Shape &shape, const TextBeside &beside, const PageDrawing &page,
+                 const std::optional<PageRect> &frame)
+{
+    const double frameArea = frame ? frame->width() * frame->height() : page.width * page.height;
+    for (const DrawnPath &path : page.paths) {
+        const PageRect b = boundsOf(path);
+        if (b.width() > kMaxMarkerSize && b.height() > kMaxMarkerSize &&
+            b.width() * b.height() < frameArea / 2 && b.contains(shape.boxCentre()) &&
+            b.contains(beside.character->middle))
+            return true;
+    }
+    return false;
+}
+
+// Whether a marker is a legend's sample: text stands just beside it on its line, and the two
+// are in a box or in a column of entries. A data point labelled beside is no sample.
+bool isLegendSample(const Shape &shape, const PageDrawing &page,
+                    const std::optional<PageRect> &frame)
+{
+    const std::optional<TextBeside> beside = textBeside(shape, page);
+    return beside &&
+           (inLegendBox(shape, *beside, page, frame) || hasEntryAligned(shape, *beside, page));
 }
 
 } // namespace
@@ -233,7 +308,7 @@ std::optional<std::vector<PagePoint>> markerSeries(const PageDrawing &page, Page
 
     std::vector<PagePoint> centres;
     for (std::size_t i = 0; i < alike.size(); ++i)
-        if (reached[colourOf[i]] && !isLegendSample(*alike[i], page))
+        if (reached[colourOf[i]] && !isLegendSample(*alike[i], page, frame))
             centres.push_back(dataPointOf(*alike[i]));
     std::sort(centres.begin(), centres.end(),
               [](PagePoint a, PagePoint b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });

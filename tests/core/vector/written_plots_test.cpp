@@ -262,14 +262,19 @@ WrittenPlot colourMapped()
     return plot;
 }
 
-// Text inside the plot's box (an annotation, a label beside no marker) takes nothing away; a
-// legend's sample with its label written to its right, in no box, is left out.
+// Text inside the plot's box (an annotation, a data point labelled to its right) takes nothing
+// away; a legend's samples with their labels written to their right, a column in no box, are
+// left out.
 WrittenPlot annotatedPlot()
 {
     WrittenPlot plot = circles(data(10), 2.7, 2);
     plot.page.content += text(150, 505, "p < 0,05") + text(330, 395, "Sekil 2");
-    plot.page.content +=
-        "0 0 1 RG 0.75 w\n" + circle(300, 505, 2.7, 2).text + "S\n" + text(312, 501.5, "olcum");
+    const Path labelled = circle(250, 400, 2.7, 2);
+    plot.page.content += labelled.text + "S\n" + text(256, 396.5, "en dusuk");
+    plot.expected.push_back(labelled.boxCentre());
+    // The legend's other entry is a line, its text beginning where the circle's does.
+    plot.page.content += circle(300, 505, 2.7, 2).text + "S\n" + text(312, 501.5, "olcum") +
+                         "1 0 0 RG 290 493 m 310 493 l S\n" + text(312, 489.5, "model");
     return plot;
 }
 
@@ -351,7 +356,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PlotRow{"TexDiamondsInFiveDecimals", texDiamonds},
                       PlotRow{"LibreOfficeCirclesInHundredthsOfAMillimetre", libreOfficeCircles},
                       PlotRow{"ColourMappedScatterBesideARedSeries", colourMapped},
-                      PlotRow{"TextInsideThePlotAndALegendWithoutBox", annotatedPlot},
+                      PlotRow{"TextInsideThePlotAndALegendColumnWithoutBox", annotatedPlot},
                       PlotRow{"TwoPlotsOnOnePage", twoPlots},
                       PlotRow{"RTrianglesAtTheirCentroid", rTriangles},
                       PlotRow{"BoxedTrianglesAtTheirBoxMiddle", boxTriangles},
