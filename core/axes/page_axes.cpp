@@ -1,9 +1,12 @@
 #include "core/axes/page_axes.h"
 
+#include "core/vector/plot_frame.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +19,9 @@ namespace {
 constexpr double kLongestTick = 15;
 constexpr double kShortestTick = 0.5;
 constexpr double kDigitHeight = 0.72; // of the font size, from the baseline up
+// A filled upright rectangle at most this thick, and at least twice as long, is a stroke drawn
+// as a bar: a tick or an axis line.
+constexpr double kThickestBar = 2;
 
 double luminance(DrawnColour c)
 {
@@ -37,12 +43,37 @@ struct Segment {
     double width = 0;
 };
 
-// The straight pieces of the page's solid grey strokes: Bézier segments are no ticks.
+// The line a thin filled bar draws: its middle from end to end, as wide as the bar is thick.
+std::optional<Segment> barLine(const DrawnPath &path, const DrawnSubpath &subpath)
+{
+    const std::optional<PageRect> bar = rectangleOf(subpath);
+    if (!bar)
+        return std::nullopt;
+    const double thick = std::min(bar->width(), bar->height());
+    const double length = std::max(bar->width(), bar->height());
+    if (!(thick > 0 && thick <= kThickestBar && length >= 2 * thick))
+        return std::nullopt;
+    const double midX = (bar->left + bar->right) / 2, midY = (bar->top + bar->bottom) / 2;
+    if (bar->width() > bar->height())
+        return Segment{{bar->left, midY}, {bar->right, midY}, path.colour, thick};
+    return Segment{{midX, bar->top}, {midX, bar->bottom}, path.colour, thick};
+}
+
+// The straight pieces of the page's solid grey strokes, and the lines its thin grey bars draw:
+// Bézier segments are no ticks.
 std::vector<Segment> straightSegments(const PageDrawing &page)
 {
     std::vector<Segment> segments;
     for (const DrawnPath &path : page.paths) {
-        if (!path.stroked || !path.dash.empty() || !isGrey(path.colour))
+        if (!isGrey(path.colour))
+            continue;
+        if (!path.stroked) {
+            for (const DrawnSubpath &subpath : path.subpaths)
+                if (const std::optional<Segment> line = barLine(path, subpath))
+                    segments.push_back(*line);
+            continue;
+        }
+        if (!path.dash.empty())
             continue;
         for (const DrawnSubpath &subpath : path.subpaths)
             for (std::size_t i = 1; i < subpath.points.size(); ++i)

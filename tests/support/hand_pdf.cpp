@@ -1,5 +1,6 @@
 #include "tests/support/hand_pdf.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace tarlen::testing {
@@ -41,6 +42,18 @@ std::string label(double value)
     char text[32];
     std::snprintf(text, sizeof text, "%g", value);
     return text;
+}
+
+// A thin bar, `width` across, filled from (x0, y0) to (x1, y1) level or upright, y from the top
+// of the shown page.
+std::string bar(double x0, double y0, double x1, double y1, double width)
+{
+    const double left = std::min(x0, x1) - (x0 == x1 ? width / 2 : 0);
+    const double top = std::min(y0, y1) - (y0 == y1 ? width / 2 : 0);
+    const double right = std::max(x0, x1) + (x0 == x1 ? width / 2 : 0);
+    const double bottom = std::max(y0, y1) + (y0 == y1 ? width / 2 : 0);
+    return number(left) + " " + number(kAxesHeight - bottom) + " " + number(right - left) + " " +
+           number(bottom - top) + " re f\n";
 }
 
 // A straight stroke from (x0, y0) to (x1, y1), y from the top of the shown page.
@@ -97,10 +110,15 @@ HandPdfPage handAxesPage(const HandAxesPlot &plot)
             content += stroke(kAxesLeft, y, kAxesRight, y);
         content += number(plot.grey) + " G 0.5 w\n";
     }
+    // Ticks filled as bars are as wide as the stroked ones, in the axes' grey.
+    const auto tick = [&](double x0, double y0, double x1, double y1) {
+        return plot.filledTicks ? number(plot.grey) + " g " + bar(x0, y0, x1, y1, 0.75)
+                                : stroke(x0, y0, x1, y1);
+    };
     for (const double x : ticks.x)
-        content += stroke(x, kAxesBottom, x, kAxesBottom + kTickLength);
+        content += tick(x, kAxesBottom, x, kAxesBottom + kTickLength);
     for (const double y : ticks.y)
-        content += stroke(kAxesLeft, y, kAxesLeft - kTickLength, y);
+        content += tick(kAxesLeft, y, kAxesLeft - kTickLength, y);
     // The labels: x centred below their ticks; y right-aligned left of them, or turned 90°
     // reading upwards and centred on them, their baseline beside the axis.
     content += "0 g\n";

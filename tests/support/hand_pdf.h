@@ -45,6 +45,7 @@ struct HandAxesPlot {
     bool axisLines = true;       // false: ticks alone on a grey panel, as ggplot2 draws them
     bool uprightYLabels = false; // the y labels turned 90°, reading upwards, as R writes them
     bool sideways = false;       // the page turned a quarter when shown, its plot drawn turned back
+    bool filledTicks = false;    // the ticks filled as thin bars instead of stroked
 };
 
 // Where the plot's ticks stand (page points from the shown page's top-left corner) and the

@@ -78,7 +78,11 @@ INSTANTIATE_TEST_SUITE_P(
         // R's default y labels, turned 90° and reading upwards.
         PageAxesRow{"UprightYLabels", {.uprightYLabels = true}},
         // A page turned sideways when shown, its plot upright on the screen.
-        PageAxesRow{"SidewaysPage", {.uprightYLabels = true, .sideways = true}}),
+        PageAxesRow{"SidewaysPage", {.uprightYLabels = true, .sideways = true}},
+        // Ticks filled as thin bars, beside an axis line and on a panel with none.
+        PageAxesRow{"TicksFilledAsBars", {.filledTicks = true}},
+        PageAxesRow{"GreyTicksFilledAsBarsWithNoAxisLine",
+                    {.grey = 0.3, .axisLines = false, .filledTicks = true}}),
     [](const ::testing::TestParamInfo<PageAxesRow> &row) { return row.param.name; });
 
 // A page that draws no row of ticks with labels (a scan, a drawing with no axes) is left to
