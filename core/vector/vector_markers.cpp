@@ -15,9 +15,14 @@ namespace {
 // Two shapes are the same when their points, about their centres, differ by no more than this:
 // each point and each centre may be rounded by the coordinates' precision.
 constexpr double kSameShape = 2 * kCoordinatePrecision;
-// Markers of one series differ in colour by no more than this from one to the next (in any of
-// red, green and blue): a colour map's neighbouring colours, never two palette colours.
+// Markers of a colour-mapped series differ in colour by no more than this from one to the next
+// (in any of red, green and blue): a colour map's neighbouring colours.
 constexpr int kColourStep = 24;
+// A colour map gives a series at least this many colours; fewer, a few steps apart, are the
+// colours of a palette, each its own series (tab:orange and darkorange).
+constexpr std::ptrdiff_t kColourMapColours = 6;
+// Colours of one series that differ by no more than this were rounded apart by the writer.
+constexpr int kColourRounding = 2;
 // A triangle whose sides differ by less than this share of the longest is drawn within a circle
 // about its data point (R, gnuplot); any other is drawn within a box about it.
 constexpr double kEquilateral = 0.1;
@@ -113,15 +118,33 @@ std::vector<DrawnColour> coloursOf(const Shape &shape)
     return colours;
 }
 
-// Whether two shapes' colours are a step of a colour map apart: every path's within kColourStep.
-bool colourStep(const std::vector<DrawnColour> &a, const std::vector<DrawnColour> &b)
+// Whether two shapes' colours are at most `step` apart: every path's in each of its channels.
+bool withinStep(const std::vector<DrawnColour> &a, const std::vector<DrawnColour> &b, int step)
 {
     for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
-        if (std::abs(a[i].red - b[i].red) > kColourStep ||
-            std::abs(a[i].green - b[i].green) > kColourStep ||
-            std::abs(a[i].blue - b[i].blue) > kColourStep)
+        if (std::abs(a[i].red - b[i].red) > step || std::abs(a[i].green - b[i].green) > step ||
+            std::abs(a[i].blue - b[i].blue) > step)
             return false;
     return true;
+}
+
+// Which of the colours lead from colours[first] a step of at most `step` at a time.
+std::vector<bool> coloursReached(const std::vector<std::vector<DrawnColour>> &colours,
+                                 std::size_t first, int step)
+{
+    std::vector<bool> reached(colours.size(), false);
+    std::vector<std::size_t> toVisit{first};
+    reached[first] = true;
+    while (!toVisit.empty()) {
+        const std::size_t from = toVisit.back();
+        toVisit.pop_back();
+        for (std::size_t to = 0; to < colours.size(); ++to)
+            if (!reached[to] && withinStep(colours[from], colours[to], step)) {
+                reached[to] = true;
+                toVisit.push_back(to);
+            }
+    }
+    return reached;
 }
 
 // The three corners of a shape drawn as a closed triangle (its first subpath), if it is one.
@@ -293,18 +316,11 @@ std::optional<std::vector<PagePoint>> markerSeries(const PageDrawing &page, Page
     // A shape whose points cannot be compared (not finite) is a series of its own.
     if (pickedColour == colours.end())
         return std::vector<PagePoint>{dataPointOf(*picked)};
-    std::vector<bool> reached(colours.size(), false);
-    std::vector<std::size_t> toVisit{std::size_t(pickedColour - colours.begin())};
-    reached[toVisit.front()] = true;
-    while (!toVisit.empty()) {
-        const std::size_t from = toVisit.back();
-        toVisit.pop_back();
-        for (std::size_t to = 0; to < colours.size(); ++to)
-            if (!reached[to] && colourStep(colours[from], colours[to])) {
-                reached[to] = true;
-                toVisit.push_back(to);
-            }
-    }
+    // A colour map's steps join its colours; a few colours a few steps apart are a palette's.
+    const std::size_t first = std::size_t(pickedColour - colours.begin());
+    std::vector<bool> reached = coloursReached(colours, first, kColourStep);
+    if (std::count(reached.begin(), reached.end(), true) < kColourMapColours)
+        reached = coloursReached(colours, first, kColourRounding);
 
     std::vector<PagePoint> centres;
     for (std::size_t i = 0; i < alike.size(); ++i)

@@ -11,10 +11,11 @@ namespace tarlen {
 // The centres of every marker of the series the press picks, within the plot frame round the
 // picked marker: the small shape under the press (a path of its own, or the drawing of a form)
 // and every other of the same shape and size, each point within twice kCoordinatePrecision,
-// and of its colour or of colours that lead to it a little at a time (a colour-mapped scatter),
+// and of its colour or of colours that lead to it a little at a time (a colour-mapped scatter
+// of several colours; a few colours a few steps apart are a palette's, each its own series),
 // each at the data point its drawing implies, from left to right. A legend's sample (a marker
-// with text beginning just to its right) is left out; other text takes nothing away. None when
-// no marker is under the press.
+// with text just beside it, in a box or in a column of entries) is left out; other text, a
+// data point's label too, takes nothing away. None when no marker is under the press.
 std::optional<std::vector<PagePoint>> markerSeries(const PageDrawing &page, PagePoint press,
                                                    double tolerance);
 

@@ -262,6 +262,24 @@ WrittenPlot colourMapped()
     return plot;
 }
 
+// Two series of the same circles in colours of a palette a few steps apart (matplotlib's
+// "tab:orange" and "darkorange"): each is a series of its own.
+WrittenPlot nearPaletteColours()
+{
+    WrittenPlot plot;
+    plot.page.content = box(100, 380, 300, 140) + "1 0.498 0.055 rg\n";
+    for (const PagePoint p : data(12)) {
+        const Path c = circle(p.x, p.y, 3, 3);
+        plot.page.content += c.text + "f\n";
+        plot.expected.push_back(c.boxCentre());
+    }
+    plot.page.content += "1 0.549 0 rg\n";
+    for (const PagePoint p : data(12, 112))
+        plot.page.content += circle(p.x, p.y - 25, 3, 3).text + "f\n";
+    plot.press = plot.expected[6];
+    return plot;
+}
+
 // Text inside the plot's box (an annotation, a data point labelled to its right) takes nothing
 // away; a legend's samples with their labels written to their right, a column in no box, are
 // left out.
@@ -356,6 +374,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PlotRow{"TexDiamondsInFiveDecimals", texDiamonds},
                       PlotRow{"LibreOfficeCirclesInHundredthsOfAMillimetre", libreOfficeCircles},
                       PlotRow{"ColourMappedScatterBesideARedSeries", colourMapped},
+                      PlotRow{"NearPaletteColoursAreTwoSeries", nearPaletteColours},
                       PlotRow{"TextInsideThePlotAndALegendColumnWithoutBox", annotatedPlot},
                       PlotRow{"TwoPlotsOnOnePage", twoPlots},
                       PlotRow{"RTrianglesAtTheirCentroid", rTriangles},
