@@ -16,8 +16,9 @@ namespace {
 // each point and each centre may be rounded by the coordinates' precision.
 constexpr double kSameShape = 2 * kCoordinatePrecision;
 // Markers of a colour-mapped series differ in colour by no more than this from one to the next
-// (in any of red, green and blue): a colour map's neighbouring colours.
-constexpr int kColourStep = 24;
+// (in any of red, green and blue): neighbouring colours of a colour map, fifteen points across
+// matplotlib's viridis too.
+constexpr int kColourStep = 72;
 // A colour map gives a series at least this many colours; fewer, a few steps apart, are the
 // colours of a palette, each its own series (tab:orange and darkorange).
 constexpr std::ptrdiff_t kColourMapColours = 6;

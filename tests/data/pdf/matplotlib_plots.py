@@ -1,6 +1,7 @@
 """Writes matplotlib_plots.pdf with matplotlib's own PDF backend and matplotlib_plots.truth with
 the data it plots. Page 1: a plain line, circles alone, squares on a line, triangles alone, a
-legend. Page 2: two plots side by side, each a line of circles in the same colour.
+legend. Page 2: two plots side by side, each a line of circles in the same colour. Page 3: a
+scatter coloured by a colour map.
 Run from this folder: /usr/bin/python3 matplotlib_plots.py"""
 import matplotlib
 
@@ -55,4 +56,10 @@ with PdfPages("matplotlib_plots.pdf", metadata={"CreationDate": None, "ModDate":
     write_series(2, "left", "line", x[:8], left)
     write_series(2, "right", "markers", x[:8], right)
     write_series(2, "right", "line", x[:8], right)
+    mapped = [3.25, 5.5, 4.75, 7.125, 6.5, 8.875, 8.25, 10.5, 9.625, 12.25, 11.5, 13.75, 13.125, 15.5, 14.25]
+    fig, ax = plt.subplots(figsize=(6.4, 4.8))
+    ax.scatter(x, mapped, c=mapped, cmap="viridis", s=30)
+    pdf.savefig(fig)
+    plt.close(fig)
+    write_series(3, "mapped", "markers", x, mapped)
 truth.close()

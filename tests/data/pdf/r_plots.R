@@ -1,6 +1,8 @@
 # Writes r_plots.pdf with R's own pdf() device and r_plots.truth with the data it plots.
 # Page 1: pch 1 joined as type "b", pch 2 as type "o", pch 15, 16 and 17 alone, a legend.
 # Page 2: a logarithmic y axis, pch 16 as type "b".
+# Page 3: pch 16 in "dodgerblue" and "dodgerblue2", palette colours a few steps apart, and a
+# legend with no box.
 # Run from this folder: Rscript r_plots.R
 x <- 1:12
 series <- list(
@@ -37,5 +39,12 @@ legend("topleft", legend = sapply(series, function(s) s$name),
 plot(x, logY, log = "y", pch = 16, type = "b", col = "blue", xlab = "x", ylab = "y (log)")
 writeSeries(2, "log_discs", "markers", 1, logY)
 writeSeries(2, "log_discs", "line", 1, logY)
+near <- c(22.5, 24.25, 23.75, 26.5, 25.125, 27.75, 27.25, 29.5, 28.875, 31.25, 30.5, 32.75)
+plot(x, near, pch = 16, col = "dodgerblue", ylim = c(10, 40), xlab = "x", ylab = "y")
+points(x, near - 8.5, pch = 16, col = "dodgerblue2")
+legend("topleft", legend = c("dodgerblue", "dodgerblue2"), pch = 16,
+       col = c("dodgerblue", "dodgerblue2"), bty = "n")
+writeSeries(3, "dodgerblue", "markers", 0, near)
+writeSeries(3, "dodgerblue2", "markers", 0, near - 8.5)
 invisible(dev.off())
 close(truth)
