@@ -1,5 +1,6 @@
 #include "core/files/point_batch.h"
 
+#include "core/files/delete_last.h"
 #include "core/files/points_file.h"
 #include "core/files/text_file.h"
 
@@ -17,7 +18,7 @@ PointBatch makePointBatch(std::string fileName,
 
 AppendOutcome appendPointBatch(const PointBatch &batch)
 {
-    return appendFileBytes(batch.fileName, batch.bytes, NoteLength::Yes);
+    return appendFileBytes(batch.fileName, batch.bytes, NoteLength::Yes, kMaxPointsFileBytes);
 }
 
 IoStatus withdrawPointBatch(const PointBatch &batch)

@@ -25,7 +25,8 @@ PointBatch makePointBatch(std::string fileName,
 // Appends the whole batch under the file's lock, all or nothing: on a failure (a full disk, the
 // file-size limit) the file is cut back to what it held before, and the reason names the file.
 // The length before is noted beside the file first, so a kill part-way is cut back too by the
-// next start, append or delete-last (see appendFileBytes, which also gives the notice).
+// next start, append or delete-last (see appendFileBytes, which also gives the notice). A batch
+// that would take the file past kMaxPointsFileBytes is refused before anything is written.
 AppendOutcome appendPointBatch(const PointBatch &batch);
 
 // Takes the batch out of its file again, all or nothing, when the file still ends with it;

@@ -164,6 +164,21 @@ Tail tailOf(int fd, off_t from, off_t size)
     return {0, holdsWholeRecords(bytes), bytes.back() == '\r'};
 }
 
+// Why an append that would make the file longer than `limit` was refused: the file would be
+// longer than what reads it back takes.
+IoStatus tooLongFailure(const std::string &path, std::uint64_t length, std::uint64_t limit)
+{
+    constexpr std::uint64_t kMegabyte = 1 << 20;
+    const auto megabytes = [](std::uint64_t bytes) {
+        return std::to_string((bytes + kMegabyte - 1) / kMegabyte);
+    };
+    return IoStatus::failure("\"" + path + "\" bu eklemeyle " + megabytes(length) +
+                                 " MB olurdu; Tarlen " + megabytes(limit) +
+                                 " MB sınırından büyük bir dosyayı geri okuyamaz. Hiçbir şey "
+                                 "yazılmadı, dosya olduğu gibi.",
+                             EFBIG);
+}
+
 } // namespace
 
 bool holdsWholeRecords(std::string_view tail)
@@ -210,7 +225,8 @@ FileText readRegularFile(const std::string &path, std::size_t limit)
     return {IoStatus::success(), std::move(text)};
 }
 
-AppendOutcome appendFileBytes(const std::string &path, std::string_view bytes, NoteLength note)
+AppendOutcome appendFileBytes(const std::string &path, std::string_view bytes, NoteLength note,
+                              std::uint64_t largestLength)
 {
     const ResolvedPath target = followLinks(path);
     if (!target.status) {
@@ -247,7 +263,16 @@ AppendOutcome appendFileBytes(const std::string &path, std::string_view bytes, N
             lineEnd = tail.endsInReturn ? "\n" : "\r\n";
         }
     }
-    if (whole.length < info.st_size && lineEnd.empty()) {
+    const bool cutsPart = whole.length < info.st_size && lineEnd.empty();
+    const auto after = static_cast<std::uint64_t>(cutsPart ? whole.length : info.st_size) +
+                       lineEnd.size() + bytes.size();
+    if (after > largestLength) {
+        if (file.created()) {
+            ::unlink(path.c_str());
+        }
+        return {tooLongFailure(path, after, largestLength), std::move(notice), 0};
+    }
+    if (cutsPart) {
         std::string part(static_cast<std::size_t>(std::min<off_t>(info.st_size - whole.length, 40)),
                          '\0');
         const ssize_t count = ::pread(file.descriptor(), part.data(), part.size(), whole.length);

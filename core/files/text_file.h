@@ -57,9 +57,11 @@ enum class NoteLength { No, Yes };
 // line feed, whole records (as an editor leaves the last one, without its line end) get their
 // line end before the bytes; anything else there is part of a record that a kill left: it is
 // cut first and named in the notice. On any failure the file is cut back to its size before (a file
-// this call created is removed again), so it never ends in a part of the bytes.
-AppendOutcome appendFileBytes(const std::string &path, std::string_view bytes,
-                              NoteLength note = NoteLength::No);
+// this call created is removed again), so it never ends in a part of the bytes. An append that
+// would make the file longer than `largestLength` is refused (EFBIG) before anything is written.
+AppendOutcome
+appendFileBytes(const std::string &path, std::string_view bytes, NoteLength note = NoteLength::No,
+                std::uint64_t largestLength = std::numeric_limits<std::uint64_t>::max());
 
 // Whether text after a file's last line feed holds whole records: an even number of
 // blank-separated fields, at least two, as a reader pairs them.
