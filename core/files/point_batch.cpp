@@ -16,9 +16,10 @@ PointBatch makePointBatch(std::string fileName,
     return batch;
 }
 
-AppendOutcome appendPointBatch(const PointBatch &batch)
+AppendOutcome appendPointBatch(const PointBatch &batch, const std::string &markersFile)
 {
-    return appendFileBytes(batch.fileName, batch.bytes, NoteLength::Yes, kMaxPointsFileBytes);
+    return appendFileBytes(batch.fileName, batch.bytes, NoteLength::Yes, kMaxPointsFileBytes,
+                           markersFile);
 }
 
 IoStatus withdrawPointBatch(const PointBatch &batch)

@@ -1,6 +1,7 @@
 #include "core/files/side_files.h"
 
 #include "core/files/file_steps.h"
+#include "core/files/locked_file.h"
 #include "core/files/rewrite_journal.h"
 #include "core/files/text_file.h"
 
@@ -109,8 +110,88 @@ IoStatus settleJournal(const std::string &shown, const std::string &target, int 
     return IoStatus::success();
 }
 
+// The name `name` in the folder of `path`.
+std::string besideOf(const std::string &path, const std::string &name)
+{
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? name : path.substr(0, slash + 1) + name;
+}
+
+// What a kill left of a batch whose companion (see NoteCompanion) was to hold it too.
+enum class CompanionState {
+    Untouched, // as before the batch: the batch never reached it
+    Holds,     // written whole since (a new file under its name): it holds the batch
+    Appended,  // the same file, longer: part or all of the batch was appended to it
+};
+
+CompanionState companionStateOf(const NoteCompanion &companion, const struct stat *now)
+{
+    if (now == nullptr) {
+        return CompanionState::Untouched;
+    }
+    if (!companion.existed || !(keyOf(*now) == companion.key)) {
+        return CompanionState::Holds;
+    }
+    return static_cast<std::uint64_t>(now->st_size) > companion.length ? CompanionState::Appended
+                                                                       : CompanionState::Untouched;
+}
+
+// Cuts the file back to a length, synced: 0, or the error number.
+int cutBackTo(int fd, std::uint64_t length)
+{
+    int error = truncateTo(fd, static_cast<off_t>(length));
+    if (error == 0 && ::fsync(fd) != 0) {
+        error = errno;
+    }
+    return error;
+}
+
+// Settles a batch's companion: cut back to its length before the batch when part or all of the
+// batch was appended to it. Whether the batch stays in the file the note is beside (the
+// companion holds it), or why the note must stay (the companion is locked by a live writer or
+// cannot be cut). Adds what was cut to the notice.
+struct CompanionSettlement {
+    IoStatus status;
+    bool batchStays = false;
+};
+
+CompanionSettlement settleCompanion(const std::string &shown, const std::string &target,
+                                    const NoteCompanion &companion, std::string &notice)
+{
+    const std::string path = besideOf(target, companion.name);
+    struct stat now {};
+    const bool exists = ::stat(path.c_str(), &now) == 0 && S_ISREG(now.st_mode);
+    switch (companionStateOf(companion, exists ? &now : nullptr)) {
+    case CompanionState::Untouched:
+        return {IoStatus::success(), false};
+    case CompanionState::Holds:
+        return {IoStatus::success(), true};
+    case CompanionState::Appended:
+        break;
+    }
+    const std::string shownCompanion = besideOf(shown, companion.name);
+    LockedFileOpening opening = openLockedFile(path, O_RDWR, 0, std::chrono::milliseconds(0));
+    if (!opening.file) {
+        return {opening.status, false};
+    }
+    struct stat held {};
+    if (::fstat(opening.file->descriptor(), &held) != 0 ||
+        companionStateOf(companion, &held) != CompanionState::Appended) {
+        return {fileFailure(shownCompanion, kCannotWrite, ESTALE), false};
+    }
+    if (const int error = cutBackTo(opening.file->descriptor(), companion.length)) {
+        return {fileFailure(shownCompanion, kCannotWrite, error), false};
+    }
+    notice = "\"" + shownCompanion + "\" dosyasına aynı noktalar eklenirken kesildiği için " +
+             "onlar da (" +
+             std::to_string(static_cast<std::uint64_t>(held.st_size) - companion.length) +
+             " bayt) geri alındı.";
+    return {IoStatus::success(), false};
+}
+
 // Cuts the file back to the length a batch's note gives, when a kill left the note: the batch
-// was cut off, and none of it stays.
+// was cut off, and none of it stays. A batch whose companion holds it already stays whole; one
+// part of which reached the companion is cut back from both.
 Settlement settleAppendNote(const std::string &shown, const std::string &target, int fd,
                             const struct stat &held)
 {
@@ -123,26 +204,39 @@ Settlement settleAppendNote(const std::string &shown, const std::string &target,
     if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
         return {IoStatus::success(), {}};
     }
-    constexpr std::size_t kLongestNote = 128;
+    // The longest note: its numbers and a companion's name of at most 255 bytes.
+    constexpr std::size_t kLongestNote = 512;
     std::string bytes;
     if (const int error = readUpTo(file.get(), kLongestNote, bytes)) {
         return {fileFailure(shown, kCannotRead, error), {}};
     }
     file.reset(-1);
-    std::string notice;
-    if (const std::optional<AppendNote> note = parseAppendNote(bytes);
-        note && note->key == keyOf(held) &&
-        note->length < static_cast<std::uint64_t>(held.st_size)) {
-        const std::uint64_t cut = static_cast<std::uint64_t>(held.st_size) - note->length;
-        int error = truncateTo(fd, static_cast<off_t>(note->length));
-        if (error == 0 && ::fsync(fd) != 0) {
-            error = errno;
+    std::string companionNotice;
+    const std::optional<AppendNote> note = parseAppendNote(bytes);
+    const bool ours =
+        note && note->key == keyOf(held) && note->length < static_cast<std::uint64_t>(held.st_size);
+    if (ours && note->companion) {
+        const CompanionSettlement companion =
+            settleCompanion(shown, target, *note->companion, companionNotice);
+        if (!companion.status) {
+            return {companion.status, {}}; // the note stays for a later settling
         }
-        if (error != 0) {
+        if (companion.batchStays) {
+            (void)removeName(notePath);
+            return {IoStatus::success(), {}};
+        }
+    }
+    std::string notice;
+    if (ours) {
+        const std::uint64_t cut = static_cast<std::uint64_t>(held.st_size) - note->length;
+        if (const int error = cutBackTo(fd, note->length)) {
             return {fileFailure(shown, kCannotWrite, error), {}};
         }
         notice = "\"" + shown + "\" dosyasına eklenirken kesilen noktalar (" + std::to_string(cut) +
                  " bayt) geri alındı; dosya eklemeden önceki hâlinde.";
+        if (!companionNotice.empty()) {
+            notice += ' ' + companionNotice;
+        }
     }
     (void)removeName(notePath);
     return {IoStatus::success(), std::move(notice)};
@@ -182,8 +276,22 @@ int writeJournal(const std::string &target, const struct stat &info, std::string
     return 0;
 }
 
-int writeAppendNote(const std::string &target, const struct stat &info)
+int writeAppendNote(const std::string &target, const struct stat &info,
+                    const std::string &companion)
 {
+    AppendNote note{keyOf(info), static_cast<std::uint64_t>(info.st_size), std::nullopt};
+    if (!companion.empty()) {
+        const auto slash = companion.rfind('/');
+        NoteCompanion named;
+        named.name = slash == std::string::npos ? companion : companion.substr(slash + 1);
+        struct stat now {};
+        if (::stat(companion.c_str(), &now) == 0) {
+            named.existed = true;
+            named.key = keyOf(now);
+            named.length = static_cast<std::uint64_t>(now.st_size);
+        }
+        note.companion = std::move(named);
+    }
     const std::string notePath = appendNoteNameOf(target);
     // The caller holds the file's lock and has settled any earlier note: one under the name
     // now is debris.
@@ -192,8 +300,7 @@ int writeAppendNote(const std::string &target, const struct stat &info)
     if (!file.valid()) {
         return errno;
     }
-    int error = writeAll(file.get(),
-                         appendNoteText({keyOf(info), static_cast<std::uint64_t>(info.st_size)}));
+    int error = writeAll(file.get(), appendNoteText(note));
     if (error == 0 && ::fsync(file.get()) != 0) {
         error = errno;
     }
@@ -238,6 +345,39 @@ Settlement settleInterruptedRewrite(const std::string &shown, const std::string 
         return {std::move(journal), {}};
     }
     return settleAppendNote(shown, target, fd, held);
+}
+
+KeptAppendNote::KeptAppendNote(LockedFile file, std::string notePath)
+    : file_(std::move(file)), notePath_(std::move(notePath))
+{
+}
+
+KeptAppendNote::KeptAppendNote(KeptAppendNote &&other) noexcept
+    : file_(std::exchange(other.file_, std::nullopt)), notePath_(std::move(other.notePath_))
+{
+}
+
+KeptAppendNote &KeptAppendNote::operator=(KeptAppendNote &&other) noexcept
+{
+    if (this != &other) {
+        release();
+        file_ = std::exchange(other.file_, std::nullopt);
+        notePath_ = std::move(other.notePath_);
+    }
+    return *this;
+}
+
+KeptAppendNote::~KeptAppendNote()
+{
+    release();
+}
+
+void KeptAppendNote::release()
+{
+    if (file_) {
+        (void)removeName(notePath_);
+        file_.reset();
+    }
 }
 
 } // namespace tarlen

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/files/io_status.h"
+#include "core/files/locked_file.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -38,7 +40,29 @@ Settlement settleInterruptedRewrite(const std::string &shown, const std::string 
 int writeJournal(const std::string &target, const struct stat &info, std::string_view old);
 
 // Writes the note of a batch's start beside the file, synced: 0, or the error number (no
-// note is then left).
-int writeAppendNote(const std::string &target, const struct stat &info);
+// note is then left). A `companion` path (in the same folder; empty for none) is named in the
+// note with its state now: the file that is to hold the batch too (see NoteCompanion).
+int writeAppendNote(const std::string &target, const struct stat &info,
+                    const std::string &companion);
+
+// A batch's note kept beside its file, and the file kept locked so that no other window settles
+// the note meanwhile, until the batch's companion holds the batch too: release() (or the end of
+// this object) removes the note and then releases the lock. A kill before leaves the note, and
+// the next settling cuts the batch back from both files unless the companion holds it whole.
+class KeptAppendNote {
+public:
+    KeptAppendNote(LockedFile file, std::string notePath);
+    KeptAppendNote(KeptAppendNote &&other) noexcept;
+    KeptAppendNote &operator=(KeptAppendNote &&other) noexcept;
+    KeptAppendNote(const KeptAppendNote &) = delete;
+    KeptAppendNote &operator=(const KeptAppendNote &) = delete;
+    ~KeptAppendNote();
+
+    void release();
+
+private:
+    std::optional<LockedFile> file_;
+    std::string notePath_;
+};
 
 } // namespace tarlen

@@ -226,7 +226,7 @@ FileText readRegularFile(const std::string &path, std::size_t limit)
 }
 
 AppendOutcome appendFileBytes(const std::string &path, std::string_view bytes, NoteLength note,
-                              std::uint64_t largestLength)
+                              std::uint64_t largestLength, const std::string &companion)
 {
     const ResolvedPath target = followLinks(path);
     if (!target.status) {
@@ -293,7 +293,7 @@ AppendOutcome appendFileBytes(const std::string &path, std::string_view bytes, N
     const off_t before = info.st_size;
 
     if (note == NoteLength::Yes) {
-        if (const int error = writeAppendNote(target.path, info)) {
+        if (const int error = writeAppendNote(target.path, info, companion)) {
             if (file.created()) {
                 ::unlink(path.c_str());
             }
@@ -321,6 +321,13 @@ AppendOutcome appendFileBytes(const std::string &path, std::string_view bytes, N
         undo();
         return {fileFailure(path, kCannotWrite, error), std::move(notice), 0};
     }
+    const auto length = static_cast<std::uint64_t>(before) + lineEnd.size() + bytes.size();
+    if (note == NoteLength::Yes && !companion.empty()) {
+        // Synced above; the note and the lock stay until the companion holds the batch.
+        AppendOutcome outcome{IoStatus::success(), std::move(notice), length};
+        outcome.kept.emplace(std::move(file), appendNoteNameOf(target.path));
+        return outcome;
+    }
     if (note == NoteLength::Yes) {
         (void)removeName(appendNoteNameOf(target.path));
     }
@@ -335,8 +342,7 @@ AppendOutcome appendFileBytes(const std::string &path, std::string_view bytes, N
         }
         return {fileFailure(path, kCannotWrite, closeError), std::move(notice), 0};
     }
-    return {IoStatus::success(), std::move(notice),
-            static_cast<std::uint64_t>(before) + lineEnd.size() + bytes.size()};
+    return {IoStatus::success(), std::move(notice), length};
 }
 
 std::optional<FileState> fileStateOf(const std::string &path)

@@ -45,6 +45,8 @@ struct AppendOutcome {
     IoStatus status;
     std::string notice;
     std::uint64_t length = 0;
+    // Of a batch with a companion: its note, kept until the companion holds the batch.
+    std::optional<KeptAppendNote> kept = std::nullopt;
 };
 
 // Whether the length of the file before an append is noted in a synced side file first, so
@@ -59,9 +61,12 @@ enum class NoteLength { No, Yes };
 // cut first and named in the notice. On any failure the file is cut back to its size before (a file
 // this call created is removed again), so it never ends in a part of the bytes. An append that
 // would make the file longer than `largestLength` is refused (EFBIG) before anything is written.
+// A batch's note may name a `companion`, a file of the same folder that is to hold the batch too
+// (see NoteCompanion): the note is then kept, and the file locked, in the outcome's `kept`.
 AppendOutcome
 appendFileBytes(const std::string &path, std::string_view bytes, NoteLength note = NoteLength::No,
-                std::uint64_t largestLength = std::numeric_limits<std::uint64_t>::max());
+                std::uint64_t largestLength = std::numeric_limits<std::uint64_t>::max(),
+                const std::string &companion = {});
 
 // Whether text after a file's last line feed holds whole records: an even number of
 // blank-separated fields, at least two, as a reader pairs them.

@@ -164,6 +164,11 @@ struct PointsLimitRow {
     bool taken;
 };
 
+void PrintTo(const PointsLimitRow &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
 class PointsFileLimitTest : public ::testing::TestWithParam<PointsLimitRow> {
 protected:
     TempFolder folder;
