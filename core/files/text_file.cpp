@@ -164,6 +164,47 @@ Tail tailOf(int fd, off_t from, off_t size)
     return {0, holdsWholeRecords(bytes), bytes.back() == '\r'};
 }
 
+// How an append meets the file's end: the length up to its last line feed, and the line end a
+// whole last record that lacks one gets first; the error number of a failed read otherwise.
+struct TailPlan {
+    int error = 0;
+    off_t wholeLength = 0;
+    std::string lineEnd;
+};
+
+TailPlan planTail(int fd, off_t size)
+{
+    const WholeLength whole = wholeLengthOf(fd, size);
+    if (whole.error != 0 || whole.length == size) {
+        return {whole.error, whole.length, {}};
+    }
+    const Tail tail = tailOf(fd, whole.length, size);
+    if (tail.error != 0) {
+        return {tail.error, 0, {}};
+    }
+    return {0, whole.length, tail.wholeRecords ? (tail.endsInReturn ? "\n" : "\r\n") : ""};
+}
+
+// Cuts the part of a record that a kill left after the last line feed, naming it in the notice:
+// 0, or the error number.
+int cutPartRecord(int fd, const std::string &path, off_t whole, off_t size, std::string &notice)
+{
+    std::string part(static_cast<std::size_t>(std::min<off_t>(size - whole, 40)), '\0');
+    const ssize_t count = ::pread(fd, part.data(), part.size(), whole);
+    part.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
+    if (const int error = truncateTo(fd, whole)) {
+        return error;
+    }
+    if (!notice.empty()) {
+        notice += '\n';
+    }
+    notice += "\"" + path +
+              "\" bir kesintiden kalan yarım bir kayıtla bitiyordu; bu yarım kayıt (\"" +
+              shownName(part) + (size - whole > 40 ? "..." : "") + "\", " +
+              std::to_string(size - whole) + " bayt) silindi.";
+    return 0;
+}
+
 // Why an append that would make the file longer than `limit` was refused: the file would be
 // longer than what reads it back takes.
 IoStatus tooLongFailure(const std::string &path, std::uint64_t length, std::uint64_t limit)
@@ -249,22 +290,13 @@ AppendOutcome appendFileBytes(const std::string &path, std::string_view bytes, N
     }
     // What follows the last line end: a whole record that only lacks its line end (as an
     // editor saves a file) gets it before the bytes; a part that a kill left is cut.
-    const WholeLength whole = wholeLengthOf(file.descriptor(), info.st_size);
-    if (whole.error != 0) {
-        return {fileFailure(path, kCannotRead, whole.error), std::move(notice), 0};
+    const TailPlan tail = planTail(file.descriptor(), info.st_size);
+    if (tail.error != 0) {
+        return {fileFailure(path, kCannotRead, tail.error), std::move(notice), 0};
     }
-    std::string lineEnd;
-    if (whole.length < info.st_size) {
-        const Tail tail = tailOf(file.descriptor(), whole.length, info.st_size);
-        if (tail.error != 0) {
-            return {fileFailure(path, kCannotRead, tail.error), std::move(notice), 0};
-        }
-        if (tail.wholeRecords) {
-            lineEnd = tail.endsInReturn ? "\n" : "\r\n";
-        }
-    }
-    const bool cutsPart = whole.length < info.st_size && lineEnd.empty();
-    const auto after = static_cast<std::uint64_t>(cutsPart ? whole.length : info.st_size) +
+    const std::string &lineEnd = tail.lineEnd;
+    const bool cutsPart = tail.wholeLength < info.st_size && lineEnd.empty();
+    const auto after = static_cast<std::uint64_t>(cutsPart ? tail.wholeLength : info.st_size) +
                        lineEnd.size() + bytes.size();
     if (after > largestLength) {
         if (file.created()) {
@@ -273,22 +305,11 @@ AppendOutcome appendFileBytes(const std::string &path, std::string_view bytes, N
         return {tooLongFailure(path, after, largestLength), std::move(notice), 0};
     }
     if (cutsPart) {
-        std::string part(static_cast<std::size_t>(std::min<off_t>(info.st_size - whole.length, 40)),
-                         '\0');
-        const ssize_t count = ::pread(file.descriptor(), part.data(), part.size(), whole.length);
-        part.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
-        if (const int error = truncateTo(file.descriptor(), whole.length)) {
+        if (const int error =
+                cutPartRecord(file.descriptor(), path, tail.wholeLength, info.st_size, notice)) {
             return {fileFailure(path, kCannotWrite, error), std::move(notice), 0};
         }
-        if (!notice.empty()) {
-            notice += '\n';
-        }
-        notice += "\"" + path +
-                  "\" bir kesintiden kalan yarım bir kayıtla bitiyordu; bu yarım "
-                  "kayıt (\"" +
-                  shownName(part) + (info.st_size - whole.length > 40 ? "..." : "") + "\", " +
-                  std::to_string(info.st_size - whole.length) + " bayt) silindi.";
-        info.st_size = whole.length;
+        info.st_size = tail.wholeLength;
     }
     const off_t before = info.st_size;
 
