@@ -162,9 +162,10 @@ QString graphRefusal(const GraphPicture &picture, const QString &graphPath)
         const QString components =
             image.components > 1 ? QStringLiteral(" ve %1 renk bileşeni").arg(image.components)
                                  : QString();
-        return QStringLiteral("\"%1\" açılamadı: %2. sayfadaki bir resim %3 × %4 piksel%5 "
-                              "olduğunu söylüyor. Tarlen bir resimde en çok %6 milyon örnek "
-                              "çözer; bu sayfa çizilmedi.")
+        return QStringLiteral(
+                   "\"%1\" açılamadı: %2. sayfadaki bir resim %3\u00a0×\u00a0%4 piksel%5 "
+                   "olduğunu söylüyor. Tarlen bir resimde en çok %6 milyon örnek "
+                   "çözer; bu sayfa çizilmedi.")
             .arg(shown)
             .arg(picture.pdfPage)
             .arg(image.width)

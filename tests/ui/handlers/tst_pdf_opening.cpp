@@ -202,15 +202,17 @@ void TestPdfOpening::refusedPdfsSaySo_data()
     };
     QTest::newRow("huge JPEG 2000 picture")
         << pageWithPicture("/Filter /JPXDecode", testing::handJpeg2000(20000, 20000, 3)) << 0 << 0
-        << QStringLiteral("açılamadı: 1. sayfadaki bir resim 20000 × 20000 piksel ve 3 renk "
-                          "bileşeni olduğunu söylüyor. Tarlen bir resimde en çok 150 milyon "
-                          "örnek çözer; bu sayfa çizilmedi.");
+        << QStringLiteral(
+               "açılamadı: 1. sayfadaki bir resim 20000\u00a0×\u00a020000 piksel ve 3 renk "
+               "bileşeni olduğunu söylüyor. Tarlen bir resimde en çok 150 milyon "
+               "örnek çözer; bu sayfa çizilmedi.");
     QTest::newRow("huge JBIG2 picture")
         << pageWithPicture("/ColorSpace /DeviceGray /BitsPerComponent 1 /Filter /JBIG2Decode",
                            testing::handJbig2(60000, 60000))
         << 0 << 0
-        << QStringLiteral("açılamadı: 1. sayfadaki bir resim 60000 × 60000 piksel olduğunu "
-                          "söylüyor.");
+        << QStringLiteral(
+               "açılamadı: 1. sayfadaki bir resim 60000\u00a0×\u00a060000 piksel olduğunu "
+               "söylüyor.");
 }
 
 void TestPdfOpening::refusedPdfsSaySo()
