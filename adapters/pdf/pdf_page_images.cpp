@@ -55,6 +55,19 @@ std::string readStart(Stream *stream, int limit)
     return bytes;
 }
 
+// The size the headers at the start of the data declare: the first pieces of the data hold
+// them, and more is read only when they do not.
+std::optional<DeclaredImageSize>
+headerSize(Stream *data, std::optional<DeclaredImageSize> (*read)(std::string_view))
+{
+    constexpr int kFirstPiece = 65536;
+    std::string start = readStart(data, kFirstPiece);
+    if (std::optional<DeclaredImageSize> size = read(start);
+        size || static_cast<int>(start.size()) < kFirstPiece)
+        return size;
+    return read(readStart(data, kHeaderBytes));
+}
+
 std::uint64_t dictNumber(Dict *dict, const char *key)
 {
     const Object value = dict->lookup(key);
@@ -108,9 +121,9 @@ private:
         Stream *stream = image.getStream();
         const StreamKind kind = stream->getKind();
         if (kind == strJPX) {
-            check(jpeg2000Size(readStart(stream->getNextStream(), kHeaderBytes)));
+            check(headerSize(stream->getNextStream(), jpeg2000Size));
         } else if (kind == strDCT) {
-            check(jpegSize(readStart(stream->getNextStream(), kHeaderBytes)));
+            check(headerSize(stream->getNextStream(), jpegSize));
         } else if (kind == strJBIG2) {
             check(largestJbig2Bitmap(readStart(stream->getNextStream(), kHeaderBytes)));
             const Object parameters = dict->lookup("DecodeParms");
