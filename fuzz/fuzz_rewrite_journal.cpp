@@ -1,5 +1,7 @@
-// The reader of rewrite journals: any bytes. A journal it accepts is exactly the journal that
-// its file and contents make again, so nothing but a whole journal is ever written back.
+// The readers of rewrite journals and of batches' notes: any bytes. A journal it accepts is
+// exactly the journal that its file and contents make again, so nothing but a whole journal is
+// ever written back; a note it accepts is exactly the note its fields make again, so nothing
+// is cut back on the word of a note cut short or changed.
 #include "core/files/rewrite_journal.h"
 
 #include <cstddef>
@@ -10,6 +12,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const std::string_view bytes(reinterpret_cast<const char *>(data), size);
+    if (const auto note = tarlen::parseAppendNote(bytes);
+        note && tarlen::appendNoteText(*note) != bytes)
+        __builtin_trap();
     const auto journal = tarlen::parseJournal(bytes);
     if (!journal)
         return 0;

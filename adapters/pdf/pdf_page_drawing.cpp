@@ -2,6 +2,9 @@
 // between Poppler versions: an output device that keeps what a page draws instead of drawing it.
 #include "adapters/pdf/pdf_page_drawing.h"
 
+#include "adapters/pdf/pdf_page_images.h"
+#include "adapters/pdf/poppler_setup.h"
+
 #include <Annot.h>
 #include <Error.h>
 #include <Gfx.h>
@@ -13,7 +16,6 @@
 #include <Stream.h>
 #include <cmath>
 #include <memory>
-#include <mutex>
 
 namespace tarlen {
 
@@ -216,23 +218,14 @@ bool abortDrawing(void *data)
     return (*static_cast<AbortCheck *>(data))();
 }
 
-// Poppler's settings, made once for the process when nothing has made them yet.
-void ensureGlobalParams()
-{
-    static std::mutex made;
-    const std::lock_guard lock(made);
-    if (!globalParams)
-        globalParams = std::make_unique<GlobalParams>();
-}
-
-void ignoreError(ErrorCategory, Goffset, const char *) {}
-
 } // namespace
 
 PageDrawingReading readPageDrawing(std::string_view bytes, int page, const std::atomic_bool *stop)
 {
-    ensureGlobalParams();
-    setErrorCallback(ignoreError);
+    preparePoppler();
+    // A picture whose decoding alone would take minutes and gigabytes is not met at all.
+    if (oversizedPageImage(bytes, page))
+        return {PageDrawingStatus::ImageTooLarge, {}};
     // The stream reads the caller's bytes in place; the document owns the stream.
     auto *stream = new MemStream(bytes.data(), 0, Goffset(bytes.size()), Object(objNull));
     PDFDoc document(stream);

@@ -20,7 +20,8 @@ enum class PageDrawingStatus {
     Broken,
     NoSuchPage,
     Stopped,
-    TooManyPoints
+    TooManyPoints,
+    ImageTooLarge // a picture on the page declares more than kMaxPdfImageSamples
 };
 
 struct PageDrawingReading {

@@ -1,5 +1,6 @@
 #include "core/files/point_batch.h"
 
+#include "core/files/delete_last.h"
 #include "core/files/points_file.h"
 #include "core/files/text_file.h"
 
@@ -15,9 +16,10 @@ PointBatch makePointBatch(std::string fileName,
     return batch;
 }
 
-AppendOutcome appendPointBatch(const PointBatch &batch)
+AppendOutcome appendPointBatch(const PointBatch &batch, const std::string &markersFile)
 {
-    return appendFileBytes(batch.fileName, batch.bytes, NoteLength::Yes);
+    return appendFileBytes(batch.fileName, batch.bytes, NoteLength::Yes, kMaxPointsFileBytes,
+                           markersFile);
 }
 
 IoStatus withdrawPointBatch(const PointBatch &batch)

@@ -25,8 +25,12 @@ PointBatch makePointBatch(std::string fileName,
 // Appends the whole batch under the file's lock, all or nothing: on a failure (a full disk, the
 // file-size limit) the file is cut back to what it held before, and the reason names the file.
 // The length before is noted beside the file first, so a kill part-way is cut back too by the
-// next start, append or delete-last (see appendFileBytes, which also gives the notice).
-AppendOutcome appendPointBatch(const PointBatch &batch);
+// next start, append or delete-last (see appendFileBytes, which also gives the notice). A batch
+// that would take the file past kMaxPointsFileBytes is refused before anything is written.
+// With a `markersFile` (the picture's work file, in the same folder), the note stays in the
+// outcome's `kept` until the caller has written the batch's markers there and releases it: a
+// kill in between leaves both files with the batch, or both without it (see NoteCompanion).
+AppendOutcome appendPointBatch(const PointBatch &batch, const std::string &markersFile = {});
 
 // Takes the batch out of its file again, all or nothing, when the file still ends with it;
 // otherwise (points were added or deleted since) the file is left as it is and the reason says so.

@@ -1,5 +1,6 @@
 #include "core/files/points_file.h"
 
+#include "core/files/delete_last.h"
 #include "core/files/text_file.h"
 
 #include <limits>
@@ -41,7 +42,8 @@ std::string pointsRecordText(std::string_view xText, std::string_view yText)
 AppendOutcome appendPointsRecord(const std::string &fileName, std::string_view xText,
                                  std::string_view yText)
 {
-    return appendFileBytes(fileName, pointsRecordText(xText, yText));
+    return appendFileBytes(fileName, pointsRecordText(xText, yText), NoteLength::No,
+                           kMaxPointsFileBytes);
 }
 
 } // namespace tarlen

@@ -24,7 +24,8 @@ std::string pointsRecordText(std::string_view xText, std::string_view yText);
 
 // Opens the file for appending (creating it), writes one record and closes it again. A failed
 // write leaves the file as it was, ending on a whole record; part of a record that a kill left
-// at its end is cut first and named in the notice (see appendFileBytes).
+// at its end is cut first and named in the notice (see appendFileBytes). A record that would
+// take the file past kMaxPointsFileBytes, what is read back, is refused and nothing written.
 AppendOutcome appendPointsRecord(const std::string &fileName, std::string_view xText,
                                  std::string_view yText);
 

@@ -9,6 +9,7 @@ namespace {
 
 constexpr std::string_view kMagic = "TARLEN-ESKI 1\n";
 constexpr std::string_view kNoteMagic = "TARLEN-EK 1\n";
+constexpr std::string_view kCompanionNoteMagic = "TARLEN-EK 2\n";
 constexpr std::size_t kHashDigits = 16;
 constexpr std::size_t kTrailerSize = 1 + kHashDigits + 1;
 static_assert(kTrailerSize == kJournalTrailerSize);
@@ -114,13 +115,26 @@ std::string JournalHash::trailer() const
 
 std::string appendNoteText(const AppendNote &note)
 {
-    std::string text(kNoteMagic);
+    std::string text(note.companion ? kCompanionNoteMagic : kNoteMagic);
     text += std::to_string(note.key.device);
     text += ' ';
     text += std::to_string(note.key.inode);
     text += ' ';
     text += std::to_string(note.length);
     text += '\n';
+    if (const auto &companion = note.companion) {
+        text += companion->existed ? "1 " : "0 ";
+        text += std::to_string(companion->key.device);
+        text += ' ';
+        text += std::to_string(companion->key.inode);
+        text += ' ';
+        text += std::to_string(companion->length);
+        text += ' ';
+        text += std::to_string(companion->name.size());
+        text += '\n';
+        text += companion->name;
+        text += '\n';
+    }
     text += hashText(fnv1a(kFnvOffset, text));
     text += '\n';
     return text;
@@ -128,18 +142,37 @@ std::string appendNoteText(const AppendNote &note)
 
 std::optional<AppendNote> parseAppendNote(std::string_view bytes)
 {
-    if (!bytes.starts_with(kNoteMagic))
+    const bool withCompanion = bytes.starts_with(kCompanionNoteMagic);
+    if (!withCompanion && !bytes.starts_with(kNoteMagic))
         return std::nullopt;
     std::string_view rest = bytes.substr(kNoteMagic.size());
     const auto device = takeNumber(rest, ' ');
     const auto inode = device ? takeNumber(rest, ' ') : std::nullopt;
     const auto length = inode ? takeNumber(rest, '\n') : std::nullopt;
-    if (!length || rest.size() != kHashDigits + 1 || rest.back() != '\n')
+    if (!length)
+        return std::nullopt;
+    AppendNote note{{*device, *inode}, *length, std::nullopt};
+    if (withCompanion) {
+        const auto existed = takeNumber(rest, ' ');
+        const auto companionDevice = existed ? takeNumber(rest, ' ') : std::nullopt;
+        const auto companionInode = companionDevice ? takeNumber(rest, ' ') : std::nullopt;
+        const auto companionLength = companionInode ? takeNumber(rest, ' ') : std::nullopt;
+        const auto nameSize = companionLength ? takeNumber(rest, '\n') : std::nullopt;
+        if (!nameSize || *existed > 1 || *nameSize == 0 || rest.size() <= *nameSize ||
+            rest[*nameSize] != '\n')
+            return std::nullopt;
+        note.companion = NoteCompanion{std::string(rest.substr(0, *nameSize)),
+                                       *existed == 1,
+                                       {*companionDevice, *companionInode},
+                                       *companionLength};
+        rest.remove_prefix(*nameSize + 1);
+    }
+    if (rest.size() != kHashDigits + 1 || rest.back() != '\n')
         return std::nullopt;
     const std::string_view hashed = bytes.substr(0, bytes.size() - rest.size());
     if (rest.substr(0, kHashDigits) != hashText(fnv1a(kFnvOffset, hashed)))
         return std::nullopt;
-    return AppendNote{{*device, *inode}, *length};
+    return note;
 }
 
 } // namespace tarlen

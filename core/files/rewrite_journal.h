@@ -67,10 +67,29 @@ private:
 //   "<device> <inode> <length>\n"
 //   "<16 hex digits>\n"          FNV-1a hash of everything before this line
 //
+// A batch whose markers go to another file of the folder too (the picture's work file) names
+// that companion and how it was before, and the note stays until the companion holds the batch:
+//
+//   "TARLEN-EK 2\n"
+//   "<device> <inode> <length>\n"
+//   "<existed 0|1> <device> <inode> <length> <bytes in the name>\n" the companion, then
+//   "<its file name>\n"
+//   "<16 hex digits>\n"
+//
 // A note cut short by a kill while it was written is no note: the batch had not begun.
+struct NoteCompanion {
+    std::string name; // a file name in the folder of the file appended to, without a folder
+    bool existed = false;
+    JournalKey key;
+    std::uint64_t length = 0;
+
+    bool operator==(const NoteCompanion &) const = default;
+};
+
 struct AppendNote {
     JournalKey key;
     std::uint64_t length = 0;
+    std::optional<NoteCompanion> companion;
 
     bool operator==(const AppendNote &) const = default;
 };

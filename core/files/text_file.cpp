@@ -1,14 +1,11 @@
 #include "core/files/text_file.h"
 
+#include "core/files/file_steps.h"
 #include "core/files/locked_file.h"
-#include "core/files/rewrite_journal.h"
 #include "core/files/shown_name.h"
-#include "core/files/system_error_text.h"
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,220 +13,6 @@
 namespace tarlen {
 
 namespace {
-
-constexpr std::string_view kCannotOpen = "açılamadı";
-constexpr std::string_view kCannotRead = "okunamadı";
-constexpr std::string_view kCannotWrite = "yazılamadı";
-
-// A file descriptor that is closed on every path out of the scope that holds it.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    FileDescriptor(const FileDescriptor &) = delete;
-    FileDescriptor &operator=(const FileDescriptor &) = delete;
-
-    bool valid() const { return fd_ >= 0; }
-    int get() const { return fd_; }
-    void reset(int fd)
-    {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-        fd_ = fd;
-    }
-    // Closes now, so that a failure of the close can be reported: 0 or the error number.
-    int close()
-    {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0 ? 0 : errno;
-    }
-
-private:
-    int fd_;
-};
-
-// Opens without waiting: a FIFO without a writer or a device must not hold the program.
-int openNow(const std::string &path, int flags, mode_t mode = 0)
-{
-    int fd = -1;
-    do {
-        fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, mode);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
-FileChangeHook fileChangeHook = nullptr;
-
-// Every change to a file on disk passes here first, so that a test can end the process at any.
-void beforeChange()
-{
-    if (fileChangeHook != nullptr) {
-        fileChangeHook();
-    }
-}
-
-// A write is made in pieces no larger than this, each one a step a kill may fall after.
-constexpr std::size_t kWritePiece = 65536;
-
-// Writes all the bytes at the descriptor's position: 0, or the error number.
-int writeAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        beforeChange();
-        const ssize_t written = ::write(fd, bytes.data(), std::min(bytes.size(), kWritePiece));
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return errno;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return 0;
-}
-
-// Writes all the bytes from the offset on: 0, or the error number.
-int writeAllAt(int fd, std::string_view bytes, off_t offset)
-{
-    while (!bytes.empty()) {
-        beforeChange();
-        const ssize_t written =
-            ::pwrite(fd, bytes.data(), std::min(bytes.size(), kWritePiece), offset);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return errno;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-        offset += written;
-    }
-    return 0;
-}
-
-// Sets the file's length: 0, or the error number.
-int truncateTo(int fd, off_t size)
-{
-    beforeChange();
-    return ::ftruncate(fd, size) == 0 ? 0 : errno;
-}
-
-// Removes a name: 0, or the error number.
-int removeName(const std::string &path)
-{
-    beforeChange();
-    return ::unlink(path.c_str()) == 0 ? 0 : errno;
-}
-
-// Makes a new name's entry in its folder last through a power cut as the file's data does.
-void syncFolderOf(const std::string &path)
-{
-    const auto slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        (void)::fsync(fd);
-        ::close(fd);
-    }
-}
-
-JournalKey keyOf(const struct stat &info)
-{
-    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
-}
-
-// Reads up to `limit` bytes from the descriptor's position: 0, or the error number.
-int readUpTo(int fd, std::size_t limit, std::string &text)
-{
-    std::array<char, 65536> buffer{};
-    while (text.size() < limit) {
-        const std::size_t wanted = std::min(buffer.size(), limit - text.size());
-        const ssize_t count = ::read(fd, buffer.data(), wanted);
-        if (count < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return errno;
-        }
-        if (count == 0) {
-            break;
-        }
-        text.append(buffer.data(), static_cast<std::size_t>(count));
-    }
-    return 0;
-}
-
-struct ResolvedPath {
-    IoStatus status;
-    std::string path;
-};
-
-// The file a chain of links ends at (the path itself when it is no link), so that the file
-// rewritten is the one the link names, in its own folder.
-ResolvedPath followLinks(const std::string &path)
-{
-    constexpr int kMaxLinks = 40;
-    std::string current = path;
-    for (int hop = 0; hop < kMaxLinks; ++hop) {
-        struct stat info {};
-        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
-            return {IoStatus::success(), current};
-        }
-        std::string target(static_cast<std::size_t>(info.st_size) + 256, '\0');
-        const ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
-        if (length < 0) {
-            return {fileFailure(path, kCannotOpen, errno), {}};
-        }
-        target.resize(static_cast<std::size_t>(length));
-        const auto slash = current.rfind('/');
-        if (!target.empty() && target.front() != '/' && slash != std::string::npos) {
-            target = current.substr(0, slash + 1) + target;
-        }
-        current = std::move(target);
-    }
-    return {fileFailure(path, kCannotOpen, ELOOP), {}};
-}
-
-// Writes the journal of a rewrite in place: the old contents, synced, under the name beside
-// the target that only this program uses. 0, or the error number (no journal is then left).
-int writeJournal(const std::string &target, const struct stat &info, std::string_view old)
-{
-    const std::string journal = journalNameOf(target);
-    // The caller holds the file's lock and has settled any earlier journal: a file under the
-    // name now is debris, not another window's journal.
-    (void)::unlink(journal.c_str());
-    FileDescriptor file(openNow(journal, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600));
-    if (!file.valid()) {
-        return errno;
-    }
-    const std::string header = journalHeader(keyOf(info), old.size());
-    int error = writeAll(file.get(), header);
-    if (error == 0) {
-        error = writeAll(file.get(), old);
-    }
-    if (error == 0) {
-        error = writeAll(file.get(), journalTrailer(header, old));
-    }
-    if (error == 0 && ::fsync(file.get()) != 0) {
-        error = errno;
-    }
-    if (const int closed = file.close(); error == 0) {
-        error = closed;
-    }
-    if (error != 0) {
-        ::unlink(journal.c_str());
-        return error;
-    }
-    syncFolderOf(journal);
-    return 0;
-}
 
 // Rewrites a file that has other hard links where it stands, so every name keeps seeing it.
 // A journal of the old contents is written first: a kill during the rewrite leaves it, and the
@@ -327,141 +110,6 @@ IoStatus replaceThroughTemporary(const std::string &shown, const std::string &ta
     return IoStatus::success();
 }
 
-// Bytes a kill may leave at the end of a file appended to: the longest a rewrite in place can
-// make a file shorter than its journal's old contents (a kill after the cut, before the
-// journal goes) is what delete-last or the withdrawal of a batch takes away.
-constexpr std::uint64_t kLargestRewriteCut = 64ull * 1024 * 1024;
-
-// Writes a whole journal of this very file back: the rewrite it guarded was cut off, so the
-// old contents go back. A journal cut short was cut off before the file changed, and one of
-// another file has nothing to give this one: both are removed. The journal is read in pieces,
-// and one longer than any journal of the file could be is refused and left for the user.
-IoStatus settleJournal(const std::string &shown, const std::string &target, int fd,
-                       const struct stat &held)
-{
-    const std::string journal = journalNameOf(target);
-    FileDescriptor file(openNow(journal, O_RDONLY | O_NOFOLLOW));
-    if (!file.valid()) {
-        return IoStatus::success(); // no journal: nothing was interrupted
-    }
-    struct stat info {};
-    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        return IoStatus::success(); // not one this program wrote
-    }
-    const auto journalSize = static_cast<std::uint64_t>(info.st_size);
-    const std::uint64_t longest = kLongestJournalHeader + kJournalTrailerSize +
-                                  static_cast<std::uint64_t>(held.st_size) + kLargestRewriteCut;
-    if (journalSize > longest) {
-        return IoStatus::failure("\"" + journal + "\" \"" + shown +
-                                 "\" dosyasının yeniden yazma günlüğü olamayacak kadar büyük (" +
-                                 std::to_string(journalSize) +
-                                 " bayt); dokunulmadı. Bu dosya, günlük silinene ya da başka "
-                                 "bir yere taşınana kadar değiştirilmeyecek.");
-    }
-    std::string start;
-    if (const int error = readUpTo(file.get(), kLongestJournalHeader, start)) {
-        return fileFailure(shown, kCannotRead, error);
-    }
-    const std::optional<JournalHeader> header = parseJournalHeader(start);
-    bool whole = header && header->headerSize + header->length + kJournalTrailerSize == journalSize;
-    if (whole) {
-        JournalHash hash;
-        hash.add(std::string_view(start).substr(0, header->headerSize));
-        std::array<char, 65536> buffer{};
-        auto offset = static_cast<off_t>(header->headerSize);
-        const auto end = static_cast<off_t>(header->headerSize + header->length);
-        while (offset < end) {
-            const auto wanted = static_cast<std::size_t>(
-                std::min<off_t>(end - offset, static_cast<off_t>(buffer.size())));
-            const ssize_t count = ::pread(file.get(), buffer.data(), wanted, offset);
-            if (count < 0 && errno == EINTR) {
-                continue;
-            }
-            if (count <= 0) {
-                return fileFailure(shown, kCannotRead, count < 0 ? errno : EIO);
-            }
-            hash.add(std::string_view(buffer.data(), static_cast<std::size_t>(count)));
-            offset += count;
-        }
-        std::string trailer(kJournalTrailerSize, '\0');
-        whole = ::pread(file.get(), trailer.data(), trailer.size(), end) ==
-                    static_cast<ssize_t>(trailer.size()) &&
-                trailer == hash.trailer();
-    }
-    if (whole && header->key == keyOf(held)) {
-        std::array<char, 65536> buffer{};
-        auto from = static_cast<off_t>(header->headerSize);
-        off_t to = 0;
-        int error = 0;
-        while (error == 0 && to < static_cast<off_t>(header->length)) {
-            const auto wanted = static_cast<std::size_t>(std::min<off_t>(
-                static_cast<off_t>(header->length) - to, static_cast<off_t>(buffer.size())));
-            const ssize_t count = ::pread(file.get(), buffer.data(), wanted, from);
-            if (count < 0 && errno == EINTR) {
-                continue;
-            }
-            if (count <= 0) {
-                return fileFailure(shown, kCannotRead, count < 0 ? errno : EIO);
-            }
-            error = writeAllAt(fd, std::string_view(buffer.data(), static_cast<std::size_t>(count)),
-                               to);
-            from += count;
-            to += count;
-        }
-        if (error == 0) {
-            error = truncateTo(fd, static_cast<off_t>(header->length));
-        }
-        if (error == 0 && ::fsync(fd) != 0) {
-            error = errno;
-        }
-        if (error != 0) {
-            return fileFailure(shown, kCannotWrite, error);
-        }
-    }
-    file.reset(-1);
-    (void)removeName(journal);
-    return IoStatus::success();
-}
-
-// Cuts the file back to the length a batch's note gives, when a kill left the note: the batch
-// was cut off, and none of it stays.
-Settlement settleAppendNote(const std::string &shown, const std::string &target, int fd,
-                            const struct stat &held)
-{
-    const std::string notePath = appendNoteNameOf(target);
-    FileDescriptor file(openNow(notePath, O_RDONLY | O_NOFOLLOW));
-    if (!file.valid()) {
-        return {IoStatus::success(), {}};
-    }
-    struct stat info {};
-    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        return {IoStatus::success(), {}};
-    }
-    constexpr std::size_t kLongestNote = 128;
-    std::string bytes;
-    if (const int error = readUpTo(file.get(), kLongestNote, bytes)) {
-        return {fileFailure(shown, kCannotRead, error), {}};
-    }
-    file.reset(-1);
-    std::string notice;
-    if (const std::optional<AppendNote> note = parseAppendNote(bytes);
-        note && note->key == keyOf(held) &&
-        note->length < static_cast<std::uint64_t>(held.st_size)) {
-        const std::uint64_t cut = static_cast<std::uint64_t>(held.st_size) - note->length;
-        int error = truncateTo(fd, static_cast<off_t>(note->length));
-        if (error == 0 && ::fsync(fd) != 0) {
-            error = errno;
-        }
-        if (error != 0) {
-            return {fileFailure(shown, kCannotWrite, error), {}};
-        }
-        notice = "\"" + shown + "\" dosyasına eklenirken kesilen noktalar (" + std::to_string(cut) +
-                 " bayt) geri alındı; dosya eklemeden önceki hâlinde.";
-    }
-    (void)removeName(notePath);
-    return {IoStatus::success(), std::move(notice)};
-}
-
 // The length of the file up to and with its last line feed (0 when it has none), found from
 // the end backwards; the error number of a failed read otherwise.
 struct WholeLength {
@@ -516,49 +164,63 @@ Tail tailOf(int fd, off_t from, off_t size)
     return {0, holdsWholeRecords(bytes), bytes.back() == '\r'};
 }
 
-// Writes the note of a batch's start beside the file, synced: 0, or the error number (no
-// note is then left).
-int writeAppendNote(const std::string &target, const struct stat &info)
+// How an append meets the file's end: the length up to its last line feed, and the line end a
+// whole last record that lacks one gets first; the error number of a failed read otherwise.
+struct TailPlan {
+    int error = 0;
+    off_t wholeLength = 0;
+    std::string lineEnd;
+};
+
+TailPlan planTail(int fd, off_t size)
 {
-    const std::string notePath = appendNoteNameOf(target);
-    // The caller holds the file's lock and has settled any earlier note: one under the name
-    // now is debris.
-    (void)::unlink(notePath.c_str());
-    FileDescriptor file(openNow(notePath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600));
-    if (!file.valid()) {
-        return errno;
+    const WholeLength whole = wholeLengthOf(fd, size);
+    if (whole.error != 0 || whole.length == size) {
+        return {whole.error, whole.length, {}};
     }
-    int error = writeAll(file.get(),
-                         appendNoteText({keyOf(info), static_cast<std::uint64_t>(info.st_size)}));
-    if (error == 0 && ::fsync(file.get()) != 0) {
-        error = errno;
+    const Tail tail = tailOf(fd, whole.length, size);
+    if (tail.error != 0) {
+        return {tail.error, 0, {}};
     }
-    if (const int closed = file.close(); error == 0) {
-        error = closed;
-    }
-    if (error != 0) {
-        ::unlink(notePath.c_str());
+    return {0, whole.length, tail.wholeRecords ? (tail.endsInReturn ? "\n" : "\r\n") : ""};
+}
+
+// Cuts the part of a record that a kill left after the last line feed, naming it in the notice:
+// 0, or the error number.
+int cutPartRecord(int fd, const std::string &path, off_t whole, off_t size, std::string &notice)
+{
+    std::string part(static_cast<std::size_t>(std::min<off_t>(size - whole, 40)), '\0');
+    const ssize_t count = ::pread(fd, part.data(), part.size(), whole);
+    part.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
+    if (const int error = truncateTo(fd, whole)) {
         return error;
     }
-    syncFolderOf(notePath);
+    if (!notice.empty()) {
+        notice += '\n';
+    }
+    notice += "\"" + path +
+              "\" bir kesintiden kalan yarım bir kayıtla bitiyordu; bu yarım kayıt (\"" +
+              shownName(part) + (size - whole > 40 ? "..." : "") + "\", " +
+              std::to_string(size - whole) + " bayt) silindi.";
     return 0;
 }
 
+// Why an append that would make the file longer than `limit` was refused: the file would be
+// longer than what reads it back takes.
+IoStatus tooLongFailure(const std::string &path, std::uint64_t length, std::uint64_t limit)
+{
+    constexpr std::uint64_t kMegabyte = 1 << 20;
+    const auto megabytes = [](std::uint64_t bytes) {
+        return std::to_string((bytes + kMegabyte - 1) / kMegabyte);
+    };
+    return IoStatus::failure("\"" + path + "\" bu eklemeyle " + megabytes(length) +
+                                 " MB olurdu; Tarlen " + megabytes(limit) +
+                                 " MB sınırından büyük bir dosyayı geri okuyamaz. Hiçbir şey "
+                                 "yazılmadı, dosya olduğu gibi.",
+                             EFBIG);
+}
+
 } // namespace
-
-IoStatus fileFailure(const std::string &path, std::string_view what, int error)
-{
-    return IoStatus::failure(
-        "\"" + path + "\" " + std::string(what) + ": " + systemErrorText(error), error);
-}
-
-IoStatus notRegularFailure(const std::string &path, std::string_view what, unsigned mode)
-{
-    if (S_ISDIR(mode)) {
-        return fileFailure(path, what, EISDIR);
-    }
-    return IoStatus::failure("\"" + path + "\" " + std::string(what) + ": normal bir dosya değil");
-}
 
 bool holdsWholeRecords(std::string_view tail)
 {
@@ -578,83 +240,6 @@ std::string_view recordedPart(std::string_view text)
     const std::size_t whole = lastLineEnd == std::string_view::npos ? 0 : lastLineEnd + 1;
     return whole == text.size() || holdsWholeRecords(text.substr(whole)) ? text
                                                                          : text.substr(0, whole);
-}
-
-IoStatus linkStaysInFolder(const std::string &path)
-{
-    const ResolvedPath target = followLinks(path);
-    if (!target.status) {
-        return target.status;
-    }
-    if (target.path == path) {
-        return IoStatus::success();
-    }
-    const auto folderOf = [](const std::string &name) -> std::optional<std::string> {
-        const auto slash = name.rfind('/');
-        const std::string folder = slash == std::string::npos ? "." : name.substr(0, slash + 1);
-        char *real = ::realpath(folder.c_str(), nullptr);
-        if (real == nullptr) {
-            return std::nullopt;
-        }
-        std::string resolved(real);
-        ::free(real);
-        return resolved;
-    };
-    const std::optional<std::string> own = folderOf(path);
-    const std::optional<std::string> reached = folderOf(target.path);
-    if (own && reached && *own == *reached) {
-        return IoStatus::success();
-    }
-    return IoStatus::failure(
-        "\"" + path + "\" başka bir klasördeki \"" + target.path +
-            "\" dosyasına bir bağlantı; Tarlen kendi klasörünün dışına yazmaz.",
-        EXDEV);
-}
-
-void setFileChangeHook(FileChangeHook hook)
-{
-    fileChangeHook = hook;
-}
-
-std::string temporaryNameOf(const std::string &target)
-{
-    return target + std::string(kTemporarySuffix);
-}
-
-std::string journalNameOf(const std::string &target)
-{
-    return target + std::string(kJournalSuffix);
-}
-
-std::string appendNoteNameOf(const std::string &target)
-{
-    return target + std::string(kAppendNoteSuffix);
-}
-
-std::optional<std::string> resolveLinks(const std::string &path)
-{
-    ResolvedPath resolved = followLinks(path);
-    if (!resolved.status) {
-        return std::nullopt;
-    }
-    return std::move(resolved.path);
-}
-
-Settlement settleInterruptedRewrite(const std::string &shown, const std::string &target, int fd)
-{
-    const std::string temporary = temporaryNameOf(target);
-    struct stat side {};
-    if (::lstat(temporary.c_str(), &side) == 0 && S_ISREG(side.st_mode)) {
-        (void)removeName(temporary);
-    }
-    struct stat held {};
-    if (::fstat(fd, &held) != 0) {
-        return {fileFailure(shown, kCannotOpen, errno), {}};
-    }
-    if (IoStatus journal = settleJournal(shown, target, fd, held); !journal) {
-        return {std::move(journal), {}};
-    }
-    return settleAppendNote(shown, target, fd, held);
 }
 
 FileText readRegularFile(const std::string &path, std::size_t limit)
@@ -681,7 +266,8 @@ FileText readRegularFile(const std::string &path, std::size_t limit)
     return {IoStatus::success(), std::move(text)};
 }
 
-AppendOutcome appendFileBytes(const std::string &path, std::string_view bytes, NoteLength note)
+AppendOutcome appendFileBytes(const std::string &path, std::string_view bytes, NoteLength note,
+                              std::uint64_t largestLength, const std::string &companion)
 {
     const ResolvedPath target = followLinks(path);
     if (!target.status) {
@@ -704,42 +290,31 @@ AppendOutcome appendFileBytes(const std::string &path, std::string_view bytes, N
     }
     // What follows the last line end: a whole record that only lacks its line end (as an
     // editor saves a file) gets it before the bytes; a part that a kill left is cut.
-    const WholeLength whole = wholeLengthOf(file.descriptor(), info.st_size);
-    if (whole.error != 0) {
-        return {fileFailure(path, kCannotRead, whole.error), std::move(notice), 0};
+    const TailPlan tail = planTail(file.descriptor(), info.st_size);
+    if (tail.error != 0) {
+        return {fileFailure(path, kCannotRead, tail.error), std::move(notice), 0};
     }
-    std::string lineEnd;
-    if (whole.length < info.st_size) {
-        const Tail tail = tailOf(file.descriptor(), whole.length, info.st_size);
-        if (tail.error != 0) {
-            return {fileFailure(path, kCannotRead, tail.error), std::move(notice), 0};
+    const std::string &lineEnd = tail.lineEnd;
+    const bool cutsPart = tail.wholeLength < info.st_size && lineEnd.empty();
+    const auto after = static_cast<std::uint64_t>(cutsPart ? tail.wholeLength : info.st_size) +
+                       lineEnd.size() + bytes.size();
+    if (after > largestLength) {
+        if (file.created()) {
+            ::unlink(path.c_str());
         }
-        if (tail.wholeRecords) {
-            lineEnd = tail.endsInReturn ? "\n" : "\r\n";
-        }
+        return {tooLongFailure(path, after, largestLength), std::move(notice), 0};
     }
-    if (whole.length < info.st_size && lineEnd.empty()) {
-        std::string part(static_cast<std::size_t>(std::min<off_t>(info.st_size - whole.length, 40)),
-                         '\0');
-        const ssize_t count = ::pread(file.descriptor(), part.data(), part.size(), whole.length);
-        part.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
-        if (const int error = truncateTo(file.descriptor(), whole.length)) {
+    if (cutsPart) {
+        if (const int error =
+                cutPartRecord(file.descriptor(), path, tail.wholeLength, info.st_size, notice)) {
             return {fileFailure(path, kCannotWrite, error), std::move(notice), 0};
         }
-        if (!notice.empty()) {
-            notice += '\n';
-        }
-        notice += "\"" + path +
-                  "\" bir kesintiden kalan yarım bir kayıtla bitiyordu; bu yarım "
-                  "kayıt (\"" +
-                  shownName(part) + (info.st_size - whole.length > 40 ? "..." : "") + "\", " +
-                  std::to_string(info.st_size - whole.length) + " bayt) silindi.";
-        info.st_size = whole.length;
+        info.st_size = tail.wholeLength;
     }
     const off_t before = info.st_size;
 
     if (note == NoteLength::Yes) {
-        if (const int error = writeAppendNote(target.path, info)) {
+        if (const int error = writeAppendNote(target.path, info, companion)) {
             if (file.created()) {
                 ::unlink(path.c_str());
             }
@@ -767,6 +342,13 @@ AppendOutcome appendFileBytes(const std::string &path, std::string_view bytes, N
         undo();
         return {fileFailure(path, kCannotWrite, error), std::move(notice), 0};
     }
+    const auto length = static_cast<std::uint64_t>(before) + lineEnd.size() + bytes.size();
+    if (note == NoteLength::Yes && !companion.empty()) {
+        // Synced above; the note and the lock stay until the companion holds the batch.
+        AppendOutcome outcome{IoStatus::success(), std::move(notice), length};
+        outcome.kept.emplace(std::move(file), appendNoteNameOf(target.path));
+        return outcome;
+    }
     if (note == NoteLength::Yes) {
         (void)removeName(appendNoteNameOf(target.path));
     }
@@ -781,8 +363,7 @@ AppendOutcome appendFileBytes(const std::string &path, std::string_view bytes, N
         }
         return {fileFailure(path, kCannotWrite, closeError), std::move(notice), 0};
     }
-    return {IoStatus::success(), std::move(notice),
-            static_cast<std::uint64_t>(before) + lineEnd.size() + bytes.size()};
+    return {IoStatus::success(), std::move(notice), length};
 }
 
 std::optional<FileState> fileStateOf(const std::string &path)

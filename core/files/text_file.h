@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/files/file_links.h"
 #include "core/files/io_status.h"
+#include "core/files/side_files.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,40 +13,6 @@
 #include <string_view>
 
 namespace tarlen {
-
-// The names beside a file that only this program gives, to files of its own: the new contents
-// of a rewrite before they are renamed over the file, the journal of the old contents of a
-// file rewritten where it stands, and the note of the length a file had before a batch was
-// appended. A kill may leave any; settleInterruptedRewrite clears them.
-inline constexpr std::string_view kTemporarySuffix = ".tarlen-yeni";
-inline constexpr std::string_view kJournalSuffix = ".tarlen-eski";
-inline constexpr std::string_view kAppendNoteSuffix = ".tarlen-ek";
-std::string temporaryNameOf(const std::string &target);
-std::string journalNameOf(const std::string &target);
-std::string appendNoteNameOf(const std::string &target);
-
-// The file a chain of links ends at (the path itself when it is no link); absent when a link
-// cannot be read or the chain does not end.
-std::optional<std::string> resolveLinks(const std::string &path);
-
-// Refuses a name that is a link whose chain ends in another folder (or in none): the files
-// this program writes, and those it keeps beside them, stay in the folder of their names. The
-// failure (EXDEV) names `path` and where the link leads.
-IoStatus linkStaysInFolder(const std::string &path);
-
-// What settling a file did: a failure leaves the file and its side files as they were; the
-// notice, when not empty, tells the user in Turkish which bytes a kill had left and were cut.
-struct Settlement {
-    IoStatus status;
-    std::string notice;
-};
-
-// Finishes what a kill cut off in a rewrite or a batch append of `target` (a regular file, no
-// link), whose lock the caller holds on `fd`: a journal of this file is written back, so the
-// file holds its old contents again; a batch's note cuts the file back to its length before the
-// batch; the journal, the note and any new contents not yet renamed are removed. Messages name
-// `shown`.
-Settlement settleInterruptedRewrite(const std::string &shown, const std::string &target, int fd);
 
 // Called before every change to a file on disk (each write of at most 64 KiB, a truncation, a
 // rename or a removal); none by default. Tests end the process there to show that a kill at any
@@ -77,6 +45,8 @@ struct AppendOutcome {
     IoStatus status;
     std::string notice;
     std::uint64_t length = 0;
+    // Of a batch with a companion: its note, kept until the companion holds the batch.
+    std::optional<KeptAppendNote> kept = std::nullopt;
 };
 
 // Whether the length of the file before an append is noted in a synced side file first, so
@@ -89,9 +59,14 @@ enum class NoteLength { No, Yes };
 // line feed, whole records (as an editor leaves the last one, without its line end) get their
 // line end before the bytes; anything else there is part of a record that a kill left: it is
 // cut first and named in the notice. On any failure the file is cut back to its size before (a file
-// this call created is removed again), so it never ends in a part of the bytes.
-AppendOutcome appendFileBytes(const std::string &path, std::string_view bytes,
-                              NoteLength note = NoteLength::No);
+// this call created is removed again), so it never ends in a part of the bytes. An append that
+// would make the file longer than `largestLength` is refused (EFBIG) before anything is written.
+// A batch's note may name a `companion`, a file of the same folder that is to hold the batch too
+// (see NoteCompanion): the note is then kept, and the file locked, in the outcome's `kept`.
+AppendOutcome
+appendFileBytes(const std::string &path, std::string_view bytes, NoteLength note = NoteLength::No,
+                std::uint64_t largestLength = std::numeric_limits<std::uint64_t>::max(),
+                const std::string &companion = {});
 
 // Whether text after a file's last line feed holds whole records: an even number of
 // blank-separated fields, at least two, as a reader pairs them.

@@ -19,6 +19,8 @@ namespace tarlen {
 // version 2, so that an older program reads it.
 inline constexpr int kWorkFileVersion = 3;
 inline constexpr std::string_view kWorkFileExtension = ".tarlen";
+// The first word of a work file.
+inline constexpr std::string_view kWorkFileHeaderWord = "tarlen-work";
 // The largest page number and resolution a work file may name.
 inline constexpr int kMaxWorkPdfPage = 1'000'000;
 inline constexpr int kMaxWorkPdfDpi = 100'000;

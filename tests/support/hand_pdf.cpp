@@ -1,6 +1,7 @@
 #include "tests/support/hand_pdf.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 namespace tarlen::testing {
@@ -141,6 +142,60 @@ HandPdfPage handAxesPage(const HandAxesPlot &plot)
     return page;
 }
 
+namespace {
+
+void appendBigEndian(std::string &bytes, std::uint64_t value, int count)
+{
+    for (int i = count - 1; i >= 0; --i)
+        bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+} // namespace
+
+std::string handJpeg2000(unsigned width, unsigned height, unsigned components)
+{
+    std::string bytes("\xFF\x4F\xFF\x51", 4); // SOC, SIZ
+    appendBigEndian(bytes, 38 + 3 * components, 2);
+    appendBigEndian(bytes, 0, 2); // capabilities
+    for (const unsigned field : {width, height, 0u, 0u, width, height, 0u, 0u})
+        appendBigEndian(bytes, field, 4);
+    appendBigEndian(bytes, components, 2);
+    for (unsigned c = 0; c < components; ++c)
+        bytes += std::string("\x07\x01\x01", 3); // 8 bits unsigned, not subsampled
+    // COD: one layer, no wavelet levels, 64 × 64 code blocks, the reversible transform.
+    bytes += std::string("\xFF\x52\x00\x0C\x00\x00\x00\x01\x00\x00\x04\x04\x00\x01", 14);
+    bytes += std::string("\xFF\x5C\x00\x04\x40\x40", 6); // QCD: no quantization
+    // One tile part reaching to the end, its packets empty.
+    bytes += std::string("\xFF\x90\x00\x0A\x00\x00\x00\x00\x00\x00\x00\x01\xFF\x93", 14);
+    bytes += std::string(components, '\0');
+    bytes += std::string("\xFF\xD9", 2);
+    return bytes;
+}
+
+std::string handJbig2(unsigned width, unsigned height)
+{
+    std::string bytes;
+    // Segment 0, page information: the page's size, resolution unknown, flags, no striping.
+    appendBigEndian(bytes, 0, 4);
+    bytes += std::string("\x30\x00\x01", 3);
+    appendBigEndian(bytes, 19, 4);
+    appendBigEndian(bytes, width, 4);
+    appendBigEndian(bytes, height, 4);
+    appendBigEndian(bytes, 0, 8);
+    bytes += std::string("\x00\x00\x00", 3);
+    // Segment 1, an immediate lossless generic region over the whole page, MMR coded.
+    appendBigEndian(bytes, 1, 4);
+    bytes += std::string("\x26\x00\x01", 3);
+    const std::string data("\x00\x00\x00\x00", 4);
+    appendBigEndian(bytes, 18 + data.size(), 4);
+    appendBigEndian(bytes, width, 4);
+    appendBigEndian(bytes, height, 4);
+    appendBigEndian(bytes, 0, 8);
+    bytes += std::string("\x00\x01", 2); // external combination, MMR
+    bytes += data;
+    return bytes;
+}
+
 std::string handWrittenPdf(const std::vector<HandPdfPage> &pages, bool locked)
 {
     // Objects 1 and 2 are the catalogue and the page tree, 3 the font; each page's objects
@@ -161,8 +216,7 @@ std::string handWrittenPdf(const std::vector<HandPdfPage> &pages, bool locked)
         if (page.scanWidth > 0) {
             objects.push_back(stream("/Type /XObject /Subtype /Image /Width " +
                                          std::to_string(page.scanWidth) + " /Height " +
-                                         std::to_string(page.scanHeight) +
-                                         " /ColorSpace /DeviceGray /BitsPerComponent 8",
+                                         std::to_string(page.scanHeight) + " " + page.scanEncoding,
                                      page.scanSamples));
             xobjects += "/Scan " + std::to_string(objects.size()) + " 0 R ";
         }

@@ -24,6 +24,8 @@ struct HandPdfPage {
     int scanWidth = 0;
     int scanHeight = 0;
     std::string scanSamples;
+    // How the samples are written: the colour space, the bits a sample and any filter.
+    std::string scanEncoding = "/ColorSpace /DeviceGray /BitsPerComponent 8";
     // How far the page is turned clockwise when shown (/Rotate): 0, 90, 180 or 270.
     int rotate = 0;
 };
@@ -61,6 +63,13 @@ struct HandAxesTicks {
 
 HandPdfPage handAxesPage(const HandAxesPlot &plot);
 HandAxesTicks handAxesTicks();
+
+// A JPEG 2000 codestream that declares a picture of the given size and components and holds
+// only empty packets: a few dozen bytes that a decoder sets out to fill width × height with.
+std::string handJpeg2000(unsigned width, unsigned height, unsigned components);
+// JBIG2 as a PDF embeds it: a page of the given size and one generic region covering it, coded
+// with MMR and holding no data.
+std::string handJbig2(unsigned width, unsigned height);
 
 // The bytes of a whole PDF with these pages, its cross-reference table at the right offsets.
 // A locked PDF carries a standard security handler whose empty user password does not open it.

@@ -547,6 +547,9 @@ bool isPdf(QByteArrayView bytes)
     return bytes.startsWith(QByteArrayView("%PDF-"));
 }
 
+static_assert(kMaxPdfImageSamples == kMaxGraphPixels,
+              "a picture on a page may have as many samples as a picture file pixels");
+
 GraphPicture drawPdfPage(std::shared_ptr<const PdfDocument> pdf, PdfPageRequest request,
                          const std::atomic_bool *stop)
 {
@@ -575,6 +578,12 @@ GraphPicture drawPdfPage(std::shared_ptr<const PdfDocument> pdf, PdfPageRequest 
         qint64{pixels.width()} * pixels.height() > kMaxGraphPixels) {
         picture.status = GraphPictureStatus::PdfPageTooLarge;
         picture.largestDpi = largestPdfDpiWithin(points, kMaxGraphPixels);
+        return picture;
+    }
+    // Measured before drawing: decoding such a picture cannot be stopped.
+    if (const std::optional<DeclaredImageSize> large = document.oversizedImage(page)) {
+        picture.status = GraphPictureStatus::PdfImageTooLarge;
+        picture.largeImage = *large;
         return picture;
     }
     picture.image = document.render(page, request.dpi, PdfRenderStop{stop});

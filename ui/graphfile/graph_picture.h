@@ -46,6 +46,7 @@ enum class GraphPictureStatus {
     PdfNoSuchPage,
     PdfPageTooLarge,  // at the asked resolution; largestDpi says the largest that fits
     PdfPageNotChosen, // a PDF of more than one page, opened without a page
+    PdfImageTooLarge, // a picture on the page declares more than may be decoded (largeImage)
     PdfModuleMissing, // the module that reads PDF files could not be loaded
     Stopped,          // "Durdur" ended the reading
 };
@@ -71,6 +72,7 @@ struct GraphPicture {
     int pdfPage = 0;
     int pdfDpi = 0;
     int largestDpi = 0; // PdfPageTooLarge: the largest resolution that fits the pixel limit
+    DeclaredImageSize largeImage; // PdfImageTooLarge: the picture's declared size
 };
 
 // Reads a picture file as the format its bytes hold, whatever its name. Only regular files are

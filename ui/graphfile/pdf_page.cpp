@@ -71,6 +71,11 @@ QSizeF PdfDocument::pageSize(int page) const
     return pages_->pageSize(page);
 }
 
+std::optional<DeclaredImageSize> PdfDocument::oversizedImage(int page) const
+{
+    return pages_->oversizedImage(page);
+}
+
 QImage PdfDocument::render(int page, double dpi, const PdfRenderStop &stop) const
 {
     return pages_->render(page, dpi, stop);

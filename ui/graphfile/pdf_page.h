@@ -39,6 +39,9 @@ public:
     int pageCount() const;
     // The size of the page (1 the first) in points as it is shown, its rotation applied.
     QSizeF pageSize(int page) const;
+    // A picture on the page too large to decode, which the page is not drawn for; none when
+    // every picture fits.
+    std::optional<DeclaredImageSize> oversizedImage(int page) const;
     // Draws the page on white with smoothed lines and text. Drawing that is stopped gives an
     // empty picture, as does a page whose memory cannot be had.
     QImage render(int page, double dpi, const PdfRenderStop &stop = {}) const;

@@ -157,6 +157,22 @@ QString graphRefusal(const GraphPicture &picture, const QString &graphPath)
             .arg(shown)
             .arg(picture.pdfPage)
             .arg(picture.pdfPageCount);
+    case GraphPictureStatus::PdfImageTooLarge: {
+        const DeclaredImageSize &image = picture.largeImage;
+        const QString components =
+            image.components > 1 ? QStringLiteral(" ve %1 renk bileşeni").arg(image.components)
+                                 : QString();
+        return QStringLiteral(
+                   "\"%1\" açılamadı: %2. sayfadaki bir resim %3\u00a0×\u00a0%4 piksel%5 "
+                   "olduğunu söylüyor. Tarlen bir resimde en çok %6 milyon örnek "
+                   "çözer; bu sayfa çizilmedi.")
+            .arg(shown)
+            .arg(picture.pdfPage)
+            .arg(image.width)
+            .arg(image.height)
+            .arg(components)
+            .arg(kMaxPdfImageSamples / 1'000'000);
+    }
     case GraphPictureStatus::PdfPageTooLarge: {
         const QString fits =
             picture.largestDpi > 0

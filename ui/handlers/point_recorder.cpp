@@ -85,7 +85,8 @@ IoStatus PointRecorder::recordBatch(std::int16_t line, const std::vector<CanvasP
 {
     Batch added;
     added.batch = makePointBatch(pointsFileName(line), texts);
-    const AppendOutcome appended = appendPointBatch(added.batch);
+    AppendOutcome appended =
+        appendPointBatch(added.batch, markersFile_ ? markersFile_() : std::string());
     const IoStatus &written = appended.status;
     if (!appended.notice.empty())
         emit fileNotice(appended.notice);
@@ -110,6 +111,9 @@ IoStatus PointRecorder::recordBatch(std::int16_t line, const std::vector<CanvasP
     batches_.push_back(std::move(added));
     emit rowsAdded(firstRow);
     emit pointsAppended(batches_.back().firstPoint);
+    // The markers are in the work file now (or never will be): the note may go.
+    if (appended.kept)
+        appended.kept->release();
     return written;
 }
 

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -95,6 +96,15 @@ public:
     // Stops bringing back; what came back stays.
     void stopRestore();
 
+    // Names the file that takes the markers of a batch (the picture's work file) while this
+    // window writes one, empty otherwise: a batch's note stays beside its points file until the
+    // markers are written there too (pointsAppended has been handled), so a kill in between
+    // never leaves records without their markers.
+    void setMarkersFile(std::function<std::string()> markersFile)
+    {
+        markersFile_ = std::move(markersFile);
+    }
+
     const std::vector<RecordedPoint> &points() const { return points_; }
     const std::vector<ValuesRow> &rows() const { return rows_; }
 
@@ -138,6 +148,7 @@ private:
     // Each line's points file length after this window's last change to it, when known, so
     // that delete-last refuses when another writer changed the file since.
     std::map<std::int16_t, std::uint64_t> fileLengths_;
+    std::function<std::string()> markersFile_;
 };
 
 } // namespace tarlen

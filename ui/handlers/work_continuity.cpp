@@ -65,6 +65,9 @@ WorkContinuity::WorkContinuity(MainWindow &form, PointRecorder &recorder)
 {
     connect(&recorder, &PointRecorder::pointsAppended, this, &WorkContinuity::pointsAppended);
     connect(&recorder, &PointRecorder::pointsRearranged, this, &WorkContinuity::pointsRearranged);
+    // A batch's markers are written at once only while nothing holds the writes back.
+    recorder.setMarkersFile(
+        [this] { return work_ && store_ && !paused_ && !restoring_ ? path_ : std::string(); });
 }
 
 void WorkContinuity::warn(const QString &text, MessageIcon icon)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "adapters/pdf/pdf_page_drawing.h"
+#include "adapters/pdf/pdf_page_images.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -8,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace tarlen {
@@ -35,7 +37,10 @@ public:
     virtual int pageCount() const = 0;
     // The size of the page (1 the first) in points, its rotation applied; empty when none.
     virtual QSizeF pageSize(int page) const = 0;
-    // The page on white, or an empty picture when stopped or out of memory.
+    // A picture on the page too large to decode (see oversizedPageImage); none when all fit.
+    virtual std::optional<DeclaredImageSize> oversizedImage(int page) const = 0;
+    // The page on white, or an empty picture when stopped, out of memory or holding a picture
+    // too large to decode.
     virtual QImage render(int page, double dpi, const PdfRenderStop &stop) const = 0;
 };
 

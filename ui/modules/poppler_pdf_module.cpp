@@ -36,8 +36,8 @@ void keepPopplerSettings()
 
 class PopplerPages final : public PdfPages {
 public:
-    explicit PopplerPages(std::unique_ptr<Poppler::Document> document)
-        : document_(std::move(document))
+    PopplerPages(std::unique_ptr<Poppler::Document> document, QByteArray bytes)
+        : document_(std::move(document)), bytes_(std::move(bytes))
     {
     }
 
@@ -49,10 +49,18 @@ public:
         return shown ? shown->pageSizeF() : QSizeF();
     }
 
+    std::optional<DeclaredImageSize> oversizedImage(int page) const override
+    {
+        return oversizedPageImage(std::string_view(bytes_.constData(), std::size_t(bytes_.size())),
+                                  page);
+    }
+
     QImage render(int page, double dpi, const PdfRenderStop &stop) const override
     {
         const std::unique_ptr<Poppler::Page> shown = document_->page(page - 1);
-        if (!shown)
+        // Poppler decodes a picture whole, without asking whether to stop: one too large to
+        // decode would hold the page for minutes and take gigabytes.
+        if (!shown || oversizedImage(page))
             return {};
         QImage image =
             shown->renderToImage(dpi, dpi, -1, -1, -1, -1, Poppler::Page::Rotate0, nullptr, nullptr,
@@ -65,6 +73,7 @@ public:
 
 private:
     std::unique_ptr<Poppler::Document> document_;
+    QByteArray bytes_; // as read, shared with the caller's copy
 };
 
 PdfPagesOpening openPages(const QByteArray &bytes)
@@ -81,7 +90,7 @@ PdfPagesOpening openPages(const QByteArray &bytes)
     document->setRenderHint(Poppler::Document::Antialiasing);
     document->setRenderHint(Poppler::Document::TextAntialiasing);
     document->setPaperColor(Qt::white);
-    return {PdfOpenStatus::Opened, std::make_unique<PopplerPages>(std::move(document))};
+    return {PdfOpenStatus::Opened, std::make_unique<PopplerPages>(std::move(document), bytes)};
 }
 
 PageDrawingReading readDrawing(std::string_view bytes, int page, const std::atomic_bool *stop)

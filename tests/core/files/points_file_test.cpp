@@ -1,13 +1,14 @@
-#include "core/files/points_file.h"
-
-#include "tests/core/temp_folder.h"
+#include "core/files/delete_last.h"
 #include "core/files/file_size_signal.h"
+#include "core/files/point_batch.h"
+#include "core/files/points_file.h"
+#include "tests/core/temp_folder.h"
 #include "tests/support/real_failures.h"
 
-#include <gtest/gtest.h>
-
 #include <cerrno>
+#include <filesystem>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace tarlen {
@@ -113,7 +114,8 @@ TEST_F(AppendPointsRecordTest, FailedAppendLeavesOnlyWholeRecords)
             const IoStatus status = appendPointsRecord(file, "NaN", "0.0000").status;
             EXPECT_FALSE(status.ok()) << file;
             EXPECT_EQ(status.error(), EFBIG) << file;
-            EXPECT_EQ(status.reason(), "\"" + file + "\" yazılamadı: dosya çok büyük (dosya boyutu sınırı aşıldı)");
+            EXPECT_EQ(status.reason(),
+                      "\"" + file + "\" yazılamadı: dosya çok büyük (dosya boyutu sınırı aşıldı)");
         }
         EXPECT_EQ(readBytes(path), "1  234\r\n");
         // A file made only for the failed record is not left behind, empty.
@@ -133,7 +135,8 @@ TEST_F(AppendPointsRecordTest, OnlyRegularFilesTakeRecords)
     };
     const Row refused[] = {
         {"fifo_1.txt", [](const std::string &p) { ASSERT_TRUE(testing::makeFifo(p)); }},
-        {"null_1.txt", [](const std::string &p) { std::filesystem::create_symlink("/dev/null", p); }},
+        {"null_1.txt",
+         [](const std::string &p) { std::filesystem::create_symlink("/dev/null", p); }},
         {"dir_1.txt", [](const std::string &p) { std::filesystem::create_directory(p); }},
     };
     for (const Row &row : refused) {
@@ -150,6 +153,64 @@ TEST_F(AppendPointsRecordTest, OnlyRegularFilesTakeRecords)
     EXPECT_EQ(readBytes(folder.file("target.txt")), "1.0  2.0\r\n3.0  4.0\r\n");
     EXPECT_TRUE(std::filesystem::is_symlink(folder.file("abc_1.txt")));
 }
+
+// Nothing is written that would take a points file past what is read back: the press or batch
+// is refused by the file's name, and the file (or its absence) stays as it was, with no side
+// file left. Each file ends in whole records, padded with blanks to its length.
+struct PointsLimitRow {
+    const char *name;
+    std::uint64_t lengthBefore; // 0: no file yet
+    std::size_t records;        // 1: one press, more: one batch
+    bool taken;
+};
+
+void PrintTo(const PointsLimitRow &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class PointsFileLimitTest : public ::testing::TestWithParam<PointsLimitRow> {
+protected:
+    TempFolder folder;
+};
+
+TEST_P(PointsFileLimitTest, RefusesWhatWouldPassTheReadLimit)
+{
+    const PointsLimitRow &row = GetParam();
+    const std::string path = folder.file("abc_1.txt");
+    std::string before;
+    if (row.lengthBefore > 0) {
+        before.assign(row.lengthBefore - 6, ' ');
+        before += "1  2\r\n";
+        writeBytes(path, before);
+    }
+    // Each record "3  4\r\n" is six bytes.
+    const std::vector<std::pair<std::string, std::string>> texts(row.records, {"3", "4"});
+    const AppendOutcome outcome = row.records == 1 ? appendPointsRecord(path, "3", "4")
+                                                   : appendPointBatch(makePointBatch(path, texts));
+    EXPECT_EQ(outcome.status.ok(), row.taken) << outcome.status.reason();
+    if (row.taken) {
+        EXPECT_EQ(outcome.length, row.lengthBefore + 6 * row.records);
+        return;
+    }
+    EXPECT_EQ(outcome.status.error(), EFBIG);
+    EXPECT_NE(outcome.status.reason().find("\"" + path + "\""), std::string::npos)
+        << outcome.status.reason();
+    EXPECT_EQ(readBytes(path), row.lengthBefore > 0 ? std::optional(before) : std::nullopt);
+    EXPECT_FALSE(std::filesystem::exists(appendNoteNameOf(path)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, PointsFileLimitTest,
+    ::testing::Values(PointsLimitRow{"PressUpToTheLimit", kMaxPointsFileBytes - 6, 1, true},
+                      PointsLimitRow{"PressOneBytePast", kMaxPointsFileBytes - 5, 1, false},
+                      PointsLimitRow{"BatchUpToTheLimit", kMaxPointsFileBytes - 12, 2, true},
+                      PointsLimitRow{"BatchPartlyPast", kMaxPointsFileBytes - 12, 3, false},
+                      PointsLimitRow{"FileAlreadyPast", kMaxPointsFileBytes + 6, 1, false},
+                      PointsLimitRow{"NewFileBatchPast", 0, kMaxPointsFileBytes / 6 + 1, false}),
+    [](const ::testing::TestParamInfo<PointsLimitRow> &row) {
+        return std::string(row.param.name);
+    });
 
 } // namespace
 } // namespace tarlen

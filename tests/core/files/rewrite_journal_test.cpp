@@ -51,5 +51,28 @@ TEST(RewriteJournalTest, CutOrDamagedJournalIsNoJournal)
         EXPECT_FALSE(parseJournal(row.bytes)) << row.name;
 }
 
+// A batch's note reads back as written, with or without the file that takes the batch's
+// markers too; every note a kill cut short while it was written, or one changed by a byte,
+// reads as no note, so nothing is cut back on its word.
+TEST(AppendNoteTest, WholeNoteReadsBackAndACutOneIsNone)
+{
+    const AppendNote notes[] = {
+        {{2049, 1234567}, 0, std::nullopt},
+        {{2049, 1234567}, 4096, NoteCompanion{"graf.tarlen", true, {2049, 99}, 812}},
+        {{1, 2}, 30, NoteCompanion{"eğri 2\n.tarlen", false, {0, 0}, 0}},
+    };
+    for (const AppendNote &note : notes) {
+        const std::string text = appendNoteText(note);
+        EXPECT_EQ(parseAppendNote(text), note) << text;
+        for (std::size_t cut = 0; cut < text.size(); ++cut)
+            EXPECT_FALSE(parseAppendNote(text.substr(0, cut))) << text.substr(0, cut);
+        for (std::size_t at = 0; at < text.size(); ++at) {
+            std::string changed = text;
+            changed[at] = changed[at] == '7' ? '8' : '7';
+            EXPECT_FALSE(parseAppendNote(changed)) << changed;
+        }
+    }
+}
+
 } // namespace
 } // namespace tarlen

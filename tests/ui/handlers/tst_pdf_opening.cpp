@@ -190,6 +190,29 @@ void TestPdfOpening::refusedPdfsSaySo_data()
         << pdf({testing::handPdfPage(1000, 1000)}) << 1 << 2400
         << QStringLiteral("açılamadı: 1. sayfa 2400 dpi çözünürlükte 150 milyon pikselden büyük "
                           "olur. Bu sayfa en çok 881 dpi ile açılabilir.");
+    // A picture of a few dozen bytes whose header declares billions of samples: its decoder
+    // would take minutes and gigabytes before "Durdur" could act, so the page is refused first.
+    const auto pageWithPicture = [&pdf](const std::string &encoding, const std::string &data) {
+        HandPdfPage page = testing::handPdfPage(200, 200, "q 100 0 0 100 50 50 cm /Scan Do Q");
+        page.scanWidth = 50;
+        page.scanHeight = 50;
+        page.scanEncoding = encoding;
+        page.scanSamples = data;
+        return pdf({page});
+    };
+    QTest::newRow("huge JPEG 2000 picture")
+        << pageWithPicture("/Filter /JPXDecode", testing::handJpeg2000(20000, 20000, 3)) << 0 << 0
+        << QStringLiteral(
+               "açılamadı: 1. sayfadaki bir resim 20000\u00a0×\u00a020000 piksel ve 3 renk "
+               "bileşeni olduğunu söylüyor. Tarlen bir resimde en çok 150 milyon "
+               "örnek çözer; bu sayfa çizilmedi.");
+    QTest::newRow("huge JBIG2 picture")
+        << pageWithPicture("/ColorSpace /DeviceGray /BitsPerComponent 1 /Filter /JBIG2Decode",
+                           testing::handJbig2(60000, 60000))
+        << 0 << 0
+        << QStringLiteral(
+               "açılamadı: 1. sayfadaki bir resim 60000\u00a0×\u00a060000 piksel olduğunu "
+               "söylüyor.");
 }
 
 void TestPdfOpening::refusedPdfsSaySo()

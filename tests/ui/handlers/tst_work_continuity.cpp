@@ -398,6 +398,9 @@ void TestWorkContinuity::batchOfPointsIsWrittenOnceAndDeleteLastKeepsItsMarker()
     const QStringList points = {"1: 1500 3990 deleted", "1: 2000.625 3000", "1: 2100 2898.75",
                                 "1: 2199.375 2799.375"};
     QCOMPARE(workPoints(testing::fileBytes(kWork)), points);
+    // The batch's note goes once its markers are in the work file: one left would have the
+    // next start cut the batch back.
+    QVERIFY(!QFile::exists(QStringLiteral("grafik_1.txt.tarlen-ek")));
 
     QTest::mouseClick(c.deleteLastPointButton, Qt::LeftButton);
     QVERIFY(!withdrawLastPointBatch(form()));
