@@ -226,7 +226,8 @@ void TestStartUp::finishesRewritesAKillCutOff()
     writeFile(QString::fromStdString(appendNoteNameOf("graf_3.txt")),
               QByteArray::fromStdString(appendNoteText({{static_cast<std::uint64_t>(info.st_dev),
                                                          static_cast<std::uint64_t>(info.st_ino)},
-                                                        static_cast<std::uint64_t>(old.size())})));
+                                                        static_cast<std::uint64_t>(old.size()),
+                                                        std::nullopt})));
 
     startWindow();
 
