@@ -27,13 +27,21 @@ constexpr double kShareOfSpan = 2e-4;
 
 enum class Take { Markers, Line };
 
+// A figure placed on a page of a paper: the file and page it was drawn on, whose .truth holds
+// its data.
+struct Figure {
+    const char *file;
+    int page;
+};
+
 struct RealRow {
-    const char *file; // tests/data/pdf/<file>.pdf and its .truth
+    const char *file; // tests/data/pdf/<file>.pdf and, unless it places a figure, its .truth
     int page;
     const char *series;
     Take take;
     // Where the plot stands, as shares of the page's width and height, on a page of several.
     std::optional<PagePoint> plotAt = std::nullopt;
+    std::optional<Figure> placed = std::nullopt;
 };
 
 void PrintTo(const RealRow &row, std::ostream *out)
@@ -61,7 +69,8 @@ std::string dataFile(const std::string &name)
 
 std::optional<TruthSeries> truthOf(const RealRow &row)
 {
-    std::ifstream in(dataFile(std::string(row.file) + ".truth"));
+    const Figure figure = row.placed.value_or(Figure{row.file, row.page});
+    std::ifstream in(dataFile(std::string(figure.file) + ".truth"));
     const std::string kind = row.take == Take::Markers ? "markers" : "line";
     std::string line;
     while (std::getline(in, line)) {
@@ -77,7 +86,7 @@ std::optional<TruthSeries> truthOf(const RealRow &row)
             values >> p.x >> p.y;
             series.points.push_back(p);
         }
-        if (page == row.page && name == row.series && itsKind == kind)
+        if (page == figure.page && name == row.series && itsKind == kind)
             return series;
     }
     return std::nullopt;
@@ -131,7 +140,8 @@ TEST_P(RealPlotsTest, EveryDataPointOnceFromThePagesOwnDrawing)
 {
     const RealRow &row = GetParam();
     const std::optional<TruthSeries> truth = truthOf(row);
-    ASSERT_TRUE(truth) << "no such series in " << row.file << ".truth";
+    ASSERT_TRUE(truth) << "no such series in " << row.placed.value_or(Figure{row.file, 0}).file
+                       << ".truth";
     const PageDrawingReading reading =
         readPageDrawing(bytesOf(dataFile(std::string(row.file) + ".pdf")), row.page);
     ASSERT_EQ(reading.status, PageDrawingStatus::Read);
@@ -192,6 +202,13 @@ TEST_P(RealPlotsTest, EveryDataPointOnceFromThePagesOwnDrawing)
     }
 }
 
+std::string rowName(const ::testing::TestParamInfo<RealRow> &param)
+{
+    const RealRow &row = param.param;
+    return std::string(row.file) + "_page" + std::to_string(row.page) + "_" + row.series +
+           (row.take == Take::Markers ? "_markers" : "_line");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Programs, RealPlotsTest,
     ::testing::Values(RealRow{"r_plots", 1, "b_circles", Take::Markers},
@@ -219,11 +236,34 @@ INSTANTIATE_TEST_SUITE_P(
                       RealRow{"gnuplot_plots", 1, "joined", Take::Line},
                       RealRow{"gnuplot_plots", 1, "squares", Take::Markers},
                       RealRow{"gnuplot_plots", 1, "plain", Take::Line}),
-    [](const ::testing::TestParamInfo<RealRow> &param) {
-        const RealRow &row = param.param;
-        return std::string(row.file) + "_page" + std::to_string(row.page) + "_" + row.series +
-               (row.take == Take::Markers ? "_markers" : "_line");
-    });
+    rowName);
+
+// The same figures placed on a paper's pages by pdfTeX: drawn inside forms, through their
+// transforms and clips, beside the paper's own text.
+constexpr Figure kRFirst{"r_plots", 1}, kMatplotlibFirst{"matplotlib_plots", 1},
+    kGnuplot{"gnuplot_plots", 1}, kRLog{"r_plots", 2}, kRNear{"r_plots", 3};
+constexpr PagePoint kLeftFigure{0.28, 0.2}, kRightFigure{0.72, 0.2};
+
+INSTANTIATE_TEST_SUITE_P(
+    PlacedInAPaper, RealPlotsTest,
+    ::testing::Values(
+        RealRow{"paper_figures", 1, "b_circles", Take::Markers, {}, kRFirst},
+        RealRow{"paper_figures", 1, "b_circles", Take::Line, {}, kRFirst},
+        RealRow{"paper_figures", 1, "o_triangles", Take::Markers, {}, kRFirst},
+        RealRow{"paper_figures", 1, "o_triangles", Take::Line, {}, kRFirst},
+        RealRow{"paper_figures", 1, "squares", Take::Markers, {}, kRFirst},
+        RealRow{"paper_figures", 1, "discs", Take::Markers, {}, kRFirst},
+        RealRow{"paper_figures", 1, "filled_triangles", Take::Markers, {}, kRFirst},
+        RealRow{"paper_figures", 2, "plain", Take::Line, {}, kMatplotlibFirst},
+        RealRow{"paper_figures", 2, "circles", Take::Markers, {}, kMatplotlibFirst},
+        RealRow{"paper_figures", 2, "squares", Take::Markers, {}, kMatplotlibFirst},
+        RealRow{"paper_figures", 2, "squares", Take::Line, {}, kMatplotlibFirst},
+        RealRow{"paper_figures", 2, "triangles", Take::Markers, {}, kMatplotlibFirst},
+        RealRow{"paper_figures", 4, "log_discs", Take::Markers, kLeftFigure, kRLog},
+        RealRow{"paper_figures", 4, "log_discs", Take::Line, kLeftFigure, kRLog},
+        RealRow{"paper_figures", 4, "dodgerblue", Take::Markers, kRightFigure, kRNear},
+        RealRow{"paper_figures", 4, "dodgerblue2", Take::Markers, kRightFigure, kRNear}),
+    rowName);
 
 } // namespace
 } // namespace tarlen
