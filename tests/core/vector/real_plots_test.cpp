@@ -42,6 +42,7 @@ struct RealRow {
     // Where the plot stands, as shares of the page's width and height, on a page of several.
     std::optional<PagePoint> plotAt = std::nullopt;
     std::optional<Figure> placed = std::nullopt;
+    bool turned = false; // the plot is turned a quarter on the page, its x axis upright
 };
 
 void PrintTo(const RealRow &row, std::ostream *out)
@@ -100,9 +101,11 @@ std::string bytesOf(const std::string &path)
     return bytes.str();
 }
 
-// One calibrated axis as a map between a picture coordinate along it and a value; a
+// One calibrated axis as a map between a picture coordinate along it (x along a level axis, y
+// along an upright one: a plot turned on the page has its x axis upright) and a value; a
 // logarithmic axis is linear in the value's logarithm, and its span is counted in decades.
 struct AxisMap {
+    bool level = true;
     double firstPixel = 0;
     double firstValue = 0;
     double secondPixel = 0;
@@ -125,12 +128,14 @@ struct AxisMap {
     double span() const { return std::abs(scaled(secondValue) - scaled(firstValue)); }
 };
 
-std::optional<AxisMap> mapOf(const AxisReadout &axis, bool level)
+std::optional<AxisMap> mapOf(const AxisReadout &axis)
 {
-    if (!axis.calibration)
+    if (!axis.calibration || !axis.line)
         return std::nullopt;
     const AxisCalibration &c = *axis.calibration;
-    return AxisMap{level ? c.first.x : c.first.y, c.firstValue, level ? c.second.x : c.second.y,
+    const bool level = axis.line->level;
+    return AxisMap{level,         level ? c.first.x : c.first.y,
+                   c.firstValue,  level ? c.second.x : c.second.y,
                    c.secondValue, c.rule == AxisRule::Logarithmic};
 }
 
@@ -153,17 +158,21 @@ TEST_P(RealPlotsTest, EveryDataPointOnceFromThePagesOwnDrawing)
                                row.plotAt->y * page.height * kPixelsPerPoint};
     const std::optional<AxesReadout> axes = readPageAxes(page, kPixelsPerPoint, pointed);
     ASSERT_TRUE(axes) << "no axes drawn on the page";
-    const std::optional<AxisMap> x = mapOf(axes->x, true);
-    const std::optional<AxisMap> y = mapOf(axes->y, false);
+    const std::optional<AxisMap> x = mapOf(axes->x);
+    const std::optional<AxisMap> y = mapOf(axes->y);
     ASSERT_TRUE(x) << "x declined: " << int(axes->x.decline) << ", labels " << axes->x.labelsRead;
     ASSERT_TRUE(y) << "y declined: " << int(axes->y.decline) << ", labels " << axes->y.labelsRead;
+    ASSERT_NE(x->level, y->level) << "both axes run the same way";
+    EXPECT_EQ(x->level, !row.turned) << "the x axis runs the wrong way";
     EXPECT_EQ(x->log, truth->xLog);
     EXPECT_EQ(y->log, truth->yLog);
 
     // The page point a data point is drawn at, by the axes read.
+    const AxisMap &across = x->level ? *x : *y, &down = x->level ? *y : *x;
     const auto onPage = [&](DataPoint p) {
-        return PagePoint{(x->pixelOf(p.x) + 0.5) / kPixelsPerPoint,
-                         (y->pixelOf(p.y) + 0.5) / kPixelsPerPoint};
+        const double atX = x->level ? p.x : p.y, atY = x->level ? p.y : p.x;
+        return PagePoint{(across.pixelOf(atX) + 0.5) / kPixelsPerPoint,
+                         (down.pixelOf(atY) + 0.5) / kPixelsPerPoint};
     };
     const std::vector<DataPoint> &data = truth->points;
     const std::size_t middle = data.size() / 2;
@@ -186,9 +195,11 @@ TEST_P(RealPlotsTest, EveryDataPointOnceFromThePagesOwnDrawing)
     }
 
     std::vector<DataPoint> values;
-    for (const PagePoint p : found)
+    for (const PagePoint p : found) {
+        const double along[] = {p.x * kPixelsPerPoint - 0.5, p.y * kPixelsPerPoint - 0.5};
         values.push_back(
-            {x->valueAt(p.x * kPixelsPerPoint - 0.5), y->valueAt(p.y * kPixelsPerPoint - 0.5)});
+            {x->valueAt(along[x->level ? 0 : 1]), y->valueAt(along[y->level ? 0 : 1])});
+    }
     std::sort(values.begin(), values.end(),
               [](DataPoint a, DataPoint b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
     std::ostringstream foundText;
@@ -259,6 +270,10 @@ INSTANTIATE_TEST_SUITE_P(
         RealRow{"paper_figures", 2, "squares", Take::Markers, {}, kMatplotlibFirst},
         RealRow{"paper_figures", 2, "squares", Take::Line, {}, kMatplotlibFirst},
         RealRow{"paper_figures", 2, "triangles", Take::Markers, {}, kMatplotlibFirst},
+        RealRow{"paper_figures", 3, "joined", Take::Markers, {}, kGnuplot, true},
+        RealRow{"paper_figures", 3, "joined", Take::Line, {}, kGnuplot, true},
+        RealRow{"paper_figures", 3, "squares", Take::Markers, {}, kGnuplot, true},
+        RealRow{"paper_figures", 3, "plain", Take::Line, {}, kGnuplot, true},
         RealRow{"paper_figures", 4, "log_discs", Take::Markers, kLeftFigure, kRLog},
         RealRow{"paper_figures", 4, "log_discs", Take::Line, kLeftFigure, kRLog},
         RealRow{"paper_figures", 4, "dodgerblue", Take::Markers, kRightFigure, kRNear},
