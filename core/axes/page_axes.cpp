@@ -544,18 +544,18 @@ bool labelsMostlyRun(const AxisCandidate *axis, const std::vector<TextRun> &runs
     return 2 * std::size_t(going) > axis->labels.size();
 }
 
-// The turn of the plot whose axes were found, from the way their labels run: an upright plot's
-// bottom labels run rightwards, its left ones rightwards or upwards (R's turned labels). Turned
-// a quarter to the left, the plot's y axis lies at the bottom, its labels running upwards (or
-// leftwards, R's); turned to the right, its x axis stands at the left, its labels running
-// downwards.
+// The turn of the plot whose axes were found, from where they stand and the way their labels
+// run. Turned a quarter to the left, the plot's y axis lies at the bottom with no left axis
+// meeting it (its x axis stands at the right), its labels running upwards (leftwards, R's);
+// turned to the right, its x axis stands at the left with no bottom axis (its y axis lies at the
+// top), its labels running downwards. An upright plot's labels turned to fit (matplotlib's
+// rotation, R's las) come with both axes.
 std::optional<QuarterTurn> turnOf(const AxisCandidate *bottom, const AxisCandidate *left,
                                   const std::vector<TextRun> &runs)
 {
-    if (labelsMostlyRun(bottom, runs, {Heading::Upwards, Heading::Leftwards}))
+    if (!left && labelsMostlyRun(bottom, runs, {Heading::Upwards, Heading::Leftwards}))
         return QuarterTurn::Left;
-    if (labelsMostlyRun(bottom, runs, {Heading::Downwards}) ||
-        labelsMostlyRun(left, runs, {Heading::Downwards}))
+    if (!bottom && labelsMostlyRun(left, runs, {Heading::Downwards}))
         return QuarterTurn::Right;
     return std::nullopt;
 }
@@ -684,7 +684,8 @@ std::optional<AxesReadout> readAxes(const PageDrawing &page, double pixelsPerPoi
         return apart;
     }
     // A plot turned a quarter is read on the page turned back, where it stands upright, so
-    // that its x axis is read as x, then placed back on the page as drawn.
+    // that its x axis is read as x, then placed back on the page as drawn. Where the turned
+    // page shows no axes, the labels were turned on an upright plot: it is read as it stands.
     if (const std::optional<QuarterTurn> turn = turnOf(chosen.bottom, chosen.left, runs);
         turn && mayTurn) {
         std::optional<PicturePoint> uprightPointed;
@@ -692,13 +693,12 @@ std::optional<AxesReadout> readAxes(const PageDrawing &page, double pixelsPerPoi
             const PagePoint p = turnedUpright(*pointed, *turn, page);
             uprightPointed = PicturePoint{p.x * pixelsPerPoint - 0.5, p.y * pixelsPerPoint - 0.5};
         }
-        std::optional<AxesReadout> readout =
-            readAxes(uprightDrawing(page, *turn), pixelsPerPoint, uprightPointed, false);
-        if (readout) {
+        if (std::optional<AxesReadout> readout =
+                readAxes(uprightDrawing(page, *turn), pixelsPerPoint, uprightPointed, false)) {
             placeBack(readout->x, *turn, page, pixelsPerPoint);
             placeBack(readout->y, *turn, page, pixelsPerPoint);
+            return readout;
         }
-        return readout;
     }
     AxesReadout readout;
     if (chosen.bottom)

@@ -77,6 +77,10 @@ INSTANTIATE_TEST_SUITE_P(
         PageAxesRow{"TicksWithNoAxisLine", {.grey = 0.2, .axisLines = false}},
         // R's default y labels, turned 90° and reading upwards.
         PageAxesRow{"UprightYLabels", {.uprightYLabels = true}},
+        // x labels turned 90° to fit (matplotlib's rotation=90), and both turned (R's las=3):
+        // the plot stands upright all the same.
+        PageAxesRow{"UprightXLabels", {.uprightXLabels = true}},
+        PageAxesRow{"UprightXAndYLabels", {.uprightYLabels = true, .uprightXLabels = true}},
         // A page turned sideways when shown, its plot upright on the screen.
         PageAxesRow{"SidewaysPage", {.uprightYLabels = true, .sideways = true}},
         // Ticks filled as thin bars, beside an axis line and on a panel with none.
