@@ -253,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
 // transforms and clips, beside the paper's own text.
 constexpr Figure kRFirst{"r_plots", 1}, kMatplotlibFirst{"matplotlib_plots", 1},
     kGnuplot{"gnuplot_plots", 1}, kRLog{"r_plots", 2}, kRNear{"r_plots", 3};
-constexpr PagePoint kLeftFigure{0.28, 0.2}, kRightFigure{0.72, 0.2};
+constexpr PagePoint kLeftFigure{0.28, 0.2}, kRightFigure{0.72, 0.2}, kTurnedFigure{0.5, 0.3};
 
 INSTANTIATE_TEST_SUITE_P(
     PlacedInAPaper, RealPlotsTest,
@@ -270,10 +270,10 @@ INSTANTIATE_TEST_SUITE_P(
         RealRow{"paper_figures", 2, "squares", Take::Markers, {}, kMatplotlibFirst},
         RealRow{"paper_figures", 2, "squares", Take::Line, {}, kMatplotlibFirst},
         RealRow{"paper_figures", 2, "triangles", Take::Markers, {}, kMatplotlibFirst},
-        RealRow{"paper_figures", 3, "joined", Take::Markers, {}, kGnuplot, true},
-        RealRow{"paper_figures", 3, "joined", Take::Line, {}, kGnuplot, true},
-        RealRow{"paper_figures", 3, "squares", Take::Markers, {}, kGnuplot, true},
-        RealRow{"paper_figures", 3, "plain", Take::Line, {}, kGnuplot, true},
+        RealRow{"paper_figures", 3, "joined", Take::Markers, kTurnedFigure, kGnuplot, true},
+        RealRow{"paper_figures", 3, "joined", Take::Line, kTurnedFigure, kGnuplot, true},
+        RealRow{"paper_figures", 3, "squares", Take::Markers, kTurnedFigure, kGnuplot, true},
+        RealRow{"paper_figures", 3, "plain", Take::Line, kTurnedFigure, kGnuplot, true},
         RealRow{"paper_figures", 4, "log_discs", Take::Markers, kLeftFigure, kRLog},
         RealRow{"paper_figures", 4, "log_discs", Take::Line, kLeftFigure, kRLog},
         RealRow{"paper_figures", 4, "dodgerblue", Take::Markers, kRightFigure, kRNear},
