@@ -192,11 +192,10 @@ PageRect boundsOf(const DrawnPath &path)
     return shape.bounds;
 }
 
-// The direction a character's text runs and, across it, up; none for a character of no advance.
+// The direction a character's text runs, and places along it and across it.
 struct TextDirection {
     PagePoint along;
 
-    PagePoint up() const { return {along.y, -along.x}; }
     double alongOf(PagePoint p) const { return p.x * along.x + p.y * along.y; }
     double acrossOf(PagePoint p) const { return p.x * along.y - p.y * along.x; }
     // How far a box reaches along the text's direction, and across it.
@@ -210,6 +209,7 @@ struct TextDirection {
     }
 };
 
+// None for a character of no advance.
 std::optional<TextDirection> directionOf(const DrawnCharacter &c)
 {
     const double dx = c.end.x - c.origin.x, dy = c.end.y - c.origin.y;
