@@ -35,8 +35,10 @@ struct AxisReadout {
 };
 
 struct AxesReadout {
-    AxisReadout x; // the bottom axis, labels below it
-    AxisReadout y; // the left axis, labels left of it
+    // The bottom axis, labels below it, and the left one, labels left of it; on a PDF page
+    // holding a plot turned a quarter, its x axis (upright) and its y axis (level).
+    AxisReadout x;
+    AxisReadout y;
     bool cancelled = false;
 };
 

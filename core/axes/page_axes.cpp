@@ -1,10 +1,12 @@
 #include "core/axes/page_axes.h"
 
 #include "core/vector/plot_frame.h"
+#include "core/vector/quarter_turn.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <initializer_list>
 #include <limits>
 #include <optional>
 #include <string>
@@ -519,25 +521,94 @@ AxisReadout readoutOf(const AxisCandidate &axis, const std::vector<TextRun> &run
     return out;
 }
 
-} // namespace
+// Where a run's text goes, as one of the four ways a page runs text.
+enum class Heading { Rightwards, Upwards, Leftwards, Downwards };
 
-std::optional<AxesReadout> readPageAxes(const PageDrawing &page, double pixelsPerPoint,
-                                        std::optional<PicturePoint> pointedAt)
+Heading headingOf(const TextRun &run)
 {
-    const std::vector<Segment> segments = straightSegments(page);
-    const std::vector<TextRun> runs = textRuns(page.characters);
-    std::vector<AxisCandidate> bottoms, lefts;
-    for (const TickRow &row : tickRows(segments))
-        for (AxisCandidate &axis : axesOf(row, segments)) {
-            matchLabels(axis, runs);
-            if (!axis.labels.empty())
-                (row.level ? bottoms : lefts).push_back(std::move(axis));
-        }
-    if (bottoms.empty() && lefts.empty())
-        return std::nullopt;
+    const PagePoint d = run.direction;
+    if (std::abs(d.x) >= std::abs(d.y))
+        return d.x >= 0 ? Heading::Rightwards : Heading::Leftwards;
+    return d.y < 0 ? Heading::Upwards : Heading::Downwards;
+}
 
+// Whether most of an axis's labels run one of the given ways.
+bool labelsMostlyRun(const AxisCandidate *axis, const std::vector<TextRun> &runs,
+                     std::initializer_list<Heading> ways)
+{
+    if (!axis || axis->labels.empty())
+        return false;
+    const auto going = std::count_if(axis->labels.begin(), axis->labels.end(), [&](const auto &l) {
+        return std::find(ways.begin(), ways.end(), headingOf(runs[l.run])) != ways.end();
+    });
+    return 2 * std::size_t(going) > axis->labels.size();
+}
+
+// The turn of the plot whose axes were found, from where they stand and the way their labels
+// run. Turned a quarter to the left, the plot's y axis lies at the bottom with no left axis
+// meeting it (its x axis stands at the right), its labels running upwards (leftwards, R's);
+// turned to the right, its x axis stands at the left with no bottom axis (its y axis lies at the
+// top), its labels running downwards. An upright plot's labels turned to fit (matplotlib's
+// rotation, R's las) come with both axes.
+std::optional<QuarterTurn> turnOf(const AxisCandidate *bottom, const AxisCandidate *left,
+                                  const std::vector<TextRun> &runs)
+{
+    if (!left && labelsMostlyRun(bottom, runs, {Heading::Upwards, Heading::Leftwards}))
+        return QuarterTurn::Left;
+    if (!bottom && labelsMostlyRun(left, runs, {Heading::Downwards}))
+        return QuarterTurn::Right;
+    return std::nullopt;
+}
+
+// An axis read on the page turned upright, placed back on the page as drawn: its line, ticks,
+// labels and references. A level line turns upright and an upright one level.
+void placeBack(AxisReadout &axis, QuarterTurn turn, const PageDrawing &page, double pixelsPerPoint)
+{
+    if (!axis.line)
+        return;
+    // Picture pixels of the upright page to those of the page as drawn.
+    const auto back = [&](PicturePoint p) {
+        const PagePoint at =
+            turnedBack({(p.x + 0.5) / pixelsPerPoint, (p.y + 0.5) / pixelsPerPoint}, turn, page);
+        return PicturePoint{at.x * pixelsPerPoint - 0.5, at.y * pixelsPerPoint - 0.5};
+    };
+    const FoundLine upright = *axis.line;
+    const PicturePoint a = back(upright.at(upright.start)), b = back(upright.at(upright.end));
+    FoundLine line = upright;
+    line.level = !upright.level;
+    const auto alongOf = [&](PicturePoint p) { return line.level ? p.x : p.y; };
+    const auto acrossOf = [&](PicturePoint p) { return line.level ? p.y : p.x; };
+    const double length = alongOf(b) - alongOf(a);
+    line.slope = length != 0 ? (acrossOf(b) - acrossOf(a)) / length : 0;
+    line.offset = acrossOf(a) - line.slope * alongOf(a);
+    line.start = std::min(alongOf(a), alongOf(b));
+    line.end = std::max(alongOf(a), alongOf(b));
+    axis.line = line;
+    for (FoundTick &tick : axis.ticks)
+        tick.along = alongOf(back(upright.at(tick.along)));
+    for (LabelOnTick &label : axis.labels)
+        label.along = alongOf(back(upright.at(label.along)));
+    if (axis.calibration) {
+        axis.calibration->first = back(axis.calibration->first);
+        axis.calibration->second = back(axis.calibration->second);
+    }
+}
+
+// The axes chosen among those found: the bottom and the left one of one plot.
+struct ChosenAxes {
     const AxisCandidate *bottom = nullptr;
     const AxisCandidate *left = nullptr;
+    bool apart = false; // the axes nearest the point given are two plots'
+};
+
+// With a point (page points), the nearest axes below and left of it that run past it, else the
+// lowest bottom axis; each with the other axis of its plot.
+ChosenAxes chooseAxes(const std::vector<AxisCandidate> &bottoms,
+                      const std::vector<AxisCandidate> &lefts, std::optional<PagePoint> pointed)
+{
+    ChosenAxes chosen;
+    const AxisCandidate *&bottom = chosen.bottom;
+    const AxisCandidate *&left = chosen.left;
     // The left axis meeting a bottom one nearest its first tick, and the other way round.
     const auto leftOf = [&](const AxisCandidate &b) {
         const AxisCandidate *found = nullptr;
@@ -553,10 +624,8 @@ std::optional<AxesReadout> readPageAxes(const PageDrawing &page, double pixelsPe
                 found = &b;
         return found;
     };
-    if (pointedAt) {
-        // The nearest axes below and left of the point that run past it.
-        const PagePoint p{(pointedAt->x + 0.5) / pixelsPerPoint,
-                          (pointedAt->y + 0.5) / pixelsPerPoint};
+    if (pointed) {
+        const PagePoint p = *pointed;
         for (const AxisCandidate &b : bottoms)
             if (b.place >= p.y - 1 && b.runsPast(p.x) && (!bottom || b.place < bottom->place))
                 bottom = &b;
@@ -564,12 +633,8 @@ std::optional<AxesReadout> readPageAxes(const PageDrawing &page, double pixelsPe
             if (l.place <= p.x + 1 && l.runsPast(p.y) && (!left || l.place > left->place))
                 left = &l;
         if (bottom && left && !meet(*bottom, *left)) {
-            // Axes of two plots: neither is read, lest one plot's x go with another's y.
-            AxesReadout apart;
-            apart.x.line = lineOf(*bottom, pixelsPerPoint);
-            apart.y.line = lineOf(*left, pixelsPerPoint);
-            apart.x.decline = apart.y.decline = AxisDecline::AxesApart;
-            return apart;
+            chosen.apart = true;
+            return chosen;
         }
         if (bottom && !left)
             left = leftOf(*bottom);
@@ -577,7 +642,6 @@ std::optional<AxesReadout> readPageAxes(const PageDrawing &page, double pixelsPe
             bottom = bottomOf(*left);
     }
     if (!bottom && !left) {
-        // The lowest bottom axis and the left axis of its plot.
         for (const AxisCandidate &b : bottoms)
             if (!bottom || b.place > bottom->place)
                 bottom = &b;
@@ -588,12 +652,68 @@ std::optional<AxesReadout> readPageAxes(const PageDrawing &page, double pixelsPe
                 if (!left || l.place < left->place)
                     left = &l;
     }
+    return chosen;
+}
+
+std::optional<AxesReadout> readAxes(const PageDrawing &page, double pixelsPerPoint,
+                                    std::optional<PicturePoint> pointedAt, bool mayTurn)
+{
+    const std::vector<Segment> segments = straightSegments(page);
+    const std::vector<TextRun> runs = textRuns(page.characters);
+    std::vector<AxisCandidate> bottoms, lefts;
+    for (const TickRow &row : tickRows(segments))
+        for (AxisCandidate &axis : axesOf(row, segments)) {
+            matchLabels(axis, runs);
+            if (!axis.labels.empty())
+                (row.level ? bottoms : lefts).push_back(std::move(axis));
+        }
+    if (bottoms.empty() && lefts.empty())
+        return std::nullopt;
+
+    std::optional<PagePoint> pointed;
+    if (pointedAt)
+        pointed =
+            PagePoint{(pointedAt->x + 0.5) / pixelsPerPoint, (pointedAt->y + 0.5) / pixelsPerPoint};
+    const ChosenAxes chosen = chooseAxes(bottoms, lefts, pointed);
+    if (chosen.apart) {
+        // Axes of two plots: neither is read, lest one plot's x go with another's y.
+        AxesReadout apart;
+        apart.x.line = lineOf(*chosen.bottom, pixelsPerPoint);
+        apart.y.line = lineOf(*chosen.left, pixelsPerPoint);
+        apart.x.decline = apart.y.decline = AxisDecline::AxesApart;
+        return apart;
+    }
+    // A plot turned a quarter is read on the page turned back, where it stands upright, so
+    // that its x axis is read as x, then placed back on the page as drawn. Where the turned
+    // page shows no axes, the labels were turned on an upright plot: it is read as it stands.
+    if (const std::optional<QuarterTurn> turn = turnOf(chosen.bottom, chosen.left, runs);
+        turn && mayTurn) {
+        std::optional<PicturePoint> uprightPointed;
+        if (pointed) {
+            const PagePoint p = turnedUpright(*pointed, *turn, page);
+            uprightPointed = PicturePoint{p.x * pixelsPerPoint - 0.5, p.y * pixelsPerPoint - 0.5};
+        }
+        if (std::optional<AxesReadout> readout =
+                readAxes(uprightDrawing(page, *turn), pixelsPerPoint, uprightPointed, false)) {
+            placeBack(readout->x, *turn, page, pixelsPerPoint);
+            placeBack(readout->y, *turn, page, pixelsPerPoint);
+            return readout;
+        }
+    }
     AxesReadout readout;
-    if (bottom)
-        readout.x = readoutOf(*bottom, runs, pixelsPerPoint);
-    if (left)
-        readout.y = readoutOf(*left, runs, pixelsPerPoint);
+    if (chosen.bottom)
+        readout.x = readoutOf(*chosen.bottom, runs, pixelsPerPoint);
+    if (chosen.left)
+        readout.y = readoutOf(*chosen.left, runs, pixelsPerPoint);
     return readout;
+}
+
+} // namespace
+
+std::optional<AxesReadout> readPageAxes(const PageDrawing &page, double pixelsPerPoint,
+                                        std::optional<PicturePoint> pointedAt)
+{
+    return readAxes(page, pixelsPerPoint, pointedAt, true);
 }
 
 } // namespace tarlen

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <optional>
 
 namespace tarlen {
 
@@ -191,57 +192,106 @@ PageRect boundsOf(const DrawnPath &path)
     return shape.bounds;
 }
 
-// The character nearest a marker on its line, beginning just to its right (a legend's text
-// after its sample) or ending just to its left (right-justified text before it).
+// The direction a character's text runs, and places along it and across it.
+struct TextDirection {
+    PagePoint along;
+
+    double alongOf(PagePoint p) const { return p.x * along.x + p.y * along.y; }
+    double acrossOf(PagePoint p) const { return p.x * along.y - p.y * along.x; }
+    // How far a box reaches along the text's direction, and across it.
+    double lengthOf(const PageRect &b) const
+    {
+        return std::abs(along.x) * b.width() + std::abs(along.y) * b.height();
+    }
+    double thicknessOf(const PageRect &b) const
+    {
+        return std::abs(along.y) * b.width() + std::abs(along.x) * b.height();
+    }
+};
+
+// None for a character of no advance.
+std::optional<TextDirection> directionOf(const DrawnCharacter &c)
+{
+    const double dx = c.end.x - c.origin.x, dy = c.end.y - c.origin.y;
+    const double advance = std::hypot(dx, dy);
+    if (!(advance > 1e-9))
+        return std::nullopt;
+    return TextDirection{{dx / advance, dy / advance}};
+}
+
+PagePoint centreOf(const PageRect &b)
+{
+    return {(b.left + b.right) / 2, (b.top + b.bottom) / 2};
+}
+
+// The character nearest a marker on its line, in the direction its text runs (a figure turned
+// on the page turns its legend too), beginning just after it (a legend's text after its sample)
+// or ending just before it (right-justified text before it). Text running across the marker's
+// line, a label turned 90° beside the data points, is none.
 struct TextBeside {
     const DrawnCharacter *character = nullptr;
-    bool right = true;
+    TextDirection direction;
+    bool after = true;
 
-    // Where the text meets its sample: where it begins, or where it ends.
-    double edge() const { return right ? character->origin.x : character->end.x; }
-    static double edgeOf(const DrawnCharacter &c, bool right)
+    // Where the text meets its sample, along its direction: where it begins, or where it ends.
+    double edge() const { return edgeOf(*character); }
+    double edgeOf(const DrawnCharacter &c) const
     {
-        return right ? c.origin.x : c.end.x;
+        return direction.alongOf(after ? c.origin : c.end);
     }
 };
 
 std::optional<TextBeside> textBeside(const Shape &shape, const PageDrawing &page)
 {
     const PagePoint c = shape.boxCentre();
-    const double halfWidth = shape.bounds.width() / 2, halfHeight = shape.bounds.height() / 2;
-    const double reach = std::max(kLegendTextReach, 3 * shape.bounds.width());
     std::optional<TextBeside> nearest;
     double nearestAway = std::numeric_limits<double>::max();
     for (const DrawnCharacter &character : page.characters) {
-        if (character.text == " " || !(std::abs(character.middle.y - c.y) <=
-                                       std::max(halfHeight, kLegendLineSlack) + kLegendLineSlack))
+        const std::optional<TextDirection> direction = directionOf(character);
+        if (character.text == " " || !direction)
             continue;
-        const double along = character.middle.x - c.x;
+        const double halfLength = direction->lengthOf(shape.bounds) / 2;
+        const double halfThickness = direction->thicknessOf(shape.bounds) / 2;
+        const PagePoint offset{character.middle.x - c.x, character.middle.y - c.y};
+        if (!(std::abs(direction->acrossOf(offset)) <=
+              std::max(halfThickness, kLegendLineSlack) + kLegendLineSlack))
+            continue;
+        const double reach = std::max(kLegendTextReach, 3 * direction->lengthOf(shape.bounds));
+        const double along = direction->alongOf(offset);
         const double away = std::abs(along);
-        if (away > halfWidth && away <= halfWidth + reach && away < nearestAway) {
+        if (away > halfLength && away <= halfLength + reach && away < nearestAway) {
             nearestAway = away;
-            nearest = TextBeside{&character, along > 0};
+            nearest = TextBeside{&character, *direction, along > 0};
         }
     }
     return nearest;
 }
 
-// Whether another entry stands in the legend's column: text meeting its sample at the same
-// place, a line or two up or down, with a sample drawn at the marker's place along.
+// Whether another entry stands in the legend's column: text running the same way and meeting
+// its sample at the same place, a line or two over, with a sample drawn at the marker's place
+// along the text.
 bool hasEntryAligned(const Shape &shape, const TextBeside &beside, const PageDrawing &page)
 {
     const DrawnCharacter &own = *beside.character;
-    const double size = std::max(own.size, 1.0), centre = shape.boxCentre().x;
+    const TextDirection &direction = beside.direction;
+    const double size = std::max(own.size, 1.0);
+    const double centre = direction.alongOf(shape.boxCentre());
     for (const DrawnCharacter &other : page.characters) {
-        const double apart = std::abs(other.middle.y - own.middle.y);
-        if (other.text == " " || apart < size / 2 || apart > 4 * size ||
-            !(std::abs(TextBeside::edgeOf(other, beside.right) - beside.edge()) <= kSameShape))
+        const std::optional<TextDirection> otherDirection = directionOf(other);
+        if (other.text == " " || !otherDirection ||
+            otherDirection->alongOf(direction.along) < 0.999)
+            continue;
+        const double otherAcross = direction.acrossOf(other.middle);
+        const double apart = std::abs(otherAcross - direction.acrossOf(own.middle));
+        if (apart < size / 2 || apart > 4 * size ||
+            !(std::abs(beside.edgeOf(other) - beside.edge()) <= kSameShape))
             continue;
         for (const DrawnPath &path : page.paths) {
             const PageRect b = boundsOf(path);
-            if (std::abs((b.left + b.right) / 2 - centre) <= kSameShape &&
-                std::abs((b.top + b.bottom) / 2 - other.middle.y) <= size &&
-                b.width() <= 2 * kLegendTextReach && b.height() <= kMaxMarkerSize)
+            if (std::abs(direction.alongOf(centreOf(b)) - centre) <= kSameShape &&
+                std::abs(direction.acrossOf(centreOf(b)) - otherAcross) <= size &&
+                direction.lengthOf(b) <= 2 * kLegendTextReach &&
+                direction.thicknessOf(b) <= kMaxMarkerSize)
                 return true;
         }
     }

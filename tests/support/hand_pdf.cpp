@@ -125,8 +125,13 @@ HandPdfPage handAxesPage(const HandAxesPlot &plot)
     content += "0 g\n";
     for (std::size_t i = 0; i < ticks.x.size(); ++i) {
         const std::string text = label(ticks.xValues[i]);
-        content += "BT /F1 10 Tf " + number(ticks.x[i] - labelWidth(text) / 2) + " " +
-                   number(kAxesHeight - kAxesBottom - 15) + " Td (" + text + ") Tj ET\n";
+        if (plot.uprightXLabels)
+            content += "BT /F1 10 Tf 0 1 -1 0 " + number(ticks.x[i] + 3.6) + " " +
+                       number(kAxesHeight - kAxesBottom - 7 - labelWidth(text)) + " Tm (" + text +
+                       ") Tj ET\n";
+        else
+            content += "BT /F1 10 Tf " + number(ticks.x[i] - labelWidth(text) / 2) + " " +
+                       number(kAxesHeight - kAxesBottom - 15) + " Td (" + text + ") Tj ET\n";
     }
     for (std::size_t i = 0; i < ticks.y.size(); ++i) {
         const std::string text = label(ticks.yValues[i]);

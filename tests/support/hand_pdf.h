@@ -48,6 +48,7 @@ struct HandAxesPlot {
     bool uprightYLabels = false; // the y labels turned 90°, reading upwards, as R writes them
     bool sideways = false;       // the page turned a quarter when shown, its plot drawn turned back
     bool filledTicks = false;    // the ticks filled as thin bars instead of stroked
+    bool uprightXLabels = false; // the x labels turned 90°, reading upwards, centred on their ticks
 };
 
 // Where the plot's ticks stand (page points from the shown page's top-left corner) and the

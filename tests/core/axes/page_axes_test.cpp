@@ -77,6 +77,10 @@ INSTANTIATE_TEST_SUITE_P(
         PageAxesRow{"TicksWithNoAxisLine", {.grey = 0.2, .axisLines = false}},
         // R's default y labels, turned 90° and reading upwards.
         PageAxesRow{"UprightYLabels", {.uprightYLabels = true}},
+        // x labels turned 90° to fit (matplotlib's rotation=90), and both turned (R's las=3):
+        // the plot stands upright all the same.
+        PageAxesRow{"UprightXLabels", {.uprightXLabels = true}},
+        PageAxesRow{"UprightXAndYLabels", {.uprightYLabels = true, .uprightXLabels = true}},
         // A page turned sideways when shown, its plot upright on the screen.
         PageAxesRow{"SidewaysPage", {.uprightYLabels = true, .sideways = true}},
         // Ticks filled as thin bars, beside an axis line and on a panel with none.
@@ -84,6 +88,78 @@ INSTANTIATE_TEST_SUITE_P(
         PageAxesRow{"GreyTicksFilledAsBarsWithNoAxisLine",
                     {.grey = 0.3, .axisLines = false, .filledTicks = true}}),
     [](const ::testing::TestParamInfo<PageAxesRow> &row) { return row.param.name; });
+
+// A plot placed on a page turned a quarter to the left (its x axis upright at its right, its
+// labels reading upwards) or to the right, as \includegraphics[angle=90] and angle=-90 place a
+// figure, on a page of 300 × 400 points.
+struct TurnedPlotRow {
+    std::string name;
+    std::string placing; // the PDF's transform placing the 400 × 300 plot
+    // Where a point of the plot's page as shown (from its top-left corner) stands on this one.
+    PagePoint (*turned)(PagePoint);
+    bool uprightYLabels;
+};
+
+void PrintTo(const TurnedPlotRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+PagePoint turnedLeft(PagePoint p)
+{
+    return {p.y, 400 - p.x};
+}
+PagePoint turnedRight(PagePoint p)
+{
+    return {300 - p.y, p.x};
+}
+
+class TurnedPlotTest : public ::testing::TestWithParam<TurnedPlotRow> {};
+
+// The plot's x axis is read as x, upright on the page, and its y axis as y, each calibrated at
+// the page's own outer labelled ticks where they stand on the page.
+TEST_P(TurnedPlotTest, ReadsTheXAxisAsX)
+{
+    const TurnedPlotRow &row = GetParam();
+    const std::string plot = testing::handAxesPage({.uprightYLabels = row.uprightYLabels}).content;
+    const std::string bytes = testing::handWrittenPdf(
+        {testing::handPdfPage(300, 400, "q " + row.placing + " cm " + plot + "Q\n")});
+    const PageDrawingReading reading = readPageDrawing(bytes, 1);
+    ASSERT_EQ(reading.status, PageDrawingStatus::Read);
+    const std::optional<AxesReadout> readout = readPageAxes(reading.drawing, kPixelsPerPoint);
+    ASSERT_TRUE(readout);
+    const testing::HandAxesTicks ticks = testing::handAxesTicks();
+    const auto expectAt = [&](PicturePoint read, PagePoint onPlot) {
+        const PagePoint on = row.turned(onPlot);
+        EXPECT_NEAR(read.x, pixel(on.x), 1e-6 * 600);
+        EXPECT_NEAR(read.y, pixel(on.y), 1e-6 * 600);
+    };
+
+    const std::optional<AxisCalibration> &x = readout->x.calibration;
+    ASSERT_TRUE(x) << "x declined: " << int(readout->x.decline) << " " << readout->x.labelsRead;
+    EXPECT_FALSE(readout->x.line->level);
+    expectAt(x->first, {ticks.x.front(), ticks.bottom});
+    expectAt(x->second, {ticks.x.back(), ticks.bottom});
+    EXPECT_EQ(x->firstValue, ticks.xValues.front());
+    EXPECT_EQ(x->secondValue, ticks.xValues.back());
+
+    const std::optional<AxisCalibration> &y = readout->y.calibration;
+    ASSERT_TRUE(y) << "y declined: " << int(readout->y.decline) << " " << readout->y.labelsRead;
+    EXPECT_TRUE(readout->y.line->level);
+    expectAt(y->first, {ticks.left, ticks.y.back()});
+    expectAt(y->second, {ticks.left, ticks.y.front()});
+    EXPECT_EQ(y->firstValue, ticks.yValues.back());
+    EXPECT_EQ(y->secondValue, ticks.yValues.front());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PlacedTurned, TurnedPlotTest,
+    ::testing::Values(
+        TurnedPlotRow{"TurnedLeft", "0 1 -1 0 300 0", turnedLeft, false},
+        TurnedPlotRow{"TurnedLeftWithUprightYLabels", "0 1 -1 0 300 0", turnedLeft, true},
+        TurnedPlotRow{"TurnedRight", "0 -1 1 0 0 400", turnedRight, false},
+        TurnedPlotRow{"TurnedRightWithUprightYLabels", "0 -1 1 0 0 400", turnedRight, true}),
+    [](const ::testing::TestParamInfo<TurnedPlotRow> &row) { return row.param.name; });
 
 // A page that draws no row of ticks with labels (a scan, a drawing with no axes) is left to
 // the picture's pixels.

@@ -27,13 +27,22 @@ constexpr double kShareOfSpan = 2e-4;
 
 enum class Take { Markers, Line };
 
+// A figure placed on a page of a paper: the file and page it was drawn on, whose .truth holds
+// its data.
+struct Figure {
+    const char *file;
+    int page;
+};
+
 struct RealRow {
-    const char *file; // tests/data/pdf/<file>.pdf and its .truth
+    const char *file; // tests/data/pdf/<file>.pdf and, unless it places a figure, its .truth
     int page;
     const char *series;
     Take take;
     // Where the plot stands, as shares of the page's width and height, on a page of several.
     std::optional<PagePoint> plotAt = std::nullopt;
+    std::optional<Figure> placed = std::nullopt;
+    bool turned = false; // the plot is turned a quarter on the page, its x axis upright
 };
 
 void PrintTo(const RealRow &row, std::ostream *out)
@@ -61,7 +70,8 @@ std::string dataFile(const std::string &name)
 
 std::optional<TruthSeries> truthOf(const RealRow &row)
 {
-    std::ifstream in(dataFile(std::string(row.file) + ".truth"));
+    const Figure figure = row.placed.value_or(Figure{row.file, row.page});
+    std::ifstream in(dataFile(std::string(figure.file) + ".truth"));
     const std::string kind = row.take == Take::Markers ? "markers" : "line";
     std::string line;
     while (std::getline(in, line)) {
@@ -77,7 +87,7 @@ std::optional<TruthSeries> truthOf(const RealRow &row)
             values >> p.x >> p.y;
             series.points.push_back(p);
         }
-        if (page == row.page && name == row.series && itsKind == kind)
+        if (page == figure.page && name == row.series && itsKind == kind)
             return series;
     }
     return std::nullopt;
@@ -91,9 +101,11 @@ std::string bytesOf(const std::string &path)
     return bytes.str();
 }
 
-// One calibrated axis as a map between a picture coordinate along it and a value; a
+// One calibrated axis as a map between a picture coordinate along it (x along a level axis, y
+// along an upright one: a plot turned on the page has its x axis upright) and a value; a
 // logarithmic axis is linear in the value's logarithm, and its span is counted in decades.
 struct AxisMap {
+    bool level = true;
     double firstPixel = 0;
     double firstValue = 0;
     double secondPixel = 0;
@@ -116,12 +128,14 @@ struct AxisMap {
     double span() const { return std::abs(scaled(secondValue) - scaled(firstValue)); }
 };
 
-std::optional<AxisMap> mapOf(const AxisReadout &axis, bool level)
+std::optional<AxisMap> mapOf(const AxisReadout &axis)
 {
-    if (!axis.calibration)
+    if (!axis.calibration || !axis.line)
         return std::nullopt;
     const AxisCalibration &c = *axis.calibration;
-    return AxisMap{level ? c.first.x : c.first.y, c.firstValue, level ? c.second.x : c.second.y,
+    const bool level = axis.line->level;
+    return AxisMap{level,         level ? c.first.x : c.first.y,
+                   c.firstValue,  level ? c.second.x : c.second.y,
                    c.secondValue, c.rule == AxisRule::Logarithmic};
 }
 
@@ -131,7 +145,8 @@ TEST_P(RealPlotsTest, EveryDataPointOnceFromThePagesOwnDrawing)
 {
     const RealRow &row = GetParam();
     const std::optional<TruthSeries> truth = truthOf(row);
-    ASSERT_TRUE(truth) << "no such series in " << row.file << ".truth";
+    ASSERT_TRUE(truth) << "no such series in " << row.placed.value_or(Figure{row.file, 0}).file
+                       << ".truth";
     const PageDrawingReading reading =
         readPageDrawing(bytesOf(dataFile(std::string(row.file) + ".pdf")), row.page);
     ASSERT_EQ(reading.status, PageDrawingStatus::Read);
@@ -143,17 +158,21 @@ TEST_P(RealPlotsTest, EveryDataPointOnceFromThePagesOwnDrawing)
                                row.plotAt->y * page.height * kPixelsPerPoint};
     const std::optional<AxesReadout> axes = readPageAxes(page, kPixelsPerPoint, pointed);
     ASSERT_TRUE(axes) << "no axes drawn on the page";
-    const std::optional<AxisMap> x = mapOf(axes->x, true);
-    const std::optional<AxisMap> y = mapOf(axes->y, false);
+    const std::optional<AxisMap> x = mapOf(axes->x);
+    const std::optional<AxisMap> y = mapOf(axes->y);
     ASSERT_TRUE(x) << "x declined: " << int(axes->x.decline) << ", labels " << axes->x.labelsRead;
     ASSERT_TRUE(y) << "y declined: " << int(axes->y.decline) << ", labels " << axes->y.labelsRead;
+    ASSERT_NE(x->level, y->level) << "both axes run the same way";
+    EXPECT_EQ(x->level, !row.turned) << "the x axis runs the wrong way";
     EXPECT_EQ(x->log, truth->xLog);
     EXPECT_EQ(y->log, truth->yLog);
 
     // The page point a data point is drawn at, by the axes read.
+    const AxisMap &across = x->level ? *x : *y, &down = x->level ? *y : *x;
     const auto onPage = [&](DataPoint p) {
-        return PagePoint{(x->pixelOf(p.x) + 0.5) / kPixelsPerPoint,
-                         (y->pixelOf(p.y) + 0.5) / kPixelsPerPoint};
+        const double atX = x->level ? p.x : p.y, atY = x->level ? p.y : p.x;
+        return PagePoint{(across.pixelOf(atX) + 0.5) / kPixelsPerPoint,
+                         (down.pixelOf(atY) + 0.5) / kPixelsPerPoint};
     };
     const std::vector<DataPoint> &data = truth->points;
     const std::size_t middle = data.size() / 2;
@@ -176,9 +195,11 @@ TEST_P(RealPlotsTest, EveryDataPointOnceFromThePagesOwnDrawing)
     }
 
     std::vector<DataPoint> values;
-    for (const PagePoint p : found)
+    for (const PagePoint p : found) {
+        const double along[] = {p.x * kPixelsPerPoint - 0.5, p.y * kPixelsPerPoint - 0.5};
         values.push_back(
-            {x->valueAt(p.x * kPixelsPerPoint - 0.5), y->valueAt(p.y * kPixelsPerPoint - 0.5)});
+            {x->valueAt(along[x->level ? 0 : 1]), y->valueAt(along[y->level ? 0 : 1])});
+    }
     std::sort(values.begin(), values.end(),
               [](DataPoint a, DataPoint b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
     std::ostringstream foundText;
@@ -190,6 +211,13 @@ TEST_P(RealPlotsTest, EveryDataPointOnceFromThePagesOwnDrawing)
         EXPECT_NEAR(x->scaled(values[i].x), x->scaled(data[i].x), xWithin) << "point " << i;
         EXPECT_NEAR(y->scaled(values[i].y), y->scaled(data[i].y), yWithin) << "point " << i;
     }
+}
+
+std::string rowName(const ::testing::TestParamInfo<RealRow> &param)
+{
+    const RealRow &row = param.param;
+    return std::string(row.file) + "_page" + std::to_string(row.page) + "_" + row.series +
+           (row.take == Take::Markers ? "_markers" : "_line");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -219,11 +247,38 @@ INSTANTIATE_TEST_SUITE_P(
                       RealRow{"gnuplot_plots", 1, "joined", Take::Line},
                       RealRow{"gnuplot_plots", 1, "squares", Take::Markers},
                       RealRow{"gnuplot_plots", 1, "plain", Take::Line}),
-    [](const ::testing::TestParamInfo<RealRow> &param) {
-        const RealRow &row = param.param;
-        return std::string(row.file) + "_page" + std::to_string(row.page) + "_" + row.series +
-               (row.take == Take::Markers ? "_markers" : "_line");
-    });
+    rowName);
+
+// The same figures placed on a paper's pages by pdfTeX: drawn inside forms, through their
+// transforms and clips, beside the paper's own text.
+constexpr Figure kRFirst{"r_plots", 1}, kMatplotlibFirst{"matplotlib_plots", 1},
+    kGnuplot{"gnuplot_plots", 1}, kRLog{"r_plots", 2}, kRNear{"r_plots", 3};
+constexpr PagePoint kLeftFigure{0.28, 0.2}, kRightFigure{0.72, 0.2}, kTurnedFigure{0.5, 0.3};
+
+INSTANTIATE_TEST_SUITE_P(
+    PlacedInAPaper, RealPlotsTest,
+    ::testing::Values(
+        RealRow{"paper_figures", 1, "b_circles", Take::Markers, {}, kRFirst},
+        RealRow{"paper_figures", 1, "b_circles", Take::Line, {}, kRFirst},
+        RealRow{"paper_figures", 1, "o_triangles", Take::Markers, {}, kRFirst},
+        RealRow{"paper_figures", 1, "o_triangles", Take::Line, {}, kRFirst},
+        RealRow{"paper_figures", 1, "squares", Take::Markers, {}, kRFirst},
+        RealRow{"paper_figures", 1, "discs", Take::Markers, {}, kRFirst},
+        RealRow{"paper_figures", 1, "filled_triangles", Take::Markers, {}, kRFirst},
+        RealRow{"paper_figures", 2, "plain", Take::Line, {}, kMatplotlibFirst},
+        RealRow{"paper_figures", 2, "circles", Take::Markers, {}, kMatplotlibFirst},
+        RealRow{"paper_figures", 2, "squares", Take::Markers, {}, kMatplotlibFirst},
+        RealRow{"paper_figures", 2, "squares", Take::Line, {}, kMatplotlibFirst},
+        RealRow{"paper_figures", 2, "triangles", Take::Markers, {}, kMatplotlibFirst},
+        RealRow{"paper_figures", 3, "joined", Take::Markers, kTurnedFigure, kGnuplot, true},
+        RealRow{"paper_figures", 3, "joined", Take::Line, kTurnedFigure, kGnuplot, true},
+        RealRow{"paper_figures", 3, "squares", Take::Markers, kTurnedFigure, kGnuplot, true},
+        RealRow{"paper_figures", 3, "plain", Take::Line, kTurnedFigure, kGnuplot, true},
+        RealRow{"paper_figures", 4, "log_discs", Take::Markers, kLeftFigure, kRLog},
+        RealRow{"paper_figures", 4, "log_discs", Take::Line, kLeftFigure, kRLog},
+        RealRow{"paper_figures", 4, "dodgerblue", Take::Markers, kRightFigure, kRNear},
+        RealRow{"paper_figures", 4, "dodgerblue2", Take::Markers, kRightFigure, kRNear}),
+    rowName);
 
 } // namespace
 } // namespace tarlen

@@ -296,6 +296,33 @@ WrittenPlot annotatedPlot()
     return plot;
 }
 
+// Text running upwards from (x, y), as a plot's y labels and a turned figure's text run.
+std::string upwardText(double x, double y, const char *words)
+{
+    return "BT /F1 10 Tf 0 1 -1 0 " + std::to_string(x) + " " + std::to_string(y) + " Tm (" +
+           words + ") Tj ET\n";
+}
+
+// The y axis's labels turned 90° beside the first data point, and another series' marker at
+// its x across from the next label: the turned labels are no legend column.
+WrittenPlot turnedLabelsBesideTheFirstPoint()
+{
+    WrittenPlot plot = circles(data(10), 2.7, 2);
+    plot.page.content += upwardText(92, 440, "450") + upwardText(92, 465, "470") + "1 0 0 RG " +
+                         circle(110, 470, 2.7, 2).text + "S\n";
+    return plot;
+}
+
+// A figure turned a quarter of a turn: its legend's text runs upwards from its sample, inside
+// the legend's box; the sample is left out.
+WrittenPlot legendTurnedWithItsFigure()
+{
+    WrittenPlot plot = circles(data(10), 2.7, 2);
+    plot.page.content += circle(300, 470, 2.7, 2).text + "S\n" + upwardText(303.5, 476, "olcum") +
+                         "0 G 285 460 30 55 re S\n";
+    return plot;
+}
+
 // Two plots side by side, each its own series of the same circles.
 WrittenPlot twoPlots()
 {
@@ -376,6 +403,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PlotRow{"ColourMappedScatterBesideARedSeries", colourMapped},
                       PlotRow{"NearPaletteColoursAreTwoSeries", nearPaletteColours},
                       PlotRow{"TextInsideThePlotAndALegendColumnWithoutBox", annotatedPlot},
+                      PlotRow{"TurnedLabelsBesideTheFirstPoint", turnedLabelsBesideTheFirstPoint},
+                      PlotRow{"LegendTurnedWithItsFigure", legendTurnedWithItsFigure},
                       PlotRow{"TwoPlotsOnOnePage", twoPlots},
                       PlotRow{"RTrianglesAtTheirCentroid", rTriangles},
                       PlotRow{"BoxedTrianglesAtTheirBoxMiddle", boxTriangles},

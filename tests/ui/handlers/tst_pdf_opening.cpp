@@ -78,6 +78,8 @@ private slots:
     void scannedPartFallsBackToThePixelFinder();
     void pageTooLargeToReadSaysWhyItUsedThePixels();
     void simgelerGivesTheDrawnSeriesWithoutItsLegendSample();
+    void scannedPlotSaysItUsedThePixels_data();
+    void scannedPlotSaysItUsedThePixels();
 
 private:
     ExtractionWindow *openExtraction();
@@ -489,6 +491,42 @@ void TestPdfOpening::simgelerGivesTheDrawnSeriesWithoutItsLegendSample()
         QVERIFY(std::abs(preview[k].x() - (40.25 + 40 * k - 0.5)) < 1e-3);
         QVERIFY(std::abs(preview[k].y() - (300 - 100 - 5 * k - 0.5)) < 1e-3);
     }
+}
+
+void TestPdfOpening::scannedPlotSaysItUsedThePixels_data()
+{
+    QTest::addColumn<QString>("kind");  // the extraction window's choice
+    QTest::addColumn<QPointF>("press"); // picture pixels at 300 dpi
+    // Where matplotlib drew them (tests/data/pdf/matplotlib_plots.pdf, page 1): the sixth circle
+    // and the plain line half way between its seventh and eighth points.
+    QTest::newRow("circles") << QStringLiteral("markerKind") << QPointF(790.2532, 964.9188);
+    QTest::newRow("plain line") << QStringLiteral("lineKind") << QPointF(935.19, 1166.32);
+}
+
+// A page scanned back from a plot draws no paths: markers and lines come from its pixels, and
+// the window says so.
+void TestPdfOpening::scannedPlotSaysItUsedThePixels()
+{
+    QFile::remove(QStringLiteral("tarama.pdf"));
+    QVERIFY(QFile::copy(QStringLiteral(TARLEN_SOURCE_DIR "/tests/data/pdf/scanned_plot.pdf"),
+                        QStringLiteral("tarama.pdf")));
+    QVERIFY(openGraphPicture(form(), QStringLiteral("tarama.pdf"), {1, 300}));
+    testing::calibrateSampleGraph(form());
+    form().state().lineNumber = 1;
+    ExtractionWindow *window = openExtraction();
+    QVERIFY(window);
+    QFETCH(QString, kind);
+    window->findChild<QRadioButton *>(kind)->setChecked(true);
+    QFETCH(QPointF, press);
+    // The page is larger than the canvas: scrolled so that the press is inside it.
+    GraphCanvas *canvas = controls().canvas;
+    canvas->scrollTo(QPoint(int(press.x()) - 400, int(press.y()) - 400));
+    const QPointF inside = press - QPointF(canvas->scrollOffset());
+    testing::pressAt(form(), int(std::lround(inside.x() * 15)), int(std::lround(inside.y() * 15)));
+    QTRY_VERIFY2(!canvas->preview().isEmpty(), qPrintable(window->status()));
+    QVERIFY2(
+        window->status().contains(QStringLiteral("PDF'in çiziminde bulunamadı; resimden bulundu.")),
+        qPrintable(window->status()));
 }
 
 QTEST_MAIN(TestPdfOpening)
