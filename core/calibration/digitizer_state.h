@@ -34,6 +34,8 @@ struct AxisReferences {
     CanvasPoint x1Point;
     CanvasPoint y0Point;
     CanvasPoint y1Point;
+
+    bool operator==(const AxisReferences &) const = default;
 };
 
 // A point of the plot's plane marked for "Perspektif": where it was pressed and the two values

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace tarlen {
+
+class Calibration;
+class MainWindow;
+
+// The calibration as it stands, in the user's decimal separator: what a press, a move, the grid,
+// the gate and the work file read.
+const Calibration &currentCalibration(MainWindow &form);
+
+} // namespace tarlen
