@@ -1,8 +1,9 @@
 #pragma once
 
+#include "core/calibration/calibration_model.h"
+
 namespace tarlen {
 
-class Calibration;
 class MainWindow;
 
 // The calibration as it stands, in the user's decimal separator: what a press, a move, the grid,

@@ -29,7 +29,6 @@ void pressOnCanvas(MainWindow &form, float x, float y)
 {
     DigitizerState &state = form.state();
     const MainWindowControls &c = form.controls();
-    const char separator = form.platform().decimalSeparator();
 
     state.pendingX0 = x;
     state.pendingX1 = x;
@@ -45,8 +44,7 @@ void pressOnCanvas(MainWindow &form, float x, float y)
     // graph's: a point taken on the other picture must not go into them.
     const bool unconfirmed = state.lineNumber > 0 && pictureAwaitsConfirmation(form);
 
-    const PointReadout readout = readOutPoint(c, state, separator, x, y);
-    state.keepTypedValues(readout.typed);
+    const PointReadout readout = readOutPoint(form, x, y);
     const std::string &xText = readout.xText;
     const std::string &yText = readout.yText;
 

@@ -462,7 +462,7 @@ void TestGraphChooser::changeGraph()
     QCOMPARE(testing::disabledControls(form()), testing::lockedCalibrationPanel());
     state.lineNumber = 4;
     state.pointCount = 9;
-    state.refX0Pos = 1320;
+    form().calibration().change([](CalibrationSetting &s) { s.references.x0Pos = 1320; });
     state.pointsFileName = "eski_4.txt";
     c.pointsFileLabel->setText("eski_4.txt");
     int n = 1;
@@ -524,8 +524,8 @@ void TestGraphChooser::changeGraph()
     // assigned on the new picture.
     QCOMPARE(c.pointsFileLabel->text(), QStringLiteral("neu_0.txt"));
     QCOMPARE(state.pointCount, 9);
-    QCOMPARE(state.refX0Pos, 1320.0f);
-    QVERIFY(!state.assigned.x0);
+    QCOMPARE(form().calibration().setting().references.x0Pos, 1320.0f);
+    QVERIFY(!form().calibration().setting().assigned.x0);
     QCOMPARE(c.canvas->picture().size(), QSize(40, 30));
     QVERIFY(platform().messages.isEmpty());
 }

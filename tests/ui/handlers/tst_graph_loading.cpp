@@ -210,7 +210,7 @@ void TestGraphLoading::confirmUnlocksNamesAndKeepsTheRest()
     c.x0ValueBox->setText("10");
     c.x0Label->setText("1320");
     c.yLogarithmicBox->setChecked(true);
-    state.refY1Pos = 450;
+    form().calibration().change([](CalibrationSetting &s) { s.references.y1Pos = 450; });
     auto *values =
         qobject_cast<ValuesWindow *>(form().windows().window(SecondaryWindow::ValuesWindow));
     QVERIFY(values);
@@ -240,8 +240,8 @@ void TestGraphLoading::confirmUnlocksNamesAndKeepsTheRest()
     QCOMPARE(c.x0Label->text(), QStringLiteral("x0"));
     QVERIFY(!c.yLogarithmicBox->isChecked());
     QVERIFY(!c.xLogarithmicBox->isChecked());
-    QCOMPARE(state.refY1Pos, 450.0f);
-    QVERIFY(!state.assigned.y1);
+    QCOMPARE(form().calibration().setting().references.y1Pos, 450.0f);
+    QVERIFY(!form().calibration().setting().assigned.y1);
     // The list belongs to the picture: another picture starts it empty.
     QCOMPARE(values->findChild<QAbstractItemView *>("List1")->model()->rowCount(), 0);
     QCOMPARE(c.canvas->picture().size(), QSize(300, 200));

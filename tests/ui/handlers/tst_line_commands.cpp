@@ -176,15 +176,12 @@ void TestLineCommands::typedValuesAreTakenAtTheStart()
 
     QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
 
-    const DigitizerState &state = form().state();
-    QCOMPARE(state.typedX0, 10.0f);
-    QCOMPARE(state.typedX1, 60.0f);
-    QCOMPARE(state.typedY0, 0.1f);
-    QCOMPARE(state.typedY1, 1e5f);
-    QCOMPARE(state.refX0Value, 10.0f);
-    QCOMPARE(state.refX1Value, 60.0f);
-    QCOMPARE(state.refY0Value, 0.1f);
-    QCOMPARE(state.refY1Value, 1e5f);
+    const TypedValues &typed = form().calibration().calibration().typed();
+    QCOMPARE(typed.x0, 10.0f);
+    QCOMPARE(typed.x1, 60.0f);
+    QCOMPARE(typed.y0, 0.1f);
+    QCOMPARE(typed.y1, 1e5f);
+    QVERIFY(form().calibration().setting().locked);
 }
 
 void TestLineCommands::lineNumberStopsAt32767()
@@ -208,7 +205,7 @@ void TestLineCommands::lineNumberStopsAt32767()
     QCOMPARE(c.lineNumberLabel->text(), QStringLiteral("32767"));
     QCOMPARE(form().state().pointsFileName, std::string("graf_32767.txt"));
     QCOMPARE(c.pointsFileLabel->text(), QStringLiteral("graf_32767.txt"));
-    QCOMPARE(form().state().typedX0, 0.0f);
+    QVERIFY(!form().calibration().setting().locked);
     QCOMPARE(disabledControls(form()), QStringList{});
 }
 

@@ -55,8 +55,7 @@ void TestPointCapture::pressOnLineZeroStoresNothing()
     // The design selection "0.0000" on both axes becomes the index at the first press.
     QCOMPARE(state.xFormatIndex, std::int16_t{2});
     QCOMPARE(state.yFormatIndex, std::int16_t{2});
-    QCOMPARE(state.typedY1, 1e5f);
-    QCOMPARE(state.refY1Value, 1e5f);
+    QCOMPARE(form().calibration().calibration().typed().y1, 1e5f);
     QCOMPARE(c.realXBox->text(), QStringLiteral("15,0000"));
     QCOMPARE(c.realYBox->text(), QStringLiteral("0,1846"));
     QCOMPARE(state.pointsFileName, std::string("_0.txt"));
