@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 #include <atomic>
@@ -82,6 +83,8 @@ public:
 
 private slots:
     void altTFillsReferencesValuesAndGrid();
+    void readingChangesTheCalibrationOnce_data();
+    void readingChangesTheCalibrationOnce();
     void declinedAxisIsLeftAsItWasAndNamed();
     void lockedPanelReadsNothing();
     void durdurStopsALongReadingAndChangesNothing();
@@ -151,6 +154,44 @@ void TestAxesRecognition::altTFillsReferencesValuesAndGrid()
 
     // The grid is drawn over the picture, so the user sees at once whether it lies on the ticks.
     QVERIFY(controls().showScaleBox->isChecked());
+    QVERIFY(!controls().canvas->overlayLines().isEmpty());
+}
+
+// One reading sets the whole calibration at once: the grid, which follows each change of the
+// calibration, is drawn once with the values read, not again for each box the reading fills.
+void TestAxesRecognition::readingChangesTheCalibrationOnce_data()
+{
+    QTest::addColumn<bool>("scaleShown"); // "Ölçeği göster" ticked before the reading
+    QTest::addColumn<bool>("readBefore"); // the same picture read once already
+    for (const bool scaleShown : {false, true})
+        for (const bool readBefore : {false, true})
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(
+                scaleShown ? QStringLiteral("grid shown") : QStringLiteral("grid hidden"),
+                readBefore ? QStringLiteral("read again") : QStringLiteral("first reading"))))
+                << scaleShown << readBefore;
+}
+
+void TestAxesRecognition::readingChangesTheCalibrationOnce()
+{
+    QFETCH(bool, scaleShown);
+    QFETCH(bool, readBefore);
+    const QImage picture = plotPicture({"0", "1", "2", "3"}, {"0", "20", "40"});
+    if (readBefore)
+        QVERIFY(readAxesOf(picture));
+    controls().showScaleBox->setChecked(scaleShown);
+
+    // The reading is applied when it shows the x0 reference's position in its label.
+    controls().x0Label->setText(QStringLiteral("x0"));
+    QSignalSpy changes(&form().calibration(), &CalibrationSession::changed);
+    const CalibrationSetting before = form().calibration().setting();
+    controls().axesButton->click();
+    QVERIFY(
+        QTest::qWaitFor([&] { return controls().x0Label->text() != QStringLiteral("x0"); }, 20000));
+    QVERIFY(platform().messages.isEmpty());
+    QCOMPARE(changes.count(), readBefore ? 0 : 1);
+    QCOMPARE(form().calibration().setting() == before, readBefore);
+    // The boxes show the calibration's texts, and the grid is drawn with it.
+    QCOMPARE(controls().x1ValueBox->text().toStdString(), form().calibration().setting().texts.x1);
     QVERIFY(!controls().canvas->overlayLines().isEmpty());
 }
 
