@@ -83,7 +83,6 @@ struct DigitizerState {
 
     // Lines, points and files.
     std::int16_t lineNumber = 0;
-    std::int16_t pointCount = 0;
     std::string graphPath;
     // The page shown when graphPath is a PDF (1 the first) and the resolution it was drawn
     // at in dots per inch; both 0 for a picture file.

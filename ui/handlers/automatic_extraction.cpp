@@ -622,8 +622,6 @@ bool addPointBatch(MainWindow &form, const std::vector<QPointF> &pixels)
     }
     c.realXBox->setText(QString::fromStdString(texts.back().first));
     c.realYBox->setText(QString::fromStdString(texts.back().second));
-    state.pointCount = static_cast<std::int16_t>(std::min<std::size_t>(
-        std::size_t(state.pointCount) + texts.size(), std::numeric_limits<std::int16_t>::max()));
     return true;
 }
 
@@ -632,15 +630,10 @@ bool withdrawLastPointBatch(MainWindow &form)
     Platform &platform = form.platform();
     QWidget *parent = QApplication::activeWindow() ? QApplication::activeWindow() : &form.widget();
     PointRecorder &recorder = *form.links().recorder;
-    const std::size_t before = recorder.points().size();
     const BatchWithdrawalOutcome outcome = recorder.withdrawLastBatch();
     switch (outcome.result) {
-    case BatchWithdrawal::Withdrawn: {
-        const std::size_t taken = before - recorder.points().size();
-        form.state().pointCount = static_cast<std::int16_t>(
-            std::max<long long>(0, (long long)form.state().pointCount - (long long)taken));
+    case BatchWithdrawal::Withdrawn:
         return true;
-    }
     case BatchWithdrawal::NoBatch:
         platform.showMessage(parent, QStringLiteral("Otomatik Çıkarım"),
                              QStringLiteral("Geri alınacak eklenmiş nokta yok."),

@@ -128,7 +128,8 @@ void showPlanePoints(MainWindow &form)
     const Calibration &calibration = currentCalibration(form);
     const std::vector<PlanePoint> &points = calibration.setting().planePoints;
     const char separator = calibration.setting().decimalSeparator;
-    const bool opening = c.perspectiveBox->isChecked() && c.planePointsFrame->isHidden();
+    const bool perspective = calibration.setting().perspective;
+    const bool opening = perspective && c.planePointsFrame->isHidden();
     if (opening) {
         // At the main window's right edge, level with the canvas's top, or under the box
         // where it would cover it.
@@ -141,7 +142,7 @@ void showPlanePoints(MainWindow &form)
         const QPoint corner = window.mapToGlobal(at.topLeft());
         c.planePointsFrame->move(std::max(corner.x(), 0), std::max(corner.y(), 0));
     }
-    c.planePointsFrame->setVisible(c.perspectiveBox->isChecked());
+    c.planePointsFrame->setVisible(perspective);
     const PlaneCalibrationOutcome &outcome = calibration.plane();
     c.planePointsList->clear();
     for (std::size_t i = 0; i < points.size(); ++i) {

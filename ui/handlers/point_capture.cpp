@@ -17,7 +17,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <limits>
 
 namespace tarlen {
 
@@ -79,9 +78,6 @@ void pressOnCanvas(MainWindow &form, float x, float y)
     const WorkMarkerStyle style{state.symbolKind, state.symbolSize, state.markerColor};
     const IoStatus written =
         form.links().recorder->recordPress(state.lineNumber, {x, y}, style, drawn, xText, yText);
-    // The state's 16-bit counter stops at its top; the list's numbering goes on in the recorder.
-    if (state.pointCount < std::numeric_limits<std::int16_t>::max())
-        ++state.pointCount;
     if (!written) {
         // The point is listed struck out, and the user learns at once that the file lacks it.
         form.platform().showMessage(

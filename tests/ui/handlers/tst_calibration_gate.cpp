@@ -6,6 +6,7 @@
 #include "ui/handlers/automatic_extraction.h"
 #include "ui/handlers/graph_opening.h"
 #include "ui/handlers/main_window_controls.h"
+#include "ui/handlers/point_recorder.h"
 #include "ui/main/digitizer_window.h"
 
 #include <QCheckBox>
@@ -316,7 +317,7 @@ void TestCalibrationGate::refusedWithoutValues()
     QCOMPARE(platform().messages.first().text, said);
     QCOMPARE(QDir().entryList(QDir::Files), QStringList{});
     QCOMPARE(valuesEntries(form()), QStringList{});
-    QCOMPARE(form().state().pointCount, std::int16_t{0});
+    QVERIFY(form().links().recorder->points().empty());
     QVERIFY(!anythingDrawn(*c.canvas));
 }
 
@@ -336,9 +337,9 @@ void TestCalibrationGate::planeFitOpensTheGate()
     QTest::mouseClick(controls().nextLineButton, Qt::LeftButton);
     QCOMPARE(form().state().lineNumber, std::int16_t{1});
     pressAt(form(), 4500, 4500);
-    QCOMPARE(form().state().pointCount, std::int16_t{1});
+    QCOMPARE(form().links().recorder->points().size(), std::size_t{1});
     QVERIFY(addPointBatch(form(), {{125, 267}, {160, 200}}));
-    QCOMPARE(form().state().pointCount, std::int16_t{3});
+    QCOMPARE(form().links().recorder->points().size(), std::size_t{3});
     QCOMPARE(platform().messages.size(), 0);
 }
 

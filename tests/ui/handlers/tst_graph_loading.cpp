@@ -5,6 +5,7 @@
 #include "ui/canvas/graph_canvas.h"
 #include "ui/graphfile/graph_chooser_window.h"
 #include "ui/handlers/graph_opening.h"
+#include "ui/handlers/point_recorder.h"
 #include "ui/main/command_line.h"
 #include "ui/main/digitizer_window.h"
 #include "ui/platform/file_name_bytes.h"
@@ -434,7 +435,7 @@ void TestGraphLoading::noPointGoesIntoAnotherPicturesFile()
     QTest::mouseClick(c.canvas, Qt::LeftButton, {}, inside);
 
     QVERIFY(!QFile::exists(QStringLiteral("kucuk_1.txt")));
-    QCOMPARE(form().state().pointCount, 0);
+    QVERIFY(form().links().recorder->points().empty());
     QWidget *values = form().windows().loaded(SecondaryWindow::ValuesWindow);
     QVERIFY(!values || values->findChild<QAbstractItemView *>("List1")->model()->rowCount() == 0);
     QCOMPARE(platform().messages.size(), 1);
@@ -449,7 +450,7 @@ void TestGraphLoading::noPointGoesIntoAnotherPicturesFile()
              QStringLiteral("kucuk.gif"));
 
     QTest::mouseClick(c.canvas, Qt::LeftButton, {}, inside);
-    QCOMPARE(form().state().pointCount, 1);
+    QCOMPARE(form().links().recorder->points().size(), std::size_t{1});
     QCOMPARE(QDir().entryList({QStringLiteral("*.txt")}, QDir::Files),
              QStringList{QStringLiteral("kucuk_1.txt")});
     QCOMPARE(platform().messages.size(), 1);

@@ -5,6 +5,7 @@
 #include "ui/canvas/graph_canvas.h"
 #include "ui/handlers/graph_opening.h"
 #include "ui/handlers/main_window_controls.h"
+#include "ui/handlers/point_recorder.h"
 #include "ui/main/digitizer_window.h"
 
 #include <QAbstractItemView>
@@ -396,6 +397,7 @@ void TestLineCommands::clearSymbolsWipesOnlyTheMarkers()
     QVERIFY(anythingDrawn(*c.canvas));
     const QByteArray records = fileBytes(QStringLiteral("_1.txt"));
     const DigitizerState before = form().state();
+    const std::size_t pointsBefore = form().links().recorder->points().size();
 
     QTest::mouseClick(c.clearMarkersButton, Qt::LeftButton);
 
@@ -404,7 +406,7 @@ void TestLineCommands::clearSymbolsWipesOnlyTheMarkers()
     QCOMPARE(c.canvas->picture(), picture);
     QCOMPARE(fileBytes(QStringLiteral("_1.txt")), records);
     QCOMPARE(valuesList(form())->model()->rowCount(), 2);
-    QCOMPARE(form().state().pointCount, before.pointCount);
+    QCOMPARE(form().links().recorder->points().size(), pointsBefore);
     QCOMPARE(form().state().symbolKind, before.symbolKind);
     QCOMPARE(form().state().symbolSize, before.symbolSize);
     QCOMPARE(form().state().markerColor, before.markerColor);
