@@ -2,6 +2,7 @@
 
 #include "core/calibration/axis_lines.h"
 #include "core/calibration/axis_scale.h"
+#include "core/calibration/calibration_model.h"
 #include "core/calibration/plane_calibration.h"
 
 #include <algorithm>
@@ -238,16 +239,16 @@ std::vector<double> roundLogarithmicValues(double low, double high)
     return values;
 }
 
-CalibrationGrid calibrationGrid(const DigitizerState &state, const CalibrationInputs &inputs,
-                                const CanvasRect &visible)
+CalibrationGrid calibrationGrid(const Calibration &calibration, const CanvasRect &visible)
 {
+    const CalibrationInputs inputs = calibration.inputs();
     if (inputs.perspective) {
-        const PlaneCalibrationOutcome plane = planeCalibration(
-            state.planePoints, inputs.xAxisMode, inputs.yAxisMode, inputs.decimalSeparator);
-        return plane.calibration ? planeGrid(*plane.calibration, visible) : CalibrationGrid{};
+        const auto &plane = calibration.plane().calibration;
+        return plane ? planeGrid(*plane, visible) : CalibrationGrid{};
     }
-    const AxisLines axes = inputs.tiltedAxes ? tiltedAxisLines(state.references())
-                                             : uprightAxisLines(state.references());
+    const AxisReferences &references = calibration.setting().references;
+    const AxisLines axes =
+        inputs.tiltedAxes ? tiltedAxisLines(references) : uprightAxisLines(references);
     const Point corners[] = {{visible.left, visible.top},
                              {visible.right, visible.top},
                              {visible.left, visible.bottom},

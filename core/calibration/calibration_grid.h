@@ -1,11 +1,12 @@
 #pragma once
 
 #include "core/calibration/calibration.h"
-#include "core/calibration/digitizer_state.h"
 
 #include <vector>
 
 namespace tarlen {
+
+class Calibration;
 
 // A rectangle of the canvas in twips (y downwards).
 struct CanvasRect {
@@ -35,9 +36,8 @@ struct CalibrationGrid {
 // where each axis reads a round value (1, 2 or 5 times a power of ten on a linear axis; the
 // decades, with their steps between when there are few, on a logarithmic one), upright and level
 // or, with tilted axes, parallel to the other axis. An axis that gives no values gets no lines.
-// Reads the boxes as the transform does and changes nothing.
-CalibrationGrid calibrationGrid(const DigitizerState &state, const CalibrationInputs &inputs,
-                                const CanvasRect &visible);
+// Reads the calibration as the transform does and changes nothing.
+CalibrationGrid calibrationGrid(const Calibration &calibration, const CanvasRect &visible);
 
 // The round values from low to high (inclusive) for an axis of the given kind, in increasing
 // order; none when the range is empty or not finite.

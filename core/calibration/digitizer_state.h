@@ -34,6 +34,8 @@ struct AxisReferences {
     CanvasPoint x1Point;
     CanvasPoint y0Point;
     CanvasPoint y1Point;
+
+    bool operator==(const AxisReferences &) const = default;
 };
 
 // A point of the plot's plane marked for "Perspektif": where it was pressed and the two values
@@ -76,36 +78,11 @@ struct DigitizerState {
     float pendingY0 = 0;
     float pendingY1 = 0;
 
-    // AxisReference positions (canvas twips), set only by the assign buttons.
-    float refX0Pos = 0;
-    float refX1Pos = 0;
-    float refY0Pos = 0;
-    float refY1Pos = 0;
-
-    // The whole canvas position of each reference, set by the same assign button as the position
-    // above: tilted axes run through these points.
-    CanvasPoint refX0Point;
-    CanvasPoint refX1Point;
-    CanvasPoint refY0Point;
-    CanvasPoint refY1Point;
-    AssignedReferences assigned;
-
-    // "Perspektif": the points marked on the plot's plane, in the order they were added.
-    std::vector<PlanePoint> planePoints;
-
-    // Typed reference values, read from Text1, Text3, Text2, Text4, and their working copies.
-    float typedX0 = 0;
-    float typedX1 = 0;
-    float typedY0 = 0;
-    float typedY1 = 0;
-    float refX0Value = 0;
-    float refX1Value = 0;
-    float refY0Value = 0;
-    float refY1Value = 0;
+    // The calibration (references, typed values, axis rules, plane points) is not kept here:
+    // the run's calibration session owns it as one value (see calibration_model.h).
 
     // Lines, points and files.
     std::int16_t lineNumber = 0;
-    std::int16_t pointCount = 0;
     std::string graphPath;
     // The page shown when graphPath is a PDF (1 the first) and the resolution it was drawn
     // at in dots per inch; both 0 for a picture file.
@@ -128,21 +105,6 @@ struct DigitizerState {
     bool pointerFullCross = false;
     bool pointerSmallCross = false;
     bool pointerArrow = false;
-
-    AxisReferences references() const
-    {
-        return {refX0Pos,   refX1Pos,   refY0Pos,   refY1Pos,
-                refX0Point, refX1Point, refY0Point, refY1Point};
-    }
-
-    // Keeps the typed values a transform read, in the staging fields and the references' values.
-    void keepTypedValues(const TypedValues &typed)
-    {
-        typedX0 = refX0Value = typed.x0;
-        typedX1 = refX1Value = typed.x1;
-        typedY0 = refY0Value = typed.y0;
-        typedY1 = refY1Value = typed.y1;
-    }
 };
 
 } // namespace tarlen

@@ -1,36 +1,27 @@
 #include "core/calibration/point_readout.h"
 
 #include "core/calibration/kept_digits.h"
-#include "core/calibration/plane_calibration.h"
 
 namespace tarlen {
 
-PointReadout readOutPoint(const DigitizerState &state, const CalibrationInputs &inputs, float x,
-                          float y)
+PointReadout readOutPoint(const Calibration &calibration, NumberFormatIndex xIndex,
+                          NumberFormatIndex yIndex, float x, float y)
 {
-    const Conversion conversion = canvasToReal(state.references(), inputs, x, y);
+    const CalibrationSetting &s = calibration.setting();
     PointReadout readout;
-    readout.real = conversion.real;
-    readout.typed = conversion.typed;
-    const TypedValues &typed = conversion.typed;
-    AxisSpan xSpan{typed.x0, typed.x1, inputs.xAxisMode == 1};
-    AxisSpan ySpan{typed.y0, typed.y1, inputs.yAxisMode == 1};
-    if (inputs.perspective) {
-        // The plane's values span what was typed for its points; without a fit, nothing.
-        const PlaneCalibrationOutcome plane = planeCalibration(
-            state.planePoints, inputs.xAxisMode, inputs.yAxisMode, inputs.decimalSeparator);
-        readout.real = {};
-        if (plane.calibration) {
-            const PlaneCalibration &p = *plane.calibration;
-            readout.real = planeCanvasToReal(p, x, y);
-            xSpan = {p.xLow, p.xHigh, inputs.xAxisMode == 1};
-            ySpan = {p.yLow, p.yHigh, inputs.yAxisMode == 1};
-        }
+    readout.real = toReal(calibration, x, y);
+    readout.typed = calibration.typed();
+    const TypedValues &typed = readout.typed;
+    AxisSpan xSpan{typed.x0, typed.x1, s.xAxisMode == 1};
+    AxisSpan ySpan{typed.y0, typed.y1, s.yAxisMode == 1};
+    // The plane's values span what was typed for its points.
+    if (s.perspective && calibration.plane().calibration) {
+        const PlaneCalibration &p = *calibration.plane().calibration;
+        xSpan = {p.xLow, p.xHigh, s.xAxisMode == 1};
+        ySpan = {p.yLow, p.yHigh, s.yAxisMode == 1};
     }
-    readout.xText =
-        formatKeepingDigits(readout.real.x, state.xFormatIndex, xSpan, inputs.decimalSeparator);
-    readout.yText =
-        formatKeepingDigits(readout.real.y, state.yFormatIndex, ySpan, inputs.decimalSeparator);
+    readout.xText = formatKeepingDigits(readout.real.x, xIndex, xSpan, s.decimalSeparator);
+    readout.yText = formatKeepingDigits(readout.real.y, yIndex, ySpan, s.decimalSeparator);
     return readout;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/calibration/calibration.h"
+#include "core/calibration/calibration_model.h"
+#include "core/calibration/number_format.h"
 
 #include <string>
 
@@ -15,10 +16,10 @@ struct PointReadout {
     TypedValues typed;
 };
 
-// Converts a canvas position (twips) with canvasToReal and writes each value with the state's
-// pattern for its axis, or with "0.000E+00" where that pattern would lose the value's digits
-// (formatKeepingDigits). A press and a move show a position through this one function.
-PointReadout readOutPoint(const DigitizerState &state, const CalibrationInputs &inputs, float x,
-                          float y);
+// Converts a canvas position (twips) with toReal and writes each value with its axis's pattern,
+// or with "0.000E+00" where that pattern would lose the value's digits (formatKeepingDigits).
+// A press and a move show a position through this one function.
+PointReadout readOutPoint(const Calibration &calibration, NumberFormatIndex xIndex,
+                          NumberFormatIndex yIndex, float x, float y);
 
 } // namespace tarlen

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/calibration/calibration_model.h"
 #include "core/calibration/digitizer_state.h"
 
 #include <cstddef>
@@ -89,13 +90,17 @@ struct WorkFile {
     bool operator==(const WorkFile &) const = default;
 };
 
-// The fields of the state that the work file keeps: the reference positions (along the axis
-// and whole), the plane points, the number
-// patterns, the line number, the current points file name and the page of a PDF with its
-// resolution. The typed values are not copied: they come from the value boxes, which the work
-// file keeps as texts; nor is the page copied back, since the page shown is drawn for it.
+// The fields of the state that the work file keeps: the number patterns, the line number, the
+// current points file name and the page of a PDF with its resolution. The page is not copied
+// back, since the page shown is drawn for it.
 void copyStateToWork(const DigitizerState &state, WorkFile &work);
 void copyWorkToState(const WorkFile &work, DigitizerState &state);
+
+// The calibration the work file keeps: the reference positions (along the axis and whole) with
+// their typed texts, the log boxes, "Eğik eksenler", "Perspektif" with its plane points and
+// the panel's lock. Taken back, a reference that was never assigned (at 0) counts as unassigned.
+void copyCalibrationToWork(const CalibrationSetting &calibration, WorkFile &work);
+CalibrationSetting calibrationOfWork(const WorkFile &work, char decimalSeparator);
 
 // The file's text, and the part of it that one line takes.
 std::string workFileText(const WorkFile &work);

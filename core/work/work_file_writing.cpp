@@ -190,38 +190,55 @@ std::string makeWorkFileName(std::string_view graphBaseName)
 
 void copyStateToWork(const DigitizerState &state, WorkFile &work)
 {
-    work.x0.position = state.refX0Pos;
-    work.x1.position = state.refX1Pos;
-    work.y0.position = state.refY0Pos;
-    work.y1.position = state.refY1Pos;
-    work.x0.point = state.refX0Point;
-    work.x1.point = state.refX1Point;
-    work.y0.point = state.refY0Point;
-    work.y1.point = state.refY1Point;
     work.xFormatIndex = state.xFormatIndex;
     work.yFormatIndex = state.yFormatIndex;
     work.lineNumber = state.lineNumber;
     work.pointsFileName = state.pointsFileName;
     work.pdfPage = state.graphPage;
     work.pdfDpi = state.graphDpi;
-    work.planePoints = state.planePoints;
 }
 
 void copyWorkToState(const WorkFile &work, DigitizerState &state)
 {
-    state.refX0Pos = work.x0.position;
-    state.refX1Pos = work.x1.position;
-    state.refY0Pos = work.y0.position;
-    state.refY1Pos = work.y1.position;
-    state.refX0Point = work.x0.point;
-    state.refX1Point = work.x1.point;
-    state.refY0Point = work.y0.point;
-    state.refY1Point = work.y1.point;
     state.xFormatIndex = work.xFormatIndex;
     state.yFormatIndex = work.yFormatIndex;
     state.lineNumber = work.lineNumber;
     state.pointsFileName = work.pointsFileName;
-    state.planePoints = work.planePoints;
+}
+
+void copyCalibrationToWork(const CalibrationSetting &calibration, WorkFile &work)
+{
+    const AxisReferences &r = calibration.references;
+    work.x0 = {r.x0Pos, r.x0Point, calibration.texts.x0};
+    work.x1 = {r.x1Pos, r.x1Point, calibration.texts.x1};
+    work.y0 = {r.y0Pos, r.y0Point, calibration.texts.y0};
+    work.y1 = {r.y1Pos, r.y1Point, calibration.texts.y1};
+    work.logX = calibration.xAxisMode;
+    work.logY = calibration.yAxisMode;
+    work.tiltedAxes = calibration.tiltedAxes;
+    work.perspective = calibration.perspective;
+    work.planePoints = calibration.planePoints;
+    work.panelLocked = calibration.locked;
+}
+
+CalibrationSetting calibrationOfWork(const WorkFile &work, char decimalSeparator)
+{
+    CalibrationSetting calibration;
+    calibration.references = {work.x0.position, work.x1.position, work.y0.position,
+                              work.y1.position, work.x0.point,    work.x1.point,
+                              work.y0.point,    work.y1.point};
+    calibration.assigned = {work.x0.position != 0, work.x1.position != 0, work.y0.position != 0,
+                            work.y1.position != 0};
+    calibration.texts = {work.x0.typedText, work.x1.typedText, work.y0.typedText,
+                         work.y1.typedText};
+    calibration.xAxisMode = work.logX;
+    calibration.yAxisMode = work.logY;
+    calibration.tiltedAxes = work.tiltedAxes;
+    calibration.perspective = work.perspective;
+    calibration.planePoints = work.planePoints;
+    calibration.locked = work.panelLocked;
+    calibration.decimalSeparator = decimalSeparator;
+    return calibration;
 }
 
 std::string workLineText(const WorkLine &line)

@@ -9,17 +9,12 @@ namespace tarlen::testing {
 
 void calibrateSampleGraph(DigitizerWindow &form)
 {
-    DigitizerState &state = form.state();
-    state.refX0Pos = 1320;
-    state.refX1Pos = 6870;
-    state.refY0Pos = 4170;
-    state.refY1Pos = 450;
-    // The whole points of the presses a user makes on the axes' ends.
-    state.refX0Point = {1320, 4170};
-    state.refX1Point = {6870, 4170};
-    state.refY0Point = {1320, 4170};
-    state.refY1Point = {1320, 450};
-    state.assigned = {true, true, true, true};
+    // The presses a user makes on the axes' ends, each assigned by its button.
+    CalibrationSession &session = form.calibration();
+    session.assign(ReferenceName::X0, {1320, 4170});
+    session.assign(ReferenceName::X1, {6870, 4170});
+    session.assign(ReferenceName::Y0, {1320, 4170});
+    session.assign(ReferenceName::Y1, {1320, 450});
     const MainWindowControls &c = form.controls();
     c.x0ValueBox->setText(QStringLiteral("10"));
     c.x1ValueBox->setText(QStringLiteral("60"));

@@ -407,12 +407,9 @@ void AutomaticExtraction::place()
             return;
         }
         // The x of a position as a press there reads it, with the calibration in force.
-        const DigitizerState &state = form_.state();
-        const MainWindowControls &c = form_.controls();
-        const char separator = form_.platform().decimalSeparator();
         points = placeAtRealXSteps(found_->points, *settings.realXStep, [&](PicturePoint p) {
-            const PointReadout r = readOutPoint(c, state, separator, float(p.x * kTwipsPerPixel),
-                                                float(p.y * kTwipsPerPixel));
+            const PointReadout r =
+                readOutPoint(form_, float(p.x * kTwipsPerPixel), float(p.y * kTwipsPerPixel));
             return r.real.x ? std::optional<double>(r.real.x->value) : std::nullopt;
         });
     } else {
@@ -454,7 +451,7 @@ QString AutomaticExtraction::whereOnCanvas(PicturePoint p)
     const float y = float(p.y * kTwipsPerPixel);
     const char separator = form_.platform().decimalSeparator();
     readPatternOptions(form_.controls(), form_.state());
-    const PointReadout r = readOutPoint(form_.controls(), form_.state(), separator, x, y);
+    const PointReadout r = readOutPoint(form_, x, y);
     if (r.real.x && r.real.y && std::isfinite(r.real.x->value) && std::isfinite(r.real.y->value))
         return QStringLiteral("x = %1, y = %2")
             .arg(QString::fromStdString(r.xText).trimmed(),
@@ -602,11 +599,10 @@ bool addPointBatch(MainWindow &form, const std::vector<QPointF> &pixels)
     texts.reserve(pixels.size());
     for (const QPointF &p : pixels) {
         const CanvasPoint at{float(p.x() * kTwipsPerPixel), float(p.y() * kTwipsPerPixel)};
-        const PointReadout r = readOutPoint(c, state, platform.decimalSeparator(), at.x, at.y);
+        const PointReadout r = readOutPoint(form, at.x, at.y);
         // One point without values keeps the whole batch out.
         if (!pointHasValues(form, parent, refused, r))
             return false;
-        state.keepTypedValues(r.typed);
         texts.emplace_back(r.xText, r.yText);
         positions.push_back(at);
     }
@@ -626,8 +622,6 @@ bool addPointBatch(MainWindow &form, const std::vector<QPointF> &pixels)
     }
     c.realXBox->setText(QString::fromStdString(texts.back().first));
     c.realYBox->setText(QString::fromStdString(texts.back().second));
-    state.pointCount = static_cast<std::int16_t>(std::min<std::size_t>(
-        std::size_t(state.pointCount) + texts.size(), std::numeric_limits<std::int16_t>::max()));
     return true;
 }
 
@@ -636,15 +630,10 @@ bool withdrawLastPointBatch(MainWindow &form)
     Platform &platform = form.platform();
     QWidget *parent = QApplication::activeWindow() ? QApplication::activeWindow() : &form.widget();
     PointRecorder &recorder = *form.links().recorder;
-    const std::size_t before = recorder.points().size();
     const BatchWithdrawalOutcome outcome = recorder.withdrawLastBatch();
     switch (outcome.result) {
-    case BatchWithdrawal::Withdrawn: {
-        const std::size_t taken = before - recorder.points().size();
-        form.state().pointCount = static_cast<std::int16_t>(
-            std::max<long long>(0, (long long)form.state().pointCount - (long long)taken));
+    case BatchWithdrawal::Withdrawn:
         return true;
-    }
     case BatchWithdrawal::NoBatch:
         platform.showMessage(parent, QStringLiteral("Otomatik Çıkarım"),
                              QStringLiteral("Geri alınacak eklenmiş nokta yok."),

@@ -20,6 +20,7 @@
 #include "ui/modules/adapter_modules.h"
 #include "ui/platform/file_name_bytes.h"
 #include "ui/platform/platform.h"
+#include "ui/session/calibration_session.h"
 #include "ui/windows/work_progress_window.h"
 
 #include <QCheckBox>
@@ -29,6 +30,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStringList>
 #include <algorithm>
 #include <array>
@@ -149,7 +151,7 @@ private:
     // One reference as it stands: its canvas position, its typed value and its axis's rule.
     struct ReferenceInPlace {
         CanvasPoint point;
-        QString value;
+        std::string value;
         bool logarithmic = false;
         bool operator==(const ReferenceInPlace &) const = default;
     };
@@ -183,14 +185,13 @@ void AxesRecognition::noteMove(Qt::MouseButtons, Qt::KeyboardModifiers, float xT
 
 std::array<AxesRecognition::ReferenceInPlace, 4> AxesRecognition::referencesInPlace() const
 {
-    const DigitizerState &s = form_.state();
-    const MainWindowControls &c = form_.controls();
-    const bool xLog = c.xLogarithmicBox->isChecked();
-    const bool yLog = c.yLogarithmicBox->isChecked();
-    return {ReferenceInPlace{s.refX0Point, c.x0ValueBox->text(), xLog},
-            ReferenceInPlace{s.refX1Point, c.x1ValueBox->text(), xLog},
-            ReferenceInPlace{s.refY0Point, c.y0ValueBox->text(), yLog},
-            ReferenceInPlace{s.refY1Point, c.y1ValueBox->text(), yLog}};
+    const CalibrationSetting &s = form_.calibration().setting();
+    const bool xLog = s.xAxisMode == 1;
+    const bool yLog = s.yAxisMode == 1;
+    return {ReferenceInPlace{s.references.x0Point, s.texts.x0, xLog},
+            ReferenceInPlace{s.references.x1Point, s.texts.x1, xLog},
+            ReferenceInPlace{s.references.y0Point, s.texts.y0, yLog},
+            ReferenceInPlace{s.references.y1Point, s.texts.y1, yLog}};
 }
 
 void AxesRecognition::noteReferencesRead(const AxesReadout &readout)
@@ -204,7 +205,7 @@ void AxesRecognition::noteReferencesRead(const AxesReadout &readout)
 // Whether an assigned reference is not as the last reading left it: the user set or changed it.
 bool AxesRecognition::calibratedByHand() const
 {
-    const AssignedReferences &a = form_.state().assigned;
+    const AssignedReferences &a = form_.calibration().setting().assigned;
     const std::array<bool, 4> assigned{a.x0, a.x1, a.y0, a.y1};
     const std::array<ReferenceInPlace, 4> now = referencesInPlace();
     for (std::size_t i = 0; i < now.size(); ++i)
@@ -225,7 +226,7 @@ void AxesRecognition::start()
 {
     const MainWindowControls &c = form_.controls();
     Platform &platform = form_.platform();
-    if (!c.x0AssignButton->isEnabled()) {
+    if (form_.calibration().setting().locked) {
         platform.showMessage(&form_.widget(), QString::fromUtf8(kTitle),
                              QStringLiteral("Eksenler okunmadı: kalibrasyon kilitli. Yeniden "
                                             "kalibre etmek için önce \"Farklı Eksen\"e basınız."),
@@ -326,50 +327,63 @@ void AxesRecognition::finished(const AxesReadout &readout)
 
 void AxesRecognition::apply(const AxesReadout &readout)
 {
-    DigitizerState &state = form_.state();
     const MainWindowControls &c = form_.controls();
     const char separator = form_.platform().decimalSeparator();
-    // A reference as its assign button sets it, at the tick's position with its fraction.
-    auto assign = [&](QLabel *label, float DigitizerState::*position,
-                      CanvasPoint DigitizerState::*point, bool isX, PicturePoint at) {
-        const CanvasPoint twips{float(at.x * kTwipsPerPixel), float(at.y * kTwipsPerPixel)};
-        state.*position = isX ? twips.x : twips.y;
-        state.*point = twips;
-        label->setText(QString::fromStdString(generalNumberText(state.*position, separator)));
-        showPositionWhole(*label);
+    // The axes read set the references and values as the assign buttons and typed values would,
+    // each tick at its position with its fraction; the boxes then show the values' texts.
+    CalibrationSetting setting = form_.calibration().setting();
+    auto valueText = [&](double value) { return generalNumberText(float(value), separator); };
+    auto twipsOf = [](PicturePoint at) {
+        return CanvasPoint{float(at.x * kTwipsPerPixel), float(at.y * kTwipsPerPixel)};
     };
-    auto valueText = [&](double value) {
-        return QString::fromStdString(generalNumberText(float(value), separator));
-    };
+    AxisReferences &r = setting.references;
     QStringList unread;
     bool tilted = false;
     if (const std::optional<AxisCalibration> &x = readout.x.calibration) {
-        assign(c.x0Label, &DigitizerState::refX0Pos, &DigitizerState::refX0Point, true, x->first);
-        assign(c.x1Label, &DigitizerState::refX1Pos, &DigitizerState::refX1Point, true, x->second);
-        state.assigned.x0 = state.assigned.x1 = true;
-        c.x0ValueBox->setText(valueText(x->firstValue));
-        c.x1ValueBox->setText(valueText(x->secondValue));
-        c.xLogarithmicBox->setChecked(x->rule == AxisRule::Logarithmic);
+        r.x0Point = twipsOf(x->first);
+        r.x1Point = twipsOf(x->second);
+        r.x0Pos = r.x0Point.x;
+        r.x1Pos = r.x1Point.x;
+        setting.assigned.x0 = setting.assigned.x1 = true;
+        setting.texts.x0 = valueText(x->firstValue);
+        setting.texts.x1 = valueText(x->secondValue);
+        setting.xAxisMode = x->rule == AxisRule::Logarithmic ? 1 : 0;
+        showReferencePosition(*c.x0Label, r.x0Pos, separator);
+        showReferencePosition(*c.x1Label, r.x1Pos, separator);
         tilted = tilted || std::abs(readout.x.line->turnDegrees()) > kTiltedDegrees;
     } else {
         unread << QStringLiteral("x ekseni okunmadı: %1.").arg(reasonText(readout.x));
     }
     if (const std::optional<AxisCalibration> &y = readout.y.calibration) {
         // y0 is the lower reference, y1 the upper one.
-        assign(c.y0Label, &DigitizerState::refY0Pos, &DigitizerState::refY0Point, false, y->second);
-        assign(c.y1Label, &DigitizerState::refY1Pos, &DigitizerState::refY1Point, false, y->first);
-        state.assigned.y0 = state.assigned.y1 = true;
-        c.y0ValueBox->setText(valueText(y->secondValue));
-        c.y1ValueBox->setText(valueText(y->firstValue));
-        c.yLogarithmicBox->setChecked(y->rule == AxisRule::Logarithmic);
+        r.y0Point = twipsOf(y->second);
+        r.y1Point = twipsOf(y->first);
+        r.y0Pos = r.y0Point.y;
+        r.y1Pos = r.y1Point.y;
+        setting.assigned.y0 = setting.assigned.y1 = true;
+        setting.texts.y0 = valueText(y->secondValue);
+        setting.texts.y1 = valueText(y->firstValue);
+        setting.yAxisMode = y->rule == AxisRule::Logarithmic ? 1 : 0;
+        showReferencePosition(*c.y0Label, r.y0Pos, separator);
+        showReferencePosition(*c.y1Label, r.y1Pos, separator);
         tilted = tilted || std::abs(readout.y.line->turnDegrees()) > kTiltedDegrees;
     } else {
         unread << QStringLiteral("y ekseni okunmadı: %1.").arg(reasonText(readout.y));
     }
     if (readout.x.calibration || readout.y.calibration) {
-        c.tiltedAxesBox->setChecked(tilted);
-        c.showScaleBox->setChecked(true);
-        showCalibrationScale(form_);
+        setting.tiltedAxes = tilted;
+        setting.decimalSeparator = separator;
+        // The grid is shown with the calibration read, drawn once: by the change below, or
+        // here when the reading changed nothing.
+        const bool scaleShown = c.showScaleBox->isChecked();
+        {
+            const QSignalBlocker quiet(c.showScaleBox);
+            c.showScaleBox->setChecked(true);
+        }
+        const bool changes = setting != form_.calibration().setting();
+        form_.calibration().set(std::move(setting));
+        if (!changes && !scaleShown)
+            showCalibrationScale(form_);
         noteCalibrationRead(form_);
         keepDigitsOfCalibration(form_);
     }

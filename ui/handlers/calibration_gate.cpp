@@ -2,9 +2,9 @@
 
 #include "core/calibration/calibration_check.h"
 #include "core/calibration/plane_calibration.h"
+#include "ui/handlers/calibration_binding.h"
 #include "ui/handlers/main_window.h"
 #include "ui/handlers/plane_points.h"
-#include "ui/handlers/position_readout.h"
 #include "ui/platform/platform.h"
 
 #include <QString>
@@ -14,14 +14,11 @@ namespace tarlen {
 
 bool calibrationGivesValues(MainWindow &form, QWidget *parent, const QString &refused)
 {
-    const ReferenceBoxTexts texts = readReferenceBoxes(form.controls());
-    const CalibrationInputs inputs =
-        calibrationInputs(form.controls(), texts, form.platform().decimalSeparator());
-    if (inputs.perspective) {
+    const Calibration &calibration = currentCalibration(form);
+    if (calibration.setting().perspective) {
         // "Perspektif" reads through the plane points alone: the four references play no part.
-        const std::vector<PlanePoint> &points = form.state().planePoints;
-        const PlaneCalibrationOutcome plane =
-            planeCalibration(points, inputs.xAxisMode, inputs.yAxisMode, inputs.decimalSeparator);
+        const std::vector<PlanePoint> &points = calibration.setting().planePoints;
+        const PlaneCalibrationOutcome &plane = calibration.plane();
         if (plane.calibration)
             return true;
         form.platform().showMessage(
@@ -30,8 +27,7 @@ bool calibrationGivesValues(MainWindow &form, QWidget *parent, const QString &re
             MessageIcon::Exclamation);
         return false;
     }
-    const std::vector<CalibrationProblem> problems =
-        calibrationProblems(form.state().references(), form.state().assigned, inputs);
+    const std::vector<CalibrationProblem> problems = referenceProblems(calibration);
     if (problems.empty())
         return true;
     form.platform().showMessage(

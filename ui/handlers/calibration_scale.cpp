@@ -2,14 +2,12 @@
 
 #include "core/calibration/calibration_grid.h"
 #include "ui/canvas/graph_canvas.h"
+#include "ui/handlers/calibration_binding.h"
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"
-#include "ui/handlers/position_readout.h"
-#include "ui/platform/platform.h"
+#include "ui/session/calibration_session.h"
 
 #include <QCheckBox>
-#include <QLineEdit>
-#include <QPushButton>
 
 namespace tarlen {
 
@@ -22,13 +20,10 @@ void showCalibrationScale(MainWindow &form)
         canvas.setOverlayLines({});
         return;
     }
-    const ReferenceBoxTexts texts = readReferenceBoxes(c);
-    const CalibrationInputs inputs =
-        calibrationInputs(c, texts, form.platform().decimalSeparator());
     // A picture pixel past each edge, so that at any zoom a line reaches the view's edge rows.
     const QRectF view = canvas.visibleTwips().adjusted(-15, -15, 15, 15);
     const CalibrationGrid grid = calibrationGrid(
-        form.state(), inputs, {view.left(), view.top(), view.right(), view.bottom()});
+        currentCalibration(form), {view.left(), view.top(), view.right(), view.bottom()});
     QVector<QLineF> lines;
     for (const auto *axis : {&grid.xLines, &grid.yLines})
         for (const GridLine &line : *axis)
@@ -41,13 +36,9 @@ void connectCalibrationScale(MainWindow &form)
     const MainWindowControls &c = form.controls();
     QWidget *window = &form.widget();
     const auto show = [&form] { showCalibrationScale(form); };
-    // Whatever the grid depends on: the references, their values, the axis kinds and the view.
-    for (QPushButton *assign : c.assignButtons())
-        QObject::connect(assign, &QPushButton::clicked, window, show);
-    for (QLineEdit *box : {c.x0ValueBox, c.y0ValueBox, c.x1ValueBox, c.y1ValueBox})
-        QObject::connect(box, &QLineEdit::textChanged, window, show);
-    for (QCheckBox *box : {c.xLogarithmicBox, c.yLogarithmicBox, c.tiltedAxesBox, c.showScaleBox})
-        QObject::connect(box, &QCheckBox::stateChanged, window, show);
+    // Whatever the grid depends on: the calibration, once per change, and the view.
+    QObject::connect(&form.calibration(), &CalibrationSession::changed, window, show);
+    QObject::connect(c.showScaleBox, &QCheckBox::stateChanged, window, show);
     QObject::connect(c.canvas, &GraphCanvas::viewChanged, window, show);
 }
 

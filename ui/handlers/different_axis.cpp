@@ -1,5 +1,6 @@
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"
+#include "ui/session/calibration_session.h"
 #include "ui/windows/different_axis_window.h"
 
 #include <QPushButton>
@@ -13,8 +14,7 @@ namespace {
 // notice beside it. The line, its file and every reference stay as they are.
 void unlockForDifferentAxis(MainWindow &form)
 {
-    for (QWidget *control : form.controls().visibleCalibrationPanel())
-        control->setEnabled(true);
+    form.calibration().setLocked(false);
     // Shown once the panel stands as the user will use it, so that it opens clear of it.
     form.windows().show(SecondaryWindow::DifferentAxisWindow);
 }

@@ -9,11 +9,11 @@
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"
 #include "ui/handlers/picture_reading.h"
-#include "ui/handlers/plane_points.h"
 #include "ui/handlers/work_continuity.h"
 #include "ui/modules/adapter_modules.h"
 #include "ui/platform/file_name_bytes.h"
 #include "ui/platform/platform.h"
+#include "ui/session/calibration_session.h"
 #include "ui/windows/page_choice_window.h"
 #include "ui/windows/values_window.h"
 
@@ -82,27 +82,29 @@ void blankCalibrationEntry(MainWindow &form)
 {
     const MainWindowControls &c = form.controls();
     form.state().lineNumber = 0;
-    form.state().assigned = {};
     c.lineNumberLabel->setText(QStringLiteral("0"));
     // The values window is created hidden when missing; its list keeps its lines.
     if (ValuesWindow *values = form.windows().window<ValuesWindow>(SecondaryWindow::ValuesWindow))
         values->clearDrawingSurface();
-    for (QLineEdit *box :
-         {c.x0ValueBox, c.y0ValueBox, c.x1ValueBox, c.y1ValueBox, c.realXBox, c.realYBox})
+    // Blank boxes, linear upright axes, no plane points (they belong to the picture they were
+    // marked on), open to change; the positions stay, none counting as assigned.
+    form.calibration().change([](CalibrationSetting &s) {
+        s.assigned = {};
+        s.texts = {};
+        s.xAxisMode = s.yAxisMode = 0;
+        s.tiltedAxes = false;
+        s.perspective = false;
+        s.planePoints.clear();
+        s.locked = false;
+    });
+    for (QLineEdit *box : {c.realXBox, c.realYBox})
         box->clear();
+    for (QWidget *control : c.visibleCalibrationPanel())
+        control->setEnabled(true);
     c.x0Label->setText(QStringLiteral("x0"));
     c.y0Label->setText(QStringLiteral("y0"));
     c.x1Label->setText(QStringLiteral("xL"));
     c.y1Label->setText(QStringLiteral("yL"));
-    c.xLogarithmicBox->setChecked(false);
-    c.yLogarithmicBox->setChecked(false);
-    c.tiltedAxesBox->setChecked(false);
-    // Plane points belong to the picture they were marked on.
-    form.state().planePoints.clear();
-    c.perspectiveBox->setChecked(false);
-    showPlanePoints(form);
-    for (QWidget *control : c.visibleCalibrationPanel())
-        control->setEnabled(true);
 }
 
 } // namespace

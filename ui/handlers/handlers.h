@@ -6,6 +6,7 @@ class MainWindow;
 
 // Each subsystem connects its own handlers to the main window's controls, and registers the
 // factories of the secondary windows it uses. The main window calls them once, in this order.
+void connectCalibrationBinding(MainWindow &form);
 void connectPointCapture(MainWindow &form);
 void connectLiveReadout(MainWindow &form);
 void connectCanvasZoom(MainWindow &form);
@@ -28,6 +29,7 @@ void connectWindowPlacement(MainWindow &form);
 
 inline void connectSubsystemHandlers(MainWindow &form)
 {
+    connectCalibrationBinding(form); // first: the others read what the controls wrote
     connectWindowPlacement(form);
     connectPointCapture(form);
     connectLiveReadout(form);

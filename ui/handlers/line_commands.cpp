@@ -6,9 +6,9 @@
 #include "ui/handlers/main_window.h"
 #include "ui/handlers/point_capture.h"
 #include "ui/handlers/point_recorder.h"
-#include "ui/handlers/position_readout.h"
 #include "ui/platform/file_name_bytes.h"
 #include "ui/platform/platform.h"
+#include "ui/session/calibration_session.h"
 #include "ui/windows/values_window.h"
 
 #include <QCheckBox>
@@ -41,13 +41,10 @@ void startNextLine(MainWindow &form)
         return;
 
     // Every point of the line uses the same references; the panel's contents stay as they are.
-    for (QWidget *control : c.calibrationPanel())
-        control->setEnabled(false);
+    form.calibration().setLocked(true);
     ++state.lineNumber;
     c.lineNumberLabel->setText(QString::number(state.lineNumber));
     state.pointsFileName = makePointsFileName(state.graphBaseName, state.lineNumber);
-    const ReferenceBoxTexts texts = readReferenceBoxes(c);
-    state.keepTypedValues(typedValues(texts.view(), form.platform().decimalSeparator()));
     if (const auto colour = ValuesWindow::lineColor(state.lineNumber))
         setValuesListColor(form, *colour);
     c.pointsFileLabel->setText(shownText(state.pointsFileName));

@@ -107,8 +107,7 @@ void LiveReadout::mouseMoved(Qt::MouseButtons, Qt::KeyboardModifiers, float x, f
 
     runStep([&] {
         readPatternOptions(c, state);
-        const PointReadout readout = readOutPoint(c, state, separator, x, y);
-        state.keepTypedValues(readout.typed);
+        const PointReadout readout = readOutPoint(form_, x, y);
         showText(*c.realXBox, latin1(readout.xText));
         showText(*c.realYBox, latin1(readout.yText));
     });

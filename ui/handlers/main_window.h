@@ -9,17 +9,21 @@ class QWidget;
 
 namespace tarlen {
 
+class CalibrationSession;
 class Platform;
 
 // What the handlers of every subsystem see of the main window: its widget, the one state of
-// the run, the platform, the controls by name, the registry of the secondary windows and the
-// handlers that other handlers call.
+// the run and its calibration, the platform, the controls by name, the registry of the secondary
+// windows and the handlers that other handlers call.
 class MainWindow {
 public:
     virtual QWidget &widget() = 0;
     virtual const QWidget &widget() const = 0;
     virtual DigitizerState &state() = 0;
     virtual const DigitizerState &state() const = 0;
+    // The calibration of the run: what converts a position, written by the calibration controls.
+    virtual CalibrationSession &calibration() = 0;
+    virtual const CalibrationSession &calibration() const = 0;
     virtual Platform &platform() const = 0;
     virtual const MainWindowControls &controls() const = 0;
     virtual SecondaryWindows &windows() = 0;

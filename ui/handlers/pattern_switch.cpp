@@ -1,8 +1,8 @@
 #include "ui/handlers/pattern_switch.h"
 
 #include "core/calibration/kept_digits.h"
+#include "ui/handlers/calibration_binding.h"
 #include "ui/handlers/main_window.h"
-#include "ui/handlers/position_readout.h"
 #include "ui/platform/platform.h"
 
 #include <QCheckBox>
@@ -18,28 +18,19 @@ namespace tarlen {
 
 namespace {
 
-// One axis's calibration controls and its pattern.
+// One axis's pattern options and its pattern.
 struct AxisControls {
-    const char *name;
-    QLineEdit *MainWindowControls::*firstBox;
-    QLineEdit *MainWindowControls::*secondBox;
-    QCheckBox *MainWindowControls::*logBox;
+    bool isX;
     QRadioButton *MainWindowControls::*options[3];
     NumberFormatIndex DigitizerState::*index;
 };
 
 constexpr AxisControls kAxes[] = {
-    {"x",
-     &MainWindowControls::x0ValueBox,
-     &MainWindowControls::x1ValueBox,
-     &MainWindowControls::xLogarithmicBox,
+    {true,
      {&MainWindowControls::xOneDecimalOption, &MainWindowControls::xFourDecimalsOption,
       &MainWindowControls::xScientificOption},
      &DigitizerState::xFormatIndex},
-    {"y",
-     &MainWindowControls::y0ValueBox,
-     &MainWindowControls::y1ValueBox,
-     &MainWindowControls::yLogarithmicBox,
+    {false,
      {&MainWindowControls::yOneDecimalOption, &MainWindowControls::yFourDecimalsOption,
       &MainWindowControls::yScientificOption},
      &DigitizerState::yFormatIndex},
@@ -79,12 +70,11 @@ public:
 
     AxisCalibration calibrationOf(const AxisControls &axis) const
     {
-        const MainWindowControls &c = form_.controls();
-        const char separator = form_.platform().decimalSeparator();
-        const std::string first = (c.*axis.firstBox)->text().toStdString();
-        const std::string second = (c.*axis.secondBox)->text().toStdString();
-        const TypedValues typed = typedValues({first, second, {}, {}}, separator);
-        return {typed.x0, typed.x1, axisModeOf(*(c.*axis.logBox))};
+        const Calibration &calibration = currentCalibration(form_);
+        const TypedValues &typed = calibration.typed();
+        const CalibrationSetting &s = calibration.setting();
+        return axis.isX ? AxisCalibration{typed.x0, typed.x1, s.xAxisMode}
+                        : AxisCalibration{typed.y0, typed.y1, s.yAxisMode};
     }
 
     void judge()

@@ -3,13 +3,14 @@
 #include "core/calibration/plane_calibration.h"
 #include "core/numbers/general_number_text.h"
 #include "ui/canvas/graph_canvas.h"
-#include "ui/handlers/calibration_scale.h"
+#include "ui/handlers/calibration_binding.h"
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"
 #include "ui/handlers/main_window_controls.h"
 #include "ui/handlers/position_readout.h"
 #include "ui/look/window_keys.h"
 #include "ui/platform/platform.h"
+#include "ui/session/calibration_session.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -91,7 +92,7 @@ namespace {
 void addPlanePoint(MainWindow &form)
 {
     const MainWindowControls &c = form.controls();
-    DigitizerState &state = form.state();
+    const DigitizerState &state = form.state();
     const QString x = c.planeXBox->text().trimmed();
     const QString y = c.planeYBox->text().trimmed();
     if (x.isEmpty() || y.isEmpty()) {
@@ -99,24 +100,24 @@ void addPlanePoint(MainWindow &form)
         return;
     }
     // Every pending x field holds the last press's x and every pending y field its y.
-    state.planePoints.push_back(
-        {{state.pendingX0, state.pendingY0}, x.toStdString(), y.toStdString()});
+    const PlanePoint point{{state.pendingX0, state.pendingY0}, x.toStdString(), y.toStdString()};
     c.planeXBox->clear();
     c.planeYBox->clear();
-    showPlanePoints(form);
+    form.calibration().change([&point](CalibrationSetting &s) { s.planePoints.push_back(point); });
 }
 
 void removePlanePoint(MainWindow &form)
 {
-    DigitizerState &state = form.state();
-    if (state.planePoints.empty())
-        return;
     const int selected = form.controls().planePointsList->currentRow();
-    const auto at = selected >= 0 && selected < static_cast<int>(state.planePoints.size())
-                        ? state.planePoints.begin() + selected
-                        : state.planePoints.end() - 1;
-    state.planePoints.erase(at);
-    showPlanePoints(form);
+    form.calibration().change([selected](CalibrationSetting &s) {
+        std::vector<PlanePoint> &points = s.planePoints;
+        if (points.empty())
+            return;
+        const auto at = selected >= 0 && selected < static_cast<int>(points.size())
+                            ? points.begin() + selected
+                            : points.end() - 1;
+        points.erase(at);
+    });
 }
 
 } // namespace
@@ -124,9 +125,11 @@ void removePlanePoint(MainWindow &form)
 void showPlanePoints(MainWindow &form)
 {
     const MainWindowControls &c = form.controls();
-    const DigitizerState &state = form.state();
-    const char separator = form.platform().decimalSeparator();
-    const bool opening = c.perspectiveBox->isChecked() && c.planePointsFrame->isHidden();
+    const Calibration &calibration = currentCalibration(form);
+    const std::vector<PlanePoint> &points = calibration.setting().planePoints;
+    const char separator = calibration.setting().decimalSeparator;
+    const bool perspective = calibration.setting().perspective;
+    const bool opening = perspective && c.planePointsFrame->isHidden();
     if (opening) {
         // At the main window's right edge, level with the canvas's top, or under the box
         // where it would cover it.
@@ -139,13 +142,11 @@ void showPlanePoints(MainWindow &form)
         const QPoint corner = window.mapToGlobal(at.topLeft());
         c.planePointsFrame->move(std::max(corner.x(), 0), std::max(corner.y(), 0));
     }
-    c.planePointsFrame->setVisible(c.perspectiveBox->isChecked());
-    const PlaneCalibrationOutcome outcome =
-        planeCalibration(state.planePoints, axisModeOf(*c.xLogarithmicBox),
-                         axisModeOf(*c.yLogarithmicBox), separator);
+    c.planePointsFrame->setVisible(perspective);
+    const PlaneCalibrationOutcome &outcome = calibration.plane();
     c.planePointsList->clear();
-    for (std::size_t i = 0; i < state.planePoints.size(); ++i) {
-        const PlanePoint &point = state.planePoints[i];
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const PlanePoint &point = points[i];
         QString row =
             QStringLiteral("%1. x=%2 y=%3")
                 .arg(i + 1)
@@ -163,11 +164,10 @@ void showPlanePoints(MainWindow &form)
                 .arg(pixelsText(*std::max_element(r.begin(), r.end()), separator)));
         palette.setColor(QPalette::WindowText, QColor(0, 128, 0));
     } else {
-        c.planeFitLabel->setText(planeRefusalText(outcome, state.planePoints.size()));
+        c.planeFitLabel->setText(planeRefusalText(outcome, points.size()));
         palette.setColor(QPalette::WindowText, QColor(255, 0, 0));
     }
     c.planeFitLabel->setPalette(palette);
-    showCalibrationScale(form);
 }
 
 void connectPlanePoints(MainWindow &form)
@@ -185,9 +185,9 @@ void connectPlanePoints(MainWindow &form)
                      [&form] { addPlanePoint(form); });
     QObject::connect(c.removePlanePointButton, &QPushButton::clicked, window,
                      [&form] { removePlanePoint(form); });
-    // The fit is in log10 units on a logarithmic axis: a log box refits it.
-    for (QCheckBox *box : {c.perspectiveBox, c.xLogarithmicBox, c.yLogarithmicBox})
-        QObject::connect(box, &QCheckBox::stateChanged, window, [&form] { showPlanePoints(form); });
+    // The points, their fit and the frame follow the calibration (a log box refits the plane).
+    QObject::connect(&form.calibration(), &CalibrationSession::changed, window,
+                     [&form] { showPlanePoints(form); });
 }
 
 } // namespace tarlen

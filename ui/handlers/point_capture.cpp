@@ -17,7 +17,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <limits>
 
 namespace tarlen {
 
@@ -29,7 +28,6 @@ void pressOnCanvas(MainWindow &form, float x, float y)
 {
     DigitizerState &state = form.state();
     const MainWindowControls &c = form.controls();
-    const char separator = form.platform().decimalSeparator();
 
     state.pendingX0 = x;
     state.pendingX1 = x;
@@ -45,8 +43,7 @@ void pressOnCanvas(MainWindow &form, float x, float y)
     // graph's: a point taken on the other picture must not go into them.
     const bool unconfirmed = state.lineNumber > 0 && pictureAwaitsConfirmation(form);
 
-    const PointReadout readout = readOutPoint(c, state, separator, x, y);
-    state.keepTypedValues(readout.typed);
+    const PointReadout readout = readOutPoint(form, x, y);
     const std::string &xText = readout.xText;
     const std::string &yText = readout.yText;
 
@@ -81,9 +78,6 @@ void pressOnCanvas(MainWindow &form, float x, float y)
     const WorkMarkerStyle style{state.symbolKind, state.symbolSize, state.markerColor};
     const IoStatus written =
         form.links().recorder->recordPress(state.lineNumber, {x, y}, style, drawn, xText, yText);
-    // The state's 16-bit counter stops at its top; the list's numbering goes on in the recorder.
-    if (state.pointCount < std::numeric_limits<std::int16_t>::max())
-        ++state.pointCount;
     if (!written) {
         // The point is listed struck out, and the user learns at once that the file lacks it.
         form.platform().showMessage(

@@ -1,19 +1,13 @@
 #include "ui/handlers/position_readout.h"
 
 #include "core/calibration/number_format.h"
-#include "ui/handlers/main_window_controls.h"
+#include "ui/handlers/calibration_binding.h"
+#include "ui/handlers/main_window.h"
 
 #include <QCheckBox>
-#include <QLineEdit>
 #include <QRadioButton>
 
 namespace tarlen {
-
-ReferenceBoxTexts readReferenceBoxes(const MainWindowControls &controls)
-{
-    return {controls.x0ValueBox->text().toStdString(), controls.x1ValueBox->text().toStdString(),
-            controls.y0ValueBox->text().toStdString(), controls.y1ValueBox->text().toStdString()};
-}
 
 int axisModeOf(const QCheckBox &box)
 {
@@ -38,24 +32,10 @@ void readPatternOptions(const MainWindowControls &c, DigitizerState &state)
                          c.yScientificOption->isChecked(), state.yFormatIndex);
 }
 
-CalibrationInputs calibrationInputs(const MainWindowControls &c, const ReferenceBoxTexts &texts,
-                                    char decimalSeparator)
+PointReadout readOutPoint(MainWindow &form, float x, float y)
 {
-    return {
-        .texts = texts.view(),
-        .xAxisMode = axisModeOf(*c.xLogarithmicBox),
-        .yAxisMode = axisModeOf(*c.yLogarithmicBox),
-        .decimalSeparator = decimalSeparator,
-        .tiltedAxes = c.tiltedAxesBox->isChecked(),
-        .perspective = c.perspectiveBox->isChecked(),
-    };
-}
-
-PointReadout readOutPoint(const MainWindowControls &c, const DigitizerState &state,
-                          char decimalSeparator, float x, float y)
-{
-    const ReferenceBoxTexts texts = readReferenceBoxes(c);
-    return readOutPoint(state, calibrationInputs(c, texts, decimalSeparator), x, y);
+    const DigitizerState &state = form.state();
+    return readOutPoint(currentCalibration(form), state.xFormatIndex, state.yFormatIndex, x, y);
 }
 
 } // namespace tarlen

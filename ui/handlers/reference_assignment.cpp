@@ -5,6 +5,7 @@
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"
 #include "ui/platform/platform.h"
+#include "ui/session/calibration_session.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -14,30 +15,34 @@ namespace tarlen {
 
 namespace {
 
-// One assign button: the label that shows the position, the pending field it takes, the
-// reference position it sets and the reference's whole canvas position, kept for tilted axes.
+// One assign button: the label that shows the position and the reference it sets.
 struct AssignButton {
     QPushButton *MainWindowControls::*button;
     QLabel *MainWindowControls::*label;
-    float DigitizerState::*pending;
-    float DigitizerState::*position;
-    CanvasPoint DigitizerState::*point;
-    bool AssignedReferences::*assigned;
+    ReferenceName reference;
 };
 
 // "y2 Ata" sets the same reference as "y1 Ata"; only the label differs.
 constexpr AssignButton kAssignButtons[] = {
-    {&MainWindowControls::x0AssignButton, &MainWindowControls::x0Label, &DigitizerState::pendingX0,
-     &DigitizerState::refX0Pos, &DigitizerState::refX0Point, &AssignedReferences::x0},
-    {&MainWindowControls::y0AssignButton, &MainWindowControls::y0Label, &DigitizerState::pendingY0,
-     &DigitizerState::refY0Pos, &DigitizerState::refY0Point, &AssignedReferences::y0},
-    {&MainWindowControls::x1AssignButton, &MainWindowControls::x1Label, &DigitizerState::pendingX1,
-     &DigitizerState::refX1Pos, &DigitizerState::refX1Point, &AssignedReferences::x1},
-    {&MainWindowControls::y1AssignButton, &MainWindowControls::y1Label, &DigitizerState::pendingY1,
-     &DigitizerState::refY1Pos, &DigitizerState::refY1Point, &AssignedReferences::y1},
-    {&MainWindowControls::y2AssignButton, &MainWindowControls::y2Label, &DigitizerState::pendingY1,
-     &DigitizerState::refY1Pos, &DigitizerState::refY1Point, &AssignedReferences::y1},
+    {&MainWindowControls::x0AssignButton, &MainWindowControls::x0Label, ReferenceName::X0},
+    {&MainWindowControls::y0AssignButton, &MainWindowControls::y0Label, ReferenceName::Y0},
+    {&MainWindowControls::x1AssignButton, &MainWindowControls::x1Label, ReferenceName::X1},
+    {&MainWindowControls::y1AssignButton, &MainWindowControls::y1Label, ReferenceName::Y1},
+    {&MainWindowControls::y2AssignButton, &MainWindowControls::y2Label, ReferenceName::Y1},
 };
+
+bool isXReference(ReferenceName reference)
+{
+    switch (reference) {
+    case ReferenceName::X0:
+    case ReferenceName::X1:
+        return true;
+    case ReferenceName::Y0:
+    case ReferenceName::Y1:
+        return false;
+    }
+    return true;
+}
 
 void assign(MainWindow &form, const AssignButton &row)
 {
@@ -51,18 +56,22 @@ void assign(MainWindow &form, const AssignButton &row)
             MessageIcon::Exclamation);
         return;
     }
-    DigitizerState &state = form.state();
-    const float pending = state.*row.pending;
-    const std::string caption = generalNumberText(pending, form.platform().decimalSeparator());
-    (form.controls().*row.label)->setText(QString::fromStdString(caption));
-    showPositionWhole(*(form.controls().*row.label));
-    state.*row.position = pending;
+    const DigitizerState &state = form.state();
     // Every pending x field holds the press's x and every pending y field its y.
-    state.*row.point = {state.pendingX0, state.pendingY0};
-    state.assigned.*row.assigned = true;
+    const CanvasPoint pressed{state.pendingX0, state.pendingY0};
+    showReferencePosition(*(form.controls().*row.label),
+                          isXReference(row.reference) ? pressed.x : pressed.y,
+                          form.platform().decimalSeparator());
+    form.calibration().assign(row.reference, pressed);
 }
 
 } // namespace
+
+void showReferencePosition(QLabel &label, float position, char decimalSeparator)
+{
+    label.setText(QString::fromStdString(generalNumberText(position, decimalSeparator)));
+    showPositionWhole(label);
+}
 
 void showPositionWhole(QLabel &label)
 {

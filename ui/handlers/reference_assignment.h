@@ -9,4 +9,8 @@ namespace tarlen {
 // leftwards where the window's edge would cut it.
 void showPositionWhole(QLabel &label);
 
+// A reference's position (canvas twips along its axis) in its label, as its assign button shows
+// it: the general number text, whole.
+void showReferencePosition(QLabel &label, float position, char decimalSeparator);
+
 } // namespace tarlen

@@ -8,6 +8,7 @@
 #include "core/work/work_file_storage.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/graphfile/graph_picture.h"
+#include "ui/handlers/calibration_binding.h"
 #include "ui/handlers/graph_opening.h"
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"
@@ -15,10 +16,10 @@
 #include "ui/handlers/plane_points.h"
 #include "ui/handlers/point_capture.h"
 #include "ui/handlers/point_recorder.h"
-#include "ui/handlers/position_readout.h"
 #include "ui/handlers/values_list.h"
 #include "ui/platform/file_name_bytes.h"
 #include "ui/platform/platform.h"
+#include "ui/session/calibration_session.h"
 #include "ui/windows/secondary_windows.h"
 #include "ui/windows/values_window.h"
 
@@ -45,18 +46,6 @@ constexpr std::uint64_t kReadAsideBytes = 1 << 20;
 constexpr std::uintmax_t kDigestAsideBytes = 8 << 20;
 // Points brought back a step; the window answers between the steps.
 constexpr std::size_t kRestoreStep = 10000;
-
-Qt::CheckState checkStateOf(int mode)
-{
-    switch (mode) {
-    case 0:
-        return Qt::Unchecked;
-    case 1:
-        return Qt::Checked;
-    default:
-        return Qt::PartiallyChecked;
-    }
-}
 
 } // namespace
 
@@ -184,21 +173,11 @@ void WorkContinuity::write(std::optional<AddedPoints> added)
     heldWhilePaused_ = heldWhilePaused_ || paused_;
     if (paused_ || restoring_)
         return;
-    const DigitizerState &state = form_.state();
-    const MainWindowControls &c = form_.controls();
-    copyStateToWork(state, *work_);
+    copyStateToWork(form_.state(), *work_);
+    copyCalibrationToWork(currentCalibration(form_).setting(), *work_);
     // The file names the highest line it holds, even where the panel's number is below it.
     if (!work_->lines.empty())
         work_->lineNumber = std::max(work_->lineNumber, work_->lines.back().number);
-    work_->x0.typedText = c.x0ValueBox->text().toStdString();
-    work_->x1.typedText = c.x1ValueBox->text().toStdString();
-    work_->y0.typedText = c.y0ValueBox->text().toStdString();
-    work_->y1.typedText = c.y1ValueBox->text().toStdString();
-    work_->logX = axisModeOf(*c.xLogarithmicBox);
-    work_->logY = axisModeOf(*c.yLogarithmicBox);
-    work_->tiltedAxes = c.tiltedAxesBox->isChecked();
-    work_->perspective = c.perspectiveBox->isChecked();
-    work_->panelLocked = !c.x0AssignButton->isEnabled();
     // The digest of a new work file is taken at its first write: opening a picture that has
     // none costs no reading of the whole picture again.
     if (work_->pictureDigest.empty()) {
@@ -418,32 +397,15 @@ void WorkContinuity::restore(WorkFile work, std::optional<FileState> read)
     const char separator = form_.platform().decimalSeparator();
 
     copyWorkToState(work, state);
-    // A reference that was never assigned keeps its blank caption, and counts as unassigned.
-    state.assigned = {work.x0.position != 0, work.x1.position != 0, work.y0.position != 0,
-                      work.y1.position != 0};
+    // The calibration as it was; the controls follow it. A reference that was never assigned
+    // keeps its blank caption.
+    form_.calibration().set(calibrationOfWork(work, separator));
     const std::pair<QLabel *, const WorkReference *> labels[] = {
         {c.x0Label, &work.x0}, {c.x1Label, &work.x1}, {c.y0Label, &work.y0}, {c.y1Label, &work.y1}};
     for (const auto &[label, reference] : labels)
         if (reference->position != 0)
             label->setText(
                 QString::fromStdString(generalNumberText(reference->position, separator)));
-    c.x0ValueBox->setText(QString::fromStdString(work.x0.typedText));
-    c.x1ValueBox->setText(QString::fromStdString(work.x1.typedText));
-    c.y0ValueBox->setText(QString::fromStdString(work.y0.typedText));
-    c.y1ValueBox->setText(QString::fromStdString(work.y1.typedText));
-    c.xLogarithmicBox->setCheckState(checkStateOf(work.logX));
-    c.yLogarithmicBox->setCheckState(checkStateOf(work.logY));
-    c.tiltedAxesBox->setChecked(work.tiltedAxes);
-    c.perspectiveBox->setChecked(work.perspective);
-    showPlanePoints(form_);
-    // Locked as a started line locks it, open as "Farklı Eksen" leaves it.
-    if (work.panelLocked) {
-        for (QWidget *control : c.calibrationPanel())
-            control->setEnabled(false);
-    } else {
-        for (QWidget *control : c.visibleCalibrationPanel())
-            control->setEnabled(true);
-    }
     QRadioButton *const xOptions[] = {c.xOneDecimalOption, c.xFourDecimalsOption,
                                       c.xScientificOption};
     QRadioButton *const yOptions[] = {c.yOneDecimalOption, c.yFourDecimalsOption,

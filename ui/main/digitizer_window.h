@@ -2,6 +2,7 @@
 
 #include "core/calibration/digitizer_state.h"
 #include "ui/handlers/main_window.h"
+#include "ui/session/calibration_session.h"
 #include "ui/windows/secondary_windows.h"
 
 #include <QWidget>
@@ -13,7 +14,7 @@ class Platform;
 
 // The main window: the canvas with its calibration controls, the command column, the marker
 // and pointer style pickers, the number formats and the status line. It owns the one
-// DigitizerState of the run and the registry of secondary windows.
+// DigitizerState of the run, its calibration and the registry of secondary windows.
 class DigitizerWindow : public QWidget, public MainWindow {
     Q_OBJECT
 
@@ -25,6 +26,8 @@ public:
     const QWidget &widget() const override { return *this; }
     DigitizerState &state() override { return state_; }
     const DigitizerState &state() const override { return state_; }
+    CalibrationSession &calibration() override { return calibration_; }
+    const CalibrationSession &calibration() const override { return calibration_; }
     Platform &platform() const override { return platform_; }
     const MainWindowControls &controls() const override { return controls_; }
     SecondaryWindows &windows() override { return windows_; }
@@ -54,6 +57,7 @@ private:
 
     Platform &platform_;
     DigitizerState state_;
+    CalibrationSession calibration_;
     MainWindowControls controls_;
     SecondaryWindows windows_;
     HandlerLinks links_;

@@ -1,4 +1,5 @@
 #include "core/calibration/calibration_grid.h"
+#include "core/calibration/calibration_model.h"
 
 #include <algorithm>
 #include <cmath>
@@ -97,28 +98,17 @@ void PrintTo(const GridCase &c, std::ostream *out)
     *out << c.name;
 }
 
-DigitizerState stateOf(const GridCase &c)
+Calibration calibrationOf(const GridCase &c)
 {
-    DigitizerState state;
-    state.refX0Point = c.x0;
-    state.refX1Point = c.x1;
-    state.refY0Point = c.y0;
-    state.refY1Point = c.y1;
-    state.refX0Pos = c.x0.x;
-    state.refX1Pos = c.x1.x;
-    state.refY0Pos = c.y0.y;
-    state.refY1Pos = c.y1.y;
-    return state;
-}
-
-CalibrationInputs inputsOf(const GridCase &c)
-{
-    return {{c.xMode == 0 ? "10" : "1", c.xMode == 0 ? "60" : "1e3", c.yMode == 0 ? "-5" : "0.1",
-             c.yMode == 0 ? "25" : "1e5"},
-            c.xMode,
-            c.yMode,
-            '.',
-            c.tilted};
+    CalibrationSetting s;
+    s.references = {c.x0.x, c.x1.x, c.y0.y, c.y1.y, c.x0, c.x1, c.y0, c.y1};
+    s.texts = {c.xMode == 0 ? "10" : "1", c.xMode == 0 ? "60" : "1e3", c.yMode == 0 ? "-5" : "0.1",
+               c.yMode == 0 ? "25" : "1e5"};
+    s.xAxisMode = c.xMode;
+    s.yAxisMode = c.yMode;
+    s.decimalSeparator = '.';
+    s.tiltedAxes = c.tilted;
+    return Calibration(s);
 }
 
 class CalibrationGridTest : public ::testing::TestWithParam<GridCase> {};
@@ -128,9 +118,8 @@ class CalibrationGridTest : public ::testing::TestWithParam<GridCase> {};
 TEST_P(CalibrationGridTest, EveryLineReadsItsValueFromEdgeToEdge)
 {
     const GridCase &c = GetParam();
-    DigitizerState state = stateOf(c);
-    const CalibrationInputs inputs = inputsOf(c);
-    const CalibrationGrid grid = calibrationGrid(state, inputs, c.visible);
+    const Calibration calibration = calibrationOf(c);
+    const CalibrationGrid grid = calibrationGrid(calibration, c.visible);
     const CanvasRect &r = c.visible;
 
     const auto onEdge = [&r](double x, double y) {
@@ -166,9 +155,8 @@ TEST_P(CalibrationGridTest, EveryLineReadsItsValueFromEdgeToEdge)
             EXPECT_TRUE(onEdge(line.x1, line.y1)) << line.x1 << ", " << line.y1;
             EXPECT_TRUE(onEdge(line.x2, line.y2)) << line.x2 << ", " << line.y2;
             for (const auto &[x, y] : {std::pair{line.x1, line.y1}, std::pair{line.x2, line.y2}}) {
-                const RealPoint real = canvasToReal(state.references(), inputs,
-                                                    static_cast<float>(x), static_cast<float>(y))
-                                           .real;
+                const RealPoint real =
+                    toReal(calibration, static_cast<float>(x), static_cast<float>(y));
                 const OptionalReal &read = axis.isX ? real.x : real.y;
                 ASSERT_TRUE(read.has_value());
                 // The end is rounded to a float position: allow for a thousandth of a twip.
@@ -243,8 +231,7 @@ TEST(CalibrationGridPlacementTest, UprightLinesFallOnTheirValues)
 {
     const GridCase c{
         "", false, 0, 0, {1000, 5000}, {6000, 5000}, {1000, 5000}, {1000, 500}, {0, 0, 7000, 5500}};
-    DigitizerState state = stateOf(c);
-    const CalibrationGrid grid = calibrationGrid(state, inputsOf(c), c.visible);
+    const CalibrationGrid grid = calibrationGrid(calibrationOf(c), c.visible);
     // x reads 0 at the left edge and 70 at the right: tens from 0 to 70.
     ASSERT_EQ(grid.xLines.size(), 8u);
     for (std::size_t i = 0; i < grid.xLines.size(); ++i) {
@@ -309,8 +296,7 @@ TEST(CalibrationGridPlacementTest, AxesWithoutValuesGetNoLines)
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
-        DigitizerState state = stateOf(row.c);
-        const CalibrationGrid grid = calibrationGrid(state, inputsOf(row.c), row.c.visible);
+        const CalibrationGrid grid = calibrationGrid(calibrationOf(row.c), row.c.visible);
         EXPECT_EQ(!grid.xLines.empty(), row.xLines);
         EXPECT_EQ(!grid.yLines.empty(), row.yLines);
     }

@@ -16,15 +16,15 @@ class WorkedExampleTest : public ::testing::Test {
 protected:
     WorkedExampleTest()
     {
-        state.refX0Pos = 1320;
-        state.refX1Pos = 6870;
-        state.refY0Pos = 4170;
-        state.refY1Pos = 450;
+        state.x0Pos = 1320;
+        state.x1Pos = 6870;
+        state.y0Pos = 4170;
+        state.y1Pos = 450;
     }
 
-    RealPoint at(float x, float y) { return canvasToReal(state.references(), inputs, x, y).real; }
+    RealPoint at(float x, float y) { return canvasToReal(state, inputs, x, y).real; }
 
-    DigitizerState state;
+    AxisReferences state;
     CalibrationInputs inputs{{"10", "60", "0.1", "1e5"}, 0, 1, ','};
 };
 
@@ -77,25 +77,20 @@ TEST_F(WorkedExampleTest, ReadsTheBoxesAgainAtEveryCall)
 {
     EXPECT_EQ(at(1875, 4005).x->value, 15.0);
     inputs.texts.x0 = "20"; // edited between two moves
-    const Conversion edited = canvasToReal(state.references(), inputs, 1875, 4005);
+    const Conversion edited = canvasToReal(state, inputs, 1875, 4005);
     EXPECT_EQ(edited.real.x->value, 24.0); // 20 + 555 × 40 ÷ 5550
     EXPECT_EQ(edited.typed.x0, 20.0f);
     inputs.texts.y0 = "1"; // the logarithmic rule reads its boxes itself
     EXPECT_NEAR(at(1875, 4170 - 744).y->value, 10.0, 1e-12); // one decade of 744 twips up
 }
 
-TEST(TypedValuesTest, FillsEachTypedFieldFromItsBoxAndCopiesIt)
+TEST(TypedValuesTest, FillsEachTypedValueFromItsBox)
 {
-    DigitizerState state;
-    state.keepTypedValues(typedValues({"1.5", "2.5", "3.5", "4.5"}, '.'));
-    EXPECT_EQ(state.typedX0, 1.5f);
-    EXPECT_EQ(state.typedX1, 2.5f);
-    EXPECT_EQ(state.typedY0, 3.5f);
-    EXPECT_EQ(state.typedY1, 4.5f);
-    EXPECT_EQ(state.refX0Value, 1.5f);
-    EXPECT_EQ(state.refX1Value, 2.5f);
-    EXPECT_EQ(state.refY0Value, 3.5f);
-    EXPECT_EQ(state.refY1Value, 4.5f);
+    const TypedValues typed = typedValues({"1.5", "2.5", "3.5", "4.5"}, '.');
+    EXPECT_EQ(typed.x0, 1.5f);
+    EXPECT_EQ(typed.x1, 2.5f);
+    EXPECT_EQ(typed.y0, 3.5f);
+    EXPECT_EQ(typed.y1, 4.5f);
 }
 
 TEST(TypedValuesTest, RoundsToSinglePrecision)
@@ -117,10 +112,7 @@ TEST(TypedValuesTest, RoundsToSinglePrecision)
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.text);
-        DigitizerState state;
-        state.keepTypedValues(typedValues({"", "", "", row.text}, row.separator));
-        EXPECT_EQ(state.typedY1, row.expected);
-        EXPECT_EQ(state.refY1Value, row.expected);
+        EXPECT_EQ(typedValues({"", "", "", row.text}, row.separator).y1, row.expected);
     }
 }
 
@@ -148,12 +140,12 @@ void PrintTo(const AxisCase &c, std::ostream *out)
 class AxisRuleTest : public ::testing::TestWithParam<AxisCase> {
 protected:
     // Whole reference points that span two tilted axes well: the cleared box must not read them.
-    static void tiltElsewhere(DigitizerState &state)
+    static void tiltElsewhere(AxisReferences &state)
     {
-        state.refX0Point = {300, 5000};
-        state.refX1Point = {4000, 4700};
-        state.refY0Point = {310, 4990};
-        state.refY1Point = {600, 800};
+        state.x0Point = {300, 5000};
+        state.x1Point = {4000, 4700};
+        state.y0Point = {310, 4990};
+        state.y1Point = {600, 800};
     }
 
     static void expectValue(const OptionalReal &value, const AxisCase &c)
@@ -175,28 +167,28 @@ protected:
 TEST_P(AxisRuleTest, XAxis)
 {
     const AxisCase &c = GetParam();
-    DigitizerState state;
-    state.refX0Pos = c.position0;
-    state.refX1Pos = c.position1;
+    AxisReferences state;
+    state.x0Pos = c.position0;
+    state.x1Pos = c.position1;
     // The other axis holds different numbers, so reading the wrong boxes shows.
-    state.refY0Pos = 11;
-    state.refY1Pos = 22;
+    state.y0Pos = 11;
+    state.y1Pos = 22;
     tiltElsewhere(state);
     const CalibrationInputs inputs{{c.text0, c.text1, "7", "700"}, c.mode, 0, '.', false};
-    expectValue(canvasToReal(state.references(), inputs, c.at, 0).real.x, c);
+    expectValue(canvasToReal(state, inputs, c.at, 0).real.x, c);
 }
 
 TEST_P(AxisRuleTest, YAxis)
 {
     const AxisCase &c = GetParam();
-    DigitizerState state;
-    state.refY0Pos = c.position0;
-    state.refY1Pos = c.position1;
-    state.refX0Pos = 11;
-    state.refX1Pos = 22;
+    AxisReferences state;
+    state.y0Pos = c.position0;
+    state.y1Pos = c.position1;
+    state.x0Pos = 11;
+    state.x1Pos = 22;
     tiltElsewhere(state);
     const CalibrationInputs inputs{{"7", "700", c.text0, c.text1}, 0, c.mode, '.', false};
-    expectValue(canvasToReal(state.references(), inputs, 0, c.at).real.y, c);
+    expectValue(canvasToReal(state, inputs, 0, c.at).real.y, c);
 }
 
 constexpr auto S = Precision::Single;

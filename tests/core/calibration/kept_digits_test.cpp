@@ -30,13 +30,13 @@ class KeptDigitsReadoutTest : public ::testing::TestWithParam<ReadoutCase> {};
 TEST_P(KeptDigitsReadoutTest, WritesTheValueWithItsDigits)
 {
     const ReadoutCase &c = GetParam();
-    DigitizerState state;
-    state.refX1Pos = 6000;
-    state.refY0Pos = 6000;
-    state.xFormatIndex = c.index;
-    state.yFormatIndex = 2;
-    const CalibrationInputs inputs{{c.first, c.second, "0", "1"}, c.logarithmic ? 1 : 0, 0, ','};
-    EXPECT_EQ(readOutPoint(state, inputs, c.x, 3000).xText, c.expected);
+    CalibrationSetting setting;
+    setting.references.x1Pos = 6000;
+    setting.references.y0Pos = 6000;
+    setting.texts = {c.first, c.second, "0", "1"};
+    setting.xAxisMode = c.logarithmic ? 1 : 0;
+    setting.decimalSeparator = ',';
+    EXPECT_EQ(readOutPoint(Calibration(setting), c.index, 2, c.x, 3000).xText, c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

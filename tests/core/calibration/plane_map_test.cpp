@@ -1,4 +1,5 @@
 #include "core/calibration/calibration_grid.h"
+#include "core/calibration/calibration_model.h"
 #include "core/calibration/plane_calibration.h"
 #include "core/calibration/plane_map.h"
 
@@ -300,16 +301,15 @@ TEST(TypedPlanePoints, RefusesTextThatIsNotWhollyANumber)
 TEST(PlaneGrid, LinesFollowThePerspective)
 {
     const TrueView truth{{"Tilt15", 15, 3, 1.5}};
-    DigitizerState state;
+    CalibrationSetting setting;
+    setting.perspective = true;
     for (const PlaneXY p : {PlaneXY{0, 0}, {50, 0}, {50, 8}, {0, 8}}) {
         const PlaneXY at = truth.canvasOf(p.x, p.y);
-        state.planePoints.push_back({{float(std::round(at.x)), float(std::round(at.y))},
-                                     std::to_string(int(p.x)),
-                                     std::to_string(int(p.y))});
+        setting.planePoints.push_back({{float(std::round(at.x)), float(std::round(at.y))},
+                                       std::to_string(int(p.x)),
+                                       std::to_string(int(p.y))});
     }
-    CalibrationInputs inputs{{"", "", "", ""}, 0, 0, '.', false};
-    inputs.perspective = true;
-    const CalibrationGrid grid = calibrationGrid(state, inputs, {0, 0, 640 * 15, 480 * 15});
+    const CalibrationGrid grid = calibrationGrid(Calibration(setting), {0, 0, 640 * 15, 480 * 15});
     ASSERT_FALSE(grid.xLines.empty());
     ASSERT_FALSE(grid.yLines.empty());
     const auto offLine = [](const GridLine &line, const PlaneXY &p) {
@@ -332,8 +332,8 @@ TEST(PlaneGrid, LinesFollowThePerspective)
         EXPECT_LT(offLine(line, truth.canvasOf(50, line.value)), 0.1) << line.value;
     }
     // Without a fit (three points) there is no grid rather than a wrong one.
-    state.planePoints.pop_back();
-    const CalibrationGrid none = calibrationGrid(state, inputs, {0, 0, 640 * 15, 480 * 15});
+    setting.planePoints.pop_back();
+    const CalibrationGrid none = calibrationGrid(Calibration(setting), {0, 0, 640 * 15, 480 * 15});
     EXPECT_TRUE(none.xLines.empty() && none.yLines.empty());
 }
 

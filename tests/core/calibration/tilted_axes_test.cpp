@@ -117,14 +117,14 @@ TEST_P(TiltedPictureTest, RecoversThePlottedValues)
 {
     const auto &[geometry, modes] = GetParam();
     const CanvasMap map(geometry);
-    DigitizerState state;
-    state.refX0Point = map.at(kP0, kQ0);
-    state.refX1Point = map.at(kP1, kQ0);
-    state.refY0Point = map.at(kP0, kQ0);
-    state.refY1Point = map.at(kP0, kQ1);
+    AxisReferences state;
+    state.x0Point = map.at(kP0, kQ0);
+    state.x1Point = map.at(kP1, kQ0);
+    state.y0Point = map.at(kP0, kQ0);
+    state.y1Point = map.at(kP0, kQ1);
     // The single coordinates the untilted rule reads are left at something else on purpose.
-    state.refX0Pos = 1;
-    state.refX1Pos = 2;
+    state.x0Pos = 1;
+    state.x1Pos = 2;
     const CalibrationInputs inputs{
         {xText0(modes.xMode), xText1(modes.xMode), yText0(modes.yMode), yText1(modes.yMode)},
         modes.xMode,
@@ -140,7 +140,7 @@ TEST_P(TiltedPictureTest, RecoversThePlottedValues)
     for (const auto &[p, q] : picturePoints) {
         SCOPED_TRACE(::testing::Message() << "picture point (" << p << ", " << q << ")");
         const CanvasPoint at = map.at(p, q);
-        const RealPoint real = canvasToReal(state.references(), inputs, at.x, at.y).real;
+        const RealPoint real = canvasToReal(state, inputs, at.x, at.y).real;
         expectRecovered(real.x, xValue(modes.xMode, p), xScale);
         expectRecovered(real.y, yValue(modes.yMode, q), yScale);
     }
@@ -180,21 +180,21 @@ class DegenerateReferencesTest : public ::testing::TestWithParam<DegenerateCase>
 TEST_P(DegenerateReferencesTest, GiveNoValues)
 {
     const DegenerateCase &c = GetParam();
-    DigitizerState state;
-    state.refX0Point = c.x0;
-    state.refX1Point = c.x1;
-    state.refY0Point = c.y0;
-    state.refY1Point = c.y1;
+    AxisReferences state;
+    state.x0Point = c.x0;
+    state.x1Point = c.x1;
+    state.y0Point = c.y0;
+    state.y1Point = c.y1;
     // Distinct single coordinates: the untilted rule would find a value here.
-    state.refX0Pos = 100;
-    state.refX1Pos = 900;
-    state.refY0Pos = 800;
-    state.refY1Pos = 50;
+    state.x0Pos = 100;
+    state.x1Pos = 900;
+    state.y0Pos = 800;
+    state.y1Pos = 50;
     for (const int mode : {0, 1}) {
         const CalibrationInputs inputs{{"1", "10", "1", "10"}, mode, mode, '.', true};
         for (const CanvasPoint at : {c.x0, c.y1, CanvasPoint{432, 187}}) {
             SCOPED_TRACE(::testing::Message() << "mode " << mode << " at " << at.x << ", " << at.y);
-            const RealPoint real = canvasToReal(state.references(), inputs, at.x, at.y).real;
+            const RealPoint real = canvasToReal(state, inputs, at.x, at.y).real;
             EXPECT_FALSE(real.x.has_value()) << real.x->value;
             EXPECT_FALSE(real.y.has_value()) << real.y->value;
         }
@@ -218,19 +218,19 @@ INSTANTIATE_TEST_SUITE_P(
 // y axis, the y references upright above it. Checked, the box reads as the untilted rule does.
 TEST(TiltedAxesTest, UprightReferencesReadAsTheUntiltedRule)
 {
-    DigitizerState state;
-    state.refX0Pos = 1320;
-    state.refX1Pos = 6870;
-    state.refY0Pos = 4170;
-    state.refY1Pos = 450;
-    state.refX0Point = {1320, 4170};
-    state.refX1Point = {6870, 4170};
-    state.refY0Point = {1320, 4170};
-    state.refY1Point = {1320, 450};
+    AxisReferences state;
+    state.x0Pos = 1320;
+    state.x1Pos = 6870;
+    state.y0Pos = 4170;
+    state.y1Pos = 450;
+    state.x0Point = {1320, 4170};
+    state.x1Point = {6870, 4170};
+    state.y0Point = {1320, 4170};
+    state.y1Point = {1320, 450};
     CalibrationInputs inputs{{"10", "60", "0.1", "1e5"}, 0, 1, ',', false};
-    const RealPoint upright = canvasToReal(state.references(), inputs, 1875, 4005).real;
+    const RealPoint upright = canvasToReal(state, inputs, 1875, 4005).real;
     inputs.tiltedAxes = true;
-    const Conversion conversion = canvasToReal(state.references(), inputs, 1875, 4005);
+    const Conversion conversion = canvasToReal(state, inputs, 1875, 4005);
     const RealPoint tilted = conversion.real;
     ASSERT_TRUE(upright.x && upright.y && tilted.x && tilted.y);
     EXPECT_EQ(tilted.x->value, 15.0);
@@ -259,21 +259,21 @@ TEST(TiltedAxesTest, AnAxisWithoutACalibrationLeavesTheOther)
         {"linear x past the double range", {"10", "1e400", "0.1", "1e5"}, 0, 1, false, true},
         {"linear y with equal values", {"10", "60", "3", "3"}, 0, 0, true, true},
     };
-    DigitizerState state;
-    state.refX0Point = {1320, 4170};
-    state.refX1Point = {6870, 4070};
-    state.refY0Point = {1320, 4170};
-    state.refY1Point = {1400, 450};
+    AxisReferences state;
+    state.x0Point = {1320, 4170};
+    state.x1Point = {6870, 4070};
+    state.y0Point = {1320, 4170};
+    state.y1Point = {1400, 450};
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         const CalibrationInputs inputs{row.texts, row.xMode, row.yMode, '.', true};
-        const RealPoint real = canvasToReal(state.references(), inputs, 1875, 4005).real;
+        const RealPoint real = canvasToReal(state, inputs, 1875, 4005).real;
         EXPECT_EQ(real.x.has_value(), row.xPresent);
         EXPECT_EQ(real.y.has_value(), row.yPresent);
     }
     // Two equal linear values read as that value everywhere, as the untilted rule does.
     const RealPoint flat =
-        canvasToReal(state.references(), {{"10", "60", "3", "3"}, 0, 0, '.', true}, 10, 10).real;
+        canvasToReal(state, {{"10", "60", "3", "3"}, 0, 0, '.', true}, 10, 10).real;
     EXPECT_EQ(flat.y->value, 3.0);
 }
 
@@ -304,17 +304,17 @@ TEST(TiltedScanTest, ClicksOnPlottedPointsReadWithinOnePixel)
             return CanvasPoint{static_cast<float>(std::round(tx) * 15),
                                static_cast<float>(std::round(ty) * 15)};
         };
-        DigitizerState state;
-        state.refX0Point = click(0, 0);
-        state.refX1Point = click(100, 0);
-        state.refY0Point = click(0, 0);
-        state.refY1Point = click(0, 50);
+        AxisReferences state;
+        state.x0Point = click(0, 0);
+        state.x1Point = click(100, 0);
+        state.y0Point = click(0, 0);
+        state.y1Point = click(0, 50);
         const CalibrationInputs inputs{{"0", "100", "0", "50"}, 0, 0, '.', true};
         for (double x = 0; x <= 100; x += 2.5) {
             for (const double y : {0.0, 50.0, 25 + 20 * std::sin(x / 15)}) {
                 SCOPED_TRACE(::testing::Message() << "plotted (" << x << ", " << y << ")");
                 const CanvasPoint at = click(x, y);
-                const RealPoint real = canvasToReal(state.references(), inputs, at.x, at.y).real;
+                const RealPoint real = canvasToReal(state, inputs, at.x, at.y).real;
                 ASSERT_TRUE(real.x && real.y);
                 EXPECT_LE(std::fabs(real.x->value - x) * kXPixelsPerUnit, 1.0);
                 EXPECT_LE(std::fabs(real.y->value - y) * kYPixelsPerUnit, 1.0);

@@ -271,50 +271,50 @@ TEST(WorkFileTextTest, CacheGivesTheSameTextAsAFullWrite)
 TEST(WorkFileTextTest, PressAfterRestoreWritesTheSameRecord)
 {
     DigitizerState before;
-    before.refX0Pos = 1320.5f;
-    before.refX1Pos = 6870.25f;
-    before.refY0Pos = 4170.125f;
-    before.refY1Pos = 450.0625f;
-    before.refX0Point = {1320.5f, 4170.125f};
-    before.refX1Point = {6870.25f, 4180.5f};
-    before.refY0Point = {1320.5f, 4170.125f};
-    before.refY1Point = {1330.75f, 450.0625f};
     before.xFormatIndex = 3;
     before.yFormatIndex = 2;
     before.lineNumber = 2;
     before.pointsFileName = "grafik_2.txt";
-    const ReferenceTexts texts{"10", "60", "0.1", "1e5"};
+    CalibrationSetting calibration;
+    calibration.references = {1320.5f,
+                              6870.25f,
+                              4170.125f,
+                              450.0625f,
+                              {1320.5f, 4170.125f},
+                              {6870.25f, 4180.5f},
+                              {1320.5f, 4170.125f},
+                              {1330.75f, 450.0625f}};
+    calibration.texts = {"10", "60", "0.1", "1e5"};
+    calibration.yAxisMode = 1;
+    calibration.decimalSeparator = ',';
 
     WorkFile work = sampleWork();
     copyStateToWork(before, work);
-    work.x0.typedText = std::string(texts.x0);
-    work.x1.typedText = std::string(texts.x1);
-    work.y0.typedText = std::string(texts.y0);
-    work.y1.typedText = std::string(texts.y1);
+    copyCalibrationToWork(calibration, work);
     const WorkFile restored = readBack(work);
 
     DigitizerState after;
     copyWorkToState(restored, after);
     EXPECT_EQ(after.pointsFileName, before.pointsFileName);
     EXPECT_EQ(after.lineNumber, before.lineNumber);
-    const ReferenceTexts restoredTexts{restored.x0.typedText, restored.x1.typedText,
-                                       restored.y0.typedText, restored.y1.typedText};
+    const CalibrationSetting restoredCalibration = calibrationOfWork(restored, ',');
+    EXPECT_EQ(restoredCalibration.references, calibration.references);
+    EXPECT_EQ(restoredCalibration.texts, calibration.texts);
     // Straight and tilted axes alike; the tilted ones read the whole reference points.
     for (const bool tilted : {false, true}) {
+        CalibrationSetting beforeTilted = calibration;
+        CalibrationSetting afterTilted = restoredCalibration;
+        beforeTilted.tiltedAxes = afterTilted.tiltedAxes = tilted;
+        const Calibration a(beforeTilted);
+        const Calibration b(afterTilted);
         for (const auto &[x, y] : {std::pair{1875.0f, 4005.0f}, std::pair{1321.75f, 451.5f},
                                    std::pair{7000.125f, 10.0f}}) {
-            const RealPoint a =
-                canvasToReal(before.references(),
-                             {texts, restored.logX, restored.logY, ',', tilted}, x, y)
-                    .real;
-            const RealPoint b =
-                canvasToReal(after.references(),
-                             {restoredTexts, restored.logX, restored.logY, ',', tilted}, x, y)
-                    .real;
-            EXPECT_EQ(pointsRecordText(formatOptionalValue(a.x, before.xFormatIndex, ','),
-                                       formatOptionalValue(a.y, before.yFormatIndex, ',')),
-                      pointsRecordText(formatOptionalValue(b.x, after.xFormatIndex, ','),
-                                       formatOptionalValue(b.y, after.yFormatIndex, ',')))
+            const RealPoint ra = toReal(a, x, y);
+            const RealPoint rb = toReal(b, x, y);
+            EXPECT_EQ(pointsRecordText(formatOptionalValue(ra.x, before.xFormatIndex, ','),
+                                       formatOptionalValue(ra.y, before.yFormatIndex, ',')),
+                      pointsRecordText(formatOptionalValue(rb.x, after.xFormatIndex, ','),
+                                       formatOptionalValue(rb.y, after.yFormatIndex, ',')))
                 << x << ", " << y << (tilted ? " tilted" : "");
         }
     }

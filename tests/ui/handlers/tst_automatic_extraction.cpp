@@ -5,6 +5,7 @@
 #include "tests/support/sample_calibration.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/handlers/main_window_controls.h"
+#include "ui/handlers/point_recorder.h"
 #include "ui/main/digitizer_window.h"
 #include "ui/windows/extraction_window.h"
 #include "ui/windows/secondary_windows.h"
@@ -243,7 +244,7 @@ void TestAutomaticExtraction::altOOpensBesidePicksPreviewsAndEnterAdds()
         fileBytes(QStringLiteral("_1.txt")).split('\n').mid(0, preview.size());
     QCOMPARE(fileBytes(QStringLiteral("_1.txt")).count('\n'), preview.size());
     QCOMPARE(valuesEntries(form()).size(), preview.size());
-    QCOMPARE(form().state().pointCount, std::int16_t(preview.size()));
+    QCOMPARE(form().links().recorder->points().size(), std::size_t(preview.size()));
     QVERIFY(anythingDrawn(canvas));
     QVERIFY(canvas.preview().isEmpty());
     double previousX = -1e9;
@@ -356,7 +357,7 @@ void TestAutomaticExtraction::undoTakesTheLastBatchBackWhole()
     QCOMPARE(valuesEntries(form()), added);
     QCOMPARE(copiedValues(form()), recordsOfFiles({QStringLiteral("_1.txt")}));
     QCOMPARE(controls().canvas->markCount(), marks);
-    QCOMPARE(form().state().pointCount, std::int16_t{1});
+    QCOMPARE(form().links().recorder->points().size(), std::size_t{1});
     QVERIFY(platform().messages.isEmpty());
 
     // Nothing more to take back: said, and nothing changes.

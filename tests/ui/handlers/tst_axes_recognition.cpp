@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 #include <atomic>
@@ -82,6 +83,8 @@ public:
 
 private slots:
     void altTFillsReferencesValuesAndGrid();
+    void readingChangesTheCalibrationOnce_data();
+    void readingChangesTheCalibrationOnce();
     void declinedAxisIsLeftAsItWasAndNamed();
     void lockedPanelReadsNothing();
     void durdurStopsALongReadingAndChangesNothing();
@@ -135,15 +138,15 @@ void TestAxesRecognition::altTFillsReferencesValuesAndGrid()
     QVERIFY(!controls().tiltedAxesBox->isChecked());
 
     // The references at the ticks, to a tenth of a pixel (1.5 twips).
-    const DigitizerState &state = form().state();
-    QVERIFY(std::abs(state.refX0Pos - kFirstX * 15) <= 1.5);
-    QVERIFY(std::abs(state.refX1Pos - (kFirstX + 5 * kXStep) * 15) <= 1.5);
-    QVERIFY(std::abs(state.refY0Pos - kFirstY * 15) <= 1.5);
-    QVERIFY(std::abs(state.refY1Pos - (kFirstY + 4 * kYStep) * 15) <= 1.5);
-    QVERIFY(std::abs(state.refX0Point.y - kBottom * 15) <= 1.5);
-    QVERIFY(std::abs(state.refY0Point.x - kLeft * 15) <= 1.5);
+    const AxisReferences &references = form().calibration().setting().references;
+    QVERIFY(std::abs(references.x0Pos - kFirstX * 15) <= 1.5);
+    QVERIFY(std::abs(references.x1Pos - (kFirstX + 5 * kXStep) * 15) <= 1.5);
+    QVERIFY(std::abs(references.y0Pos - kFirstY * 15) <= 1.5);
+    QVERIFY(std::abs(references.y1Pos - (kFirstY + 4 * kYStep) * 15) <= 1.5);
+    QVERIFY(std::abs(references.x0Point.y - kBottom * 15) <= 1.5);
+    QVERIFY(std::abs(references.y0Point.x - kLeft * 15) <= 1.5);
     QCOMPARE(controls().x0Label->text(),
-             QString::fromStdString(generalNumberText(state.refX0Pos, ',')));
+             QString::fromStdString(generalNumberText(references.x0Pos, ',')));
     // Each position with its fraction shows whole, the label wide enough for it.
     for (const QLabel *label :
          {controls().x0Label, controls().x1Label, controls().y0Label, controls().y1Label})
@@ -154,11 +157,49 @@ void TestAxesRecognition::altTFillsReferencesValuesAndGrid()
     QVERIFY(!controls().canvas->overlayLines().isEmpty());
 }
 
+// One reading sets the whole calibration at once: the grid, which follows each change of the
+// calibration, is drawn once with the values read, not again for each box the reading fills.
+void TestAxesRecognition::readingChangesTheCalibrationOnce_data()
+{
+    QTest::addColumn<bool>("scaleShown"); // "Ölçeği göster" ticked before the reading
+    QTest::addColumn<bool>("readBefore"); // the same picture read once already
+    for (const bool scaleShown : {false, true})
+        for (const bool readBefore : {false, true})
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(
+                scaleShown ? QStringLiteral("grid shown") : QStringLiteral("grid hidden"),
+                readBefore ? QStringLiteral("read again") : QStringLiteral("first reading"))))
+                << scaleShown << readBefore;
+}
+
+void TestAxesRecognition::readingChangesTheCalibrationOnce()
+{
+    QFETCH(bool, scaleShown);
+    QFETCH(bool, readBefore);
+    const QImage picture = plotPicture({"0", "1", "2", "3"}, {"0", "20", "40"});
+    if (readBefore)
+        QVERIFY(readAxesOf(picture));
+    controls().showScaleBox->setChecked(scaleShown);
+
+    // The reading is applied when it shows the x0 reference's position in its label.
+    controls().x0Label->setText(QStringLiteral("x0"));
+    QSignalSpy changes(&form().calibration(), &CalibrationSession::changed);
+    const CalibrationSetting before = form().calibration().setting();
+    controls().axesButton->click();
+    QVERIFY(
+        QTest::qWaitFor([&] { return controls().x0Label->text() != QStringLiteral("x0"); }, 20000));
+    QVERIFY(platform().messages.isEmpty());
+    QCOMPARE(changes.count(), readBefore ? 0 : 1);
+    QCOMPARE(form().calibration().setting() == before, readBefore);
+    // The boxes show the calibration's texts, and the grid is drawn with it.
+    QCOMPARE(controls().x1ValueBox->text().toStdString(), form().calibration().setting().texts.x1);
+    QVERIFY(!controls().canvas->overlayLines().isEmpty());
+}
+
 void TestAxesRecognition::declinedAxisIsLeftAsItWasAndNamed()
 {
     controls().x0ValueBox->clear();
     controls().x1ValueBox->clear();
-    const float x0Before = form().state().refX0Pos;
+    const float x0Before = form().calibration().setting().references.x0Pos;
     // The x labels fit no one scale: 0, 1, 5, 3.
     QVERIFY(readAxesOf(plotPicture({"0", "1", "5", "3"}, {"0", "20", "40", "60", "80"})));
     QTRY_COMPARE_WITH_TIMEOUT(platform().messages.size(), 1, 20000);
@@ -167,14 +208,16 @@ void TestAxesRecognition::declinedAxisIsLeftAsItWasAndNamed()
     QVERIFY2(!text.contains(QStringLiteral("y ekseni")), qPrintable(text));
     QVERIFY(controls().x0ValueBox->text().isEmpty());
     QVERIFY(controls().x1ValueBox->text().isEmpty());
-    QCOMPARE(form().state().refX0Pos, x0Before);
+    QCOMPARE(form().calibration().setting().references.x0Pos, x0Before);
     // The other axis is read all the same.
     QCOMPARE(controls().y1ValueBox->text(), QStringLiteral("80"));
 }
 
 void TestAxesRecognition::lockedPanelReadsNothing()
 {
-    controls().x0AssignButton->setEnabled(false);
+    // Locked as a started line locks it.
+    form().calibration().setLocked(true);
+    QVERIFY(!controls().x0AssignButton->isEnabled());
     QVERIFY(readAxesOf(plotPicture({"0", "1", "2", "3"}, {"0", "20", "40"})));
     QCOMPARE(platform().messages.size(), 1);
     QVERIFY(platform().messages[0].text.contains(QStringLiteral("Farklı Eksen")));
@@ -309,14 +352,14 @@ void TestAxesRecognition::pdfPageLabelsAreReadFromItsText()
     QCOMPARE(controls().y1ValueBox->text(), QStringLiteral("2000"));
 
     // The references at the ticks, to a tenth of a pixel (1.5 twips).
-    const DigitizerState &state = form().state();
+    const AxisReferences &references = form().calibration().setting().references;
     const auto near = [](float twips, double points) {
         return std::abs(twips - PdfPlot::pixel(points) * 15) <= 1.5;
     };
-    QVERIFY(near(state.refX0Pos, PdfPlot::kFirstX));
-    QVERIFY(near(state.refX1Pos, PdfPlot::kFirstX + 5 * PdfPlot::kXStep));
-    QVERIFY(near(state.refY0Pos, PdfPlot::kFirstY));
-    QVERIFY(near(state.refY1Pos, PdfPlot::kFirstY + 4 * PdfPlot::kYStep));
+    QVERIFY(near(references.x0Pos, PdfPlot::kFirstX));
+    QVERIFY(near(references.x1Pos, PdfPlot::kFirstX + 5 * PdfPlot::kXStep));
+    QVERIFY(near(references.y0Pos, PdfPlot::kFirstY));
+    QVERIFY(near(references.y1Pos, PdfPlot::kFirstY + 4 * PdfPlot::kYStep));
     QVERIFY(controls().showScaleBox->isChecked());
 }
 
@@ -375,13 +418,13 @@ void TestAxesRecognition::pdfAxesAreCalibratedAtThePagesOwnTicks()
     const auto twips = [](double points) { return (points * kDpi / 72.0 - 0.5) * 15; };
     const double xSpan = twips(ticks.x.back()) - twips(ticks.x.front());
     const double ySpan = twips(ticks.y.front()) - twips(ticks.y.back());
-    const DigitizerState &state = form().state();
-    QVERIFY2(std::abs(state.refX0Pos - twips(ticks.x.front())) <= 1e-6 * xSpan,
-             qPrintable(QString::number(state.refX0Pos - twips(ticks.x.front()))));
-    QVERIFY(std::abs(state.refX1Pos - twips(ticks.x.back())) <= 1e-6 * xSpan);
-    QVERIFY2(std::abs(state.refY0Pos - twips(ticks.y.front())) <= 1e-6 * ySpan,
-             qPrintable(QString::number(state.refY0Pos - twips(ticks.y.front()))));
-    QVERIFY(std::abs(state.refY1Pos - twips(ticks.y.back())) <= 1e-6 * ySpan);
+    const AxisReferences &references = form().calibration().setting().references;
+    QVERIFY2(std::abs(references.x0Pos - twips(ticks.x.front())) <= 1e-6 * xSpan,
+             qPrintable(QString::number(references.x0Pos - twips(ticks.x.front()))));
+    QVERIFY(std::abs(references.x1Pos - twips(ticks.x.back())) <= 1e-6 * xSpan);
+    QVERIFY2(std::abs(references.y0Pos - twips(ticks.y.front())) <= 1e-6 * ySpan,
+             qPrintable(QString::number(references.y0Pos - twips(ticks.y.front()))));
+    QVERIFY(std::abs(references.y1Pos - twips(ticks.y.back())) <= 1e-6 * ySpan);
 }
 
 void TestAxesRecognition::labelsAreReadWholeOrNamed_data()
@@ -438,8 +481,9 @@ void TestAxesRecognition::pressedPlotIsReadOnATwoPlotPage()
     QCOMPARE(controls().x1ValueBox->text(), QStringLiteral("400"));
     QCOMPARE(controls().y0ValueBox->text(), QStringLiteral("5"));
     QCOMPARE(controls().y1ValueBox->text(), QStringLiteral("8"));
-    QVERIFY(std::abs(form().state().refX0Pos - (480.3 + 30.07) * 15) <= 1.5);
-    QVERIFY(std::abs(form().state().refY0Point.x - 480.3 * 15) <= 1.5);
+    QVERIFY(std::abs(form().calibration().setting().references.x0Pos - (480.3 + 30.07) * 15) <=
+            1.5);
+    QVERIFY(std::abs(form().calibration().setting().references.y0Point.x - 480.3 * 15) <= 1.5);
 }
 
 void TestAxesRecognition::handMadeCalibrationIsReplacedOnlyOnEvet_data()
@@ -484,7 +528,7 @@ void TestAxesRecognition::handMadeCalibrationIsReplacedOnlyOnEvet()
     if (before == CalibrationBefore::ReadThenX1Typed)
         controls().x1ValueBox->setText(QStringLiteral("5"));
     QVERIFY(platform().messages.isEmpty());
-    const DigitizerState stateBefore = form().state();
+    const CalibrationSetting stateBefore = form().calibration().setting();
     const QString x0Before = controls().x0ValueBox->text();
     const QString x1Before = controls().x1ValueBox->text();
 
@@ -500,15 +544,18 @@ void TestAxesRecognition::handMadeCalibrationIsReplacedOnlyOnEvet()
     }
     if (replaced) {
         QTRY_COMPARE_WITH_TIMEOUT(controls().x1ValueBox->text(), QStringLiteral("2,5"), 20000);
-        QVERIFY(std::abs(form().state().refX1Pos - (kFirstX + 5 * kXStep) * 15) <= 1.5);
+        QVERIFY(std::abs(form().calibration().setting().references.x1Pos -
+                         (kFirstX + 5 * kXStep) * 15) <= 1.5);
     } else {
         // "Hayır" starts no reading: a second later nothing has changed and nothing was said.
         QTest::qWait(1000);
         QCOMPARE(controls().x0ValueBox->text(), x0Before);
         QCOMPARE(controls().x1ValueBox->text(), x1Before);
-        QVERIFY(form().state().refX0Point == stateBefore.refX0Point);
-        QVERIFY(form().state().refY1Point == stateBefore.refY1Point);
-        QVERIFY(form().state().assigned == stateBefore.assigned);
+        QVERIFY(form().calibration().setting().references.x0Point ==
+                stateBefore.references.x0Point);
+        QVERIFY(form().calibration().setting().references.y1Point ==
+                stateBefore.references.y1Point);
+        QVERIFY(form().calibration().setting().assigned == stateBefore.assigned);
         QVERIFY(platform().messages.isEmpty());
     }
 }

@@ -6,6 +6,7 @@
 #include "ui/handlers/automatic_extraction.h"
 #include "ui/handlers/graph_opening.h"
 #include "ui/handlers/main_window_controls.h"
+#include "ui/handlers/point_recorder.h"
 #include "ui/main/digitizer_window.h"
 
 #include <QCheckBox>
@@ -28,7 +29,7 @@ enum class RecordPath { Press, Add, NextLine };
 
 // A calibration as the user leaves it: which assign buttons were not pressed, what the boxes
 // hold, the axis boxes, and where x1 and y1 were pressed. The rest is the sample graph's.
-struct Calibration {
+struct EnteredCalibration {
     QStringList unassigned;
     QString x0 = QStringLiteral("10");
     QString x1 = QStringLiteral("60");
@@ -47,7 +48,7 @@ struct Calibration {
 } // namespace
 
 Q_DECLARE_METATYPE(RecordPath)
-Q_DECLARE_METATYPE(Calibration)
+Q_DECLARE_METATYPE(EnteredCalibration)
 
 namespace {
 
@@ -56,7 +57,7 @@ const QString kWork = QStringLiteral("grafik.tarlen");
 const QString kLine1 = QStringLiteral("grafik_1.txt");
 
 // Presses each reference's place and its assign button, as the user does, then fills the boxes.
-void calibrateThroughTheWindow(DigitizerWindow &form, const Calibration &calibration)
+void calibrateThroughTheWindow(DigitizerWindow &form, const EnteredCalibration &calibration)
 {
     const MainWindowControls &c = form.controls();
     const struct {
@@ -137,10 +138,10 @@ QStringList shownCalibration(DigitizerWindow &form)
     const DigitizerState &s = form.state();
     seen << QStringLiteral("line %1, file %2").arg(s.lineNumber).arg(s.pointsFileName.c_str());
     seen << QStringLiteral("references %1 %2 %3 %4")
-                .arg(s.refX0Pos)
-                .arg(s.refX1Pos)
-                .arg(s.refY0Pos)
-                .arg(s.refY1Pos);
+                .arg(form.calibration().setting().references.x0Pos)
+                .arg(form.calibration().setting().references.x1Pos)
+                .arg(form.calibration().setting().references.y0Pos)
+                .arg(form.calibration().setting().references.y1Pos);
     return seen;
 }
 
@@ -177,17 +178,17 @@ private slots:
 void TestCalibrationGate::refusedWithoutValues_data()
 {
     QTest::addColumn<RecordPath>("path");
-    QTest::addColumn<Calibration>("calibration");
+    QTest::addColumn<EnteredCalibration>("calibration");
     QTest::addColumn<QString>("said");
 
     const QString assignX0 = QStringLiteral("x0 atanmadı: grafikte x0 noktasına tıklayıp \"xO "
                                             "Ata\" düğmesine basınız.");
     struct Piece {
         const char *name;
-        Calibration calibration;
+        EnteredCalibration calibration;
         QString said;
     };
-    Calibration nothing;
+    EnteredCalibration nothing;
     nothing.unassigned = QStringList{"x0", "x1", "y0", "y1"};
     nothing.x0 = nothing.x1 = nothing.y0 = nothing.y1 = QString();
     nothing.yLog = Qt::Unchecked;
@@ -200,36 +201,36 @@ void TestCalibrationGate::refusedWithoutValues_data()
                            .arg(reference, button)
                     << QStringLiteral("%1 değeri girilmedi: kutusu boş.").arg(reference);
     }
-    Calibration x0Unassigned;
+    EnteredCalibration x0Unassigned;
     x0Unassigned.unassigned = QStringList{"x0"};
-    Calibration y1Empty;
+    EnteredCalibration y1Empty;
     y1Empty.y1.clear();
-    Calibration x1Words;
+    EnteredCalibration x1Words;
     x1Words.x1 = QStringLiteral("altmış");
     // Under the Turkish comma, "1.000,5" would be read as 1 alone.
-    Calibration x1TwoDecimalMarks;
+    EnteredCalibration x1TwoDecimalMarks;
     x1TwoDecimalMarks.x1 = QStringLiteral("1.000,5");
-    Calibration y0ZeroOnLog;
+    EnteredCalibration y0ZeroOnLog;
     y0ZeroOnLog.y0 = QStringLiteral("0");
-    Calibration x0NegativeOnLog;
+    EnteredCalibration x0NegativeOnLog;
     x0NegativeOnLog.xLog = Qt::Checked;
     x0NegativeOnLog.x0 = QStringLiteral("-10");
-    Calibration yAtOnePlace;
+    EnteredCalibration yAtOnePlace;
     yAtOnePlace.y1At = QPoint(1320, 4170);
-    Calibration xOneValue;
+    EnteredCalibration xOneValue;
     xOneValue.x1 = QStringLiteral("10");
-    Calibration tiltedParallel;
+    EnteredCalibration tiltedParallel;
     tiltedParallel.tilted = true;
     tiltedParallel.x1At = QPoint(1320, 3000);
-    Calibration y1TooLarge;
+    EnteredCalibration y1TooLarge;
     y1TooLarge.y1 = QStringLiteral("1e999");
-    Calibration xThirdState;
+    EnteredCalibration xThirdState;
     xThirdState.xLog = Qt::PartiallyChecked;
     // With "Perspektif" the plane's refusal is named, not the references it does not read.
-    Calibration planeOfThree = nothing;
+    EnteredCalibration planeOfThree = nothing;
     planeOfThree.perspective = true;
     planeOfThree.planePoints = kPlaneCorners.mid(0, 3);
-    Calibration planeOnOnePlace = nothing;
+    EnteredCalibration planeOnOnePlace = nothing;
     planeOnOnePlace.perspective = true;
     planeOnOnePlace.planePoints = kPlaneCorners;
     std::get<0>(planeOnOnePlace.planePoints[3]) = std::get<0>(planeOnOnePlace.planePoints[0]);
@@ -285,7 +286,7 @@ void TestCalibrationGate::refusedWithoutValues_data()
 void TestCalibrationGate::refusedWithoutValues()
 {
     QFETCH(RecordPath, path);
-    QFETCH(Calibration, calibration);
+    QFETCH(EnteredCalibration, calibration);
     QFETCH(QString, said);
 
     calibrateThroughTheWindow(form(), calibration);
@@ -316,7 +317,7 @@ void TestCalibrationGate::refusedWithoutValues()
     QCOMPARE(platform().messages.first().text, said);
     QCOMPARE(QDir().entryList(QDir::Files), QStringList{});
     QCOMPARE(valuesEntries(form()), QStringList{});
-    QCOMPARE(form().state().pointCount, std::int16_t{0});
+    QVERIFY(form().links().recorder->points().empty());
     QVERIFY(!anythingDrawn(*c.canvas));
 }
 
@@ -324,7 +325,7 @@ void TestCalibrationGate::refusedWithoutValues()
 // a press records and "Ekle" adds.
 void TestCalibrationGate::planeFitOpensTheGate()
 {
-    Calibration plane;
+    EnteredCalibration plane;
     plane.unassigned = QStringList{"x0", "x1", "y0", "y1"};
     plane.x0 = plane.x1 = plane.y0 = plane.y1 = QString();
     plane.perspective = true;
@@ -336,9 +337,9 @@ void TestCalibrationGate::planeFitOpensTheGate()
     QTest::mouseClick(controls().nextLineButton, Qt::LeftButton);
     QCOMPARE(form().state().lineNumber, std::int16_t{1});
     pressAt(form(), 4500, 4500);
-    QCOMPARE(form().state().pointCount, std::int16_t{1});
+    QCOMPARE(form().links().recorder->points().size(), std::size_t{1});
     QVERIFY(addPointBatch(form(), {{125, 267}, {160, 200}}));
-    QCOMPARE(form().state().pointCount, std::int16_t{3});
+    QCOMPARE(form().links().recorder->points().size(), std::size_t{3});
     QCOMPARE(platform().messages.size(), 0);
 }
 

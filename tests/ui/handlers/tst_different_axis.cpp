@@ -42,6 +42,8 @@ QStringList untouched(DigitizerWindow &form)
 {
     const MainWindowControls &c = form.controls();
     const DigitizerState &s = form.state();
+    const AxisReferences &r = form.calibration().setting().references;
+    const TypedValues &typed = form.calibration().calibration().typed();
     QStringList lines;
     for (const QLineEdit *box :
          {c.x0ValueBox, c.y0ValueBox, c.x1ValueBox, c.y1ValueBox, c.y2ValueBox})
@@ -59,15 +61,15 @@ QStringList untouched(DigitizerWindow &form)
                  .arg(s.lineNumber)
                  .arg(QString::fromStdString(s.pointsFileName));
     lines << QStringLiteral("positions %1 %2 %3 %4")
-                 .arg(s.refX0Pos)
-                 .arg(s.refX1Pos)
-                 .arg(s.refY0Pos)
-                 .arg(s.refY1Pos);
+                 .arg(r.x0Pos)
+                 .arg(r.x1Pos)
+                 .arg(r.y0Pos)
+                 .arg(r.y1Pos);
     lines << QStringLiteral("typed %1 %2 %3 %4")
-                 .arg(s.typedX0)
-                 .arg(s.typedX1)
-                 .arg(s.typedY0)
-                 .arg(s.typedY1);
+                 .arg(typed.x0)
+                 .arg(typed.x1)
+                 .arg(typed.y0)
+                 .arg(typed.y1);
     return lines;
 }
 

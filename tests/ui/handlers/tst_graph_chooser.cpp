@@ -461,8 +461,7 @@ void TestGraphChooser::changeGraph()
     QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
     QCOMPARE(testing::disabledControls(form()), testing::lockedCalibrationPanel());
     state.lineNumber = 4;
-    state.pointCount = 9;
-    state.refX0Pos = 1320;
+    form().calibration().change([](CalibrationSetting &s) { s.references.x0Pos = 1320; });
     state.pointsFileName = "eski_4.txt";
     c.pointsFileLabel->setText("eski_4.txt");
     int n = 1;
@@ -520,12 +519,11 @@ void TestGraphChooser::changeGraph()
     QVERIFY(!c.tiltedAxesBox->isChecked());
     // The panel opens again, the hidden y2 box and button with it.
     QCOMPARE(testing::disabledControls(form()), QStringList{});
-    // What confirming leaves alone: the count and the positions, which no longer count as
-    // assigned on the new picture.
+    // What confirming leaves alone: the positions, which no longer count as assigned on the new
+    // picture.
     QCOMPARE(c.pointsFileLabel->text(), QStringLiteral("neu_0.txt"));
-    QCOMPARE(state.pointCount, 9);
-    QCOMPARE(state.refX0Pos, 1320.0f);
-    QVERIFY(!state.assigned.x0);
+    QCOMPARE(form().calibration().setting().references.x0Pos, 1320.0f);
+    QVERIFY(!form().calibration().setting().assigned.x0);
     QCOMPARE(c.canvas->picture().size(), QSize(40, 30));
     QVERIFY(platform().messages.isEmpty());
 }

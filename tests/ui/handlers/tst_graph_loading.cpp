@@ -5,6 +5,7 @@
 #include "ui/canvas/graph_canvas.h"
 #include "ui/graphfile/graph_chooser_window.h"
 #include "ui/handlers/graph_opening.h"
+#include "ui/handlers/point_recorder.h"
 #include "ui/main/command_line.h"
 #include "ui/main/digitizer_window.h"
 #include "ui/platform/file_name_bytes.h"
@@ -210,7 +211,7 @@ void TestGraphLoading::confirmUnlocksNamesAndKeepsTheRest()
     c.x0ValueBox->setText("10");
     c.x0Label->setText("1320");
     c.yLogarithmicBox->setChecked(true);
-    state.refY1Pos = 450;
+    form().calibration().change([](CalibrationSetting &s) { s.references.y1Pos = 450; });
     auto *values =
         qobject_cast<ValuesWindow *>(form().windows().window(SecondaryWindow::ValuesWindow));
     QVERIFY(values);
@@ -240,8 +241,8 @@ void TestGraphLoading::confirmUnlocksNamesAndKeepsTheRest()
     QCOMPARE(c.x0Label->text(), QStringLiteral("x0"));
     QVERIFY(!c.yLogarithmicBox->isChecked());
     QVERIFY(!c.xLogarithmicBox->isChecked());
-    QCOMPARE(state.refY1Pos, 450.0f);
-    QVERIFY(!state.assigned.y1);
+    QCOMPARE(form().calibration().setting().references.y1Pos, 450.0f);
+    QVERIFY(!form().calibration().setting().assigned.y1);
     // The list belongs to the picture: another picture starts it empty.
     QCOMPARE(values->findChild<QAbstractItemView *>("List1")->model()->rowCount(), 0);
     QCOMPARE(c.canvas->picture().size(), QSize(300, 200));
@@ -434,7 +435,7 @@ void TestGraphLoading::noPointGoesIntoAnotherPicturesFile()
     QTest::mouseClick(c.canvas, Qt::LeftButton, {}, inside);
 
     QVERIFY(!QFile::exists(QStringLiteral("kucuk_1.txt")));
-    QCOMPARE(form().state().pointCount, 0);
+    QVERIFY(form().links().recorder->points().empty());
     QWidget *values = form().windows().loaded(SecondaryWindow::ValuesWindow);
     QVERIFY(!values || values->findChild<QAbstractItemView *>("List1")->model()->rowCount() == 0);
     QCOMPARE(platform().messages.size(), 1);
@@ -449,7 +450,7 @@ void TestGraphLoading::noPointGoesIntoAnotherPicturesFile()
              QStringLiteral("kucuk.gif"));
 
     QTest::mouseClick(c.canvas, Qt::LeftButton, {}, inside);
-    QCOMPARE(form().state().pointCount, 1);
+    QCOMPARE(form().links().recorder->points().size(), std::size_t{1});
     QCOMPARE(QDir().entryList({QStringLiteral("*.txt")}, QDir::Files),
              QStringList{QStringLiteral("kucuk_1.txt")});
     QCOMPARE(platform().messages.size(), 1);

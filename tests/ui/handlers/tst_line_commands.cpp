@@ -5,6 +5,7 @@
 #include "ui/canvas/graph_canvas.h"
 #include "ui/handlers/graph_opening.h"
 #include "ui/handlers/main_window_controls.h"
+#include "ui/handlers/point_recorder.h"
 #include "ui/main/digitizer_window.h"
 
 #include <QAbstractItemView>
@@ -176,15 +177,12 @@ void TestLineCommands::typedValuesAreTakenAtTheStart()
 
     QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
 
-    const DigitizerState &state = form().state();
-    QCOMPARE(state.typedX0, 10.0f);
-    QCOMPARE(state.typedX1, 60.0f);
-    QCOMPARE(state.typedY0, 0.1f);
-    QCOMPARE(state.typedY1, 1e5f);
-    QCOMPARE(state.refX0Value, 10.0f);
-    QCOMPARE(state.refX1Value, 60.0f);
-    QCOMPARE(state.refY0Value, 0.1f);
-    QCOMPARE(state.refY1Value, 1e5f);
+    const TypedValues &typed = form().calibration().calibration().typed();
+    QCOMPARE(typed.x0, 10.0f);
+    QCOMPARE(typed.x1, 60.0f);
+    QCOMPARE(typed.y0, 0.1f);
+    QCOMPARE(typed.y1, 1e5f);
+    QVERIFY(form().calibration().setting().locked);
 }
 
 void TestLineCommands::lineNumberStopsAt32767()
@@ -208,7 +206,7 @@ void TestLineCommands::lineNumberStopsAt32767()
     QCOMPARE(c.lineNumberLabel->text(), QStringLiteral("32767"));
     QCOMPARE(form().state().pointsFileName, std::string("graf_32767.txt"));
     QCOMPARE(c.pointsFileLabel->text(), QStringLiteral("graf_32767.txt"));
-    QCOMPARE(form().state().typedX0, 0.0f);
+    QVERIFY(!form().calibration().setting().locked);
     QCOMPARE(disabledControls(form()), QStringList{});
 }
 
@@ -399,6 +397,7 @@ void TestLineCommands::clearSymbolsWipesOnlyTheMarkers()
     QVERIFY(anythingDrawn(*c.canvas));
     const QByteArray records = fileBytes(QStringLiteral("_1.txt"));
     const DigitizerState before = form().state();
+    const std::size_t pointsBefore = form().links().recorder->points().size();
 
     QTest::mouseClick(c.clearMarkersButton, Qt::LeftButton);
 
@@ -407,7 +406,7 @@ void TestLineCommands::clearSymbolsWipesOnlyTheMarkers()
     QCOMPARE(c.canvas->picture(), picture);
     QCOMPARE(fileBytes(QStringLiteral("_1.txt")), records);
     QCOMPARE(valuesList(form())->model()->rowCount(), 2);
-    QCOMPARE(form().state().pointCount, before.pointCount);
+    QCOMPARE(form().links().recorder->points().size(), pointsBefore);
     QCOMPARE(form().state().symbolKind, before.symbolKind);
     QCOMPARE(form().state().symbolSize, before.symbolSize);
     QCOMPARE(form().state().markerColor, before.markerColor);

@@ -153,7 +153,7 @@ void TestLiveReadout::workedExampleReadout()
     QCOMPARE(state.yFormatIndex, yIndex);
     QCOMPARE(state.moveX, 1875.0f);
     QCOMPARE(state.moveY, 4005.0f);
-    QCOMPARE(state.refY1Value, 1e5f);
+    QCOMPARE(form().calibration().calibration().typed().y1, 1e5f);
     // The name is shown as it stands, not rebuilt from the graph and the line.
     QCOMPARE(state.pointsFileName, std::string("abc_1.txt"));
 }
@@ -241,8 +241,10 @@ void TestLiveReadout::absentAndDegenerateValues()
 
     setWorkedExample(form());
     if (!referencesAssigned) {
-        DigitizerState &state = form().state();
-        state.refX0Pos = state.refX1Pos = state.refY0Pos = state.refY1Pos = 0;
+        form().calibration().change([](CalibrationSetting &s) {
+            AxisReferences &r = s.references;
+            r.x0Pos = r.x1Pos = r.y0Pos = r.y1Pos = 0;
+        });
     }
     const MainWindowControls &c = form().controls();
     c.xLogarithmicBox->setTristate(true);
@@ -270,7 +272,7 @@ void TestLiveReadout::followsBoxesAndOptionsAtTheNextMove()
     QCOMPARE(c.realXBox->text(), QStringLiteral("15,0"));
     sendMove(canvas(), kWorkedExamplePixel);
     QCOMPARE(c.realXBox->text(), QStringLiteral("24,0"));
-    QCOMPARE(form().state().refX0Value, 20.0f);
+    QCOMPARE(form().calibration().calibration().typed().x0, 20.0f);
 
     // So does a pattern chosen without saving it.
     c.xFourDecimalsOption->setChecked(true);

@@ -341,7 +341,8 @@ void TestPdfOpening::evetDrawsThePageAtTheResolutionOfTheWork()
     QCOMPARE(platform().messages.size(), 0);
     QCOMPARE(again.controls().canvas->picture().size(), QSize(300, 300));
     QCOMPARE(again.state().graphDpi, 150);
-    QCOMPARE(again.state().refX0Pos, form().state().refX0Pos);
+    QCOMPARE(again.calibration().setting().references.x0Pos,
+             form().calibration().setting().references.x0Pos);
     QCOMPARE(again.controls().x0Label->text(), c.x0Label->text());
 
     // "Hayır" keeps the resolution asked for.

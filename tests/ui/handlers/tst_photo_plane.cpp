@@ -70,17 +70,16 @@ void TestPerspective::marksAPlaneAndReadsThroughIt()
     // The middle of the bottom edge reads x 35 at y 0.1; a press on the left edge halfway up
     // the picture is nearer the bottom in the plane (the near half is drawn larger): below
     // 10^2, which a flat reading would give.
-    const char separator = platform().decimalSeparator();
-    const PointReadout bottom = readOutPoint(c, form().state(), separator, 4500, 4500);
+    const PointReadout bottom = readOutPoint(form(), 4500, 4500);
     QVERIFY(bottom.real.x && bottom.real.y);
     QVERIFY(qAbs(bottom.real.x->value - 35) < 1e-6);
     QVERIFY(qAbs(bottom.real.y->value - 0.1) < 1e-9);
-    const PointReadout left = readOutPoint(c, form().state(), separator, 2250, 2550);
+    const PointReadout left = readOutPoint(form(), 2250, 2550);
     QVERIFY(left.real.y && left.real.y->value < 100 && left.real.y->value > 1);
     // Unticked, the window reads the four references again: none assigned, no values.
     c.perspectiveBox->setChecked(false);
     QVERIFY(c.planePointsFrame->isHidden());
-    QVERIFY(!readOutPoint(c, form().state(), separator, 4500, 4500).real.x);
+    QVERIFY(!readOutPoint(form(), 4500, 4500).real.x);
 }
 
 void TestPerspective::refusesADegenerateSetWithItsReason_data()
@@ -121,8 +120,7 @@ void TestPerspective::refusesADegenerateSetWithItsReason()
     mark(marks);
     QCOMPARE(c.planeFitLabel->text(), message);
     QVERIFY(!c.planePointsList->item(0)->text().contains("sapma"));
-    const PointReadout readout =
-        readOutPoint(c, form().state(), platform().decimalSeparator(), 4500, 3000);
+    const PointReadout readout = readOutPoint(form(), 4500, 3000);
     QVERIFY(!readout.real.x && !readout.real.y);
 }
 

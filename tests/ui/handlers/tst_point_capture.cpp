@@ -5,6 +5,7 @@
 #include "ui/canvas/graph_canvas.h"
 #include "ui/handlers/automatic_extraction.h"
 #include "ui/handlers/main_window_controls.h"
+#include "ui/handlers/point_recorder.h"
 #include "ui/main/digitizer_window.h"
 
 #include <QAbstractItemView>
@@ -55,14 +56,13 @@ void TestPointCapture::pressOnLineZeroStoresNothing()
     // The design selection "0.0000" on both axes becomes the index at the first press.
     QCOMPARE(state.xFormatIndex, std::int16_t{2});
     QCOMPARE(state.yFormatIndex, std::int16_t{2});
-    QCOMPARE(state.typedY1, 1e5f);
-    QCOMPARE(state.refY1Value, 1e5f);
+    QCOMPARE(form().calibration().calibration().typed().y1, 1e5f);
     QCOMPARE(c.realXBox->text(), QStringLiteral("15,0000"));
     QCOMPARE(c.realYBox->text(), QStringLiteral("0,1846"));
     QCOMPARE(state.pointsFileName, std::string("_0.txt"));
     QCOMPARE(c.pointsFileLabel->text(), QStringLiteral("_0.txt"));
 
-    QCOMPARE(state.pointCount, std::int16_t{0});
+    QVERIFY(form().links().recorder->points().empty());
     QVERIFY(!form().windows().loaded(SecondaryWindow::ValuesWindow));
     QVERIFY(QDir().entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
     QVERIFY(!anythingDrawn(*c.canvas));
@@ -105,7 +105,7 @@ void TestPointCapture::pressOnStartedLine()
     QCOMPARE(form().state().pointsFileName, fileName.toStdString());
     QCOMPARE(form().controls().pointsFileLabel->text(), fileName);
     QCOMPARE(fileBytes(fileName), QByteArray("15,0000  0,1846\r\n"));
-    QCOMPARE(form().state().pointCount, std::int16_t{1});
+    QCOMPARE(form().links().recorder->points().size(), std::size_t{1});
 
     QWidget *values = form().windows().loaded(SecondaryWindow::ValuesWindow);
     QVERIFY(values);
@@ -206,7 +206,7 @@ void TestPointCapture::unwritableRecordIsReportedAndStillListed()
     QCOMPARE(message.title, QStringLiteral("Dikkat!"));
     QCOMPARE(message.icon, MessageIcon::Exclamation);
     QVERIFY2(message.text.contains(QStringLiteral("_1.txt")), qPrintable(message.text));
-    QCOMPARE(form().state().pointCount, std::int16_t{1});
+    QCOMPARE(form().links().recorder->points().size(), std::size_t{1});
     QCOMPARE(valuesEntries(form()), QStringList{QStringLiteral(" 1   15,0000    0,1846")});
     QCOMPARE(form().controls().realXBox->text(), QStringLiteral("15,0000"));
 
@@ -246,18 +246,16 @@ void TestPointCapture::fileSizeLimitFailsTheWriteNotTheProgram()
              QByteArray("15,0000       0,1846\r\n").repeated(2) + record);
 }
 
-// The state's 16-bit count stops at its top, the list's numbering goes on past it.
+// The list's numbering goes on past the top of a 16-bit count.
 void TestPointCapture::numberingGoesPast32767()
 {
     testing::calibrateSampleGraph(form());
     form().state().lineNumber = 1;
-    form().state().pointCount = 32766;
     QVERIFY(addPointBatch(form(), std::vector<QPointF>(32767, QPointF(125, 267))));
 
     pressAt(form(), 1875, 4005);
     pressAt(form(), 1875, 4005);
 
-    QCOMPARE(form().state().pointCount, std::int16_t{32767});
     QCOMPARE(valuesEntries(form()).mid(32766),
              (QStringList{QStringLiteral(" 32767   15,0000    0,1846"),
                           QStringLiteral(" 32768   15,0000    0,1846"),

@@ -26,35 +26,35 @@ QString caption(const DigitizerWindow &form, const QString &name)
     return label ? label->text() : QStringLiteral("<no %1>").arg(name);
 }
 
-// The four reference positions by the names the assign buttons set.
-float position(const DigitizerState &state, const QString &field)
+// The four reference positions by the references the assign buttons set.
+float position(const AxisReferences &state, const QString &field)
 {
-    if (field == QLatin1String("refX0Pos"))
-        return state.refX0Pos;
-    if (field == QLatin1String("refX1Pos"))
-        return state.refX1Pos;
-    if (field == QLatin1String("refY0Pos"))
-        return state.refY0Pos;
-    if (field == QLatin1String("refY1Pos"))
-        return state.refY1Pos;
+    if (field == QLatin1String("x0"))
+        return state.x0Pos;
+    if (field == QLatin1String("x1"))
+        return state.x1Pos;
+    if (field == QLatin1String("y0"))
+        return state.y0Pos;
+    if (field == QLatin1String("y1"))
+        return state.y1Pos;
     return -1;
 }
 
 // The whole canvas point each of those references keeps for tilted axes.
-CanvasPoint point(const DigitizerState &state, const QString &field)
+CanvasPoint point(const AxisReferences &state, const QString &field)
 {
-    if (field == QLatin1String("refX0Pos"))
-        return state.refX0Point;
-    if (field == QLatin1String("refX1Pos"))
-        return state.refX1Point;
-    if (field == QLatin1String("refY0Pos"))
-        return state.refY0Point;
-    if (field == QLatin1String("refY1Pos"))
-        return state.refY1Point;
+    if (field == QLatin1String("x0"))
+        return state.x0Point;
+    if (field == QLatin1String("x1"))
+        return state.x1Point;
+    if (field == QLatin1String("y0"))
+        return state.y0Point;
+    if (field == QLatin1String("y1"))
+        return state.y1Point;
     return {-1, -1};
 }
 
-const QStringList kPositionFields = {"refX0Pos", "refX1Pos", "refY0Pos", "refY1Pos"};
+const QStringList kPositionFields = {"x0", "x1", "y0", "y1"};
 
 } // namespace
 
@@ -85,23 +85,23 @@ void TestReferenceAssignment::assignTakesThePendingClick_data()
     // The press is at (1875, 450): x buttons take 1875, y buttons 450.
     QTest::newRow("Command4 x0") << "Command4"
                                  << "Label6"
-                                 << "refX0Pos"
+                                 << "x0"
                                  << "1875";
     QTest::newRow("Command5 y0") << "Command5"
                                  << "Label7"
-                                 << "refY0Pos"
+                                 << "y0"
                                  << "450";
     QTest::newRow("Command6 x1") << "Command6"
                                  << "Label8"
-                                 << "refX1Pos"
+                                 << "x1"
                                  << "1875";
     QTest::newRow("Command7 y1") << "Command7"
                                  << "Label9"
-                                 << "refY1Pos"
+                                 << "y1"
                                  << "450";
     QTest::newRow("Command12 y2 sets y1") << "Command12"
                                           << "Label10"
-                                          << "refY1Pos"
+                                          << "y1"
                                           << "450";
 }
 
@@ -124,14 +124,14 @@ void TestReferenceAssignment::assignTakesThePendingClick()
     assign->click();
 
     QCOMPARE(caption(form(), labelName), shown);
-    QCOMPARE(position(form().state(), field), shown.toFloat());
+    QCOMPARE(position(form().calibration().setting().references, field), shown.toFloat());
     // The reference keeps the press's whole position, x and y, for tilted axes.
-    QVERIFY(point(form().state(), field) == (CanvasPoint{1875, 450}));
+    QVERIFY(point(form().calibration().setting().references, field) == (CanvasPoint{1875, 450}));
     // Nothing else moves: the other positions stay 0 and the other labels keep their captions.
     for (const QString &other : kPositionFields)
         if (other != field) {
-            QCOMPARE(position(form().state(), other), 0.0f);
-            QVERIFY(point(form().state(), other) == CanvasPoint{});
+            QCOMPARE(position(form().calibration().setting().references, other), 0.0f);
+            QVERIFY(point(form().calibration().setting().references, other) == CanvasPoint{});
         }
     const QStringList labels = otherLabels.split(' ');
     for (int i = 0; i < labels.size(); ++i)
@@ -141,7 +141,7 @@ void TestReferenceAssignment::assignTakesThePendingClick()
     // Pressed again without a new press on the canvas, it keeps what it has.
     assign->click();
     QCOMPARE(caption(form(), labelName), shown);
-    QCOMPARE(position(form().state(), field), shown.toFloat());
+    QCOMPARE(position(form().calibration().setting().references, field), shown.toFloat());
 }
 
 void TestReferenceAssignment::onePressServesBothAxes()
@@ -152,8 +152,8 @@ void TestReferenceAssignment::onePressServesBothAxes()
     QTest::mouseClick(button(form(), "Command4"), Qt::LeftButton);
     QTest::mouseClick(button(form(), "Command5"), Qt::LeftButton);
 
-    QCOMPARE(form().state().refX0Pos, 1875.0f);
-    QCOMPARE(form().state().refY0Pos, 450.0f);
+    QCOMPARE(form().calibration().setting().references.x0Pos, 1875.0f);
+    QCOMPARE(form().calibration().setting().references.y0Pos, 450.0f);
     QCOMPARE(caption(form(), "Label6"), QStringLiteral("1875"));
     QCOMPARE(caption(form(), "Label7"), QStringLiteral("450"));
 }
@@ -166,25 +166,25 @@ void TestReferenceAssignment::lastPressWins()
     pressAt(form(), 6870, 450);
     button(form(), "Command6")->click();
     button(form(), "Command7")->click();
-    QCOMPARE(form().state().refX1Pos, 6870.0f);
-    QCOMPARE(form().state().refY1Pos, 450.0f);
+    QCOMPARE(form().calibration().setting().references.x1Pos, 6870.0f);
+    QCOMPARE(form().calibration().setting().references.y1Pos, 450.0f);
 
     pressAt(form(), 6000, 600);
     button(form(), "Command6")->click();
-    QCOMPARE(form().state().refX1Pos, 6000.0f);
+    QCOMPARE(form().calibration().setting().references.x1Pos, 6000.0f);
     QCOMPARE(caption(form(), "Label8"), QStringLiteral("6000"));
-    QCOMPARE(form().state().refY1Pos, 450.0f);
+    QCOMPARE(form().calibration().setting().references.y1Pos, 450.0f);
     QCOMPARE(caption(form(), "Label9"), QStringLiteral("450"));
 }
 
 void TestReferenceAssignment::beforeAnyPressAssignsZero()
 {
     startWindow();
-    form().state().refX0Pos = 1320;
+    form().calibration().change([](CalibrationSetting &s) { s.references.x0Pos = 1320; });
 
     button(form(), "Command4")->click();
 
-    QCOMPARE(form().state().refX0Pos, 0.0f);
+    QCOMPARE(form().calibration().setting().references.x0Pos, 0.0f);
     QCOMPARE(caption(form(), "Label6"), QStringLiteral("0"));
 }
 
@@ -213,7 +213,7 @@ void TestReferenceAssignment::fractionUsesTheDecimalSeparator()
     button(form(), "Command4")->click();
 
     QCOMPARE(caption(form(), "Label6"), shown);
-    QCOMPARE(form().state().refX0Pos, pending);
+    QCOMPARE(form().calibration().setting().references.x0Pos, pending);
     // Shown whole: the label is as wide as its text needs.
     const auto *label = form().findChild<QLabel *>(QStringLiteral("Label6"));
     QVERIFY(label->width() >= label->sizeHint().width());

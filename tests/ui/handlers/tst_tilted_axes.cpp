@@ -149,9 +149,9 @@ void TestTiltedAxes::pressReadsAlongTheTiltedAxes()
 
     // Cleared, x is read from canvas x alone and y from canvas y alone: the tilt goes into both.
     pressAt(form(), at.x(), at.y());
-    const DigitizerState &s = form().state();
-    const double uprightX = (at.x() - double(s.refX0Pos)) * 100 / double(s.refX1Pos - s.refX0Pos);
-    const double uprightY = (at.y() - double(s.refY0Pos)) * 50 / double(s.refY1Pos - s.refY0Pos);
+    const AxisReferences &s = form().calibration().setting().references;
+    const double uprightX = (at.x() - double(s.x0Pos)) * 100 / double(s.x1Pos - s.x0Pos);
+    const double uprightY = (at.y() - double(s.y0Pos)) * 50 / double(s.y1Pos - s.y0Pos);
     // Shown with four decimals from a single-precision value.
     QVERIFY2(qAbs(shownValue(c.realXBox) - uprightX) < 2e-4, qPrintable(c.realXBox->text()));
     QVERIFY2(qAbs(shownValue(c.realYBox) - uprightY) < 2e-4, qPrintable(c.realYBox->text()));

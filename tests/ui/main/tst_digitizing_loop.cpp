@@ -1,6 +1,7 @@
 #include "tests/support/main_window_test.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/handlers/main_window_controls.h"
+#include "ui/handlers/point_recorder.h"
 #include "ui/main/digitizer_window.h"
 
 #include <QAbstractItemView>
@@ -199,7 +200,7 @@ void TestDigitizingLoop::twoCurvesOfTheSampleGraph()
              QStringLiteral(" %1   %2    %3")
                  .arg(curve1.size() + 3)
                  .arg(oneDecimal(curve2.first().x), oneDecimal(curve2.first().y)));
-    QCOMPARE(form().state().pointCount, stored);
+    QCOMPARE(qsizetype(form().links().recorder->points().size()), stored);
 
     // Every pressed point carries its blue circle of size 2, the deleted one included; the
     // calibration presses on line 0 left none.

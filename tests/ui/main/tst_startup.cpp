@@ -257,7 +257,6 @@ void TestStartUp::startValues()
     QCOMPARE(state.symbolKind, 4);
     QCOMPARE(state.markerColor, (MarkerColor{0, 0, 255}));
     QCOMPARE(state.lineNumber, 0);
-    QCOMPARE(state.pointCount, 0);
     QVERIFY(state.pointsFileName.empty());
     QVERIFY(form().windowTitle().contains(QStringLiteral("Tarlen")));
     QVERIFY(!form().isVisible());
