@@ -25,8 +25,8 @@ void everyLook(GraphCanvas &canvas)
     const std::array<MarkerColor, 4> colours = {MarkerColor{255, 0, 0}, MarkerColor{0, 0, 255},
                                                 MarkerColor{0, 160, 0}, MarkerColor{128, 64, 0}};
     int n = 0;
-    for (const std::int16_t kind : {1, 2, 3, 4, 5, 6})
-        for (const std::int16_t size : {1, 2, 5})
+    for (const std::int16_t kind : std::array<std::int16_t, 6>{1, 2, 3, 4, 5, 6})
+        for (const std::int16_t size : std::array<std::int16_t, 3>{1, 2, 5})
             for (int pen = 1; pen <= 3; ++pen, ++n) {
                 canvas.setPenWidth(pen);
                 std::int16_t kept = size;
