@@ -141,7 +141,7 @@ public:
     void holdMarkUpdates(bool hold);
 
     // The marks drawn so far, and taking away those drawn after the first `count`.
-    std::size_t markCount() const { return marks_.shapeCount(); }
+    std::size_t markCount() const { return marks_.markCount(); }
     void removeMarksFrom(std::size_t count);
 
 signals:
