@@ -35,6 +35,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <ctime>
+#include <malloc.h>
 #include <unistd.h>
 #include <utility>
 
@@ -143,6 +144,13 @@ void storePoints(benchmark::State &run, int count, bool workFile)
     run.counters["bytes a point"] = grown * 1024 * 1024 / stored;
 }
 
+// The bytes the heap holds in use now, freed blocks left out.
+double heapBytesInUse()
+{
+    const struct mallinfo2 heap = mallinfo2();
+    return double(heap.uordblks + heap.hblkhd);
+}
+
 double processCpuSeconds()
 {
     timespec now{};
@@ -242,7 +250,8 @@ void runEventLoopFor(int milliseconds)
 
 // Opening a picture whose work file holds `count` points and answering "Evet", until the
 // window is painted with every marker and list line; then the first press after it. The memory
-// is what the resident set grew by from before the opening to the painted window, a point.
+// is what the resident set grew by from before the opening to the painted window, a point, and
+// what the heap holds more (the memory freed but kept by the allocator left out).
 void resumeWork(benchmark::State &run, int count)
 {
     QTemporaryDir folder;
@@ -256,6 +265,7 @@ void resumeWork(benchmark::State &run, int count)
     int blocksOver50ms = 0;
     double repaintSeconds = 0;
     double bytesAPoint = 0;
+    double heapBytesAPoint = 0;
     for (auto _ : run) {
         tarlen::testing::FakePlatform platform;
         platform.answer = true;
@@ -265,6 +275,7 @@ void resumeWork(benchmark::State &run, int count)
         form.show();
         QCoreApplication::processEvents();
         const double memoryBefore = tarlen::bench::residentMegabytes();
+        const double heapBefore = heapBytesInUse();
         TurnWatch watch;
         watch.start();
         const double cpuBefore = processCpuSeconds();
@@ -276,6 +287,7 @@ void resumeWork(benchmark::State &run, int count)
         blocksOver50ms = watch.over50ms();
         bytesAPoint =
             (tarlen::bench::residentMegabytes() - memoryBefore) * 1024 * 1024 / double(count);
+        heapBytesAPoint = (heapBytesInUse() - heapBefore) / double(count);
         if (!platform.messages.isEmpty())
             run.SkipWithError(platform.messages.first().text.toStdString().c_str());
 
@@ -302,6 +314,7 @@ void resumeWork(benchmark::State &run, int count)
     run.counters["longest block ms"] = longestBlock;
     run.counters["blocks over 50 ms"] = blocksOver50ms;
     run.counters["bytes a point"] = bytesAPoint;
+    run.counters["heap bytes a point"] = heapBytesAPoint;
     run.counters["canvas repaint ms"] = repaintSeconds * 1000;
     run.counters["first press ms"] = pressSeconds * 1000;
     run.counters["first press cpu ms"] = pressCpu * 1000;
