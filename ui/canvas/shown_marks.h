@@ -22,7 +22,7 @@ namespace tarlen {
 // a million markers come in over a few paints and the window answers between them.
 class ShownMarks {
 public:
-    static constexpr std::size_t kMarksAStep = 100'000;
+    static constexpr std::size_t kMarksAStep = 60'000;
     // Looking a mark over costs a small part of painting it.
     static constexpr std::size_t kLooksAPaint = 4;
 
