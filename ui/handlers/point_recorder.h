@@ -21,12 +21,13 @@ namespace tarlen {
 class GraphCanvas;
 
 // A marker style kept as its place in the table of the styles the run used: a point costs a
-// number, and its style is read as a whole style.
+// number. It is made from a style and read as one without a word, so that the points' readers
+// see a style.
 class KeptStyle {
 public:
     KeptStyle() = default;
-    KeptStyle(const WorkMarkerStyle &style); // NOLINT(google-explicit-constructor): read as one
-    operator WorkMarkerStyle() const;        // NOLINT(google-explicit-constructor)
+    KeptStyle(const WorkMarkerStyle &style);
+    operator WorkMarkerStyle() const;
 
 private:
     std::uint32_t index_ = 0;
