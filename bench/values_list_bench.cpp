@@ -29,11 +29,15 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <ctime>
+#include <malloc.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -140,6 +144,13 @@ void storePoints(benchmark::State &run, int count, bool workFile)
     run.counters["bytes a point"] = grown * 1024 * 1024 / stored;
 }
 
+// The bytes the heap holds in use now, freed blocks left out.
+double heapBytesInUse()
+{
+    const struct mallinfo2 heap = mallinfo2();
+    return double(heap.uordblks + heap.hblkhd);
+}
+
 double processCpuSeconds()
 {
     timespec now{};
@@ -184,8 +195,63 @@ void writeWork(int count)
         file.write(text.data(), qint64(text.size()));
 }
 
+// Notes the longest time between two turns of the event loop while it runs: how long the window
+// did not answer. A timer due every millisecond notes each turn (a timer due at every turn would
+// keep the loop spinning, taking a core from a worker thread).
+class TurnWatch {
+public:
+    TurnWatch()
+    {
+        turns_.setTimerType(Qt::PreciseTimer);
+        turns_.setInterval(1);
+        QObject::connect(&turns_, &QTimer::timeout, [this] { turn(); });
+    }
+
+    void start()
+    {
+        longest_ = 0;
+        over50ms_ = 0;
+        lastTurn_ = 0;
+        timer_.start();
+        turns_.start();
+    }
+    // Notes the turn going on now and stops watching; the time since start.
+    qint64 stop()
+    {
+        turn();
+        turns_.stop();
+        return timer_.nsecsElapsed();
+    }
+    void turn()
+    {
+        const qint64 now = timer_.nsecsElapsed();
+        longest_ = std::max(longest_, now - lastTurn_);
+        over50ms_ += now - lastTurn_ > 50'000'000 ? 1 : 0;
+        lastTurn_ = now;
+    }
+    double longestMilliseconds() const { return double(longest_) / 1e6; }
+    int over50ms() const { return over50ms_; }
+
+private:
+    QTimer turns_;
+    QElapsedTimer timer_;
+    qint64 lastTurn_ = 0;
+    qint64 longest_ = 0;
+    int over50ms_ = 0;
+};
+
+// Runs the event loop for a while, so that marks painted in steps come in whole.
+void runEventLoopFor(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 // Opening a picture whose work file holds `count` points and answering "Evet", until the
-// window is painted with every marker and list line; then the first press after it.
+// window is painted with every marker and list line; then the first press after it. The memory
+// is what the resident set grew by from before the opening to the painted window, a point, and
+// what the heap holds more (the memory freed but kept by the allocator left out).
 void resumeWork(benchmark::State &run, int count)
 {
     QTemporaryDir folder;
@@ -195,9 +261,11 @@ void resumeWork(benchmark::State &run, int count)
     double pressSeconds = 0;
     double pressCpu = 0;
     double resumeCpu = 0;
-    qint64 longestBlock = 0;
+    double longestBlock = 0;
     int blocksOver50ms = 0;
     double repaintSeconds = 0;
+    double bytesAPoint = 0;
+    double heapBytesAPoint = 0;
     for (auto _ : run) {
         tarlen::testing::FakePlatform platform;
         platform.answer = true;
@@ -206,38 +274,27 @@ void resumeWork(benchmark::State &run, int count)
         form.resize(1024, 768);
         form.show();
         QCoreApplication::processEvents();
-        // A timer due every millisecond notes the longest time between two turns of the event
-        // loop: how long the window did not answer (a timer due at every turn would keep the
-        // loop spinning, taking a core from a worker thread).
-        QElapsedTimer timer;
-        qint64 lastTurn = 0;
-        const auto turn = [&] {
-            const qint64 now = timer.nsecsElapsed();
-            longestBlock = std::max(longestBlock, now - lastTurn);
-            blocksOver50ms += now - lastTurn > 50'000'000 ? 1 : 0;
-            lastTurn = now;
-        };
-        QTimer turns;
-        turns.setTimerType(Qt::PreciseTimer);
-        turns.setInterval(1);
-        QObject::connect(&turns, &QTimer::timeout, turn);
-        turns.start();
-        longestBlock = 0;
-        blocksOver50ms = 0;
-        timer.start();
+        const double memoryBefore = tarlen::bench::residentMegabytes();
+        const double heapBefore = heapBytesInUse();
+        TurnWatch watch;
+        watch.start();
         const double cpuBefore = processCpuSeconds();
         tarlen::openGraphPicture(form, QStringLiteral("bench.png"));
         QCoreApplication::processEvents();
-        turn();
-        turns.stop();
-        run.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        run.SetIterationTime(double(watch.stop()) / 1e9);
         resumeCpu = processCpuSeconds() - cpuBefore;
+        longestBlock = watch.longestMilliseconds();
+        blocksOver50ms = watch.over50ms();
+        bytesAPoint =
+            (tarlen::bench::residentMegabytes() - memoryBefore) * 1024 * 1024 / double(count);
+        heapBytesAPoint = (heapBytesInUse() - heapBefore) / double(count);
         if (!platform.messages.isEmpty())
             run.SkipWithError(platform.messages.first().text.toStdString().c_str());
 
         tarlen::GraphCanvas &canvas = *form.controls().canvas;
         // One more paint of the canvas with every marker, the most of the longest block.
-        timer.restart();
+        QElapsedTimer timer;
+        timer.start();
         canvas.repaint();
         repaintSeconds = double(timer.nsecsElapsed()) / 1e9;
         const QPointF at(canvas.contentsRect().center());
@@ -254,11 +311,84 @@ void resumeWork(benchmark::State &run, int count)
     }
     // On a shared machine the processor time says more than the wall time.
     run.counters["resume cpu ms"] = resumeCpu * 1000;
-    run.counters["longest block ms"] = double(longestBlock) / 1e6;
+    run.counters["longest block ms"] = longestBlock;
     run.counters["blocks over 50 ms"] = blocksOver50ms;
+    run.counters["bytes a point"] = bytesAPoint;
+    run.counters["heap bytes a point"] = heapBytesAPoint;
     run.counters["canvas repaint ms"] = repaintSeconds * 1000;
     run.counters["first press ms"] = pressSeconds * 1000;
     run.counters["first press cpu ms"] = pressCpu * 1000;
+}
+
+// How the view changes in the view benchmark.
+enum class ViewChange { FitToRoom, BackTo100, WheelIn, Scroll };
+
+// After resuming `count` points, all in view: the longest the event loop was kept from turning
+// while the view changes (Ctrl+9, Ctrl+0, a Ctrl+wheel notch in at the centre, a wheel notch down
+// at 200 %) and its marks come in whole.
+void changeView(benchmark::State &run, int count, ViewChange change)
+{
+    QTemporaryDir folder;
+    if (folder.isValid())
+        QDir::setCurrent(folder.path());
+    writeWork(count);
+    tarlen::testing::FakePlatform platform;
+    platform.answer = true;
+    tarlen::DigitizerWindow form(platform);
+    form.startUp();
+    form.resize(1024, 768);
+    form.show();
+    QCoreApplication::processEvents();
+    tarlen::openGraphPicture(form, QStringLiteral("bench.png"));
+    runEventLoopFor(300);
+    tarlen::GraphCanvas &canvas = *form.controls().canvas;
+    const QPointF centre(canvas.contentsRect().center());
+    const auto wheel = [&canvas, &centre](Qt::KeyboardModifiers modifiers) {
+        QWheelEvent event(centre, canvas.mapToGlobal(centre), {}, QPoint(0, modifiers ? 120 : -120),
+                          Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&canvas, &event);
+    };
+    // The keys as the window system delivers them, through the window's shortcuts.
+    const auto pressKeys = [&form](Qt::Key key) {
+        form.activateWindow();
+        QTest::keyClick(form.windowHandle(), key, Qt::ControlModifier);
+    };
+    double longest = 0;
+    int over50ms = 0;
+    for (auto _ : run) {
+        // Each change starts from 100 % at the top-left, or from 200 % for the scroll.
+        canvas.fitToPicture();
+        if (change == ViewChange::Scroll)
+            canvas.setZoomPercent(200);
+        runEventLoopFor(300);
+        TurnWatch watch;
+        watch.start();
+        switch (change) {
+        case ViewChange::FitToRoom:
+            pressKeys(Qt::Key_9);
+            break;
+        case ViewChange::BackTo100:
+            canvas.setZoomPercent(200);
+            watch.stop();
+            runEventLoopFor(300);
+            watch.start();
+            pressKeys(Qt::Key_0);
+            break;
+        case ViewChange::WheelIn:
+            wheel(Qt::ControlModifier);
+            break;
+        case ViewChange::Scroll:
+            wheel(Qt::NoModifier);
+            break;
+        }
+        runEventLoopFor(500);
+        run.SetIterationTime(double(watch.stop()) / 1e9);
+        longest = std::max(longest, watch.longestMilliseconds());
+        over50ms += watch.over50ms();
+    }
+    run.counters["longest turn ms"] = longest;
+    run.counters["turns over 50 ms"] = over50ms;
+    run.counters["zoom"] = canvas.zoomPercent();
 }
 
 } // namespace
@@ -288,6 +418,21 @@ int main(int argc, char **argv)
             ->Iterations(1)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
+
+    // Zoom and scroll with every resumed point in view.
+    const std::pair<const char *, ViewChange> changes[] = {
+        {"Ctrl+9", ViewChange::FitToRoom},
+        {"Ctrl+0 from 200 %", ViewChange::BackTo100},
+        {"Ctrl+wheel in", ViewChange::WheelIn},
+        {"wheel scroll at 200 %", ViewChange::Scroll}};
+    for (const int count : {1000, 100000, 1000000})
+        for (const auto &[name, change] : changes)
+            benchmark::RegisterBenchmark(
+                ("view/" + std::string(name) + "/" + std::to_string(count) + " points").c_str(),
+                [count, change](benchmark::State &run) { changeView(run, count, change); })
+                ->Iterations(3)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
 
     return start.runBenchmarks();
 }

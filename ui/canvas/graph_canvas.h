@@ -141,7 +141,9 @@ public:
     void holdMarkUpdates(bool hold);
 
     // The marks drawn so far, and taking away those drawn after the first `count`.
-    std::size_t markCount() const { return marks_.shapeCount(); }
+    std::size_t markCount() const { return marks_.markCount(); }
+    // Room for this many marks in all, so that many brought back at once are not moved.
+    void reserveMarks(std::size_t count) { marks_.reserve(count); }
     void removeMarksFrom(std::size_t count);
 
 signals:

@@ -5,12 +5,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace tarlen {
 
 namespace {
-// Picture pixels along one side of a cell of the shapes' index.
+// Picture pixels along one side of a cell of the marks' index.
 constexpr int kCell = 16;
+// An area spanning at most this share of the cells is searched cell by cell, a larger one mark
+// by mark.
+constexpr int kCellSearchShare = 8;
 
 // The pixels a pen-wide primitive between these corner pixels may cover.
 QRect penArea(const QPoint &p, const QPoint &q, int pen)
@@ -24,36 +28,81 @@ int floorDiv(int value, int divisor)
 {
     return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor);
 }
+
+void appendInt(std::string &bytes, int value)
+{
+    char raw[sizeof value];
+    std::memcpy(raw, &value, sizeof value);
+    bytes.append(raw, sizeof raw);
+}
 } // namespace
+
+bool MarkPlaces::firstOn(std::uint32_t look, const QPoint &pixel)
+{
+    if (!area_.contains(pixel))
+        return true;
+    if (lastLook_ >= taken_.size() || taken_[lastLook_].first != look) {
+        const auto found = std::find_if(taken_.begin(), taken_.end(),
+                                        [look](const auto &taken) { return taken.first == look; });
+        if (found == taken_.end()) {
+            if (taken_.size() >= kLooksFollowed)
+                return true;
+            const auto pixels =
+                static_cast<std::size_t>(area_.width()) * static_cast<std::size_t>(area_.height());
+            taken_.emplace_back(look, std::vector<std::uint64_t>((pixels + 63) / 64));
+            lastLook_ = taken_.size() - 1;
+        } else {
+            lastLook_ = static_cast<std::size_t>(found - taken_.begin());
+        }
+    }
+    std::vector<std::uint64_t> &bits = taken_[lastLook_].second;
+    const std::size_t at = static_cast<std::size_t>(pixel.y() - area_.top()) *
+                               static_cast<std::size_t>(area_.width()) +
+                           static_cast<std::size_t>(pixel.x() - area_.left());
+    const std::uint64_t bit = std::uint64_t{1} << (at % 64);
+    if (bits[at / 64] & bit)
+        return false;
+    bits[at / 64] |= bit;
+    return true;
+}
 
 void MarkLayer::reset(QSize pictureSize)
 {
-    shapes_.clear();
-    shapes_.shrink_to_fit();
     cellsAcross_ = std::max(1, (pictureSize.width() + kCell - 1) / kCell);
     cellsDown_ = std::max(1, (pictureSize.height() + kCell - 1) / kCell);
-    cells_.assign(static_cast<std::size_t>(cellsAcross_) * static_cast<std::size_t>(cellsDown_),
-                  {});
-    ++generation_;
-    reach_ = 0;
-    current_ = QPointF(0, 0);
+    lastInCell_.assign(
+        static_cast<std::size_t>(cellsAcross_) * static_cast<std::size_t>(cellsDown_), kNone);
+    clear();
     anchor_.reset();
 }
 
 void MarkLayer::clear()
 {
-    shapes_.clear();
-    shapes_.shrink_to_fit();
-    for (std::vector<std::uint32_t> &cell : cells_)
-        std::vector<std::uint32_t>().swap(cell);
+    std::vector<Mark>().swap(marks_);
+    std::vector<Look>().swap(looks_);
+    lookIndex_.clear();
+    lookSteps_.fill(LookStep{});
+    std::fill(lastInCell_.begin(), lastInCell_.end(), kNone);
     ++generation_;
     reach_ = 0;
     current_ = QPointF(0, 0);
+    growing_ = false;
+}
+
+void MarkLayer::reserve(std::size_t marks)
+{
+    marks_.reserve(marks);
 }
 
 void MarkLayer::setPenWidth(int pixels)
 {
     penWidth_ = std::max(1, pixels);
+}
+
+void MarkLayer::setAnchor(std::optional<QPointF> twips)
+{
+    anchor_ = twips;
+    growing_ = false;
 }
 
 QPoint MarkLayer::anchorPixel(const QPointF &twips, double zoom)
@@ -90,30 +139,73 @@ std::uint32_t MarkLayer::cellOf(float anchorX, float anchorY) const
     return static_cast<std::uint32_t>(row * cellsAcross_ + column);
 }
 
+QRect MarkLayer::coverOf(const Mark &mark, double zoom) const
+{
+    return looks_[mark.look].around.translated(
+        anchorPixel(QPointF(mark.anchorX, mark.anchorY), zoom));
+}
+
+std::uint32_t MarkLayer::lookOf(std::vector<Shape> shapes)
+{
+    std::string bytes;
+    bytes.reserve(shapes.size() * 24);
+    for (const Shape &shape : shapes) {
+        for (const int value : {shape.a.x(), shape.a.y(), shape.b.x(), shape.b.y(), shape.radius,
+                                static_cast<int>(shape.colour)})
+            appendInt(bytes, value);
+        bytes += static_cast<char>(shape.kind);
+        bytes += static_cast<char>(shape.pen);
+    }
+    const auto [at, added] =
+        lookIndex_.try_emplace(std::move(bytes), static_cast<std::uint32_t>(looks_.size()));
+    if (!added)
+        return at->second;
+    QRect around;
+    for (const Shape &shape : shapes)
+        around |= aroundOf(shape);
+    reach_ = std::max({reach_, std::abs(around.left()), std::abs(around.right()),
+                       std::abs(around.top()), std::abs(around.bottom())});
+    looks_.push_back(Look{std::move(shapes), around});
+    return at->second;
+}
+
+std::uint32_t MarkLayer::lookAfter(std::uint32_t before, const Shape &shape)
+{
+    // Markers of one style go through the same few steps, one after another.
+    for (const LookStep &step : lookSteps_)
+        if (step.before == before && step.shape == shape && step.after != kNone)
+            return step.after;
+    std::vector<Shape> shapes;
+    if (before != kNone)
+        shapes = looks_[before].shapes;
+    shapes.push_back(shape);
+    const std::uint32_t after = lookOf(std::move(shapes));
+    lookSteps_[nextLookStep_] = LookStep{before, shape, after};
+    nextLookStep_ = (nextLookStep_ + 1) % lookSteps_.size();
+    return after;
+}
+
 MarkLayer::Footprint MarkLayer::add(const QPointF &ownAnchor, Kind kind, const QPoint &a,
                                     const QPoint &b, int radius, QRgb colour)
 {
     const QPointF anchor = anchor_.value_or(ownAnchor);
     const QPoint base = nearestPixel(anchor);
-    if (cells_.empty())
-        cells_.resize(1);
-    const auto anchorX = static_cast<float>(anchor.x());
-    const auto anchorY = static_cast<float>(anchor.y());
-    Shape shape{anchorX,
-                anchorY,
-                a - base,
-                b - base,
-                radius,
-                colour,
-                cellOf(anchorX, anchorY),
-                kind,
-                static_cast<std::uint8_t>(std::min(penWidth_, 255))};
-    const QRect around = aroundOf(shape);
-    reach_ = std::max({reach_, std::abs(around.left()), std::abs(around.right()),
-                       std::abs(around.top()), std::abs(around.bottom())});
-    cells_[shape.cell].push_back(static_cast<std::uint32_t>(shapes_.size()));
-    shapes_.push_back(shape);
-    return {anchor, around};
+    if (lastInCell_.empty())
+        lastInCell_.assign(1, kNone);
+    const Shape shape{a - base, b - base, radius,
+                      colour,   kind,     static_cast<std::uint8_t>(std::min(penWidth_, 255))};
+    if (growing_) {
+        // Another shape of the mark being drawn under the anchor.
+        marks_.back().look = lookAfter(marks_.back().look, shape);
+    } else {
+        const auto anchorX = static_cast<float>(anchor.x());
+        const auto anchorY = static_cast<float>(anchor.y());
+        const std::uint32_t cell = cellOf(anchorX, anchorY);
+        marks_.push_back(Mark{anchorX, anchorY, lookAfter(kNone, shape), lastInCell_[cell]});
+        lastInCell_[cell] = static_cast<std::uint32_t>(marks_.size() - 1);
+        growing_ = anchor_.has_value();
+    }
+    return {anchor, aroundOf(shape)};
 }
 
 MarkLayer::Footprint MarkLayer::plotPoint(float x, float y, QRgb colour)
@@ -157,21 +249,43 @@ MarkLayer::Footprint MarkLayer::drawRectangle(float x1, float y1, float x2, floa
 
 void MarkLayer::truncate(std::size_t count)
 {
-    if (count >= shapes_.size())
+    if (count >= marks_.size())
         return;
-    // Each cell lists its shapes in the order drawn: the ones taken away, last first, are at
-    // its end.
-    for (std::size_t index = shapes_.size(); index-- > count;)
-        cells_[shapes_[index].cell].pop_back();
-    shapes_.resize(count);
+    // Each cell's last mark, taken away last first, hands its place to the one before it.
+    for (std::size_t index = marks_.size(); index-- > count;) {
+        const Mark &mark = marks_[index];
+        lastInCell_[cellOf(mark.anchorX, mark.anchorY)] = mark.previousInCell;
+    }
+    marks_.resize(count);
+    growing_ = false;
     ++generation_;
 }
 
-std::vector<std::uint32_t> MarkLayer::shapesNear(const QRect &area, double zoom) const
+QRect MarkLayer::anchorsReaching(const QRect &area) const
+{
+    return area.adjusted(-reach_ - 1, -reach_ - 1, reach_ + 1, reach_ + 1);
+}
+
+void MarkLayer::collectShown(const QRect &area, double zoom, std::size_t &next, std::size_t count,
+                             MarkPlaces &places, std::vector<std::uint32_t> &shown) const
+{
+    const std::size_t stop = next > count ? next - count : 0;
+    for (std::size_t index = std::min(next, marks_.size()); index-- > stop;) {
+        const Mark &mark = marks_[index];
+        const QPoint pixel = anchorPixel(QPointF(mark.anchorX, mark.anchorY), zoom);
+        const QRect &around = looks_[mark.look].around;
+        if (pixel.x() + around.right() < area.left() || pixel.x() + around.left() > area.right() ||
+            pixel.y() + around.bottom() < area.top() || pixel.y() + around.top() > area.bottom())
+            continue;
+        if (places.firstOn(mark.look, pixel))
+            shown.push_back(static_cast<std::uint32_t>(index));
+    }
+    next = stop;
+}
+
+std::vector<std::uint32_t> MarkLayer::marksInCellsNear(const QRect &area, double zoom) const
 {
     std::vector<std::uint32_t> near;
-    if (shapes_.empty() || area.isEmpty())
-        return near;
     // The picture pixels whose anchors could reach into the area.
     const double margin = (reach_ + 2) / zoom + 1;
     const int left = static_cast<int>(std::floor(area.left() / zoom - margin));
@@ -182,19 +296,22 @@ std::vector<std::uint32_t> MarkLayer::shapesNear(const QRect &area, double zoom)
     const int lastColumn = std::clamp(floorDiv(right, kCell), 0, cellsAcross_ - 1);
     const int firstRow = std::clamp(floorDiv(top, kCell), 0, cellsDown_ - 1);
     const int lastRow = std::clamp(floorDiv(bottom, kCell), 0, cellsDown_ - 1);
+    const std::size_t cells = static_cast<std::size_t>(lastColumn - firstColumn + 1) *
+                              static_cast<std::size_t>(lastRow - firstRow + 1);
+    // Most of the picture: every mark in turn is as quick.
+    if (cells * kCellSearchShare > lastInCell_.size()) {
+        near.resize(marks_.size());
+        for (std::size_t index = 0; index < near.size(); ++index)
+            near[index] = static_cast<std::uint32_t>(index);
+        return near;
+    }
     for (int row = firstRow; row <= lastRow; ++row)
-        for (int column = firstColumn; column <= lastColumn; ++column) {
-            const auto &cell =
-                cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(cellsAcross_) +
-                       static_cast<std::size_t>(column)];
-            for (std::uint32_t index : cell) {
-                const Shape &shape = shapes_[index];
-                const QRect covers = aroundOf(shape).translated(
-                    anchorPixel(QPointF(shape.anchorX, shape.anchorY), zoom));
-                if (covers.intersects(area))
-                    near.push_back(index);
-            }
-        }
+        for (int column = firstColumn; column <= lastColumn; ++column)
+            for (std::uint32_t index = lastInCell_[static_cast<std::size_t>(row) *
+                                                       static_cast<std::size_t>(cellsAcross_) +
+                                                   static_cast<std::size_t>(column)];
+                 index != kNone; index = marks_[index].previousInCell)
+                near.push_back(index);
     std::sort(near.begin(), near.end());
     return near;
 }
@@ -239,36 +356,50 @@ bool MarkLayer::render(QImage &target, const QRect &area, const QRect &clip, dou
                        std::size_t first, std::size_t last) const
 {
     const QRect reached = area.intersected(clip);
-    last = std::min(last, shapes_.size());
+    last = std::min(last, marks_.size());
     if (first >= last || reached.isEmpty())
         return false;
-    if (first == 0 && last == shapes_.size())
-        return renderShapes(target, area, clip, zoom, shapesNear(reached, zoom));
-    // Shapes drawn lately are few: each is tried in turn.
+    if (first == 0 && last == marks_.size()) {
+        // Last first, each mark painted over whole by a later one of its look left out.
+        MarkPlaces places(anchorsReaching(reached));
+        std::vector<std::uint32_t> shown;
+        const std::vector<std::uint32_t> near = marksInCellsNear(reached, zoom);
+        for (auto index = near.rbegin(); index != near.rend(); ++index) {
+            const Mark &mark = marks_[*index];
+            if (coverOf(mark, zoom).intersects(reached) &&
+                places.firstOn(mark.look, anchorPixel(QPointF(mark.anchorX, mark.anchorY), zoom)))
+                shown.push_back(*index);
+        }
+        std::reverse(shown.begin(), shown.end());
+        return renderMarks(target, area, clip, zoom, shown);
+    }
+    // Marks drawn lately are few: each is tried in turn.
     const QRect open = clip.translated(-area.topLeft()).intersected(target.rect());
     bool painted = false;
     for (std::size_t index = first; index < last; ++index) {
-        const Shape &shape = shapes_[index];
-        const QPoint anchor = anchorPixel(QPointF(shape.anchorX, shape.anchorY), zoom);
-        if (!aroundOf(shape).translated(anchor).intersects(reached))
+        const Mark &mark = marks_[index];
+        if (!coverOf(mark, zoom).intersects(reached))
             continue;
-        paint(shape, target, anchor - area.topLeft(), open);
+        const QPoint base = anchorPixel(QPointF(mark.anchorX, mark.anchorY), zoom) - area.topLeft();
+        for (const Shape &shape : looks_[mark.look].shapes)
+            paint(shape, target, base, open);
         painted = true;
     }
     return painted;
 }
 
-bool MarkLayer::renderShapes(QImage &target, const QRect &area, const QRect &clip, double zoom,
-                             std::span<const std::uint32_t> shapes) const
+bool MarkLayer::renderMarks(QImage &target, const QRect &area, const QRect &clip, double zoom,
+                            std::span<const std::uint32_t> marks) const
 {
     // Target pixels that may be painted.
     const QRect open = clip.translated(-area.topLeft()).intersected(target.rect());
-    for (std::uint32_t index : shapes) {
-        const Shape &shape = shapes_[index];
-        paint(shape, target,
-              anchorPixel(QPointF(shape.anchorX, shape.anchorY), zoom) - area.topLeft(), open);
+    for (std::uint32_t index : marks) {
+        const Mark &mark = marks_[index];
+        const QPoint base = anchorPixel(QPointF(mark.anchorX, mark.anchorY), zoom) - area.topLeft();
+        for (const Shape &shape : looks_[mark.look].shapes)
+            paint(shape, target, base, open);
     }
-    return !shapes.empty();
+    return !marks.empty();
 }
 
 } // namespace tarlen

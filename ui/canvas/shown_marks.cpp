@@ -6,52 +6,66 @@
 
 namespace tarlen {
 
+void ShownMarks::restart(const MarkLayer &layer, const QRect &view, double zoom)
+{
+    view_ = view;
+    zoom_ = zoom;
+    generation_ = layer.generation();
+    painted_ = layer.finishedCount();
+    anyShown_ = false;
+    picked_ = {};
+    pickedPainted_ = 0;
+    picking_ = 0;
+    places_ = MarkPlaces();
+    if (view.isEmpty()) {
+        image_ = QImage();
+        return;
+    }
+    if (image_.size() != view.size())
+        image_ = QImage(view.size(), QImage::Format_ARGB32_Premultiplied);
+    image_.fill(0);
+    picking_ = painted_;
+    places_ = MarkPlaces(layer.anchorsReaching(view));
+}
+
 bool ShownMarks::follow(const MarkLayer &layer, const QRect &view, double zoom)
 {
-    const bool sameView = view == view_ && zoom == zoom_ && layer.generation() == generation_ &&
-                          layer.shapeCount() >= painted_;
-    if (!sameView) {
-        view_ = view;
-        zoom_ = zoom;
-        generation_ = layer.generation();
-        painted_ = layer.shapeCount();
-        anyShown_ = false;
-        waiting_.clear();
-        waitingPainted_ = 0;
-        if (view.isEmpty()) {
-            image_ = QImage();
-        } else {
-            if (image_.size() != view.size())
-                image_ = QImage(view.size(), QImage::Format_ARGB32_Premultiplied);
-            image_.fill(0);
-            waiting_ = layer.shapesNear(view, zoom);
-        }
-    }
-    // The shapes in view first, then those drawn since, each step a part of them.
-    std::size_t budget = shapesAStep_;
-    if (waitingPainted_ < waiting_.size()) {
-        const std::size_t count = std::min(budget, waiting_.size() - waitingPainted_);
-        if (layer.renderShapes(image_, view_, view_, zoom_,
-                               std::span(waiting_).subspan(waitingPainted_, count)))
-            anyShown_ = true;
-        waitingPainted_ += count;
-        budget -= count;
-        if (waitingPainted_ < waiting_.size())
+    const std::size_t finished = layer.finishedCount();
+    if (view != view_ || zoom != zoom_ || layer.generation() != generation_ || finished < painted_)
+        restart(layer, view, zoom);
+    // The marks in view are picked, then painted in the order drawn, then those drawn since;
+    // each step a part of them.
+    if (picking_ > 0) {
+        layer.collectShown(view_, zoom_, picking_, marksAStep_ * kLooksAPaint, places_, picked_);
+        if (picking_ > 0)
             return false;
-        waiting_ = {};
-        waitingPainted_ = 0;
+        places_ = MarkPlaces();
+        std::reverse(picked_.begin(), picked_.end());
     }
-    if (layer.shapeCount() == painted_ || view_.isEmpty()) {
-        painted_ = layer.shapeCount();
+    std::size_t budget = marksAStep_;
+    if (pickedPainted_ < picked_.size()) {
+        const std::size_t count = std::min(budget, picked_.size() - pickedPainted_);
+        if (layer.renderMarks(image_, view_, view_, zoom_,
+                              std::span(picked_).subspan(pickedPainted_, count)))
+            anyShown_ = true;
+        pickedPainted_ += count;
+        budget -= count;
+        if (pickedPainted_ < picked_.size())
+            return false;
+        picked_ = {};
+        pickedPainted_ = 0;
+    }
+    if (finished == painted_ || view_.isEmpty()) {
+        painted_ = finished;
         return true;
     }
     if (budget == 0)
         return false;
-    const std::size_t last = std::min(layer.shapeCount(), painted_ + budget);
+    const std::size_t last = std::min(finished, painted_ + budget);
     if (layer.render(image_, view_, view_, zoom_, painted_, last))
         anyShown_ = true;
     painted_ = last;
-    return painted_ == layer.shapeCount();
+    return painted_ == finished;
 }
 
 void ShownMarks::paintOver(QPainter &painter, const QRect &content, const QPoint &origin) const

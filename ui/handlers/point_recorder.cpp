@@ -5,7 +5,9 @@
 #include "ui/canvas/marker_drawing.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <map>
 
 namespace tarlen {
 
@@ -13,12 +15,50 @@ namespace {
 
 void drawMarkerOf(GraphCanvas &canvas, const RecordedPoint &point)
 {
-    std::int16_t size = point.style.size;
-    drawMarker(canvas, point.style.colour, point.position.x, point.position.y, point.style.kind,
-               size);
+    const WorkMarkerStyle style = point.style;
+    std::int16_t size = style.size;
+    drawMarker(canvas, style.colour, point.position.x, point.position.y, style.kind, size);
+}
+
+// The styles used so far, each once, the plain style first, and each style's place among them.
+struct StyleTable {
+    using Key = std::array<std::int16_t, 5>;
+    static Key keyOf(const WorkMarkerStyle &style)
+    {
+        return {style.kind, style.size, style.colour.red, style.colour.green, style.colour.blue};
+    }
+
+    std::vector<WorkMarkerStyle> styles{WorkMarkerStyle{}};
+    std::map<Key, std::uint32_t> places{{keyOf(WorkMarkerStyle{}), 0}};
+    // Points come in runs of one style: the last one kept is tried first.
+    std::uint32_t last = 0;
+};
+
+StyleTable &keptStyles()
+{
+    static StyleTable table;
+    return table;
 }
 
 } // namespace
+
+KeptStyle::KeptStyle(const WorkMarkerStyle &style)
+{
+    StyleTable &table = keptStyles();
+    if (!(table.styles[table.last] == style)) {
+        const auto [at, added] = table.places.try_emplace(
+            StyleTable::keyOf(style), static_cast<std::uint32_t>(table.styles.size()));
+        if (added)
+            table.styles.push_back(style);
+        table.last = at->second;
+    }
+    index_ = table.last;
+}
+
+KeptStyle::operator WorkMarkerStyle() const
+{
+    return keptStyles().styles[index_];
+}
 
 PointRecorder::PointRecorder(GraphCanvas &canvas, const DigitizerState &state, QObject *parent)
     : QObject(parent), canvas_(canvas), state_(state)
@@ -32,7 +72,6 @@ void PointRecorder::startPicture()
     rows_.clear();
     batches_.clear();
     fileLengths_.clear();
-    lastNumber_ = 0;
     emit rowsCleared();
     emit pointsRearranged();
 }
@@ -44,22 +83,23 @@ std::string PointRecorder::pointsFileName(std::int16_t line) const
 
 void PointRecorder::addRow(RecordedPoint &point, const std::string &xText, const std::string &yText)
 {
-    point.row = rows_.size();
-    rows_.push_back(ValuesRow{++lastNumber_, xText, yText, point.line, point.inFile});
+    point.row = static_cast<std::uint32_t>(rows_.size());
+    rows_.add(xText, yText, point.line, point.inFile);
 }
 
 void PointRecorder::strikeOut(const RecordedPoint &point)
 {
-    if (!point.row || !rows_[*point.row].live)
+    if (!rows_.live(point.row))
         return;
-    rows_[*point.row].live = false;
-    emit rowStruckOut(*point.row);
+    rows_.setLive(point.row, false);
+    emit rowStruckOut(point.row);
 }
 
 IoStatus PointRecorder::recordPress(std::int16_t line, CanvasPoint at, const WorkMarkerStyle &style,
                                     bool drawn, const std::string &xText, const std::string &yText)
 {
-    RecordedPoint point{line, at, style, false, drawn, std::nullopt};
+    RecordedPoint point{
+        .line = line, .inFile = false, .marked = drawn, .position = at, .style = style};
     if (drawn)
         drawMarkerOf(canvas_, point);
     const AppendOutcome appended = appendPointsRecord(pointsFileName(line), xText, yText);
@@ -100,7 +140,11 @@ IoStatus PointRecorder::recordBatch(std::int16_t line, const std::vector<CanvasP
     const std::size_t firstRow = rows_.size();
     canvas_.holdMarkUpdates(positions.size() > 1);
     for (std::size_t i = 0; i < positions.size() && i < texts.size(); ++i) {
-        RecordedPoint point{line, positions[i], style, true, drawn, std::nullopt};
+        RecordedPoint point{.line = line,
+                            .inFile = true,
+                            .marked = drawn,
+                            .position = positions[i],
+                            .style = style};
         if (drawn)
             drawMarkerOf(canvas_, point);
         addRow(point, texts[i].first, texts[i].second);
@@ -156,8 +200,8 @@ DeleteLastOutcome PointRecorder::deleteLast(const std::string &pointsFile)
     // The name made again from the picture and the line, never the one passed in; only the
     // record this window shows as the file's last goes.
     ShownLastRecord shown;
-    if (last->row)
-        shown.record = FieldPair{rows_[*last->row].xText, rows_[*last->row].yText};
+    shown.record =
+        FieldPair{std::string(rows_.xText(last->row)), std::string(rows_.yText(last->row))};
     if (const auto known = fileLengths_.find(last->line); known != fileLengths_.end())
         shown.fileLength = known->second;
     const DeleteLastOutcome outcome = deleteLastRecord(pointsFileName(last->line), shown);
@@ -193,10 +237,15 @@ void PointRecorder::startRestore(std::vector<RestoredLine> lines)
     // to the next power of two, as doubling leaves it, so that the presses after do not move
     // them either.
     std::size_t most = 0;
-    for (const RestoredLine &line : lines)
+    std::size_t characters = 0;
+    for (const RestoredLine &line : lines) {
         most += std::max(line.line.points.size(), line.records.size());
+        for (const FieldPair &record : line.records)
+            characters += record.xText.size() + record.yText.size();
+    }
     points_.reserve(std::bit_ceil(points_.size() + most));
-    rows_.reserve(std::bit_ceil(rows_.size() + most));
+    rows_.reserveMore(most, characters);
+    canvas_.reserveMarks(std::bit_ceil(canvas_.markCount() + most));
     restore_ = Restore{std::move(lines), 0, 0, 0};
     canvas_.holdMarkUpdates(true);
 }
@@ -217,8 +266,11 @@ bool PointRecorder::restoreMore(std::size_t count)
             if (kept.state == WorkPointState::Deleted || at.record >= records.size())
                 continue;
             const bool drawn = line >= 1 && line <= 6 && kept.state == WorkPointState::Marked;
-            RecordedPoint point{line,        CanvasPoint{kept.x, kept.y}, kept.style, true, drawn,
-                                std::nullopt};
+            RecordedPoint point{.line = line,
+                                .inFile = true,
+                                .marked = drawn,
+                                .position = CanvasPoint{kept.x, kept.y},
+                                .style = kept.style};
             addRow(point, records[at.record].xText, records[at.record].yText);
             ++at.record;
             if (drawn)
@@ -227,7 +279,11 @@ bool PointRecorder::restoreMore(std::size_t count)
         } else if (at.record < records.size()) {
             // Records the work file does not know of (the file was changed by hand) are listed;
             // they have no marker, and later work keeps them where they are.
-            RecordedPoint point{line, CanvasPoint{}, {}, true, false, std::nullopt};
+            RecordedPoint point{.line = line,
+                                .inFile = true,
+                                .marked = false,
+                                .position = CanvasPoint{},
+                                .style = WorkMarkerStyle{}};
             addRow(point, records[at.record].xText, records[at.record].yText);
             ++at.record;
             ++done;

@@ -21,14 +21,27 @@ namespace tarlen {
 
 class GraphCanvas;
 
+// A marker style kept as its place in the table of the styles the run used: a point costs a
+// number. It is made from a style and read as one without a word, so that the points' readers
+// see a style.
+class KeptStyle {
+public:
+    KeptStyle() = default;
+    KeptStyle(const WorkMarkerStyle &style);
+    operator WorkMarkerStyle() const;
+
+private:
+    std::uint32_t index_ = 0;
+};
+
 // One point the run took on the confirmed picture, and what became of it.
 struct RecordedPoint {
     std::int16_t line = 0;
+    bool inFile = false;  // its record is in the line's points file
+    bool marked = false;  // its marker is on the canvas
     CanvasPoint position; // twips, fractions kept
-    WorkMarkerStyle style;
-    bool inFile = false;            // its record is in the line's points file
-    bool marked = false;            // its marker is on the canvas
-    std::optional<std::size_t> row; // its line in the values list
+    KeptStyle style;
+    std::uint32_t row = 0; // its line in the values list
 };
 
 // What "Geri Al" made of the last batch.
@@ -106,7 +119,7 @@ public:
     }
 
     const std::vector<RecordedPoint> &points() const { return points_; }
-    const std::vector<ValuesRow> &rows() const { return rows_; }
+    const ValuesRows &rows() const { return rows_; }
 
 signals:
     // Values-list lines from `first` on were added.
@@ -134,7 +147,7 @@ private:
     GraphCanvas &canvas_;
     const DigitizerState &state_;
     std::vector<RecordedPoint> points_;
-    std::vector<ValuesRow> rows_;
+    ValuesRows rows_;
     std::vector<Batch> batches_;
     // A restore under way: the lines and how far it has come.
     struct Restore {
@@ -144,7 +157,6 @@ private:
         std::size_t record = 0;
     };
     std::optional<Restore> restore_;
-    long long lastNumber_ = 0;
     // Each line's points file length after this window's last change to it, when known, so
     // that delete-last refuses when another writer changed the file since.
     std::map<std::int16_t, std::uint64_t> fileLengths_;

@@ -1,5 +1,7 @@
 #include "ui/look/line_list_box.h"
 
+#include "ui/look/steady_scroll_bar.h"
+
 #include <QColor>
 #include <QEvent>
 #include <QFont>
@@ -113,6 +115,11 @@ LineListBox::LineListBox(QWidget *parent) : QAbstractItemView(parent)
     // The vertical scroll bar counts lines, as a list box's does.
     setVerticalScrollMode(ScrollPerItem);
     setHorizontalScrollMode(ScrollPerPixel);
+    // A line added at every press changes the range, rarely what the bars show.
+    setVerticalScrollBar(new SteadyScrollBar(Qt::Vertical, this));
+    setHorizontalScrollBar(new SteadyScrollBar(Qt::Horizontal, this));
+    verticalScrollBar()->setObjectName(QStringLiteral("verticalLines"));
+    horizontalScrollBar()->setObjectName(QStringLiteral("horizontalLines"));
 }
 
 int LineListBox::lineCount() const

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFont>
 #include <algorithm>
+#include <bit>
 #include <limits>
 #include <string_view>
 
@@ -37,7 +38,76 @@ qsizetype utf16Length(std::string_view text)
 
 } // namespace
 
-ValuesRowsModel::ValuesRowsModel(const std::vector<ValuesRow> &rows, QObject *parent)
+void ValuesRows::reserveMore(std::size_t rows, std::size_t characters)
+{
+    rows_.reserve(std::bit_ceil(rows_.size() + rows));
+    live_.reserve(std::bit_ceil(live_.size() + rows));
+    // A byte of length a line, more only for an x text of 128 characters or more.
+    texts_.reserve(std::bit_ceil(texts_.size() + characters + rows));
+}
+
+void ValuesRows::add(std::string_view xText, std::string_view yText, std::int16_t line, bool live)
+{
+    const std::size_t start = texts_.size();
+    rows_.push_back(Row{static_cast<std::uint32_t>(start),
+                        static_cast<std::uint16_t>(std::uint64_t{start} >> 32), line});
+    live_.push_back(live);
+    for (std::size_t length = xText.size();; length >>= 7) {
+        const auto low = static_cast<unsigned char>(length & 0x7F);
+        if (length < 0x80) {
+            texts_ += static_cast<char>(low);
+            break;
+        }
+        texts_ += static_cast<char>(low | 0x80);
+    }
+    texts_ += xText;
+    texts_ += yText;
+}
+
+void ValuesRows::clear()
+{
+    rows_ = {};
+    live_ = {};
+    texts_ = {};
+}
+
+std::size_t ValuesRows::startOf(std::size_t row) const
+{
+    return static_cast<std::size_t>(std::uint64_t{rows_[row].startHigh} << 32 |
+                                    rows_[row].startLow);
+}
+
+std::size_t ValuesRows::endOf(std::size_t row) const
+{
+    return row + 1 < rows_.size() ? startOf(row + 1) : texts_.size();
+}
+
+std::pair<std::size_t, std::size_t> ValuesRows::xTextAt(std::size_t row) const
+{
+    std::size_t at = startOf(row);
+    std::size_t length = 0;
+    for (int shift = 0;; shift += 7) {
+        const auto byte = static_cast<unsigned char>(texts_[at++]);
+        length |= std::size_t{byte & 0x7Fu} << shift;
+        if (byte < 0x80)
+            break;
+    }
+    return {at, length};
+}
+
+std::string_view ValuesRows::xText(std::size_t row) const
+{
+    const auto [at, length] = xTextAt(row);
+    return std::string_view(texts_).substr(at, length);
+}
+
+std::string_view ValuesRows::yText(std::size_t row) const
+{
+    const auto [at, length] = xTextAt(row);
+    return std::string_view(texts_).substr(at + length, endOf(row) - at - length);
+}
+
+ValuesRowsModel::ValuesRowsModel(const ValuesRows &rows, QObject *parent)
     : QAbstractListModel(parent), rows_(rows)
 {
     rowsAdded();
@@ -53,33 +123,35 @@ QVariant ValuesRowsModel::data(const QModelIndex &index, int role) const
     if (!checkIndex(index, CheckIndexOption::IndexIsValid) ||
         static_cast<std::size_t>(index.row()) >= rows_.size())
         return {};
-    const ValuesRow &row = rows_[static_cast<std::size_t>(index.row())];
+    const auto row = static_cast<std::size_t>(index.row());
+    const bool live = rows_.live(row);
     switch (role) {
     case Qt::DisplayRole:
-        return ValuesWindow::pointEntry(row.number, row.xText, row.yText);
+        return ValuesWindow::pointEntry(ValuesRows::number(row), rows_.xText(row),
+                                        rows_.yText(row));
     case kLineLengthRole:
         // As pointEntry lays the line out: a blank, the number, three blanks, x, four blanks, y.
-        return qsizetype(8 + digitsOf(row.number)) + utf16Length(row.xText) +
-               utf16Length(row.yText);
+        return qsizetype(8 + digitsOf(ValuesRows::number(row))) + utf16Length(rows_.xText(row)) +
+               utf16Length(rows_.yText(row));
     case Qt::FontRole:
-        if (!row.live) {
+        if (!live) {
             QFont font;
             font.setStrikeOut(true);
             return font;
         }
         return {};
     case Qt::ForegroundRole:
-        if (!row.live)
+        if (!live)
             return QColor(Qt::gray);
         return {};
     case XTextRole:
-        return QString::fromUtf8(row.xText);
+        return QString::fromUtf8(rows_.xText(row));
     case YTextRole:
-        return QString::fromUtf8(row.yText);
+        return QString::fromUtf8(rows_.yText(row));
     case LineRole:
-        return int(row.line);
+        return int(rows_.line(row));
     case LiveRole:
-        return row.live;
+        return live;
     default:
         return {};
     }

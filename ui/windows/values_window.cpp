@@ -100,7 +100,7 @@ QString ValuesWindow::pointEntry(long long number, std::string_view xText, std::
     return QString::fromUtf8(entry.data(), static_cast<qsizetype>(entry.size()));
 }
 
-void ValuesWindow::showRows(const std::vector<ValuesRow> &rows)
+void ValuesWindow::showRows(const ValuesRows &rows)
 {
     QItemSelectionModel *previous = m_list->selectionModel();
     rows_ = new ValuesRowsModel(rows, this);

@@ -12,7 +12,7 @@ namespace tarlen {
 
 class LineListBox;
 class ValuesRowsModel;
-struct ValuesRow;
+class ValuesRows;
 
 // "Değerler": lists every point of the picture's run, one line each, in the order taken, with its
 // running number. A point whose record left its points file stays listed, greyed and struck
@@ -29,7 +29,7 @@ public:
     void appendEntry(const QString &entry, std::int16_t line = 0);
     // From now on List1 shows `rows`, which its owner keeps and adds to (rowsAdded), strikes out
     // (strikeOutEntry) and clears (clearEntries); the last is selected.
-    void showRows(const std::vector<ValuesRow> &rows);
+    void showRows(const ValuesRows &rows);
     bool showsRows() const { return rows_ != nullptr; }
     // The rows past those shown were added: the last is selected, which scrolls it into view.
     void rowsAdded();

@@ -524,7 +524,8 @@ void TestGraphCanvas::marksDrawnOverOthersShowAsAWholeRepaint()
         break;
     // Others drawn in their place before the next paint, as many as were taken away.
     case BeforeNewMarks::LastTakenAway:
-        canvas_->removeMarksFrom(canvas_->markCount() - 8);
+        // Each of the crowd is three marks: a circle, an anchored cross and a rectangle.
+        canvas_->removeMarksFrom(canvas_->markCount() - 2 * 3);
         drawCrowd(*canvas_, crowd + QPointF(30, 30), Qt::green, 2);
         break;
     case BeforeNewMarks::Cleared:

@@ -45,6 +45,17 @@ QImage wholeRendering(const MarkLayer &layer, const QRect &view, double zoom)
     return shown;
 }
 
+// Every mark of the layer painted one by one, none left out, over the view.
+QImage everyMarkPainted(const MarkLayer &layer, const QRect &view, double zoom)
+{
+    QImage shown(view.size(), QImage::Format_ARGB32_Premultiplied);
+    shown.fill(0);
+    // Painted from a first mark on, each is tried in turn.
+    layer.render(shown, view, view, zoom, 0, layer.markCount() - 1);
+    layer.render(shown, view, view, zoom, layer.markCount() - 1);
+    return shown;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Meanwhile)
@@ -55,6 +66,8 @@ class TestShownMarks : public QObject {
 private slots:
     void manyMarksComeInStepsAndEndAsAWholeRendering_data();
     void manyMarksComeInStepsAndEndAsAWholeRendering();
+    void marksOnOnePixelArePaintedOnce_data();
+    void marksOnOnePixelArePaintedOnce();
 };
 
 void TestShownMarks::manyMarksComeInStepsAndEndAsAWholeRendering_data()
@@ -116,6 +129,53 @@ void TestShownMarks::manyMarksComeInStepsAndEndAsAWholeRendering()
     // Nothing drawn since: the next paint is done at once and shows the same.
     QVERIFY(marks.follow(layer, view, zoom));
     QCOMPARE(kept(marks, view), wholeRendering(layer, view, zoom));
+}
+
+void TestShownMarks::marksOnOnePixelArePaintedOnce_data()
+{
+    QTest::addColumn<int>("places");
+    QTest::addColumn<int>("looks");
+    QTest::addColumn<int>("pixelsApart");
+    QTest::addColumn<double>("zoom");
+
+    QTest::newRow("one place, one look") << 1 << 1 << 0 << 1.0;
+    QTest::newRow("five places, three looks by turns") << 5 << 3 << 0 << 1.0;
+    QTest::newRow("five places, three looks, 400 %") << 5 << 3 << 0 << 4.0;
+    QTest::newRow("picture pixels apart, one screen pixel at 25 %") << 3 << 2 << 1 << 0.25;
+}
+
+// A thousand marks on a few screen pixels are painted as a few: the kept marks come in after a
+// few steps of looking them over and one of painting, and show as every mark painted in turn.
+void TestShownMarks::marksOnOnePixelArePaintedOnce()
+{
+    QFETCH(int, places);
+    QFETCH(int, looks);
+    QFETCH(int, pixelsApart);
+    QFETCH(double, zoom);
+
+    static const QRgb colours[] = {qRgb(255, 0, 0), qRgb(0, 0, 255), qRgb(0, 160, 0)};
+    MarkLayer layer;
+    layer.reset(kPicture);
+    constexpr int kMarks = 1000;
+    for (int n = 0; n < kMarks; ++n) {
+        const int place = n % places;
+        // Every fourth mark a picture pixel or so off its place, within one screen pixel.
+        const int off = (n / places) % 4 * pixelsApart;
+        layer.drawCircle(float((20 + place * 9 + off) * kTwips), float((30 + place * 5) * kTwips),
+                         float(3 * kTwips), colours[(n / places) % looks]);
+    }
+    constexpr std::size_t kStep = 10;
+    ShownMarks marks{kStep};
+    const QRect view(QPoint(0, 0), QSize(100, 80) * zoom);
+    int steps = 1;
+    while (!marks.follow(layer, view, zoom))
+        ++steps;
+    // Looked over in steps of kStep * kLooksAPaint, then painted in one: a mark painted each
+    // would take a hundred steps.
+    const auto lookingSteps =
+        int((kMarks + kStep * ShownMarks::kLooksAPaint - 1) / (kStep * ShownMarks::kLooksAPaint));
+    QCOMPARE_LE(steps, lookingSteps + 1);
+    QCOMPARE(kept(marks, view), everyMarkPainted(layer, view, zoom));
 }
 
 QTEST_MAIN(TestShownMarks)

@@ -1,3 +1,4 @@
+#include "tests/support/frame_watch.h"
 #include "tests/support/main_window_test.h"
 #include "tests/support/sample_calibration.h"
 #include "ui/canvas/graph_canvas.h"
@@ -172,6 +173,8 @@ private slots:
     void lastLineSelectedAndInViewAfterManyLines_data();
     void lastLineSelectedAndInViewAfterManyLines();
     void deletingTheLastPointKeepsTheLastLineInView();
+    void anAddedLinePaintsWhatItChanges_data();
+    void anAddedLinePaintsWhatItChanges();
     void copiesTheSelectedValuesForASpreadsheet_data();
     void copiesTheSelectedValuesForASpreadsheet();
 };
@@ -292,6 +295,47 @@ void TestLineListBox::deletingTheLastPointKeepsTheLastLineInView()
     QCOMPARE(list->currentIndex(), next);
     QVERIFY(list->viewport()->rect().contains(list->visualRect(next)));
     QVERIFY(!list->viewport()->rect().intersects(list->visualRect(model->index(0, 0))));
+}
+
+void TestLineListBox::anAddedLinePaintsWhatItChanges_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("barChanges");
+    QTest::newRow("20: the thumb shrinks") << 20 << true;
+    QTest::newRow("5,000: the thumb keeps its pixels") << 5000 << false;
+}
+
+// A line added at the end and selected, as a press adds it, repaints the line and the one that
+// was selected (and the part of a line the list scrolled into view), and the scroll bar only when
+// its thumb moves; what shows is what a fresh rendering of the bar gives.
+void TestLineListBox::anAddedLinePaintsWhatItChanges()
+{
+    QFETCH(int, count);
+    QFETCH(bool, barChanges);
+
+    ValuesWindow values;
+    values.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&values));
+    auto *list = values.findChild<QAbstractItemView *>(QStringLiteral("List1"));
+    QVERIFY(list);
+    const QStringList lines = valueLines(count + 1);
+    for (const QString &line : lines.mid(0, count))
+        values.appendEntry(line);
+    QTest::qWait(20);
+    QScrollBar *bar = list->verticalScrollBar();
+
+    testing::PaintRecorder recorder(values);
+    values.appendEntry(lines.last());
+    QTest::qWait(20);
+
+    QCOMPARE(recorder.names().contains(bar->objectName()), barChanges);
+    const int lineHeight = list->visualRect(list->model()->index(count, 0)).height();
+    QVERIFY(lineHeight > 0);
+    QCOMPARE_LE(recorder.regionOf(list->viewport()->objectName()).boundingRect().height(),
+                3 * lineHeight);
+    const QImage shownBar =
+        testing::shownOnScreen(values).copy(QRect(bar->mapTo(&values, QPoint(0, 0)), bar->size()));
+    QCOMPARE(shownBar, bar->grab().toImage().convertToFormat(shownBar.format()));
 }
 
 void TestLineListBox::copiesTheSelectedValuesForASpreadsheet_data()

@@ -99,6 +99,8 @@ private slots:
     void valuesWindowShowsWithoutActivating();
     void valuesRowsShowAsTheirTexts_data();
     void valuesRowsShowAsTheirTexts();
+    void valuesRowsKeepEachTextWhole_data();
+    void valuesRowsKeepEachTextWhole();
 
     void noticeTexts();
     void noticeHiddenButtonIsOutOfReach();
@@ -420,6 +422,56 @@ void TestSecondaryWindows::lineColor()
         QCOMPARE(colour->rgb(), expected.rgb());
 }
 
+void TestSecondaryWindows::valuesRowsKeepEachTextWhole_data()
+{
+    QTest::addColumn<QByteArray>("xText");
+    QTest::addColumn<QByteArray>("yText");
+
+    QTest::newRow("short") << QByteArray("15,0000") << QByteArray("-0,1846");
+    QTest::newRow("empty y") << QByteArray("7") << QByteArray();
+    QTest::newRow("empty x") << QByteArray() << QByteArray("1e-300");
+    QTest::newRow("x of 127 bytes, its length one byte") << QByteArray(127, '9') << QByteArray("2");
+    QTest::newRow("x of 128 bytes, its length two bytes")
+        << QByteArray(128, '9') << QByteArray("3");
+    QTest::newRow("x of 20000 bytes, its length three bytes")
+        << QByteArray(20000, '8') << QByteArray(300, '4');
+    QTest::newRow("letters of two and four bytes")
+        << QStringLiteral("ğüş,5").toUtf8() << QStringLiteral("😀,25").toUtf8();
+}
+
+// A line's texts come back as they were added, between neighbours of other lengths, with its
+// number, its digitized line and whether its record is in the file.
+void TestSecondaryWindows::valuesRowsKeepEachTextWhole()
+{
+    QFETCH(QByteArray, xText);
+    QFETCH(QByteArray, yText);
+
+    struct Line {
+        std::string x;
+        std::string y;
+        std::int16_t line;
+        bool live;
+    };
+    const std::vector<Line> lines = {{"1,5", "2,25", 1, true},
+                                     {xText.toStdString(), yText.toStdString(), 7, false},
+                                     {"", "", -3, true},
+                                     {xText.toStdString(), "0", 2, true}};
+    ValuesRows rows;
+    for (const Line &line : lines)
+        rows.add(line.x, line.y, line.line, line.live);
+    rows.setLive(3, false);
+    QCOMPARE(rows.size(), lines.size());
+    for (std::size_t row = 0; row < lines.size(); ++row) {
+        QCOMPARE(ValuesRows::number(row), static_cast<long long>(row) + 1);
+        QCOMPARE(std::string(rows.xText(row)), lines[row].x);
+        QCOMPARE(std::string(rows.yText(row)), lines[row].y);
+        QCOMPARE(rows.line(row), lines[row].line);
+        QCOMPARE(rows.live(row), row != 3 && lines[row].live);
+    }
+    rows.clear();
+    QVERIFY(rows.empty());
+}
+
 void TestSecondaryWindows::valuesRowsShowAsTheirTexts_data()
 {
     QTest::addColumn<QString>("wideX"); // the x text of one row in the middle, the widest
@@ -436,17 +488,18 @@ void TestSecondaryWindows::valuesRowsShowAsTheirTexts()
 {
     QFETCH(QString, wideX);
     constexpr int kRows = 1000;
-    std::vector<ValuesRow> rows;
+    ValuesRows rows;
     for (int n = 1; n <= kRows; ++n)
-        rows.push_back(
-            {n, "15,0000", "0," + std::to_string(n), std::int16_t(n <= 2 ? 1 : 2), n != 2});
-    rows[kRows / 2].xText = wideX.toStdString();
+        rows.add(n == kRows / 2 + 1 ? wideX.toStdString() : "15,0000", "0," + std::to_string(n),
+                 std::int16_t(n <= 2 ? 1 : 2), n != 2);
 
     ValuesWindow shown;
     shown.showRows(rows);
     ValuesWindow typed;
-    for (const ValuesRow &row : rows)
-        typed.appendEntry(ValuesWindow::pointEntry(row.number, row.xText, row.yText), row.line);
+    for (std::size_t row = 0; row < rows.size(); ++row)
+        typed.appendEntry(
+            ValuesWindow::pointEntry(ValuesRows::number(row), rows.xText(row), rows.yText(row)),
+            rows.line(row));
     typed.strikeOutEntry(1);
     for (ValuesWindow *window : {&shown, &typed}) {
         window->show();
