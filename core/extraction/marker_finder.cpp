@@ -5,6 +5,7 @@
 #include "core/extraction/marker_extent.h"
 #include "core/extraction/marker_matching.h"
 #include "core/extraction/marker_patch.h"
+#include "core/extraction/marker_scan.h"
 #include "core/extraction/marker_separation.h"
 #include "core/extraction/nearby_points.h"
 #include "core/extraction/strung_markers.h"
@@ -12,14 +13,9 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
-#include <cstdint>
 #include <cstdlib>
-#include <mutex>
-#include <queue>
 #include <set>
-#include <thread>
 
 namespace tarlen {
 namespace markers {
@@ -126,6 +122,137 @@ bool onALine(const CoverageField &field, const MarkerSearch &search)
     return ways > 0 && 2 * joined >= ways;
 }
 
+// The candidates not strung on a line, each taken apart where it lies in a clump of touching
+// markers, else centred on its coverage and compared with the picked marker; what is taken apart
+// goes to `takenApart` too. False when stopped.
+bool plainMatches(const CoverageField &field, const MarkerShape &picked,
+                  const std::vector<Candidate> &candidates, const WorkHooks &hooks,
+                  std::vector<Match> &matches, std::set<std::pair<double, double>> &takenApart)
+{
+    const int reach = int(std::ceil(picked.halfSize)) + 1;
+    const std::vector<float> model = sampleAround(field, picked.centre, reach, 0.0);
+    double modelMass = 0;
+    for (float v : model) {
+        modelMass += v;
+    }
+    // Touching or overlapping markers are taken apart by the picked marker's shape.
+    ClumpSeparation clumps(field, picked);
+    // Taking clumps apart takes a while on a crowded plot: progress is shown, and a stop heard.
+    constexpr std::size_t kCandidatesBetweenChecks = 64;
+    for (std::size_t n = 0; n < candidates.size(); ++n) {
+        const Candidate &c = candidates[n];
+        if (n % kCandidatesBetweenChecks == kCandidatesBetweenChecks - 1) {
+            hooks.report(0.9 + 0.1 * double(n) / double(candidates.size()));
+            if (hooks.stopRequested()) {
+                return false;
+            }
+        }
+        if (const std::optional<std::vector<PicturePoint>> apart = clumps.separate(c.x, c.y)) {
+            for (const PicturePoint &centre : *apart) {
+                matches.push_back({centre, 1.0});
+                takenApart.insert({centre.x, centre.y});
+            }
+            continue;
+        }
+        const std::optional<PicturePoint> centre =
+            centroid(field, picked, PicturePoint{double(c.x), double(c.y)}, Centring::Plain);
+        if (!centre) {
+            continue;
+        }
+        const std::vector<float> seen = sampleAround(field, *centre, reach, 0.0);
+        double mass = 0;
+        for (float v : seen) {
+            mass += v;
+        }
+        const double score = correlation(model, seen);
+        if (score >= 0.8 && mass >= 0.7 * modelMass && mass <= 1.45 * modelMass) {
+            const PicturePoint at = centroid(field, picked, *centre).value_or(*centre);
+            // Of the picked marker's shape, not merely of its size (a triangle among circles).
+            if (clumps.ofTheShape(at)) {
+                matches.push_back({at, score});
+            }
+        }
+    }
+    return true;
+}
+
+// One match per marker, the best of those that settled on the same centre, left to right; matches
+// standing in a line of text (a legend's sample, a glyph) left out, save those taken apart.
+std::vector<PicturePoint> oneMatchPerMarker(const CoverageField &field, const MarkerShape &picked,
+                                            std::vector<Match> matches,
+                                            const std::set<std::pair<double, double>> &takenApart)
+{
+    std::sort(matches.begin(), matches.end(),
+              [](const Match &a, const Match &b) { return a.score > b.score; });
+    // Near ones are found by their cells: a dense scatter plot holds tens of thousands.
+    const double nearby = 6 * picked.halfSize + 12;
+    NearbyPoints filed(nearby);
+    std::vector<PicturePoint> kept;
+    for (const Match &m : matches) {
+        if (!filed.anyCloserThan(m.centre, picked.halfSize)) {
+            filed.add(m.centre);
+            kept.push_back(m.centre);
+        }
+    }
+    std::sort(kept.begin(), kept.end(), [](const PicturePoint &a, const PicturePoint &b) {
+        return a.x < b.x || (a.x == b.x && a.y < b.y);
+    });
+    // Text and legend samples last: other matches nearby are known by then.
+    std::vector<char> text(kept.size(), 0);
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        text[i] = !takenApart.count({kept[i].x, kept[i].y}) &&
+                  besideText(field, kept[i], picked.halfSize, filed.around(kept[i]), picked.strung);
+    }
+    std::vector<PicturePoint> markers;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        if (!text[i]) {
+            markers.push_back(kept[i]);
+        }
+    }
+    return markers;
+}
+
+// A strung series placed from its markers' shifts, then each marker refined by its symmetry.
+std::vector<PicturePoint> placeStrungSeries(const CoverageField &field, const MarkerShape &picked,
+                                            const MarkerBody &body,
+                                            const std::vector<PicturePoint> &found)
+{
+    std::vector<PicturePoint> shifts;
+    for (const PicturePoint &k : found) {
+        shifts.push_back({k.x - body.anchor.x, k.y - body.anchor.y});
+    }
+    const SeriesPlaces places = seriesCentres(field, body, shifts);
+    std::vector<PicturePoint> kept = places.centres;
+    // A filled marker that is its own mirror image across an upright or a level line through
+    // its centre is placed along that axis by its rows or columns clear of its line, each
+    // its own mirror image at any fraction of a pixel (the symmetry of the whole marker, read
+    // between pixels, leans towards whole pixels by up to a seventh of one); along an axis
+    // with too few clear rows, or drawn off by more than a fifth of a pixel by a dash's end
+    // beside the marker, the fit's place stands.
+    if (places.filled && (places.mirroredAcross || places.mirroredUpDown)) {
+        constexpr double kFarthestFromFit = 0.2;
+        auto unlessFar = [](std::optional<double> mirrored, double fit) {
+            return mirrored && std::abs(*mirrored - fit) <= kFarthestFromFit ? *mirrored : fit;
+        };
+        for (PicturePoint &k : kept) {
+            const MirroredCentre mirrored =
+                mirroredCentre(field, body, k, places.mirroredAcross, places.mirroredUpDown);
+            k = {unlessFar(mirrored.x, k.x), unlessFar(mirrored.y, k.y)};
+        }
+    } else if (places.symmetric) {
+        // Another marker that is its own mirror image through its centre is placed by that
+        // symmetry, which no line through the centre disturbs. Where a dash beside it draws
+        // that centre off the fit's by more than a fifth of a pixel, the fit's stands.
+        for (PicturePoint &k : kept) {
+            const PicturePoint refined = centroid(field, picked, k).value_or(k);
+            if (std::hypot(refined.x - k.x, refined.y - k.y) <= 0.2) {
+                k = refined;
+            }
+        }
+    }
+    return kept;
+}
+
 MarkerSearch findMarkersLike(CoverageField &field, const std::optional<MarkerShape> &picked,
                              const MarkerOptions &options, const WorkHooks &hooks)
 {
@@ -140,263 +267,28 @@ MarkerSearch findMarkersLike(CoverageField &field, const std::optional<MarkerSha
         search.outcome = MarkerOutcome::Cancelled;
         return search;
     }
-
-    const PictureView &view = field.view();
-    const int q = std::max(1, int(std::lround(picked->halfSize - 0.5)));
-    const int reach = int(std::ceil(picked->halfSize)) + 1;
-    const double within = picked->strung ? picked->halfSize + 0.5 : 0.0;
-    const std::vector<float> model = sampleAround(field, picked->centre, reach, within);
-    double modelMass = 0;
-    for (float v : model) {
-        modelMass += v;
-    }
-    // The box sum of the model, in the scan's units (coverage in steps of 1/200).
-    int modelBox = 0;
-    {
-        const int cx = int(std::lround(picked->centre.x));
-        const int cy = int(std::lround(picked->centre.y));
-        for (int y = cy - q; y <= cy + q; ++y) {
-            for (int x = cx - q; x <= cx + q; ++x) {
-                modelBox += int(std::lround(field.at(x, y) * 200));
-            }
-        }
-    }
-    const int lowest = int(modelBox * 0.55);
-    const int highest = int(modelBox * 1.8) + 1;
-
-    // The scan: box sums of the coverage over the marker's size, and their local maxima, band by
-    // band on every thread.
-    constexpr int kBand = 128;
-    const int bands = (view.height + kBand - 1) / kBand;
-    std::atomic<int> nextBand{0};
-    std::atomic<int> bandsDone{0};
-    std::atomic<bool> stopped{false};
-    std::mutex found;
-    std::vector<Candidate> candidates;
-    auto scan = [&] {
-        const int w = view.width;
-        std::vector<float> line(static_cast<std::size_t>(w));
-        std::vector<std::uint8_t> cov;
-        std::vector<int> columns(static_cast<std::size_t>(w));
-        std::vector<int> sums[3] = {std::vector<int>(std::size_t(w)),
-                                    std::vector<int>(std::size_t(w)),
-                                    std::vector<int>(std::size_t(w))};
-        std::vector<Candidate> mine;
-        for (int band = nextBand++; band < bands && !stopped; band = nextBand++) {
-            const int y0 = band * kBand;
-            const int y1 = std::min(view.height, y0 + kBand);
-            // Coverage of the rows the sums of rows y0 - 1 to y1 need.
-            const int c0 = y0 - 1 - q;
-            const int c1 = y1 + 1 + q;
-            cov.assign(std::size_t(c1 - c0) * std::size_t(w), 0);
-            for (int y = c0; y < c1; ++y) {
-                field.row(y, 0, w, line.data());
-                std::uint8_t *out = &cov[std::size_t(y - c0) * std::size_t(w)];
-                for (int x = 0; x < w; ++x) {
-                    out[x] = std::uint8_t(std::min(line[std::size_t(x)], 1.25f) * 200 + 0.5f);
-                }
-            }
-            auto covRow = [&](int y) { return &cov[std::size_t(y - c0) * std::size_t(w)]; };
-            std::fill(columns.begin(), columns.end(), 0);
-            for (int y = y0 - 1 - q; y <= y0 - 1 + q; ++y) {
-                const std::uint8_t *r = covRow(y);
-                for (int x = 0; x < w; ++x) {
-                    columns[std::size_t(x)] += r[x];
-                }
-            }
-            auto boxRow = [&](std::vector<int> &sum) {
-                int s = 0;
-                for (int x = 0; x <= std::min(q, w - 1); ++x) {
-                    s += columns[std::size_t(x)];
-                }
-                for (int x = 0; x < w; ++x) {
-                    sum[std::size_t(x)] = s;
-                    if (x + q + 1 < w) {
-                        s += columns[std::size_t(x + q + 1)];
-                    }
-                    if (x - q >= 0) {
-                        s -= columns[std::size_t(x - q)];
-                    }
-                }
-            };
-            boxRow(sums[0]); // row y0 - 1
-            for (int y = y0; y <= y1; ++y) {
-                const std::uint8_t *add = covRow(y + q);
-                const std::uint8_t *drop = covRow(y - 1 - q);
-                for (int x = 0; x < w; ++x) {
-                    columns[std::size_t(x)] += add[x] - drop[x];
-                }
-                boxRow(sums[(y - y0 + 1) % 3]);
-                if (y == y0) {
-                    continue;
-                }
-                // Row y - 1 has both neighbours now.
-                const std::vector<int> &up = sums[(y - y0 + 2) % 3];
-                const std::vector<int> &mid = sums[(y - y0) % 3];
-                const std::vector<int> &down = sums[(y - y0 + 1) % 3];
-                for (int x = 0; x < w; ++x) {
-                    const int s = mid[std::size_t(x)];
-                    if (s < lowest || s > highest) {
-                        continue;
-                    }
-                    const int l = std::max(x - 1, 0);
-                    const int r = std::min(x + 1, w - 1);
-                    // Ties go to the first of a plateau, so each plateau gives one candidate.
-                    if ((x > 0 && mid[std::size_t(l)] >= s) ||
-                        (x + 1 < w && mid[std::size_t(r)] > s) || up[std::size_t(l)] >= s ||
-                        up[std::size_t(x)] >= s || up[std::size_t(r)] >= s ||
-                        down[std::size_t(l)] > s || down[std::size_t(x)] > s ||
-                        down[std::size_t(r)] > s) {
-                        continue;
-                    }
-                    mine.push_back({x, y - 1});
-                }
-            }
-            hooks.report(0.9 * (++bandsDone) / bands);
-            if (hooks.stopRequested()) {
-                stopped = true;
-            }
-        }
-        std::lock_guard lock(found);
-        candidates.insert(candidates.end(), mine.begin(), mine.end());
-    };
-    std::vector<std::thread> pool;
-    for (unsigned t = 1; t < threads; ++t) {
-        pool.emplace_back(scan);
-    }
-    scan();
-    for (std::thread &t : pool) {
-        t.join();
-    }
-    if (stopped) {
+    const std::optional<std::vector<Candidate>> candidates =
+        scanForCandidates(field, *picked, threads, hooks);
+    if (!candidates) {
         search.outcome = MarkerOutcome::Cancelled;
         return search;
     }
-
-    // Each candidate centred on its coverage, then compared with the picked marker.
+    // Each candidate centred on its coverage, then compared with the picked marker: markers on a
+    // line of their colour by their body, others by their coverage round the centre.
     std::vector<Match> matches;
-    const bool byBody = picked->strung;
-    const MarkerBody body = byBody ? markerBody(field, *picked) : MarkerBody{};
-    if (byBody) {
-        matches = strungMatches(field, body, candidates);
-    }
     // Markers taken apart by their shape are no text, though a mark joined to them may be near.
     std::set<std::pair<double, double>> takenApart;
-    // Touching or overlapping markers are taken apart by the picked marker's shape. Markers on a
-    // line of their colour are matched by their body above.
-    std::optional<ClumpSeparation> clumps;
-    if (!picked->strung) {
-        clumps.emplace(field, *picked);
+    const MarkerBody body = picked->strung ? markerBody(field, *picked) : MarkerBody{};
+    if (picked->strung) {
+        matches = strungMatches(field, body, *candidates);
+    } else if (!plainMatches(field, *picked, *candidates, hooks, matches, takenApart)) {
+        search.outcome = MarkerOutcome::Cancelled;
+        return search;
     }
-    // Taking clumps apart takes a while on a crowded plot: progress is shown, and a stop heard.
-    constexpr std::size_t kCandidatesBetweenChecks = 64;
-    const std::vector<Candidate> none;
-    const std::vector<Candidate> &plain = byBody ? none : candidates;
-    for (std::size_t n = 0; n < plain.size(); ++n) {
-        const Candidate &c = plain[n];
-        if (n % kCandidatesBetweenChecks == kCandidatesBetweenChecks - 1) {
-            hooks.report(0.9 + 0.1 * double(n) / double(plain.size()));
-            if (hooks.stopRequested()) {
-                search.outcome = MarkerOutcome::Cancelled;
-                return search;
-            }
-        }
-        if (clumps) {
-            if (const std::optional<std::vector<PicturePoint>> apart = clumps->separate(c.x, c.y)) {
-                for (const PicturePoint &centre : *apart) {
-                    matches.push_back({centre, 1.0});
-                    takenApart.insert({centre.x, centre.y});
-                }
-                continue;
-            }
-        }
-        const std::optional<PicturePoint> centre =
-            centroid(field, *picked, PicturePoint{double(c.x), double(c.y)},
-                     picked->strung ? Centring::Refined : Centring::Plain);
-        if (!centre) {
-            continue;
-        }
-        const std::vector<float> seen = sampleAround(field, *centre, reach, within);
-        double mass = 0;
-        for (float v : seen) {
-            mass += v;
-        }
-        const double score = correlation(model, seen);
-        if (score >= 0.8 && mass >= 0.7 * modelMass && mass <= 1.45 * modelMass) {
-            const PicturePoint at =
-                picked->strung ? *centre : centroid(field, *picked, *centre).value_or(*centre);
-            // Of the picked marker's shape, not merely of its size (a triangle among circles).
-            if (!clumps || clumps->ofTheShape(at)) {
-                matches.push_back({at, score});
-            }
-        }
+    search.centres = oneMatchPerMarker(field, *picked, std::move(matches), takenApart);
+    if (picked->strung) {
+        search.centres = placeStrungSeries(field, *picked, body, search.centres);
     }
-    // One match per marker: the best of those that settled on the same centre.
-    std::sort(matches.begin(), matches.end(),
-              [](const Match &a, const Match &b) { return a.score > b.score; });
-    // Near ones are found by their cells: a dense scatter plot holds tens of thousands.
-    const double nearby = 6 * picked->halfSize + 12;
-    NearbyPoints filed(nearby);
-    std::vector<PicturePoint> kept;
-    for (const Match &m : matches) {
-        if (!filed.anyCloserThan(m.centre, picked->halfSize)) {
-            filed.add(m.centre);
-            kept.push_back(m.centre);
-        }
-    }
-    std::sort(kept.begin(), kept.end(), [](const PicturePoint &a, const PicturePoint &b) {
-        return a.x < b.x || (a.x == b.x && a.y < b.y);
-    });
-    // Text and legend samples last: other matches nearby are known by then.
-    std::vector<char> text(kept.size(), 0);
-    for (std::size_t i = 0; i < kept.size(); ++i) {
-        text[i] =
-            !takenApart.count({kept[i].x, kept[i].y}) &&
-            besideText(field, kept[i], picked->halfSize, filed.around(kept[i]), picked->strung);
-    }
-    std::vector<PicturePoint> markers;
-    for (std::size_t i = 0; i < kept.size(); ++i) {
-        if (!text[i]) {
-            markers.push_back(kept[i]);
-        }
-    }
-    kept = std::move(markers);
-    if (byBody) {
-        std::vector<PicturePoint> shifts;
-        for (const PicturePoint &k : kept) {
-            shifts.push_back({k.x - body.anchor.x, k.y - body.anchor.y});
-        }
-        const SeriesPlaces places = seriesCentres(field, body, shifts);
-        kept = places.centres;
-        // A filled marker that is its own mirror image across an upright or a level line through
-        // its centre is placed along that axis by its rows or columns clear of its line, each
-        // its own mirror image at any fraction of a pixel (the symmetry of the whole marker, read
-        // between pixels, leans towards whole pixels by up to a seventh of one); along an axis
-        // with too few clear rows, or drawn off by more than a fifth of a pixel by a dash's end
-        // beside the marker, the fit's place stands.
-        if (places.filled && (places.mirroredAcross || places.mirroredUpDown)) {
-            constexpr double kFarthestFromFit = 0.2;
-            auto unlessFar = [](std::optional<double> mirrored, double fit) {
-                return mirrored && std::abs(*mirrored - fit) <= kFarthestFromFit ? *mirrored : fit;
-            };
-            for (PicturePoint &k : kept) {
-                const MirroredCentre mirrored =
-                    mirroredCentre(field, body, k, places.mirroredAcross, places.mirroredUpDown);
-                k = {unlessFar(mirrored.x, k.x), unlessFar(mirrored.y, k.y)};
-            }
-        } else if (places.symmetric) {
-            // Another marker that is its own mirror image through its centre is placed by that
-            // symmetry, which no line through the centre disturbs. Where a dash beside it draws
-            // that centre off the fit's by more than a fifth of a pixel, the fit's stands.
-            for (PicturePoint &k : kept) {
-                const PicturePoint refined = centroid(field, *picked, k).value_or(k);
-                if (std::hypot(refined.x - k.x, refined.y - k.y) <= 0.2) {
-                    k = refined;
-                }
-            }
-        }
-    }
-    search.centres = std::move(kept);
     search.outcome = MarkerOutcome::Found;
     hooks.report(1.0);
     return search;
