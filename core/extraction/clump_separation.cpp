@@ -124,6 +124,8 @@ bool markForeignInk(ClumpWindow &window, const MarkerTemplate &shape,
     return any;
 }
 
+namespace {
+
 // A template's fit at one place, summed over its footprint's open pixels: how much of its ink
 // is there, weighed by its own, less the ink round it where it has none.
 struct FitSums {
@@ -149,109 +151,112 @@ struct FitSums {
     }
 };
 
-Separated separateClump(const CoverageField &field, const MarkerTemplate &shape,
-                        const std::vector<std::pair<int, int>> &clump)
-{
-    if (clump.empty() || shape.mass() <= 0) {
-        return {};
-    }
-    const PicturePoint home = shape.centre();
-    const auto [hx0, hx1] = shape.columns(home);
-    const auto [hy0, hy1] = shape.rows(home);
-    ClumpWindow window(field, clump, std::max(hx1 - hx0, hy1 - hy0) + 2);
-    auto coverageAt = [&](int x, int y) { return std::min(1.0f, window.coverage(x, y)); };
-
-    // Found one by one: the template laid at whole-pixel shifts of the picked marker, scored on
-    // the pixels no earlier marker explains by how much of its ink is there, less the ink round
-    // it where it has none.
-    std::vector<PicturePoint> found;
-    const int most = 2 * int(clump.size()) / std::max(1, shape.inkCells()) + 2;
-    double ownSquares = 0;
-    for (int y = hy0; y <= hy1; ++y) {
-        for (int x = hx0; x <= hx1; ++x) {
-            const double t = shape.coverage(home, x, y);
-            ownSquares += t * t;
+// One clump taken apart: its markers found one by one, fitted among their neighbours, and judged.
+class ClumpReading {
+public:
+    ClumpReading(const CoverageField &field, const MarkerTemplate &shape,
+                 const std::vector<std::pair<int, int>> &clump)
+        : shape_(shape), clump_(clump), home_(shape.centre()),
+          window_(field, clump, footprintSide() + 1)
+    {
+        const auto [hx0, hx1] = shape.columns(home_);
+        const auto [hy0, hy1] = shape.rows(home_);
+        for (int y = hy0; y <= hy1; ++y) {
+            for (int x = hx0; x <= hx1; ++x) {
+                const double t = shape.coverage(home_, x, y);
+                ownSquares_ += t * t;
+            }
         }
+        dx0_ = int(std::floor(window_.clumpMinX() - home_.x));
+        dx1_ = int(std::ceil(window_.clumpMaxX() - home_.x));
+        dy0_ = int(std::floor(window_.clumpMinY() - home_.y));
+        dy1_ = int(std::ceil(window_.clumpMaxY() - home_.y));
+        middleI_ = int(std::lround(home_.x)) - shape.x0();
+        middleJ_ = int(std::lround(home_.y)) - shape.y0();
+        middle_ = shape.coverage(home_, int(std::lround(home_.x)), int(std::lround(home_.y)));
     }
-    const int dx0 = int(std::floor(window.clumpMinX() - home.x));
-    const int dx1 = int(std::ceil(window.clumpMaxX() - home.x));
-    const int dy0 = int(std::floor(window.clumpMinY() - home.y));
-    const int dy1 = int(std::ceil(window.clumpMaxY() - home.y));
-    // How well the template laid at a centre fits there.
-    auto scoreAt = [&](PicturePoint centre) -> std::optional<double> {
-        const auto [xa, xb] = shape.columns(centre);
-        const auto [ya, yb] = shape.rows(centre);
+
+    Separated separate()
+    {
+        findOneByOne();
+        keep_.assign(found_.size(), 1);
+        bool foreign = leaveOutForeignInk();
+        fitEach();
+        if (std::find(keep_.begin(), keep_.end(), 0) != keep_.end()) {
+            foreign = leaveOutForeignInk();
+            fitEach();
+        }
+        centreWhereOpen();
+        return judged(foreign);
+    }
+
+private:
+    int footprintSide() const
+    {
+        const auto [hx0, hx1] = shape_.columns(home_);
+        const auto [hy0, hy1] = shape_.rows(home_);
+        return std::max(hx1 - hx0, hy1 - hy0) + 1;
+    }
+    float coverageAt(int x, int y) const { return std::min(1.0f, window_.coverage(x, y)); }
+
+    // How well the template laid at a centre fits there, on the pixels no earlier marker
+    // explains.
+    std::optional<double> scoreAt(PicturePoint centre) const
+    {
+        const auto [xa, xb] = shape_.columns(centre);
+        const auto [ya, yb] = shape_.rows(centre);
         FitSums sums;
         for (int y = ya; y <= yb; ++y) {
             for (int x = xa; x <= xb; ++x) {
-                if (!shape.inFootprint(centre, x, y) || window.explained(x, y) >= 0.5f) {
+                if (!shape_.inFootprint(centre, x, y) || window_.explained(x, y) >= 0.5f) {
                     continue;
                 }
-                const double t = shape.coverage(centre, x, y);
-                const double c = coverageAt(x, y);
-                sums.add(t, c);
+                sums.add(shape_.coverage(centre, x, y), coverageAt(x, y));
             }
         }
-        return sums.score(ownSquares, shape.mass());
-    };
+        return sums.score(ownSquares_, shape_.mass());
+    }
+
     // The same at a whole-pixel shift of the picked marker, read cell by cell.
-    const int middleI = int(std::lround(home.x)) - shape.x0();
-    const int middleJ = int(std::lround(home.y)) - shape.y0();
-    const double middle = shape.coverage(home, int(std::lround(home.x)), int(std::lround(home.y)));
-    auto scoreShifted = [&](int dx, int dy) -> std::optional<double> {
+    std::optional<double> scoreShifted(int dx, int dy) const
+    {
         // A marker's middle is inked as the picked one's is (a filled marker's) or not (a hollow
         // one's): elsewhere no marker lies.
-        const int mx = shape.x0() + middleI + dx, my = shape.y0() + middleJ + dy;
-        if (std::abs(coverageAt(mx, my) - middle) > 0.5) {
+        const int mx = shape_.x0() + middleI_ + dx, my = shape_.y0() + middleJ_ + dy;
+        if (std::abs(coverageAt(mx, my) - middle_) > 0.5) {
             return std::nullopt;
         }
         FitSums sums;
-        for (int j = 0; j < shape.side(); ++j) {
-            for (int i = 0; i < shape.side(); ++i) {
-                const int x = shape.x0() + i + dx, y = shape.y0() + j + dy;
-                if (!shape.cellInFootprint(i, j) || window.explained(x, y) >= 0.5f) {
+        for (int j = 0; j < shape_.side(); ++j) {
+            for (int i = 0; i < shape_.side(); ++i) {
+                const int x = shape_.x0() + i + dx, y = shape_.y0() + j + dy;
+                if (!shape_.cellInFootprint(i, j) || window_.explained(x, y) >= 0.5f) {
                     continue;
                 }
-                const double t = shape.cellCoverage(i, j);
-                const double c = coverageAt(x, y);
-                sums.add(t, c);
+                sums.add(shape_.cellCoverage(i, j), coverageAt(x, y));
             }
         }
-        return sums.score(ownSquares, shape.mass());
-    };
-    // The scores at whole-pixel shifts, kept: a found marker changes only those within a
-    // footprint of it.
-    const int shiftsAcross = dx1 - dx0 + 1;
-    std::vector<std::optional<double>> scores(std::size_t(shiftsAcross) *
-                                              std::size_t(dy1 - dy0 + 1));
-    auto rescore = [&](int fromX, int toX, int fromY, int toY) {
-        for (int dy = std::max(dy0, fromY); dy <= std::min(dy1, toY); ++dy) {
-            for (int dx = std::max(dx0, fromX); dx <= std::min(dx1, toX); ++dx) {
-                scores[std::size_t(dy - dy0) * std::size_t(shiftsAcross) + std::size_t(dx - dx0)] =
-                    scoreShifted(dx, dy);
+        return sums.score(ownSquares_, shape_.mass());
+    }
+
+    std::optional<double> &scoreOf(int dx, int dy)
+    {
+        return scores_[std::size_t(dy - dy0_) * std::size_t(dx1_ - dx0_ + 1) +
+                       std::size_t(dx - dx0_)];
+    }
+    void rescore(int fromX, int toX, int fromY, int toY)
+    {
+        for (int dy = std::max(dy0_, fromY); dy <= std::min(dy1_, toY); ++dy) {
+            for (int dx = std::max(dx0_, fromX); dx <= std::min(dx1_, toX); ++dx) {
+                scoreOf(dx, dy) = scoreShifted(dx, dy);
             }
         }
-    };
-    rescore(dx0, dx1, dy0, dy1);
-    const int footprintSide = std::max(hx1 - hx0, hy1 - hy0) + 1;
-    while (int(found.size()) < most) {
-        double bestScore = -1;
-        PicturePoint best;
-        for (int dy = dy0; dy <= dy1; ++dy) {
-            for (int dx = dx0; dx <= dx1; ++dx) {
-                const std::optional<double> &score =
-                    scores[std::size_t(dy - dy0) * std::size_t(shiftsAcross) +
-                           std::size_t(dx - dx0)];
-                if (score && *score > bestScore) {
-                    bestScore = *score;
-                    best = {home.x + dx, home.y + dy};
-                }
-            }
-        }
-        if (bestScore < kFirstFit) {
-            break;
-        }
-        // The best fit between whole pixels, in steps of a quarter, an eighth and a sixteenth.
+    }
+
+    // The best fit between whole pixels near a whole-pixel one, in steps of a quarter, an
+    // eighth and a sixteenth; `bestScore` rises with it.
+    PicturePoint refined(PicturePoint best, double &bestScore) const
+    {
         PicturePoint centre = best;
         for (const double step : {0.25, 0.125, 0.0625}) {
             const PicturePoint around = centre;
@@ -266,98 +271,126 @@ Separated separateClump(const CoverageField &field, const MarkerTemplate &shape,
                 }
             }
         }
-        // Whole-pixel shifts may lie half a pixel off: the fit is judged at the centre found.
-        if (bestScore < kBestFit) {
-            break;
+        return centre;
+    }
+
+    // Found one by one: the template laid at whole-pixel shifts of the picked marker, scored on
+    // the pixels no earlier marker explains by how much of its ink is there, less the ink round
+    // it where it has none. The scores at whole-pixel shifts are kept: a found marker changes
+    // only those within a footprint of it.
+    void findOneByOne()
+    {
+        const int most = 2 * int(clump_.size()) / std::max(1, shape_.inkCells()) + 2;
+        scores_.assign(std::size_t(dx1_ - dx0_ + 1) * std::size_t(dy1_ - dy0_ + 1), std::nullopt);
+        rescore(dx0_, dx1_, dy0_, dy1_);
+        const int side = footprintSide();
+        while (int(found_.size()) < most) {
+            double bestScore = -1;
+            PicturePoint best;
+            for (int dy = dy0_; dy <= dy1_; ++dy) {
+                for (int dx = dx0_; dx <= dx1_; ++dx) {
+                    const std::optional<double> &score = scoreOf(dx, dy);
+                    if (score && *score > bestScore) {
+                        bestScore = *score;
+                        best = {home_.x + dx, home_.y + dy};
+                    }
+                }
+            }
+            if (bestScore < kFirstFit) {
+                break;
+            }
+            const PicturePoint centre = refined(best, bestScore);
+            // Whole-pixel shifts may lie half a pixel off: the fit is judged at the centre found.
+            if (bestScore < kBestFit) {
+                break;
+            }
+            found_.push_back(centre);
+            window_.explain(shape_, centre);
+            const int sx = int(std::lround(centre.x - home_.x));
+            const int sy = int(std::lround(centre.y - home_.y));
+            rescore(sx - side, sx + side, sy - side, sy + side);
         }
-        found.push_back(centre);
-        window.explain(shape, centre);
-        const int sx = int(std::lround(centre.x - home.x));
-        const int sy = int(std::lround(centre.y - home.y));
-        rescore(sx - footprintSide, sx + footprintSide, sy - footprintSide, sy + footprintSide);
+    }
+
+    // The window explaining every kept marker but the i-th.
+    void explainAllBut(std::size_t i)
+    {
+        window_.forgetExplained();
+        for (std::size_t k = 0; k < found_.size(); ++k) {
+            if (k != i && keep_[k]) {
+                window_.explain(shape_, found_[k]);
+            }
+        }
     }
 
     // Each centred again with all its neighbours known: the template, joined to theirs as marks
     // of one colour join, fitted to the clump's coverage round it by least squares.
-    std::vector<char> keep(found.size(), 1);
-    auto fitEach = [&] {
+    void fitEach()
+    {
         for (int round = 0; round < kRounds; ++round) {
-            for (std::size_t i = 0; i < found.size(); ++i) {
-                if (!keep[i]) {
+            for (std::size_t i = 0; i < found_.size(); ++i) {
+                if (!keep_[i]) {
                     continue;
                 }
-                window.forgetExplained();
-                for (std::size_t k = 0; k < found.size(); ++k) {
-                    if (k != i && keep[k]) {
-                        window.explain(shape, found[k]);
-                    }
+                explainAllBut(i);
+                found_[i] = fitAmongNeighbours(shape_, window_, found_[i]);
+                if (round == kRounds - 1) {
+                    keep_[i] = settledFits(found_[i]);
                 }
-                found[i] = fitAmongNeighbours(shape, window, found[i]);
-                if (round < kRounds - 1) {
-                    continue;
-                }
-                // Judged once settled: of the shape, and showing enough of its own ink. On a soft
-                // picture the squared differences are read where no neighbour lies: where
-                // blurred markers overlap, their joined coverage is not quite the joined
-                // blurred templates.
-                const auto uncovered = [&](int x, int y) {
-                    return coverageAt(x, y) - window.explained(x, y);
-                };
-                const Fit fit = fitAt(shape, found[i], uncovered, [&](int x, int y) {
-                    return window.explained(x, y) >= 0.5f || window.foreign(x, y);
-                });
-                const Fit open = fitAt(shape, found[i], uncovered, [&](int x, int y) {
-                    return window.explained(x, y) >= kClaimed || window.foreign(x, y);
-                });
-                const double squares = open.counted > 0 ? open.squares / open.counted : fit.squares;
-                keep[i] = fit.misfit <= kLargestMisfit &&
-                          (!bySquares(shape) || squares <= kLargestSoftMisfit) &&
-                          fit.counted >= kLeastOwn;
             }
         }
-    };
+    }
+
+    // Judged once settled: of the shape, and showing enough of its own ink. On a soft picture the
+    // squared differences are read where no neighbour lies: where blurred markers overlap, their
+    // joined coverage is not quite the joined blurred templates.
+    bool settledFits(PicturePoint centre) const
+    {
+        const auto uncovered = [&](int x, int y) {
+            return coverageAt(x, y) - window_.explained(x, y);
+        };
+        const Fit fit = fitAt(shape_, centre, uncovered, [&](int x, int y) {
+            return window_.explained(x, y) >= 0.5f || window_.foreign(x, y);
+        });
+        const Fit open = fitAt(shape_, centre, uncovered, [&](int x, int y) {
+            return window_.explained(x, y) >= kClaimed || window_.foreign(x, y);
+        });
+        const double squares = open.counted > 0 ? open.squares / open.counted : fit.squares;
+        return fit.misfit <= kLargestMisfit &&
+               (!bySquares(shape_) || squares <= kLargestSoftMisfit) && fit.counted >= kLeastOwn;
+    }
+
     // Ink the markers leave unexplained and that reaches past their footprints belongs to another
     // mark joined to them (a marker of another shape): it is left out of their fits. Once the
     // markers that do not fit are dropped, the ink they took may turn out to be such a mark.
-    auto leaveOutForeignInk = [&] {
-        window.forgetExplained();
-        window.forgetForeign();
+    bool leaveOutForeignInk()
+    {
+        window_.forgetExplained();
+        window_.forgetForeign();
         std::vector<PicturePoint> kept;
-        for (std::size_t i = 0; i < found.size(); ++i) {
-            if (keep[i]) {
-                kept.push_back(found[i]);
-                window.explain(shape, found[i]);
+        for (std::size_t i = 0; i < found_.size(); ++i) {
+            if (keep_[i]) {
+                kept.push_back(found_[i]);
+                window_.explain(shape_, found_[i]);
             }
         }
-        return !kept.empty() && markForeignInk(window, shape, kept);
-    };
-    bool foreign = leaveOutForeignInk();
-    fitEach();
-    if (std::find(keep.begin(), keep.end(), 0) != keep.end()) {
-        foreign = leaveOutForeignInk();
-        fitEach();
+        return !kept.empty() && markForeignInk(window_, shape_, kept);
     }
+
     // Where the neighbours cover little of a marker, its centroid over the rest is exact: the
     // template's blur between its cells no longer counts.
-    for (std::size_t i = 0; i < found.size(); ++i) {
-        if (!keep[i]) {
-            continue;
-        }
-        window.forgetExplained();
-        for (std::size_t k = 0; k < found.size(); ++k) {
-            if (k != i && keep[k]) {
-                window.explain(shape, found[k]);
-            }
-        }
+    void centreWhereOpen()
+    {
+        auto coverage = [this](int x, int y) { return coverageAt(x, y); };
         // Pixels of foreign ink, or within `band` pixels of a pixel a neighbour covers at all.
-        auto besideNeighbours = [&window](int band) {
-            return [&window, band](int x, int y) {
-                if (window.foreign(x, y)) {
+        auto besideNeighbours = [this](int band) {
+            return [this, band](int x, int y) {
+                if (window_.foreign(x, y)) {
                     return true;
                 }
                 for (int dy = -band; dy <= band; ++dy) {
                     for (int dx = -band; dx <= band; ++dx) {
-                        if (window.explained(x + dx, y + dy) >= kClaimed) {
+                        if (window_.explained(x + dx, y + dy) >= kClaimed) {
                             return true;
                         }
                     }
@@ -365,41 +398,77 @@ Separated separateClump(const CoverageField &field, const MarkerTemplate &shape,
                 return false;
             };
         };
-        const Fit open = fitAt(shape, found[i], coverageAt, besideNeighbours(1));
-        if (open.counted < kMostlyOpen) {
-            continue;
-        }
-        // Trusted only when it stays put as the band left out round the neighbours widens: where
-        // the band cuts through the marker's own outline lengthwise (large hollow squares sharing
-        // a side or crossing at a corner), the centroid follows the cut, and the joint fit stands.
-        const PicturePoint narrow = fitByMoments(shape, found[i], coverageAt, besideNeighbours(1));
-        const PicturePoint wide = fitByMoments(shape, found[i], coverageAt, besideNeighbours(2));
-        if (std::hypot(narrow.x - wide.x, narrow.y - wide.y) <= kSteadyCentroid) {
-            found[i] = narrow;
+        for (std::size_t i = 0; i < found_.size(); ++i) {
+            if (!keep_[i]) {
+                continue;
+            }
+            explainAllBut(i);
+            const Fit open = fitAt(shape_, found_[i], coverage, besideNeighbours(1));
+            if (open.counted < kMostlyOpen) {
+                continue;
+            }
+            // Trusted only when it stays put as the band left out round the neighbours widens:
+            // where the band cuts through the marker's own outline lengthwise (large hollow
+            // squares sharing a side or crossing at a corner), the centroid follows the cut, and
+            // the joint fit stands.
+            const PicturePoint narrow =
+                fitByMoments(shape_, found_[i], coverage, besideNeighbours(1));
+            const PicturePoint wide =
+                fitByMoments(shape_, found_[i], coverage, besideNeighbours(2));
+            if (std::hypot(narrow.x - wide.x, narrow.y - wide.y) <= kSteadyCentroid) {
+                found_[i] = narrow;
+            }
         }
     }
+
     // Markers of the shape, and foreign ink, only: ink they leave unexplained leaves the clump to
     // be read marker by marker.
-    window.forgetExplained();
-    std::vector<PicturePoint> markers;
-    for (std::size_t i = 0; i < found.size(); ++i) {
-        if (keep[i]) {
-            markers.push_back(found[i]);
-            window.explain(shape, found[i]);
+    Separated judged(bool foreign)
+    {
+        window_.forgetExplained();
+        std::vector<PicturePoint> markers;
+        for (std::size_t i = 0; i < found_.size(); ++i) {
+            if (keep_[i]) {
+                markers.push_back(found_[i]);
+                window_.explain(shape_, found_[i]);
+            }
         }
-    }
-    double ink = 0, unexplained = 0;
-    for (const auto &[x, y] : clump) {
-        if (window.foreign(x, y)) {
-            continue;
+        double ink = 0, unexplained = 0;
+        for (const auto &[x, y] : clump_) {
+            if (window_.foreign(x, y)) {
+                continue;
+            }
+            ink += coverageAt(x, y);
+            unexplained += std::max(0.0, coverageAt(x, y) - window_.explained(x, y) - kTolerated);
         }
-        ink += coverageAt(x, y);
-        unexplained += std::max(0.0, coverageAt(x, y) - window.explained(x, y) - kTolerated);
+        if (unexplained > kMostUnexplained * ink) {
+            return {};
+        }
+        return {markers, foreign};
     }
-    if (unexplained > kMostUnexplained * ink) {
+
+    const MarkerTemplate &shape_;
+    const std::vector<std::pair<int, int>> &clump_;
+    const PicturePoint home_; // the picked marker's centre
+    ClumpWindow window_;
+    double ownSquares_ = 0;
+    int dx0_ = 0, dx1_ = 0, dy0_ = 0, dy1_ = 0; // the whole-pixel shifts over the clump
+    int middleI_ = 0, middleJ_ = 0;             // the template's cell at its centre
+    double middle_ = 0;                         // and its coverage
+    std::vector<std::optional<double>> scores_;
+    std::vector<PicturePoint> found_;
+    std::vector<char> keep_;
+};
+
+} // namespace
+
+Separated separateClump(const CoverageField &field, const MarkerTemplate &shape,
+                        const std::vector<std::pair<int, int>> &clump)
+{
+    if (clump.empty() || shape.mass() <= 0) {
         return {};
     }
-    return {markers, foreign};
+    return ClumpReading(field, shape, clump).separate();
 }
 
 // The inked pixel nearest to a pixel, within `reach`.
