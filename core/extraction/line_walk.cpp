@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <numbers>
 #include <optional>
 #include <queue>
+#include <unordered_map>
 #include <vector>
 
 namespace tarlen::tracing {
@@ -211,246 +213,308 @@ std::optional<Arm> Tracker::bridge(PicturePoint from, Vec forward, double width,
     return std::nullopt;
 }
 
-Tracker::Walk Tracker::walk(PicturePoint start, Vec direction, double width, bool watchForLoop)
-{
-    Walk result;
-    // Where the walk has been, by whole pixel, with how far it had come there: a walk that comes
-    // back onto its own way (round a small closed mark, the outline of a hollow marker) stops.
-    std::unordered_map<long long, double> visited;
-    auto cellOf = [](int x, int y) {
-        return (static_cast<long long>(y) << 32) ^ (x & 0xffffffffLL);
-    };
-    PicturePoint pos = start;
-    Vec dir = unit(direction);
-    std::deque<PicturePoint> recent{start};
-    std::deque<double> widths{width};
-    double travelled = 0;
-    int blindBridges = 0;            // bridges in a row that landed on no clean cut
-    int widerInARow = 0;             // points in a row measured wider than the line
-    PicturePoint lastNarrow = start; // the last point measured no wider than the line
-    // Those wider points are the line merged with another line that ran beside it.
-    bool mergedWithInkBeside = false;
-    Vec wayIntoMerge = dir;    // the way the line ran before its cuts widened
-    int besideBlindCorner = 0; // cuts still to come within the join of a corner reached blind
+class Tracker::Walker {
+public:
+    Walker(Tracker &tracker, PicturePoint start, Vec direction, double width, bool watchForLoop)
+        : t_(tracker), start_(start), direction_(direction), watchForLoop_(watchForLoop),
+          width_(width), pos_(start), dir_(unit(direction)), recent_{start}, widths_{width},
+          lastNarrow_(start), wayIntoMerge_(dir_)
+    {
+    }
+
+    Walk run()
+    {
+        while (true) {
+            if (++t_.steps_ % 256 == 0 && t_.hooks_.stopRequested()) {
+                t_.cancelled_ = true;
+                return result_;
+            }
+            if (t_.steps_ > t_.stepLimit_ || !step() || ended()) {
+                return result_;
+            }
+        }
+    }
+
+private:
     // Where the cuts stopped being clean, and the way the line came there.
     struct Junction {
         PicturePoint at;
         Vec way;
     };
-    std::optional<Junction> wayIntoJunction;
 
     // Moves on to p; a measured point (with the line's width there) is also a point of the line.
-    auto moveTo = [&](PicturePoint p, std::optional<double> measuredWidth, bool twoLines = false) {
-        travelled += length(between(pos, p));
-        pos = p;
-        recent.push_back(p);
-        if (recent.size() > 8) {
-            recent.pop_front();
+    void moveTo(PicturePoint p, std::optional<double> measuredWidth, bool twoLines = false)
+    {
+        travelled_ += length(between(pos_, p));
+        pos_ = p;
+        recent_.push_back(p);
+        if (recent_.size() > 8) {
+            recent_.pop_front();
         }
-        const Vec chord = between(recent.front(), p);
+        const Vec chord = between(recent_.front(), p);
         if (length(chord) > 1.5) {
-            dir = unit(chord);
+            dir_ = unit(chord);
         }
         if (!measuredWidth) {
             return;
         }
-        result.points.push_back(p);
-        result.doubled.push_back(twoLines);
-        const bool wider = *measuredWidth > 1.1 * width + 0.1;
-        result.wide.push_back(wider);
+        result_.points.push_back(p);
+        result_.doubled.push_back(twoLines);
+        const bool wider = *measuredWidth > 1.1 * width_ + 0.1;
+        result_.wide.push_back(wider);
         // A cut a little wider than the line (another line of nearly its shade close beside
         // it) says nothing of its width, unless the line stays that wide, and never where
         // another line ran beside it just before (a nearly level curve merging with a grid row
         // for long).
-        if (wider && ++widerInARow < int(kWiderAtLeast)) {
-            if (widerInARow == 1) {
-                wayIntoMerge = dir;
-                mergedWithInkBeside = inkBeside(lastNarrow, dir, width);
+        if (wider && ++widerInARow_ < int(kWiderAtLeast)) {
+            if (widerInARow_ == 1) {
+                wayIntoMerge_ = dir_;
+                mergedWithInkBeside_ = t_.inkBeside(lastNarrow_, dir_, width_);
             }
             return;
         }
-        if (wider && mergedWithInkBeside) {
+        if (wider && mergedWithInkBeside_) {
             return;
         }
         if (!wider) {
-            lastNarrow = p;
+            lastNarrow_ = p;
         }
-        widerInARow = 0;
-        widths.push_back(*measuredWidth);
-        if (widths.size() > 16) {
-            widths.pop_front();
+        widerInARow_ = 0;
+        widths_.push_back(*measuredWidth);
+        if (widths_.size() > 16) {
+            widths_.pop_front();
         }
-        std::vector<double> sorted(widths.begin(), widths.end());
+        std::vector<double> sorted(widths_.begin(), widths_.end());
         std::nth_element(sorted.begin(), sorted.begin() + long(sorted.size() / 2), sorted.end());
-        width = sorted[sorted.size() / 2];
-    };
+        width_ = sorted[sorted.size() / 2];
+    }
 
-    while (true) {
-        if (++steps_ % 256 == 0 && hooks_.stopRequested()) {
-            cancelled_ = true;
-            return result;
+    // Out of a junction onto a rule across the picture at p: the line ended at the junction (its
+    // frame or axis, met at an angle, even where they merge into one stroke).
+    bool outOfJunctionOntoRule(PicturePoint p, Vec way)
+    {
+        if (wayIntoJunction_ &&
+            t_.ruleAcross(p, way, wayIntoJunction_->way, wayIntoJunction_->at) &&
+            !t_.goesOnPast(p, wayIntoJunction_->way, *t_.ruleMet_, width_)) {
+            t_.endOnRule(result_.points, wayIntoJunction_->way, width_);
+            return true;
         }
-        if (steps_ > stepLimit_) {
-            return result;
+        return false;
+    }
+
+    // Merged with a rule met at an angle, the line ends where it parts from the rule with none of
+    // its own ink going on: its last points are put back apart from the rule.
+    bool endedMergedWithRule(const Arm &arm)
+    {
+        if (const auto rule = t_.endsMergedWithRule(pos_, arm, wayIntoMerge_, width_)) {
+            t_.apartFromRule(result_, *rule, arm.point, wayIntoMerge_, width_);
+            result_.endedMergedWithRule = true;
+            return true;
         }
-        const Axis axis = axisOf(dir);
-        const double m = axis == Axis::Columns ? pos.x : pos.y;
-        const double n = axis == Axis::Columns ? pos.y : pos.x;
-        const double dm = axis == Axis::Columns ? dir.x : dir.y;
-        const double dn = axis == Axis::Columns ? dir.y : dir.x;
+        return false;
+    }
+
+    // One step on to the next pixel column (or row) along the way; false where the walk ends.
+    bool step()
+    {
+        const Axis axis = axisOf(dir_);
+        const double m = axis == Axis::Columns ? pos_.x : pos_.y;
+        const double n = axis == Axis::Columns ? pos_.y : pos_.x;
+        const double dm = axis == Axis::Columns ? dir_.x : dir_.y;
+        const double dn = axis == Axis::Columns ? dir_.y : dir_.x;
         const int next = dm > 0 ? int(std::floor(m + 1e-6)) + 1 : int(std::ceil(m - 1e-6)) - 1;
         const double predicted = n + (next - m) * dn / dm;
-        if (next < 0 || next >= majorSize(axis) || predicted < -0.5 ||
-            predicted > minorSize(axis) - 0.5) {
-            return result; // the picture's edge
+        if (next < 0 || next >= t_.majorSize(axis) || predicted < -0.5 ||
+            predicted > t_.minorSize(axis) - 0.5) {
+            return false; // the picture's edge
         }
         const double cosine = std::abs(dm);
-        const double expected = width / std::max(cosine, 0.5);
-        const std::optional<Cut> cut =
-            measure(axis, next, predicted, 0.8 + 0.5 * expected, int(std::ceil(3 * expected)) + 6);
+        const double expected = width_ / std::max(cosine, 0.5);
+        const std::optional<Cut> cut = t_.measure(axis, next, predicted, 0.8 + 0.5 * expected,
+                                                  int(std::ceil(3 * expected)) + 6);
         // Merged with a line of its shade beside it, the line's cut widens to both lines side by
         // side, touching, before they part: still the way on, its point one of the merged ones.
-        const bool besideAnother = widerInARow >= kTouchingAfter && cut && !cut->overlong &&
+        const bool besideAnother = widerInARow_ >= kTouchingAfter && cut && !cut->overlong &&
                                    std::abs(cut->centre - predicted) <= 0.6 + 0.3 * expected &&
                                    cut->mass > 1.35 * expected + 0.5 &&
                                    cut->mass <= 2 * expected + 1;
-        if (clean(cut, predicted, expected) || besideAnother) {
-            const PicturePoint p = pointOf(axis, next, cut->centre);
-            // Out of a junction onto a rule across the picture: the line ended at the junction
-            // (its frame or axis, met at an angle, even where they merge into one stroke).
-            if (wayIntoJunction && ruleAcross(p, dir, wayIntoJunction->way, wayIntoJunction->at) &&
-                !goesOnPast(p, wayIntoJunction->way, *ruleMet_, width)) {
-                endOnRule(result.points, wayIntoJunction->way, width);
-                return result;
-            }
-            // Narrow again after running merged with a rule met at an angle, on the rule alone
-            // and with none of the line's ink going on past it: the line ended merged with it.
-            if (widerInARow > 0 && cut->mass * cosine <= 1.1 * width + 0.1) {
-                if (const auto rule = endsMergedWithRule(pos, Arm{p, dir}, wayIntoMerge, width)) {
-                    apartFromRule(result, *rule, p, wayIntoMerge, width);
-                    result.endedMergedWithRule = true;
-                    return result;
-                }
-            }
-            wayIntoJunction.reset();
-            blindBridges = 0;
-            // Just past a corner reached blind, a cut wider than the line is the blurred join of
-            // riser and level, its centre pulled towards the riser: the line goes on as the
-            // corner's way out said.
-            const bool joinOfCorner =
-                besideBlindCorner > 0 && cut->mass * cosine > 1.1 * width + 0.1;
-            besideBlindCorner = std::max(0, besideBlindCorner - 1);
-            if (joinOfCorner) {
-                moveTo(pointOf(axis, next, predicted), std::nullopt);
-            } else {
-                moveTo(p, cut->mass * cosine, !clean(cut, predicted, expected));
-            }
+        if (!clean(cut, predicted, expected) && !besideAnother) {
+            return bridgeOn();
+        }
+        const PicturePoint p = pointOf(axis, next, cut->centre);
+        if (outOfJunctionOntoRule(p, dir_)) {
+            return false;
+        }
+        // Narrow again after running merged with a rule met at an angle, on the rule alone
+        // and with none of the line's ink going on past it: the line ended merged with it.
+        if (widerInARow_ > 0 && cut->mass * cosine <= 1.1 * width_ + 0.1 &&
+            endedMergedWithRule(Arm{p, dir_})) {
+            return false;
+        }
+        wayIntoJunction_.reset();
+        blindBridges_ = 0;
+        // Just past a corner reached blind, a cut wider than the line is the blurred join of
+        // riser and level, its centre pulled towards the riser: the line goes on as the
+        // corner's way out said.
+        const bool joinOfCorner = besideBlindCorner_ > 0 && cut->mass * cosine > 1.1 * width_ + 0.1;
+        besideBlindCorner_ = std::max(0, besideBlindCorner_ - 1);
+        if (joinOfCorner) {
+            moveTo(pointOf(axis, next, predicted), std::nullopt);
         } else {
-            if (!wayIntoJunction) {
-                wayIntoJunction = Junction{pos, dir};
-            }
-            ruleMet_.reset();
-            besideBlindCorner = 0;
-            const std::optional<Arm> arm = bridge(pos, dir, width, widerInARow > 0);
-            if (!arm) {
-                endOnRule(result.points, wayIntoJunction ? wayIntoJunction->way : dir, width);
-                return result; // the line's end, or a line met side-on
-            }
-            // Merged with a rule it met at an angle, the line ends where its cuts are lost and it
-            // does not go on its own way: the rule is the only way on, and none of the line's.
-            if (widerInARow > 0) {
-                if (const auto rule = endsMergedWithRule(pos, *arm, wayIntoMerge, width)) {
-                    apartFromRule(result, *rule, arm->point, wayIntoMerge, width);
-                    result.endedMergedWithRule = true;
-                    return result;
-                }
-            }
-            const bool straight = std::abs(arm->turn) <= 25 * std::numbers::pi / 180;
-            // A turn back onto the line already followed (past the end of a step curve, its
-            // last riser lies near) is no way on: the line ends here.
-            if (!straight) {
-                const std::size_t look = std::min<std::size_t>(result.points.size(), 96);
-                const bool onItsWay =
-                    std::any_of(result.points.end() - long(look), result.points.end(),
-                                [&](const PicturePoint &p) {
-                                    return length(between(p, arm->point)) < width + 1;
-                                });
-                if (onItsWay) {
-                    endOnRule(result.points, wayIntoJunction ? wayIntoJunction->way : dir, width);
-                    return result;
-                }
-            }
-            // Centre the landing point across the line, in the arm's own direction.
-            const Axis landing = axisOf(arm->direction);
-            const double lm = landing == Axis::Columns ? arm->point.x : arm->point.y;
-            const double ln = landing == Axis::Columns ? arm->point.y : arm->point.x;
-            const int major = int(std::lround(lm));
-            const double ldm = landing == Axis::Columns ? arm->direction.x : arm->direction.y;
-            const double ldn = landing == Axis::Columns ? arm->direction.y : arm->direction.x;
-            const double lpred = ln + (major - lm) * ldn / ldm;
-            const double lexpected = width / std::max(std::abs(ldm), 0.5);
-            const std::optional<Cut> landed = measure(landing, major, lpred, 0.8 + 0.5 * lexpected,
-                                                      int(std::ceil(3 * lexpected)) + 6);
-            if (length(between(pos, arm->point)) < 1.0) {
-                return result; // no way on
-            }
-            if (!straight) {
-                recent.clear(); // the way in says nothing of the way out of a corner
-            }
-            // Where the line comes back into view in full, the landing point is one of its points.
-            if (clean(landed, lpred, lexpected)) {
-                const PicturePoint p = pointOf(landing, major, landed->centre);
-                if (wayIntoJunction &&
-                    ruleAcross(p, arm->direction, wayIntoJunction->way, wayIntoJunction->at) &&
-                    !goesOnPast(p, wayIntoJunction->way, *ruleMet_, width)) {
-                    endOnRule(result.points, wayIntoJunction->way, width);
-                    return result;
-                }
-                blindBridges = 0;
-                moveTo(p, landed->mass * std::max(std::abs(ldm), 0.5));
-            } else if (++blindBridges > 3) {
-                return result; // what lies ahead is not this line
-            } else {
-                moveTo(arm->point, std::nullopt);
-                if (!straight) {
-                    besideBlindCorner = int(std::ceil(width)) + 1;
-                }
-            }
-            if (!straight) {
-                dir = arm->direction;
+            moveTo(p, cut->mass * cosine, !clean(cut, predicted, expected));
+        }
+        return true;
+    }
+
+    // Where the cut is not clean: across the gap, the crossing or the corner to where the line
+    // goes on; false where the walk ends.
+    bool bridgeOn()
+    {
+        if (!wayIntoJunction_) {
+            wayIntoJunction_ = Junction{pos_, dir_};
+        }
+        t_.ruleMet_.reset();
+        besideBlindCorner_ = 0;
+        const std::optional<Arm> arm = t_.bridge(pos_, dir_, width_, widerInARow_ > 0);
+        if (!arm) {
+            t_.endOnRule(result_.points, wayIntoJunction_ ? wayIntoJunction_->way : dir_, width_);
+            return false; // the line's end, or a line met side-on
+        }
+        // Merged with a rule it met at an angle, the line ends where its cuts are lost and it
+        // does not go on its own way: the rule is the only way on, and none of the line's.
+        if (widerInARow_ > 0 && endedMergedWithRule(*arm)) {
+            return false;
+        }
+        const bool straight = std::abs(arm->turn) <= 25 * std::numbers::pi / 180;
+        // A turn back onto the line already followed (past the end of a step curve, its
+        // last riser lies near) is no way on: the line ends here.
+        if (!straight) {
+            const std::size_t look = std::min<std::size_t>(result_.points.size(), 96);
+            const bool onItsWay = std::any_of(
+                result_.points.end() - long(look), result_.points.end(),
+                [&](const PicturePoint &p) { return length(between(p, arm->point)) < width_ + 1; });
+            if (onItsWay) {
+                t_.endOnRule(result_.points, wayIntoJunction_ ? wayIntoJunction_->way : dir_,
+                             width_);
+                return false;
             }
         }
-        const int cx = int(std::lround(pos.x));
-        const int cy = int(std::lround(pos.y));
+        if (!land(*arm, straight)) {
+            return false;
+        }
+        if (!straight) {
+            dir_ = arm->direction;
+        }
+        return true;
+    }
+
+    // Lands where the bridge came out, centred across the line in the arm's own direction;
+    // false where the walk ends there.
+    bool land(const Arm &arm, bool straight)
+    {
+        const Axis landing = axisOf(arm.direction);
+        const double lm = landing == Axis::Columns ? arm.point.x : arm.point.y;
+        const double ln = landing == Axis::Columns ? arm.point.y : arm.point.x;
+        const int major = int(std::lround(lm));
+        const double ldm = landing == Axis::Columns ? arm.direction.x : arm.direction.y;
+        const double ldn = landing == Axis::Columns ? arm.direction.y : arm.direction.x;
+        const double lpred = ln + (major - lm) * ldn / ldm;
+        const double lexpected = width_ / std::max(std::abs(ldm), 0.5);
+        const std::optional<Cut> landed = t_.measure(landing, major, lpred, 0.8 + 0.5 * lexpected,
+                                                     int(std::ceil(3 * lexpected)) + 6);
+        if (length(between(pos_, arm.point)) < 1.0) {
+            return false; // no way on
+        }
+        if (!straight) {
+            recent_.clear(); // the way in says nothing of the way out of a corner
+        }
+        // Where the line comes back into view in full, the landing point is one of its points.
+        if (clean(landed, lpred, lexpected)) {
+            const PicturePoint p = pointOf(landing, major, landed->centre);
+            if (outOfJunctionOntoRule(p, arm.direction)) {
+                return false;
+            }
+            blindBridges_ = 0;
+            moveTo(p, landed->mass * std::max(std::abs(ldm), 0.5));
+        } else if (++blindBridges_ > 3) {
+            return false; // what lies ahead is not this line
+        } else {
+            moveTo(arm.point, std::nullopt);
+            if (!straight) {
+                besideBlindCorner_ = int(std::ceil(width_)) + 1;
+            }
+        }
+        return true;
+    }
+
+    // Whether the walk, after a step, came back onto its own way (round a small closed mark, the
+    // outline of a hollow marker) or, watching for a loop, closed round to its start.
+    bool ended()
+    {
+        const int cx = int(std::lround(pos_.x));
+        const int cy = int(std::lround(pos_.y));
         bool backOnItsWay = false;
         for (int dy = -1; dy <= 1 && !backOnItsWay; ++dy) {
             for (int dx = -1; dx <= 1 && !backOnItsWay; ++dx) {
-                const auto seen = visited.find(cellOf(cx + dx, cy + dy));
-                backOnItsWay = seen != visited.end() &&
-                               seen->second < travelled - (4 * width + 16) &&
+                const auto seen = visited_.find(cellOf(cx + dx, cy + dy));
+                backOnItsWay = seen != visited_.end() &&
+                               seen->second < travelled_ - (4 * width_ + 16) &&
                                std::hypot(dx, dy) <= 1.0;
             }
         }
-        visited.emplace(cellOf(cx, cy), travelled);
-        if (backOnItsWay && !(watchForLoop && length(between(pos, start)) < 2 * width + 3)) {
-            return result;
+        visited_.emplace(cellOf(cx, cy), travelled_);
+        if (backOnItsWay && !(watchForLoop_ && length(between(pos_, start_)) < 2 * width_ + 3)) {
+            return true;
         }
-        if (watchForLoop && travelled > 6 * width + 12 &&
-            length(between(pos, start)) < std::max(1.2, 0.75 * width) &&
-            dir.x * direction.x + dir.y * direction.y > 0.5) {
-            if (!result.points.empty() && result.points.back() == pos) {
-                result.points.pop_back(); // the start point itself closes the loop
-                if (result.wide.size() > result.points.size()) {
-                    result.wide.pop_back();
+        if (watchForLoop_ && travelled_ > 6 * width_ + 12 &&
+            length(between(pos_, start_)) < std::max(1.2, 0.75 * width_) &&
+            dir_.x * direction_.x + dir_.y * direction_.y > 0.5) {
+            if (!result_.points.empty() && result_.points.back() == pos_) {
+                result_.points.pop_back(); // the start point itself closes the loop
+                if (result_.wide.size() > result_.points.size()) {
+                    result_.wide.pop_back();
                 }
-                if (result.doubled.size() > result.points.size()) {
-                    result.doubled.pop_back();
+                if (result_.doubled.size() > result_.points.size()) {
+                    result_.doubled.pop_back();
                 }
             }
-            result.closed = true;
-            return result;
+            result_.closed = true;
+            return true;
         }
+        return false;
     }
+
+    static long long cellOf(int x, int y)
+    {
+        return (static_cast<long long>(y) << 32) ^ (x & 0xffffffffLL);
+    }
+
+    Tracker &t_;
+    const PicturePoint start_;
+    const Vec direction_;
+    const bool watchForLoop_;
+    double width_; // the line's width, the middle of the last cuts' widths
+    Walk result_;
+    // Where the walk has been, by whole pixel, with how far it had come there.
+    std::unordered_map<long long, double> visited_;
+    PicturePoint pos_;
+    Vec dir_;
+    std::deque<PicturePoint> recent_;
+    std::deque<double> widths_;
+    double travelled_ = 0;
+    int blindBridges_ = 0;    // bridges in a row that landed on no clean cut
+    int widerInARow_ = 0;     // points in a row measured wider than the line
+    PicturePoint lastNarrow_; // the last point measured no wider than the line
+    // Those wider points are the line merged with another line that ran beside it.
+    bool mergedWithInkBeside_ = false;
+    Vec wayIntoMerge_;          // the way the line ran before its cuts widened
+    int besideBlindCorner_ = 0; // cuts still to come within the join of a corner reached blind
+    std::optional<Junction> wayIntoJunction_;
+};
+
+Tracker::Walk Tracker::walk(PicturePoint start, Vec direction, double width, bool watchForLoop)
+{
+    return Walker(*this, start, direction, width, watchForLoop).run();
 }
 
 } // namespace tarlen::tracing

@@ -101,6 +101,8 @@ private:
     std::optional<Cut> measure(Axis axis, int major, double predicted, double window,
                                int maxRun) const;
     std::optional<PicturePoint> seedPixel(PicturePoint press) const;
+    // One walk along the line from a start point: its state from step to step.
+    class Walker;
     Walk walk(PicturePoint start, Vec direction, double width, bool watchForLoop);
     std::optional<Arm> bridge(PicturePoint from, Vec forward, double width, bool merged) const;
     std::vector<Arm> armsOnCircle(PicturePoint centre, double radius, Vec forward,
