@@ -61,49 +61,45 @@ double awayFromTwoDirections(Directions ink)
     return rest;
 }
 
-} // namespace
-} // namespace strung
-
-using namespace strung;
-
-BodyMatch matchBody(const CoverageField &field, const MarkerBody &body, PicturePoint rough,
-                    FitCells fitCells)
+// The whole-pixel shift near a rough one where the body agrees best, whatever a dash beside the
+// marker did to the rough centre: each cell off the picked marker's line weighed by how well it
+// agrees (Cauchy).
+PicturePoint bestWholeShift(const Local &local, const MarkerBody &body, PicturePoint start)
 {
-    BodyMatch match;
-    PicturePoint s{rough.x - body.anchor.x, rough.y - body.anchor.y};
     const int n = body.side;
-    const Local local = Local::round(field, body.x0 + s.x, body.y0 + s.y, n);
-    // The whole-pixel shift near the rough one where the body agrees best, whatever a dash
-    // beside the marker did to the rough centre; then Gauss-Newton on the body's cells, each
-    // weighed by how well it agrees (Cauchy).
-    {
-        const PicturePoint start = s;
-        double best = 1e300;
-        const int search = body.hollowOnItsLine ? kHollowSearch : kSearch;
-        for (int dj = -search; dj <= search; ++dj) {
-            for (int di = -search; di <= search; ++di) {
-                const PicturePoint t{std::round(start.x) + di, std::round(start.y) + dj};
-                double loss = 0;
-                for (int j = 0; j < n; ++j) {
-                    for (int i = 0; i < n; ++i) {
-                        const std::size_t k = std::size_t(j * n + i);
-                        if (body.inside[k] <= 0 || body.line[k]) {
-                            continue;
-                        }
-                        const double u = (local.at(body.x0 + i + int(t.x), body.y0 + j + int(t.y)) -
-                                          body.coverage[k]) /
-                                         kAgreement;
-                        loss += std::log1p(u * u);
+    PicturePoint s = start;
+    double best = 1e300;
+    const int search = body.hollowOnItsLine ? kHollowSearch : kSearch;
+    for (int dj = -search; dj <= search; ++dj) {
+        for (int di = -search; di <= search; ++di) {
+            const PicturePoint t{std::round(start.x) + di, std::round(start.y) + dj};
+            double loss = 0;
+            for (int j = 0; j < n; ++j) {
+                for (int i = 0; i < n; ++i) {
+                    const std::size_t k = std::size_t(j * n + i);
+                    if (body.inside[k] <= 0 || body.line[k]) {
+                        continue;
                     }
+                    const double u = (local.at(body.x0 + i + int(t.x), body.y0 + j + int(t.y)) -
+                                      body.coverage[k]) /
+                                     kAgreement;
+                    loss += std::log1p(u * u);
                 }
-                if (loss < best) {
-                    best = loss;
-                    s = t;
-                }
+            }
+            if (loss < best) {
+                best = loss;
+                s = t;
             }
         }
     }
-    // Left out of the fit: the picked marker's line, and if asked this marker's own too.
+    return s;
+}
+
+// Left out of the fit: the picked marker's line, and if asked this marker's own too.
+std::vector<char> cellsLeftOut(const Local &local, const MarkerBody &body, PicturePoint s,
+                               FitCells fitCells)
+{
+    const int n = body.side;
     std::vector<char> leftOut = body.line;
     switch (fitCells) {
     case FitCells::WithoutPickedLine:
@@ -129,6 +125,15 @@ BodyMatch matchBody(const CoverageField &field, const MarkerBody &body, PictureP
         break;
     }
     }
+    return leftOut;
+}
+
+// The shift from a whole-pixel one by Gauss-Newton on the body's cells not left out, each
+// weighed by how well it agrees (Cauchy).
+PicturePoint fittedShift(const Local &local, const MarkerBody &body, PicturePoint s,
+                         const std::vector<char> &leftOut)
+{
+    const int n = body.side;
     for (int round = 0; round < 12; ++round) {
         const Reading here(s.x, s.y);
         const Reading right(s.x + 0.25, s.y), left(s.x - 0.25, s.y);
@@ -164,6 +169,14 @@ BodyMatch matchBody(const CoverageField &field, const MarkerBody &body, PictureP
             break;
         }
     }
+    return s;
+}
+
+// How the marker at a shift compares with the picked one, where neither has its line.
+BodyMatch compared(const Local &local, const MarkerBody &body, PicturePoint s)
+{
+    const int n = body.side;
+    BodyMatch match;
     match.shift = s;
     // Alike where they agree.
     const Reading here(s.x, s.y);
@@ -223,6 +236,22 @@ BodyMatch matchBody(const CoverageField &field, const MarkerBody &body, PictureP
     }
     match.likeness = aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0;
     return match;
+}
+
+} // namespace
+} // namespace strung
+
+using namespace strung;
+
+BodyMatch matchBody(const CoverageField &field, const MarkerBody &body, PicturePoint rough,
+                    FitCells fitCells)
+{
+    const PicturePoint roughShift{rough.x - body.anchor.x, rough.y - body.anchor.y};
+    const Local local =
+        Local::round(field, body.x0 + roughShift.x, body.y0 + roughShift.y, body.side);
+    const PicturePoint whole = bestWholeShift(local, body, roughShift);
+    return compared(local, body,
+                    fittedShift(local, body, whole, cellsLeftOut(local, body, whole, fitCells)));
 }
 
 } // namespace tarlen
