@@ -114,6 +114,146 @@ std::optional<std::vector<PicturePoint>> ClumpSeparation::separate(int x, int y)
     return std::move(apart.markers);
 }
 
+namespace {
+
+constexpr std::size_t kSmallestMarker = 8; // pixels of ink
+
+// A mark near a press: its inked pixel nearest its centroid, and how far that centroid lies.
+struct Mark {
+    std::pair<int, int> middle;
+    double distance;
+};
+
+// The mark flooded from an inked pixel inside a window (x0, y0, side), each pixel marked visited;
+// nothing where it reaches the window's edge.
+template <typename Visited>
+std::optional<std::vector<std::pair<int, int>>> floodInWindow(const CoverageField &field, int x,
+                                                              int y, int x0, int y0, int side,
+                                                              const Visited &visited)
+{
+    std::vector<std::pair<int, int>> cells;
+    std::queue<std::pair<int, int>> queue;
+    queue.push({x, y});
+    visited(x, y) = 1;
+    bool cut = false; // reaches the window's edge
+    while (!queue.empty()) {
+        const auto [cx, cy] = queue.front();
+        queue.pop();
+        cells.push_back({cx, cy});
+        for (int dy = -kJoin; dy <= kJoin; ++dy) {
+            for (int dx = -kJoin; dx <= kJoin; ++dx) {
+                const int nx = cx + dx, ny = cy + dy;
+                if (nx < x0 || ny < y0 || nx >= x0 + side || ny >= y0 + side) {
+                    cut = true;
+                    continue;
+                }
+                if (!visited(nx, ny) && field.at(nx, ny) >= kInk) {
+                    visited(nx, ny) = 1;
+                    queue.push({nx, ny});
+                }
+            }
+        }
+    }
+    if (cut) {
+        return std::nullopt;
+    }
+    return cells;
+}
+
+// A mark about as wide as high, as markers are (a dash or a stroke of text is not): its middle.
+std::optional<Mark> markerLikeMark(const std::vector<std::pair<int, int>> &cells,
+                                   PicturePoint press)
+{
+    double sx = 0, sy = 0;
+    int minX = cells.front().first, maxX = minX, minY = cells.front().second, maxY = minY;
+    for (const auto &[cx, cy] : cells) {
+        sx += cx;
+        sy += cy;
+        minX = std::min(minX, cx);
+        maxX = std::max(maxX, cx);
+        minY = std::min(minY, cy);
+        maxY = std::max(maxY, cy);
+    }
+    const int wide = maxX - minX + 1, high = maxY - minY + 1;
+    if (std::max(wide, high) > 2 * std::min(wide, high) + 1) {
+        return std::nullopt;
+    }
+    sx /= double(cells.size());
+    sy /= double(cells.size());
+    const auto middle = *std::min_element(cells.begin(), cells.end(), [&](auto a, auto b) {
+        return std::hypot(a.first - sx, a.second - sy) < std::hypot(b.first - sx, b.second - sy);
+    });
+    return Mark{middle, std::hypot(sx - press.x, sy - press.y)};
+}
+
+// The marks within `radius` of the press smaller than the pressed clump, nearest first.
+std::vector<Mark> marksRound(const CoverageField &field, PicturePoint press,
+                             const std::vector<std::pair<int, int>> &pressed, int radius)
+{
+    const int px = int(std::lround(press.x));
+    const int py = int(std::lround(press.y));
+    const int x0 = px - radius, y0 = py - radius, side = 2 * radius + 1;
+    std::vector<char> seen(std::size_t(side) * std::size_t(side), 0);
+    auto visited = [&](int x, int y) -> char & {
+        return seen[std::size_t(y - y0) * std::size_t(side) + std::size_t(x - x0)];
+    };
+    for (const auto &[x, y] : pressed) {
+        if (x >= x0 && y >= y0 && x < x0 + side && y < y0 + side) {
+            visited(x, y) = 1;
+        }
+    }
+    std::vector<Mark> marks;
+    for (int y = y0; y < y0 + side; ++y) {
+        for (int x = x0; x < x0 + side; ++x) {
+            if (visited(x, y) || field.at(x, y) < kInk) {
+                continue;
+            }
+            // Flooded whole inside the window, however large, so each pixel is seen once.
+            const auto cells = floodInWindow(field, x, y, x0, y0, side, visited);
+            if (!cells || cells->size() < kSmallestMarker ||
+                double(cells->size()) * 1.35 >= double(pressed.size())) {
+                continue;
+            }
+            if (const std::optional<Mark> mark = markerLikeMark(*cells, press)) {
+                marks.push_back(*mark);
+            }
+        }
+    }
+    std::sort(marks.begin(), marks.end(),
+              [](const Mark &a, const Mark &b) { return a.distance < b.distance; });
+    return marks;
+}
+
+// Whether a lone marker's shape takes the pressed clump apart, one of its markers covering the
+// pressed pixel.
+bool takesApart(const CoverageField &field, const MarkerShape &lone,
+                const std::vector<std::pair<int, int>> &pressed, std::pair<int, int> pressedInk)
+{
+    // A mark with another close beside it (one of a pair that nearly touch) is no lone
+    // marker: its template would carry its neighbour's edge.
+    const MarkerTemplate shape(field, lone);
+    if (!shape.standsAlone() || double(pressed.size()) <= 1.35 * shape.inkCells()) {
+        return false;
+    }
+    const Separated apart = separateClump(field, shape, pressed);
+    // A thin outline may half cover the pressed pixel, its fuller pixel beside it.
+    const auto covers = [&](const PicturePoint &c) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                if (shape.coverage(c, pressedInk.first + dx, pressedInk.second + dy) >= 0.5) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    const bool underThePress = std::any_of(apart.markers.begin(), apart.markers.end(), covers);
+    const bool taken = apart.markers.size() > 1 || (!apart.markers.empty() && apart.foreign);
+    return taken && underThePress;
+}
+
+} // namespace
+
 std::optional<PicturePoint> loneMarkerLike(const CoverageField &field, PicturePoint press)
 {
     const int px = int(std::lround(press.x));
@@ -132,89 +272,13 @@ std::optional<PicturePoint> loneMarkerLike(const CoverageField &field, PicturePo
     constexpr int kNearlyTouching = 2 * kJoin;
     const std::vector<std::pair<int, int>> pressed =
         clumpFrom(field, {*pressedInk}, kLargestClump, kInk, kNearlyTouching);
-    constexpr std::size_t kSmallestMarker = 8; // pixels of ink
     if (pressed.size() < 2 * kSmallestMarker) {
         return std::nullopt;
     }
     // The marks round the press smaller than the pressed clump, nearest first.
     std::vector<std::pair<int, int>> triedAt;
     for (const int radius : {60, 240}) {
-        const int x0 = px - radius, y0 = py - radius, side = 2 * radius + 1;
-        std::vector<char> seen(std::size_t(side) * std::size_t(side), 0);
-        auto visited = [&](int x, int y) -> char & {
-            return seen[std::size_t(y - y0) * std::size_t(side) + std::size_t(x - x0)];
-        };
-        for (const auto &[x, y] : pressed) {
-            if (x >= x0 && y >= y0 && x < x0 + side && y < y0 + side) {
-                visited(x, y) = 1;
-            }
-        }
-        struct Mark {
-            std::pair<int, int> middle; // its inked pixel nearest its centroid
-            double distance;
-        };
-        std::vector<Mark> marks;
-        std::vector<std::pair<int, int>> cells;
-        for (int y = y0; y < y0 + side; ++y) {
-            for (int x = x0; x < x0 + side; ++x) {
-                if (visited(x, y) || field.at(x, y) < kInk) {
-                    continue;
-                }
-                // Flooded whole inside the window, however large, so each pixel is seen once.
-                cells.clear();
-                std::queue<std::pair<int, int>> queue;
-                queue.push({x, y});
-                visited(x, y) = 1;
-                bool cut = false; // reaches the window's edge
-                while (!queue.empty()) {
-                    const auto [cx, cy] = queue.front();
-                    queue.pop();
-                    cells.push_back({cx, cy});
-                    for (int dy = -kJoin; dy <= kJoin; ++dy) {
-                        for (int dx = -kJoin; dx <= kJoin; ++dx) {
-                            const int nx = cx + dx, ny = cy + dy;
-                            if (nx < x0 || ny < y0 || nx >= x0 + side || ny >= y0 + side) {
-                                cut = true;
-                                continue;
-                            }
-                            if (!visited(nx, ny) && field.at(nx, ny) >= kInk) {
-                                visited(nx, ny) = 1;
-                                queue.push({nx, ny});
-                            }
-                        }
-                    }
-                }
-                if (cut || cells.size() < kSmallestMarker ||
-                    double(cells.size()) * 1.35 >= double(pressed.size())) {
-                    continue;
-                }
-                // Markers are about as wide as high; a dash or a stroke of text is not.
-                double sx = 0, sy = 0;
-                int minX = x, maxX = x, minY = y, maxY = y;
-                for (const auto &[cx, cy] : cells) {
-                    sx += cx;
-                    sy += cy;
-                    minX = std::min(minX, cx);
-                    maxX = std::max(maxX, cx);
-                    minY = std::min(minY, cy);
-                    maxY = std::max(maxY, cy);
-                }
-                const int wide = maxX - minX + 1, high = maxY - minY + 1;
-                if (std::max(wide, high) > 2 * std::min(wide, high) + 1) {
-                    continue;
-                }
-                sx /= double(cells.size());
-                sy /= double(cells.size());
-                const auto middle =
-                    *std::min_element(cells.begin(), cells.end(), [&](auto a, auto b) {
-                        return std::hypot(a.first - sx, a.second - sy) <
-                               std::hypot(b.first - sx, b.second - sy);
-                    });
-                marks.push_back({middle, std::hypot(sx - press.x, sy - press.y)});
-            }
-        }
-        std::sort(marks.begin(), marks.end(),
-                  [](const Mark &a, const Mark &b) { return a.distance < b.distance; });
+        const std::vector<Mark> marks = marksRound(field, press, pressed, radius);
         // The nearest few not tried in the smaller window.
         constexpr std::size_t kTried = 8;
         std::size_t tried = 0;
@@ -226,35 +290,7 @@ std::optional<PicturePoint> loneMarkerLike(const CoverageField &field, PicturePo
             triedAt.push_back(marks[k].middle);
             ++tried;
             const std::optional<MarkerShape> lone = pickMarker(field, at);
-            if (!lone || lone->strung) {
-                continue;
-            }
-            // A mark with another close beside it (one of a pair that nearly touch) is no lone
-            // marker: its template would carry its neighbour's edge.
-            const MarkerTemplate shape(field, *lone);
-            if (!shape.standsAlone() || double(pressed.size()) <= 1.35 * shape.inkCells()) {
-                continue;
-            }
-            // The lone mark's shape must take the pressed clump apart, one of its markers
-            // covering the pressed pixel.
-            const Separated apart = separateClump(field, shape, pressed);
-            // A thin outline may half cover the pressed pixel, its fuller pixel beside it.
-            const auto covers = [&](const PicturePoint &c) {
-                for (int dy = -1; dy <= 1; ++dy) {
-                    for (int dx = -1; dx <= 1; ++dx) {
-                        if (shape.coverage(c, pressedInk->first + dx, pressedInk->second + dy) >=
-                            0.5) {
-                            return true;
-                        }
-                    }
-                }
-                return false;
-            };
-            const bool underThePress =
-                std::any_of(apart.markers.begin(), apart.markers.end(), covers);
-            const bool taken =
-                apart.markers.size() > 1 || (!apart.markers.empty() && apart.foreign);
-            if (taken && underThePress) {
+            if (lone && !lone->strung && takesApart(field, *lone, pressed, *pressedInk)) {
                 return lone->centre;
             }
         }
