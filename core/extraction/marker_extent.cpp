@@ -208,86 +208,89 @@ std::optional<Region> filledExtent(const Patch &patch, int si, int sj, bool onAL
     return r;
 }
 
-// The picked marker; on a strung series, taken as strung on its line even where the line's
-// stubs beside it are too short to tell (the first marker, or one between two gaps of a dash).
-std::optional<MarkerShape> pickMarkerAs(const CoverageField &field, PicturePoint press,
-                                        bool strungSeries)
+namespace {
+
+// The inked cell nearest the press, within `reach` of it; `offset` is the press's cell.
+std::optional<std::pair<int, int>> seedNear(const Patch &patch, PicturePoint press, int offset,
+                                            int reach)
 {
-    constexpr int kReach = 10;
-    constexpr int kBox = 40;
-    const int px = int(std::lround(press.x));
-    const int py = int(std::lround(press.y));
-    const Patch patch(field, px, py, kBox + kReach);
-    const int offset = kBox + kReach; // the press's cell in the patch
     std::optional<std::pair<int, int>> seed;
     double seedDistance = 1e9;
-    for (int j = offset - kReach; j <= offset + kReach; ++j) {
-        for (int i = offset - kReach; i <= offset + kReach; ++i) {
+    for (int j = offset - reach; j <= offset + reach; ++j) {
+        for (int i = offset - reach; i <= offset + reach; ++i) {
             const double d = std::hypot(i + patch.x0() - press.x, j + patch.y0() - press.y);
-            if (d <= kReach && d < seedDistance && patch.at(i, j) >= 0.5f) {
+            if (d <= reach && d < seedDistance && patch.at(i, j) >= 0.5f) {
                 seedDistance = d;
                 seed = {i, j};
             }
         }
     }
-    if (!seed) {
-        return std::nullopt;
-    }
-    const int side = patch.side();
-    std::vector<char> seen(std::size_t(side * side), 0);
-    const Region region = flood(patch, seed->first, seed->second, true, seen);
-    // The marker's own cells: the whole mark and its soft edge when it stands alone; on a line,
-    // the cells inside its extent, so the line outside it does not count.
-    std::vector<char> core(std::size_t(side * side), 0);
+    return seed;
+}
+
+// The marker's own cells in the mark flooded from the seed, and what was learnt of it.
+struct OwnExtent {
     std::optional<Region> extent;
     bool strung = false;
     bool hollow = false;
     bool lineSeen = false;
+};
+
+// The marker's own cells: the whole mark and its soft edge when it stands alone; on a line,
+// the cells inside its extent, so the line outside it does not count.
+OwnExtent ownExtent(const Patch &patch, const Region &region, std::pair<int, int> seed, int offset,
+                    bool strungSeries)
+{
+    OwnExtent own;
     // On a line: a hollow marker's hole grown by its outline, else a filled marker's body.
     auto markerOnALine = [&]() -> std::optional<Region> {
-        std::optional<Region> own = hollowExtent(patch, offset, offset);
-        hollow = own.has_value();
-        if (!own) {
-            return filledExtent(patch, seed->first, seed->second,
+        std::optional<Region> hole = hollowExtent(patch, offset, offset);
+        own.hollow = hole.has_value();
+        if (!hole) {
+            return filledExtent(patch, seed.first, seed.second,
                                 region.touchesBorder || strungSeries);
         }
-        own->cells.clear();
-        for (int j = own->minY; j <= own->maxY; ++j) {
-            for (int i = own->minX; i <= own->maxX; ++i) {
+        hole->cells.clear();
+        for (int j = hole->minY; j <= hole->maxY; ++j) {
+            for (int i = hole->minX; i <= hole->maxX; ++i) {
                 if (patch.ink(i, j)) {
-                    own->cells.push_back({i, j});
+                    hole->cells.push_back({i, j});
                 }
             }
         }
-        return own;
+        return hole;
     };
     if (region.touchesBorder) {
-        strung = true;
-        extent = markerOnALine();
-    } else {
-        extent = region;
-        // A mark standing alone may still carry stubs of a dashed line of its colour: where the
-        // marker's own body is clearly smaller than the mark, it is strung on that line.
-        constexpr int kStub = 3;
-        const std::optional<Region> own = markerOnALine();
-        const int left = own ? own->minX - region.minX : 0;
-        const int right = own ? region.maxX - own->maxX : 0;
-        const int top = own ? own->minY - region.minY : 0;
-        const int bottom = own ? region.maxY - own->maxY : 0;
-        const bool stubs = std::max({left, right, top, bottom}) >= kStub;
-        if (own && (stubs || strungSeries)) {
-            strung = true;
-            extent = own;
-            lineSeen = stubs;
-        }
+        own.strung = true;
+        own.extent = markerOnALine();
+        return own;
     }
-    if (extent) {
-        for (const auto &[i, j] : extent->cells) {
-            core[std::size_t(j * side + i)] = 1;
-        }
+    own.extent = region;
+    // A mark standing alone may still carry stubs of a dashed line of its colour: where the
+    // marker's own body is clearly smaller than the mark, it is strung on that line.
+    constexpr int kStub = 3;
+    const std::optional<Region> body = markerOnALine();
+    const int left = body ? body->minX - region.minX : 0;
+    const int right = body ? region.maxX - body->maxX : 0;
+    const int top = body ? body->minY - region.minY : 0;
+    const int bottom = body ? region.maxY - body->maxY : 0;
+    const bool stubs = std::max({left, right, top, bottom}) >= kStub;
+    if (body && (stubs || strungSeries)) {
+        own.strung = true;
+        own.extent = body;
+        own.lineSeen = stubs;
     }
-    // The footprint: the marker's cells and two more all round, so its soft edge lies clear of
-    // the marker's own soft edge whatever the marker's fraction of a pixel.
+    return own;
+}
+
+// The footprint: the marker's cells and two more all round, so its soft edge lies clear of
+// the marker's own soft edge whatever the marker's fraction of a pixel.
+std::vector<char> footprintCells(const Region &extent, int side)
+{
+    std::vector<char> core(std::size_t(side * side), 0);
+    for (const auto &[i, j] : extent.cells) {
+        core[std::size_t(j * side + i)] = 1;
+    }
     std::vector<char> mine(std::size_t(side * side), 0);
     for (int j = 0; j < side; ++j) {
         for (int i = 0; i < side; ++i) {
@@ -303,24 +306,20 @@ std::optional<MarkerShape> pickMarkerAs(const CoverageField &field, PicturePoint
             }
         }
     }
-    if (!extent) {
-        return std::nullopt;
-    }
-    const double halfSize =
-        std::max(extent->maxX - extent->minX, extent->maxY - extent->minY) / 2.0 + 0.5;
-    if (halfSize < 1.0) {
-        return std::nullopt;
-    }
-    MarkerShape shape;
-    shape.halfSize = halfSize;
-    shape.strung = strung;
-    shape.hollow = strung && hollow;
-    shape.lineSeen = strung && (region.touchesBorder || lineSeen);
+    return mine;
+}
+
+// The shape's footprint and ring laid out from the patch's footprint cells, and its centre the
+// centroid of the coverage on them; nothing where they hold no ink.
+bool layFootprint(MarkerShape &shape, const Patch &patch, const Region &extent,
+                  const std::vector<char> &mine)
+{
+    const int side = patch.side();
     const int margin = 3;
-    const int i0 = std::max(0, extent->minX - margin);
-    const int j0 = std::max(0, extent->minY - margin);
-    const int i1 = std::min(side - 1, extent->maxX + margin);
-    const int j1 = std::min(side - 1, extent->maxY + margin);
+    const int i0 = std::max(0, extent.minX - margin);
+    const int j0 = std::max(0, extent.minY - margin);
+    const int i1 = std::min(side - 1, extent.maxX + margin);
+    const int j1 = std::min(side - 1, extent.maxY + margin);
     shape.footprintSide = std::max(i1 - i0, j1 - j0) + 1;
     shape.footprintX0 = patch.x0() + i0;
     shape.footprintY0 = patch.y0() + j0;
@@ -349,10 +348,51 @@ std::optional<MarkerShape> pickMarkerAs(const CoverageField &field, PicturePoint
         }
     }
     if (mass <= 0) {
-        return std::nullopt;
+        return false;
     }
     shape.centre = {mx / mass, my / mass};
-    if (strung) {
+    return true;
+}
+
+} // namespace
+
+// The picked marker; on a strung series, taken as strung on its line even where the line's
+// stubs beside it are too short to tell (the first marker, or one between two gaps of a dash).
+std::optional<MarkerShape> pickMarkerAs(const CoverageField &field, PicturePoint press,
+                                        bool strungSeries)
+{
+    constexpr int kReach = 10;
+    constexpr int kBox = 40;
+    const int px = int(std::lround(press.x));
+    const int py = int(std::lround(press.y));
+    const Patch patch(field, px, py, kBox + kReach);
+    const int offset = kBox + kReach; // the press's cell in the patch
+    const std::optional<std::pair<int, int>> seed = seedNear(patch, press, offset, kReach);
+    if (!seed) {
+        return std::nullopt;
+    }
+    const int side = patch.side();
+    std::vector<char> seen(std::size_t(side * side), 0);
+    const Region region = flood(patch, seed->first, seed->second, true, seen);
+    const OwnExtent own = ownExtent(patch, region, *seed, offset, strungSeries);
+    if (!own.extent) {
+        return std::nullopt;
+    }
+    const Region &extent = *own.extent;
+    const double halfSize =
+        std::max(extent.maxX - extent.minX, extent.maxY - extent.minY) / 2.0 + 0.5;
+    if (halfSize < 1.0) {
+        return std::nullopt;
+    }
+    MarkerShape shape;
+    shape.halfSize = halfSize;
+    shape.strung = own.strung;
+    shape.hollow = own.strung && own.hollow;
+    shape.lineSeen = own.strung && (region.touchesBorder || own.lineSeen);
+    if (!layFootprint(shape, patch, extent, footprintCells(extent, side))) {
+        return std::nullopt;
+    }
+    if (own.strung) {
         // Its own line pulled that centroid: its body's, the line's pixels left out.
         shape.centre =
             roughCentre(field, markerBody(field, shape), shape.centre).value_or(shape.centre);
