@@ -1,5 +1,6 @@
 #include "core/extraction/strung_markers.h"
 
+#include "core/extraction/settled_centroid.h"
 #include "core/extraction/strung_reading.h"
 
 #include <algorithm>
@@ -8,6 +9,10 @@
 namespace tarlen {
 namespace strung {
 namespace {
+
+// A rough centre settles to a hundredth of a pixel: it only starts the body's fit, which finds the
+// shift to a thousandth by itself.
+constexpr Settling kRoughSettling{8, 0.01};
 
 // The picked marker's cells off its line, each differing from itself blurred by half a pixel
 // (a quarter, a half and a quarter of it and its neighbours each way) beyond the soft edge.
@@ -129,11 +134,10 @@ std::optional<PicturePoint> roughCentre(const CoverageField &field, const Marker
 {
     const Local local = Local::round(field, start.x - body.anchor.x + body.x0,
                                      start.y - body.anchor.y + body.y0, body.side);
-    PicturePoint c = start;
-    for (int round = 0; round < 8; ++round) {
+    return settledCentroid(start, kRoughSettling, [&](PicturePoint c) {
         const int x0 = int(std::floor(c.x - body.anchor.x + body.x0)) - 1;
         const int y0 = int(std::floor(c.y - body.anchor.y + body.y0)) - 1;
-        double mass = 0, mx = 0, my = 0;
+        CentroidSums sums;
         for (int y = y0; y <= y0 + body.side + 2; ++y) {
             for (int x = x0; x <= x0 + body.side + 2; ++x) {
                 const double w = insideAt(body, c, x, y);
@@ -142,23 +146,11 @@ std::optional<PicturePoint> roughCentre(const CoverageField &field, const Marker
                     onTheLine(local, body, c, 2 * c.x - x, 2 * c.y - y)) {
                     continue;
                 }
-                const double v = w * local.at(x, y);
-                mass += v;
-                mx += v * x;
-                my += v * y;
+                sums.add(x, y, w * local.at(x, y));
             }
         }
-        if (mass <= 0) {
-            return std::nullopt;
-        }
-        const PicturePoint next{mx / mass, my / mass};
-        const bool settled = std::hypot(next.x - c.x, next.y - c.y) < 0.01;
-        c = next;
-        if (settled) {
-            break;
-        }
-    }
-    return c;
+        return sums;
+    });
 }
 
 } // namespace tarlen
