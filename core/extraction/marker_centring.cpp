@@ -7,13 +7,6 @@
 #include <vector>
 
 namespace tarlen::markers {
-namespace {
-
-// The footprint's centroid settles to a thousandth of a pixel: a match is compared with the picked
-// marker, and placed, by where it settles.
-constexpr Settling kFootprintSettling{6, 1e-3};
-
-} // namespace
 
 double mirrorWeight(const CoverageField &field, PicturePoint centre, int x, int y)
 {
@@ -101,32 +94,31 @@ std::optional<PicturePoint> centroid(const CoverageField &field, const MarkerSha
                (cell(ix, iy + 1) * (1 - ax) + cell(ix + 1, iy + 1) * ax) * ay;
     };
     auto weight = [&](double fx, double fy) { return weightOf(fx, fy, shape.footprint); };
-    const std::optional<PicturePoint> settled =
-        settledCentroid(start, kFootprintSettling, [&](PicturePoint c) {
-            // Picture pixel p looks at the footprint at p - c + picked centre.
-            const double dx = shape.centre.x - c.x;
-            const double dy = shape.centre.y - c.y;
-            const int x0 = int(std::floor(shape.footprintX0 - dx)) - 1;
-            const int y0 = int(std::floor(shape.footprintY0 - dy)) - 1;
-            CentroidSums sums;
-            for (int y = y0; y <= y0 + n + 2; ++y) {
-                for (int x = x0; x <= x0 + n + 2; ++x) {
-                    const double w = weight(x + dx, y + dy);
-                    if (w <= 0) {
-                        continue;
-                    }
-                    const double coverage = field.at(x, y);
-                    double v = w * coverage;
-                    if (shape.strung && v > 0) {
-                        // The footprint made symmetric about the estimate, and the mirror test.
-                        v = std::min(w, weight(2 * c.x - x + dx, 2 * c.y - y + dy)) * coverage *
-                            mirrorWeight(field, c, x, y);
-                    }
-                    sums.add(x, y, v);
+    const std::optional<PicturePoint> settled = settledCentroid(start, [&](PicturePoint c) {
+        // Picture pixel p looks at the footprint at p - c + picked centre.
+        const double dx = shape.centre.x - c.x;
+        const double dy = shape.centre.y - c.y;
+        const int x0 = int(std::floor(shape.footprintX0 - dx)) - 1;
+        const int y0 = int(std::floor(shape.footprintY0 - dy)) - 1;
+        CentroidSums sums;
+        for (int y = y0; y <= y0 + n + 2; ++y) {
+            for (int x = x0; x <= x0 + n + 2; ++x) {
+                const double w = weight(x + dx, y + dy);
+                if (w <= 0) {
+                    continue;
                 }
+                const double coverage = field.at(x, y);
+                double v = w * coverage;
+                if (shape.strung && v > 0) {
+                    // The footprint made symmetric about the estimate, and the mirror test.
+                    v = std::min(w, weight(2 * c.x - x + dx, 2 * c.y - y + dy)) * coverage *
+                        mirrorWeight(field, c, x, y);
+                }
+                sums.add(x, y, v);
             }
-            return sums;
-        });
+        }
+        return sums;
+    });
     if (!settled) {
         return std::nullopt;
     }

@@ -21,28 +21,26 @@ struct CentroidSums {
     }
 };
 
-// How a centroid that follows its own estimate settles: it stops once a round moves it less than
-// `tolerance` pixels, or after `rounds` rounds.
-struct Settling {
-    int rounds = 6;
-    double tolerance = 1e-3;
-};
+// A centroid that follows its own estimate has settled once a round moves it less than this, in
+// pixels: a thousandth of a pixel, well below what the finder's centres are good to (a few
+// hundredths), or after so many rounds.
+constexpr double kCentroidSettled = 1e-3;
+constexpr int kCentroidRounds = 6;
 
 // The centroid of what is seen round an estimate, taken again round each new estimate until it
 // settles: `sumsAround(c)` gives the weighted sums of what is seen round c. Nothing where a round
 // sees no mass at all.
 template <typename SumsAround>
-std::optional<PicturePoint> settledCentroid(PicturePoint start, Settling settling,
-                                            SumsAround &&sumsAround)
+std::optional<PicturePoint> settledCentroid(PicturePoint start, SumsAround &&sumsAround)
 {
     PicturePoint c = start;
-    for (int round = 0; round < settling.rounds; ++round) {
+    for (int round = 0; round < kCentroidRounds; ++round) {
         const CentroidSums sums = sumsAround(c);
         if (sums.mass <= 0) {
             return std::nullopt;
         }
         const PicturePoint next{sums.mx / sums.mass, sums.my / sums.mass};
-        const bool settled = std::hypot(next.x - c.x, next.y - c.y) < settling.tolerance;
+        const bool settled = std::hypot(next.x - c.x, next.y - c.y) < kCentroidSettled;
         c = next;
         if (settled) {
             break;

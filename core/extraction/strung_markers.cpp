@@ -10,10 +10,6 @@ namespace tarlen {
 namespace strung {
 namespace {
 
-// A rough centre settles to a hundredth of a pixel: it only starts the body's fit, which finds the
-// shift to a thousandth by itself.
-constexpr Settling kRoughSettling{8, 0.01};
-
 // The picked marker's cells off its line, each differing from itself blurred by half a pixel
 // (a quarter, a half and a quarter of it and its neighbours each way) beyond the soft edge.
 double blurDifferenceOf(const MarkerBody &body)
@@ -134,7 +130,7 @@ std::optional<PicturePoint> roughCentre(const CoverageField &field, const Marker
 {
     const Local local = Local::round(field, start.x - body.anchor.x + body.x0,
                                      start.y - body.anchor.y + body.y0, body.side);
-    return settledCentroid(start, kRoughSettling, [&](PicturePoint c) {
+    return settledCentroid(start, [&](PicturePoint c) {
         const int x0 = int(std::floor(c.x - body.anchor.x + body.x0)) - 1;
         const int y0 = int(std::floor(c.y - body.anchor.y + body.y0)) - 1;
         CentroidSums sums;
