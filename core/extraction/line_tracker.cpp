@@ -22,7 +22,8 @@ std::optional<Cut> Tracker::measure(Axis axis, int major, double predicted, doub
     double anchorDistance = 1e9;
     for (int j = std::max(lo, 0); j <= std::min(hi, minorSize(axis) - 1); ++j) {
         const double d = std::abs(j - predicted);
-        if (d <= window + 0.5 && d < anchorDistance && coverage(axis, major, j) >= kStrong) {
+        if (d <= window + 0.5 && d < anchorDistance &&
+            coverage(axis, major, j) >= kLineTuning.strong) {
             anchor = j;
             anchorDistance = d;
         }
@@ -32,10 +33,10 @@ std::optional<Cut> Tracker::measure(Axis axis, int major, double predicted, doub
     }
     int first = *anchor;
     int last = *anchor;
-    while (last - first + 1 < maxRun && coverage(axis, major, first - 1) >= kFaint) {
+    while (last - first + 1 < maxRun && coverage(axis, major, first - 1) >= kLineTuning.faint) {
         --first;
     }
-    while (last - first + 1 < maxRun && coverage(axis, major, last + 1) >= kFaint) {
+    while (last - first + 1 < maxRun && coverage(axis, major, last + 1) >= kLineTuning.faint) {
         ++last;
     }
     Cut cut;
@@ -52,13 +53,12 @@ std::optional<Cut> Tracker::measure(Axis axis, int major, double predicted, doub
 
 std::optional<PicturePoint> Tracker::seedPixel(PicturePoint press) const
 {
-    constexpr int kReach = 8;
     const int px = int(std::lround(press.x));
     const int py = int(std::lround(press.y));
     std::optional<PicturePoint> best;
     double bestScore = 1e9;
-    for (int y = py - kReach; y <= py + kReach; ++y) {
-        for (int x = px - kReach; x <= px + kReach; ++x) {
+    for (int y = py - kLineTuning.seedReach; y <= py + kLineTuning.seedReach; ++y) {
+        for (int x = px - kLineTuning.seedReach; x <= px + kLineTuning.seedReach; ++x) {
             const float c = field_.at(x, y);
             if (c < 0.3f) {
                 continue;
@@ -107,7 +107,7 @@ LineTrace Tracker::trace(PicturePoint press)
 
     Walk forward = walk(start, direction, width, true);
     forward.dropDoubledEnd();
-    forward.replaceMerged(kWiderAtLeast, width, *this);
+    forward.replaceMerged(kLineTuning.widerAtLeast, width, *this);
     if (cancelled_) {
         trace.outcome = TraceOutcome::Cancelled;
         return trace;
@@ -123,7 +123,7 @@ LineTrace Tracker::trace(PicturePoint press)
     } else {
         Walk backward = walk(start, {-direction.x, -direction.y}, width, false);
         backward.dropDoubledEnd();
-        backward.replaceMerged(kWiderAtLeast, width, *this);
+        backward.replaceMerged(kLineTuning.widerAtLeast, width, *this);
         if (cancelled_) {
             trace.outcome = TraceOutcome::Cancelled;
             return trace;
@@ -160,8 +160,9 @@ std::vector<PicturePoint> startsAround(const CoverageField &field, PicturePoint 
         std::vector<bool> inked(std::size_t(n), false);
         for (int k = 0; k < n; ++k) {
             const double a = 2 * std::numbers::pi * k / n;
-            inked[std::size_t(k)] = field.sample(press.x + radius * std::cos(a),
-                                                 press.y + radius * std::sin(a)) >= kStrong;
+            inked[std::size_t(k)] =
+                field.sample(press.x + radius * std::cos(a), press.y + radius * std::sin(a)) >=
+                kLineTuning.strong;
         }
         const auto gap = std::find(inked.begin(), inked.end(), false);
         if (gap == inked.end()) {

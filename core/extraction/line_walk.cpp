@@ -24,7 +24,7 @@ std::vector<Arm> Tracker::armsOnCircle(PicturePoint centre, double radius, Vec f
     // Start the scan in a gap, so no run wraps round the end of the list.
     int start = -1;
     for (int k = 0; k < n; ++k) {
-        if (ring[std::size_t(k)] < kStrong) {
+        if (ring[std::size_t(k)] < kLineTuning.strong) {
             start = k;
             break;
         }
@@ -37,14 +37,14 @@ std::vector<Arm> Tracker::armsOnCircle(PicturePoint centre, double radius, Vec f
     std::vector<Arm> arms;
     for (int i = 0; i < n;) {
         const int k = (start + i) % n;
-        if (ring[std::size_t(k)] < kStrong) {
+        if (ring[std::size_t(k)] < kLineTuning.strong) {
             ++i;
             continue;
         }
         double weight = 0;
         double moment = 0;
         int count = 0;
-        while (i < n && ring[std::size_t((start + i) % n)] >= kStrong) {
+        while (i < n && ring[std::size_t((start + i) % n)] >= kLineTuning.strong) {
             const double w = ring[std::size_t((start + i) % n)];
             weight += w;
             moment += w * (start + i) * step;
@@ -131,7 +131,7 @@ bool Tracker::continuesBehind(const Arm &arm, PicturePoint from, Vec forward, do
                                   field_.sample(p.x + along.y * 0.7, p.y - along.x * 0.7)});
         // The line's own way in is no line passing by: where a step's level is short, the
         // arm's way, seen on the larger circle, bends onto the next level and, behind, onto it.
-        inked = c >= kStrong && offWayIn(p) > width + 1 ? inked + 1 : 0;
+        inked = c >= kLineTuning.strong && offWayIn(p) > width + 1 ? inked + 1 : 0;
         if (inked >= runBehind) {
             return true;
         }
@@ -142,24 +142,20 @@ bool Tracker::continuesBehind(const Arm &arm, PicturePoint from, Vec forward, do
 // `merged`: the last cuts were wider than the line, another line of its shade beside it.
 std::optional<Arm> Tracker::bridge(PicturePoint from, Vec forward, double width, bool merged) const
 {
-    constexpr double kStraight = 25 * std::numbers::pi / 180;
-    constexpr double kBackward = 130 * std::numbers::pi / 180;
-    constexpr double kOpposite = 20 * std::numbers::pi / 180;
-    constexpr double kRuleTurn = 8 * std::numbers::pi / 180;
     const double first = std::max(3.0, 1.5 * width + 2);
     for (double radius = first; radius <= options_.maxGap; radius += first / 2) {
         const std::vector<Arm> arms = armsOnCircle(from, radius, forward, width);
         // The arm the walk came in by: the one nearest straight back.
         const Arm *incoming = nullptr;
         for (const Arm &a : arms) {
-            if (std::abs(a.turn) > kBackward &&
+            if (std::abs(a.turn) > kLineTuning.backward &&
                 (!incoming || std::abs(a.turn) > std::abs(incoming->turn))) {
                 incoming = &a;
             }
         }
         std::vector<const Arm *> ahead;
         for (const Arm &a : arms) {
-            if (std::abs(a.turn) <= kBackward) {
+            if (std::abs(a.turn) <= kLineTuning.backward) {
                 ahead.push_back(&a);
             }
         }
@@ -171,19 +167,19 @@ std::optional<Arm> Tracker::bridge(PicturePoint from, Vec forward, double width,
         // Where two arms run on nearly straight (a rule parting from the line at a shallow
         // angle), a rule the line was not on is none of its way either.
         const bool twoWaysOn = std::count_if(ahead.begin(), ahead.end(), [&](const Arm *a) {
-                                   return std::abs(a->turn) <= kStraight;
+                                   return std::abs(a->turn) <= kLineTuning.straight;
                                }) >= 2;
         const auto way = std::find_if(ahead.begin(), ahead.end(), [&](const Arm *a) {
             if (twoWaysOn && ruleBeside(*a, from, width, merged)) {
                 return false;
             }
-            return std::abs(a->turn) <= kRuleTurn ||
+            return std::abs(a->turn) <= kLineTuning.ruleTurn ||
                    !ruleAcross(a->point, a->direction, forward, from);
         });
         if (way == ahead.end()) {
             continue;
         }
-        if (std::abs((*way)->turn) <= kStraight) {
+        if (std::abs((*way)->turn) <= kLineTuning.straight) {
             return **way; // the line goes on: past a gap, a marker, a crossing
         }
         // A corner: the line turns, joined to it by ink. An arm that has an opposite arm (other
@@ -192,7 +188,7 @@ std::optional<Arm> Tracker::bridge(PicturePoint from, Vec forward, double width,
         const bool passing = std::any_of(arms.begin(), arms.end(), [&](const Arm &a) {
             return &a != &turn && &a != incoming &&
                    std::abs(std::remainder(a.turn - turn.turn - std::numbers::pi,
-                                           2 * std::numbers::pi)) <= kOpposite;
+                                           2 * std::numbers::pi)) <= kLineTuning.opposite;
         });
         if (passing || continuesBehind(turn, from, forward, radius, width)) {
             continue;
@@ -266,7 +262,7 @@ private:
         // it) says nothing of its width, unless the line stays that wide, and never where
         // another line ran beside it just before (a nearly level curve merging with a grid row
         // for long).
-        if (wider && ++widerInARow_ < int(kWiderAtLeast)) {
+        if (wider && ++widerInARow_ < int(kLineTuning.widerAtLeast)) {
             if (widerInARow_ == 1) {
                 wayIntoMerge_ = dir_;
                 mergedWithInkBeside_ = t_.inkBeside(lastNarrow_, dir_, width_);
@@ -334,10 +330,10 @@ private:
                                                   int(std::ceil(3 * expected)) + 6);
         // Merged with a line of its shade beside it, the line's cut widens to both lines side by
         // side, touching, before they part: still the way on, its point one of the merged ones.
-        const bool besideAnother = widerInARow_ >= kTouchingAfter && cut && !cut->overlong &&
-                                   std::abs(cut->centre - predicted) <= 0.6 + 0.3 * expected &&
-                                   cut->mass > 1.35 * expected + 0.5 &&
-                                   cut->mass <= 2 * expected + 1;
+        const bool besideAnother =
+            widerInARow_ >= kLineTuning.touchingAfter && cut && !cut->overlong &&
+            std::abs(cut->centre - predicted) <= 0.6 + 0.3 * expected &&
+            cut->mass > 1.35 * expected + 0.5 && cut->mass <= 2 * expected + 1;
         if (!clean(cut, predicted, expected) && !besideAnother) {
             return bridgeOn();
         }

@@ -45,10 +45,6 @@ void Tracker::Walk::replaceMerged(std::size_t longest, double width, const Track
 std::optional<std::vector<PicturePoint>> Tracker::Walk::continuedAcross(std::size_t first,
                                                                         std::size_t end) const
 {
-    constexpr double kSupport = 16;      // how far each side's cuts are fitted
-    constexpr double kLongestJump = 7;   // between a side's cuts
-    constexpr std::size_t kLeast = 4;    // cuts a side needs for the fit
-    constexpr double kFitsWithin = 0.35; // RMS distance of the cuts from the fit
     const double kOnItsWay = std::cos(20 * std::numbers::pi / 180);
     const PicturePoint a = points[first - 1];
     const PicturePoint b = points[end];
@@ -66,10 +62,12 @@ std::optional<std::vector<PicturePoint>> Tracker::Walk::continuedAcross(std::siz
     // A side's cuts run on no further than a jump longer than a crossing bridged: past
     // a corner, the line's cuts on another level of a staircase may line up with them.
     auto extends = [&](const std::vector<PicturePoint> &side, std::size_t k) {
-        return side.empty() || length(between(side.back(), points[k])) <= kLongestJump;
+        return side.empty() ||
+               length(between(side.back(), points[k])) <= kLineTuning.mergedLongestJump;
     };
     std::vector<PicturePoint> sideBefore;
-    for (std::size_t k = first; k-- > 0 && length(between(points[k], a)) <= kSupport;) {
+    for (std::size_t k = first;
+         k-- > 0 && length(between(points[k], a)) <= kLineTuning.mergedSupport;) {
         if (clean(k)) {
             if (!extends(sideBefore, k)) {
                 break;
@@ -79,7 +77,8 @@ std::optional<std::vector<PicturePoint>> Tracker::Walk::continuedAcross(std::siz
         }
     }
     std::vector<PicturePoint> sideAfter;
-    for (std::size_t k = end; k < points.size() && length(between(points[k], b)) <= kSupport; ++k) {
+    for (std::size_t k = end;
+         k < points.size() && length(between(points[k], b)) <= kLineTuning.mergedSupport; ++k) {
         if (clean(k)) {
             if (!extends(sideAfter, k)) {
                 break;
@@ -91,7 +90,7 @@ std::optional<std::vector<PicturePoint>> Tracker::Walk::continuedAcross(std::siz
     // Whether a side's cuts run straight on about the stretch's way: a step's cuts
     // either side of its riser run on two levels.
     auto onItsWay = [&](const std::vector<PicturePoint> &side) {
-        if (side.size() < kLeast) {
+        if (side.size() < kLineTuning.mergedSideLeast) {
             return false;
         }
         const std::optional<FittedLine> fitted = fitLine(side, 0, side.size() - 1);
@@ -115,7 +114,7 @@ std::optional<std::vector<PicturePoint>> Tracker::Walk::continuedAcross(std::siz
         for (const auto &[t, s] : support) {
             sum += (s - across(t)) * (s - across(t));
         }
-        if (!cubic || std::sqrt(sum / double(support.size())) > kFitsWithin) {
+        if (!cubic || std::sqrt(sum / double(support.size())) > kLineTuning.mergedFitsWithin) {
             return std::nullopt;
         }
     } else if (!fitBefore && !fitAfter) {

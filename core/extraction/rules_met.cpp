@@ -14,9 +14,6 @@ namespace tarlen::tracing {
 // a grid meets its rules again and again, and each is followed along its length only once.
 std::optional<StraightRun> Tracker::fullLengthRuleThrough(PicturePoint at, Vec hint) const
 {
-    constexpr double kSameWay = 0.9;  // cosine of the widest angle between hint and line, 25 deg
-    constexpr double kClosely = 0.99; // the same for a line that is no rule, 8 deg
-    constexpr double kOnIt = 1.0;     // pixels from the line's middle
     const Vec h = unit(hint);
     // Rules first: near a crossing the point lies on a rule and on the line crossing it too.
     // A line found no rule answers only for about its own way, where a fresh search would
@@ -27,9 +24,10 @@ std::optional<StraightRun> Tracker::fullLengthRuleThrough(PicturePoint at, Vec h
             const Vec offset = between(known.run.through, at);
             const double along = offset.x * u.x + offset.y * u.y;
             if (known.fullLength != rules ||
-                std::abs(h.x * u.x + h.y * u.y) < (rules ? kSameWay : kClosely) ||
-                std::abs(offset.x * u.y - offset.y * u.x) > kOnIt || along < known.lowest ||
-                along > known.highest) {
+                std::abs(h.x * u.x + h.y * u.y) <
+                    (rules ? kLineTuning.ruleSameWay : kLineTuning.lineClosely) ||
+                std::abs(offset.x * u.y - offset.y * u.x) > kLineTuning.onLine ||
+                along < known.lowest || along > known.highest) {
                 continue;
             }
             if (!rules) {
@@ -61,15 +59,12 @@ std::optional<StraightRun> Tracker::fullLengthRuleThrough(PicturePoint at, Vec h
 std::optional<StraightRun> Tracker::ruleAcross(PicturePoint at, Vec along, Vec way,
                                                PicturePoint junction) const
 {
-    constexpr double kParallel = 8 * std::numbers::pi / 180;
-    constexpr double kBeyond = 12;  // how far a rule runs on past the junction
-    constexpr double kOnRule = 1.0; // pixels from the rule's middle line
     const Vec w = unit(way);
     // Looked for along the way found there (unless that is the way in itself: on the line
     // followed, beyond the junction, it finds only that line), and across and down the
     // picture, as rules run.
     std::vector<Vec> hints{Vec{1, 0}, Vec{0, 1}};
-    if (std::abs(unit(along).x * w.y - unit(along).y * w.x) >= std::sin(kParallel)) {
+    if (std::abs(unit(along).x * w.y - unit(along).y * w.x) >= std::sin(kLineTuning.ruleParallel)) {
         hints.insert(hints.begin(), along);
     }
     for (const Vec hint : hints) {
@@ -80,16 +75,16 @@ std::optional<StraightRun> Tracker::ruleAcross(PicturePoint at, Vec along, Vec w
         // The point itself lies on the rule: from a line passing just beside one (a curve
         // across a grid line of nearly its shade) the search strays onto the rule.
         const Vec off = between(rule->through, at);
-        if (std::abs(off.x * rule->directionY - off.y * rule->directionX) > kOnRule) {
+        if (std::abs(off.x * rule->directionY - off.y * rule->directionX) > kLineTuning.onRule) {
             continue;
         }
         const double sine = std::abs(rule->directionX * w.y - rule->directionY * w.x);
         // The junction's place along the rule, from the point; the rule must reach past it.
         const double toJunction =
             (junction.x - at.x) * rule->directionX + (junction.y - at.y) * rule->directionY;
-        const bool past = toJunction >= 0 ? rule->ahead >= toJunction + kBeyond
-                                          : rule->back <= toJunction - kBeyond;
-        if (sine > std::sin(kParallel) && past) {
+        const bool past = toJunction >= 0 ? rule->ahead >= toJunction + kLineTuning.ruleBeyond
+                                          : rule->back <= toJunction - kLineTuning.ruleBeyond;
+        if (sine > std::sin(kLineTuning.ruleParallel) && past) {
             ruleMet_ = rule;
             return rule;
         }
@@ -101,7 +96,6 @@ std::optional<StraightRun> Tracker::ruleAcross(PicturePoint at, Vec along, Vec w
 // ran merged with, its cuts wider than itself).
 bool Tracker::ruleBeside(const Arm &arm, PicturePoint from, double width, bool merged) const
 {
-    constexpr double kOnRule = 1.0; // pixels from the rule's middle line
     const std::optional<StraightRun> rule = fullLengthRuleThrough(arm.point, arm.direction);
     if (!rule) {
         return false;
@@ -110,22 +104,21 @@ bool Tracker::ruleBeside(const Arm &arm, PicturePoint from, double width, bool m
         return std::abs((p.x - rule->through.x) * rule->directionY -
                         (p.y - rule->through.y) * rule->directionX);
     };
-    return offRule(arm.point) <= kOnRule && (merged || offRule(from) > 0.5 * width + 1);
+    return offRule(arm.point) <= kLineTuning.onRule && (merged || offRule(from) > 0.5 * width + 1);
 }
 
 // Whether other ink of the line's shade lies beside it at one of its points, clear of it: a
 // line it goes on to merge with there (a grid row met at a shallow angle).
 bool Tracker::inkBeside(PicturePoint at, Vec way, double width) const
 {
-    constexpr double kStep = 0.5;
     const Vec w = unit(way);
     const double farthest = width + 5; // how far beside the line it is looked for
     for (const double side : {1.0, -1.0}) {
         // Past the line's own ink and a gap, ink again.
         bool gap = false;
-        for (double d = kStep; d <= farthest; d += kStep) {
+        for (double d = kLineTuning.besideStep; d <= farthest; d += kLineTuning.besideStep) {
             const bool inked =
-                field_.sample(at.x - side * d * w.y, at.y + side * d * w.x) >= kStrong;
+                field_.sample(at.x - side * d * w.y, at.y + side * d * w.x) >= kLineTuning.strong;
             if (gap && inked) {
                 return true;
             }
@@ -139,12 +132,10 @@ bool Tracker::inkBeside(PicturePoint at, Vec way, double width) const
 // ahead along the way it came, clear of the rule. A curve ending on its axis has none there.
 bool Tracker::goesOnPast(PicturePoint from, Vec way, const StraightRun &rule, double width) const
 {
-    constexpr double kFarthest = 24; // how far ahead the line is looked for
-    constexpr int kSeen = 4;         // samples in a row on ink that show it
     const Vec w = unit(way);
     const Vec u{rule.directionX, rule.directionY};
     int inked = 0;
-    for (double s = 2; s <= kFarthest; s += 1) {
+    for (double s = 2; s <= kLineTuning.pastRuleFarthest; s += 1) {
         const PicturePoint q{from.x + s * w.x, from.y + s * w.y};
         const double offRule =
             std::abs((q.x - rule.through.x) * u.y - (q.y - rule.through.y) * u.x);
@@ -157,8 +148,8 @@ bool Tracker::goesOnPast(PicturePoint from, Vec way, const StraightRun &rule, do
         for (double t = -1.5; t <= 1.5; t += 0.5) {
             c = std::max(c, field_.sample(q.x - t * w.y, q.y + t * w.x));
         }
-        inked = c >= kStrong ? inked + 1 : 0;
-        if (inked >= kSeen) {
+        inked = c >= kLineTuning.strong ? inked + 1 : 0;
+        if (inked >= kLineTuning.pastRuleSeen) {
             return true;
         }
     }
@@ -171,8 +162,6 @@ bool Tracker::goesOnPast(PicturePoint from, Vec way, const StraightRun &rule, do
 std::optional<StraightRun> Tracker::endsMergedWithRule(PicturePoint from, const Arm &arm, Vec wayIn,
                                                        double width) const
 {
-    constexpr double kAngle = 8 * std::numbers::pi / 180; // a rule met more slantly than this
-    constexpr double kOnRule = 1.0;                       // pixels from the rule's middle line
     const std::optional<StraightRun> rule = fullLengthRuleThrough(arm.point, arm.direction);
     if (!rule) {
         return std::nullopt;
@@ -181,7 +170,8 @@ std::optional<StraightRun> Tracker::endsMergedWithRule(PicturePoint from, const 
     const double offRule = std::abs((arm.point.x - rule->through.x) * rule->directionY -
                                     (arm.point.y - rule->through.y) * rule->directionX);
     const double sine = std::abs(rule->directionX * w.y - rule->directionY * w.x);
-    if (offRule <= kOnRule && sine > std::sin(kAngle) && !goesOnPast(from, w, *rule, width)) {
+    if (offRule <= kLineTuning.onRule && sine > std::sin(kLineTuning.mergedAngle) &&
+        !goesOnPast(from, w, *rule, width)) {
         return rule;
     }
     return std::nullopt;
@@ -260,12 +250,11 @@ void Tracker::apartFromRule(Walk &walk, const StraightRun &rule, PicturePoint on
     }
     // Where the merged cuts were lost the line may still show clear of the rule for a few
     // pixels before its own end: followed on while its whole width shows, on its way.
-    constexpr std::size_t kWay = 3; // points the way on is taken from
     const std::size_t n = walk.points.size();
-    if (n < kWay || !walk.wide[n - kWay]) {
+    if (n < kLineTuning.apartWay || !walk.wide[n - kLineTuning.apartWay]) {
         return;
     }
-    const PicturePoint first = walk.points[n - kWay];
+    const PicturePoint first = walk.points[n - kLineTuning.apartWay];
     const PicturePoint last = walk.points[n - 1];
     const double run = majorOf(last) - majorOf(first);
     if (std::abs(run) < 1) {
@@ -317,7 +306,7 @@ void Tracker::endOnRule(std::vector<PicturePoint> &points, Vec way, double width
     // Only where the line runs on into the rule, inked all the way: a line drawn to an end
     // short of a rule it heads for ends at its own end.
     for (double s = 0.5; s < t; s += 0.5) {
-        if (field_.sample(last.x + s * w.x, last.y + s * w.y) < kStrong) {
+        if (field_.sample(last.x + s * w.x, last.y + s * w.y) < kLineTuning.strong) {
             return;
         }
     }
@@ -338,7 +327,6 @@ void Tracker::endOnRule(std::vector<PicturePoint> &points, Vec way, double width
 bool Tracker::endBesideRule(std::vector<PicturePoint> &points, Vec way, double width,
                             double toMiddle) const
 {
-    constexpr double kTold = 0.2; // least ink expected clear of the rule to tell the line is there
     const Axis axis = axisOf(way);
     const Vec u{ruleMet_->directionX, ruleMet_->directionY};
     const double uMajor = axis == Axis::Columns ? u.x : u.y;
@@ -389,7 +377,7 @@ bool Tracker::endBesideRule(std::vector<PicturePoint> &points, Vec way, double w
             const double past = std::clamp(side * (j - edge) + 0.5, 0.0, 1.0);
             found += std::max(0.0, double(coverage(axis, major, j)) - (1.0 - past));
         }
-        if (clear >= kTold && found < 0.6 * clear) {
+        if (clear >= kLineTuning.toldBesideRule && found < 0.6 * clear) {
             break;
         }
         if (q.x < -0.5 || q.y < -0.5 || q.x > field_.view().width - 0.5 ||

@@ -10,15 +10,6 @@
 namespace tarlen::tracing {
 namespace {
 
-constexpr double kJoined = 1.6;   // points at most this far apart are one clean stretch
-constexpr double kFitLength = 8;  // how much of a stretch near the junction is fitted
-constexpr std::size_t kLeast = 3; // points a stretch needs to give a direction
-// A slant stretch shorter than this is the inside of a corner, its cuts pulled by both arms.
-constexpr double kShortest = 3.5;
-// The smallest riser taken for a step: a line's width and a pixel, but no more than this
-// where blur makes the line look wider than it was drawn.
-constexpr double kLeastRise = 2.0;
-
 // A clean stretch of the centre line, as first and last index.
 using Stretch = std::pair<std::size_t, std::size_t>;
 
@@ -30,10 +21,11 @@ std::vector<Stretch> cleanStretches(const std::vector<PicturePoint> &centre)
     std::vector<Stretch> stretches;
     for (std::size_t i = 0; i < centre.size();) {
         std::size_t j = i;
-        while (j + 1 < centre.size() && length(between(centre[j], centre[j + 1])) <= kJoined) {
+        while (j + 1 < centre.size() &&
+               length(between(centre[j], centre[j + 1])) <= kLineTuning.cornerJoined) {
             ++j;
         }
-        if (j - i + 1 >= kLeast) {
+        if (j - i + 1 >= kLineTuning.cornerStretchLeast) {
             stretches.push_back({i, j});
         }
         i = j + 1;
@@ -47,7 +39,8 @@ std::vector<Stretch> cleanStretches(const std::vector<PicturePoint> &centre)
     std::vector<Stretch> kept;
     for (std::size_t k = 0; k < stretches.size(); ++k) {
         const auto s = stretches[k];
-        const bool shortOne = length(between(centre[s.first], centre[s.second])) < kShortest;
+        const bool shortOne =
+            length(between(centre[s.first], centre[s.second])) < kLineTuning.cornerShortest;
         const bool slant =
             (k == 0 || !alongOrSquare(chord(s), chord(stretches[k - 1]))) &&
             (k + 1 == stretches.size() || !alongOrSquare(chord(s), chord(stretches[k + 1])));
@@ -87,14 +80,13 @@ std::optional<double> squareWaysOf(const std::vector<PicturePoint> &centre,
 // one of the ways all run, it is taken to run just that way.
 Vec settled(Vec d, double along, std::optional<double> squareWays)
 {
-    constexpr double kNear = 16 * std::numbers::pi / 180;
-    if (!squareWays || along >= kFitLength - 1) {
+    if (!squareWays || along >= kLineTuning.cornerFitLength - 1) {
         return d;
     }
     const double angle = std::atan2(d.y, d.x);
     const double quarter = std::numbers::pi / 2;
     const double off = std::remainder(angle - *squareWays, quarter);
-    if (std::abs(off) > kNear) {
+    if (std::abs(off) > kLineTuning.squareWayNear) {
         return d;
     }
     const double snapped = angle - off;
@@ -110,7 +102,8 @@ Stretch fitted(const std::vector<PicturePoint> &centre, std::size_t first, std::
                double width)
 {
     bool lastSide = lastSideFirst;
-    for (int still = 0; still < 2 && last - first + 1 > kLeast; lastSide = !lastSide) {
+    for (int still = 0; still < 2 && last - first + 1 > kLineTuning.cornerStretchLeast;
+         lastSide = !lastSide) {
         if (lastSide && length(between(centre[last], lastJunction)) < width) {
             --last;
             still = 0;
@@ -144,11 +137,12 @@ std::optional<Junction> junctionBetween(const std::vector<PicturePoint> &centre,
     j.bStart = after.first;
     std::size_t aFrom = j.aEnd;
     while (aFrom > before.first &&
-           length(between(centre[aFrom - 1], centre[j.aEnd])) <= kFitLength) {
+           length(between(centre[aFrom - 1], centre[j.aEnd])) <= kLineTuning.cornerFitLength) {
         --aFrom;
     }
     std::size_t bTo = j.bStart;
-    while (bTo < after.second && length(between(centre[j.bStart], centre[bTo + 1])) <= kFitLength) {
+    while (bTo < after.second &&
+           length(between(centre[j.bStart], centre[bTo + 1])) <= kLineTuning.cornerFitLength) {
         ++bTo;
     }
     const auto [aFitFrom, aFitEnd] =
@@ -173,8 +167,8 @@ std::optional<Junction> junctionBetween(const std::vector<PicturePoint> &centre,
         // Where both are short (a small step's riser and a short level), the longer leads.
         const double lengthA = length(between(centre[aFrom], centre[j.aEnd]));
         const double lengthB = length(between(centre[j.bStart], centre[bTo]));
-        const bool shortA = lengthA < kFitLength - 1;
-        const bool shortB = lengthB < kFitLength - 1;
+        const bool shortA = lengthA < kLineTuning.cornerFitLength - 1;
+        const bool shortB = lengthB < kLineTuning.cornerFitLength - 1;
         if (shortB && (!shortA || lengthB <= lengthA)) {
             j.v = {-j.u.y * sideB, j.u.x * sideB};
         } else if (shortA) {
@@ -199,7 +193,7 @@ std::vector<PicturePoint> crossingCorner(const CoverageField &field, const Junct
     const double reach = length(between(a, b)) + width + 1;
     if (fromA.x * u.x + fromA.y * u.y > -0.5 && toB.x * v.x + toB.y * v.y > -0.5 &&
         length(fromA) <= reach && length(toB) <= reach &&
-        field.sample(corner.x, corner.y) >= kStrong) {
+        field.sample(corner.x, corner.y) >= kLineTuning.strong) {
         return {corner};
     }
     return {};
@@ -220,7 +214,6 @@ std::vector<PicturePoint> riserCorners(const CoverageField &field, const Junctio
     // A step's level ends at its riser: a stretch running on past it, beside the other
     // (a curve leaving a grid line at a shallow angle), makes no step.
     auto runsOnPastRiser = [&](double riser) {
-        constexpr double kRunOn = 3.0; // pixels of ink in a row that show it
         const double clear = width + 1;
         for (const bool first : {true, false}) {
             const double across = first ? 0 : offset;
@@ -230,15 +223,15 @@ std::vector<PicturePoint> riserCorners(const CoverageField &field, const Junctio
             for (double s = lo; s <= hi; s += 0.25) {
                 const double c = field.sample(through.x + s * m.x + across * normal.x,
                                               through.y + s * m.y + across * normal.y);
-                inked = c >= kStrong ? inked + 0.25 : 0;
-                if (inked >= kRunOn) {
+                inked = c >= kLineTuning.strong ? inked + 0.25 : 0;
+                if (inked >= kLineTuning.riserRunOn) {
                     return true;
                 }
             }
         }
         return false;
     };
-    if (std::abs(offset) < std::min(width + 1, kLeastRise) || to <= from) {
+    if (std::abs(offset) < std::min(width + 1, kLineTuning.leastRise) || to <= from) {
         return {};
     }
     // The riser's place along the stretches: the ink's centre halfway across.
@@ -246,7 +239,7 @@ std::vector<PicturePoint> riserCorners(const CoverageField &field, const Junctio
     for (double s = from; s <= to; s += 0.25) {
         const double c = field.sample(through.x + s * m.x + offset / 2 * normal.x,
                                       through.y + s * m.y + offset / 2 * normal.y);
-        if (c >= kStrong) {
+        if (c >= kLineTuning.strong) {
             mass += c;
             moment += c * s;
         }
@@ -260,8 +253,8 @@ std::vector<PicturePoint> riserCorners(const CoverageField &field, const Junctio
     // Ink all the way up the riser.
     bool inked = true;
     for (double f = 0.2; f <= 0.81 && inked; f += 0.15) {
-        inked =
-            field.sample(low.x + f * offset * normal.x, low.y + f * offset * normal.y) >= kStrong;
+        inked = field.sample(low.x + f * offset * normal.x, low.y + f * offset * normal.y) >=
+                kLineTuning.strong;
     }
     if (inked) {
         return {low, high};

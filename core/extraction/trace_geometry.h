@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/extraction/line_tuning.h"
 #include "core/extraction/picture_view.h"
 
 #include <array>
@@ -15,15 +16,6 @@ namespace tarlen::tracing {
 
 // Columns: each cut is a pixel column (x fixed) and the centre is found in y; Rows the other way.
 enum class Axis { Columns, Rows };
-
-constexpr float kStrong = 0.25f; // a pixel this covered anchors a cut
-constexpr float kFaint = 0.03f;  // a cut's run extends over pixels at least this covered
-// Cuts in a row wider than the line after which it is taken to be that wide.
-constexpr std::size_t kWiderAtLeast = 24;
-// Cuts in a row wider than the line after which one holding two lines side by side, touching,
-// is still the way on: a line merged with a row for a stretch parts from it so; one that crosses
-// itself or another line at an angle widens at once.
-constexpr int kTouchingAfter = 4;
 
 struct Vec {
     double x = 0;
