@@ -126,16 +126,16 @@ std::optional<Region> filledExtent(const Patch &patch, int si, int sj, bool onAL
 {
     const int side = patch.side();
     // Distance of each ink cell to the nearest non-ink cell, searched in a small window.
-    constexpr int kDepth = 12;
     std::vector<float> depth(std::size_t(side * side), 0.0f);
     for (int j = 0; j < side; ++j) {
         for (int i = 0; i < side; ++i) {
             if (!patch.ink(i, j)) {
                 continue;
             }
-            int nearest = kDepth * kDepth; // squared, so the search needs no root
-            for (int dj = -kDepth; dj <= kDepth; ++dj) {
-                for (int di = -kDepth; di <= kDepth; ++di) {
+            int nearest = kMarkerTuning.depthWindow *
+                          kMarkerTuning.depthWindow; // squared, so the search needs no root
+            for (int dj = -kMarkerTuning.depthWindow; dj <= kMarkerTuning.depthWindow; ++dj) {
+                for (int di = -kMarkerTuning.depthWindow; di <= kMarkerTuning.depthWindow; ++di) {
                     const int d = di * di + dj * dj;
                     if (d < nearest && !patch.ink(i + di, j + dj)) {
                         nearest = d;
@@ -268,13 +268,12 @@ OwnExtent ownExtent(const Patch &patch, const Region &region, std::pair<int, int
     own.extent = region;
     // A mark standing alone may still carry stubs of a dashed line of its colour: where the
     // marker's own body is clearly smaller than the mark, it is strung on that line.
-    constexpr int kStub = 3;
     const std::optional<Region> body = markerOnALine();
     const int left = body ? body->minX - region.minX : 0;
     const int right = body ? region.maxX - body->maxX : 0;
     const int top = body ? body->minY - region.minY : 0;
     const int bottom = body ? region.maxY - body->maxY : 0;
-    const bool stubs = std::max({left, right, top, bottom}) >= kStub;
+    const bool stubs = std::max({left, right, top, bottom}) >= kMarkerTuning.stub;
     if (body && (stubs || strungSeries)) {
         own.strung = true;
         own.extent = body;
@@ -361,13 +360,13 @@ bool layFootprint(MarkerShape &shape, const Patch &patch, const Region &extent,
 std::optional<MarkerShape> pickMarkerAs(const CoverageField &field, PicturePoint press,
                                         bool strungSeries)
 {
-    constexpr int kReach = 10;
-    constexpr int kBox = 40;
     const int px = int(std::lround(press.x));
     const int py = int(std::lround(press.y));
-    const Patch patch(field, px, py, kBox + kReach);
-    const int offset = kBox + kReach; // the press's cell in the patch
-    const std::optional<std::pair<int, int>> seed = seedNear(patch, press, offset, kReach);
+    const Patch patch(field, px, py, kMarkerTuning.pickBox + kMarkerTuning.pickReach);
+    const int offset =
+        kMarkerTuning.pickBox + kMarkerTuning.pickReach; // the press's cell in the patch
+    const std::optional<std::pair<int, int>> seed =
+        seedNear(patch, press, offset, kMarkerTuning.pickReach);
     if (!seed) {
         return std::nullopt;
     }

@@ -27,47 +27,51 @@ namespace {
 // neighbouring marker pointing at this one widens there, or parts into its two sides).
 bool inkRound(const CoverageField &field, PicturePoint centre, double radius)
 {
-    constexpr int kSteps = 96;
-    constexpr double kWidestLine = 3.5; // pixels along the circle
-    constexpr double kFarther = 2;      // pixels out, where a line is looked at again
     auto inkAt = [&](double r, int step) {
-        const double a = 2 * M_PI * step / kSteps;
+        const double a = 2 * M_PI * step / kMarkerTuning.inkRoundSteps;
         return field.sample(centre.x + r * std::cos(a), centre.y + r * std::sin(a)) >= 0.5f;
     };
-    std::array<bool, kSteps> ink{};
-    for (int step = 0; step < kSteps; ++step) {
+    std::array<bool, kMarkerTuning.inkRoundSteps> ink{};
+    for (int step = 0; step < kMarkerTuning.inkRoundSteps; ++step) {
         ink[std::size_t(step)] = inkAt(radius, step);
     }
     // The length along the circle of radius r of the ink run through a step; 0 where none.
     auto runThrough = [&](double r, int step) {
-        const auto wrapped = [](int k) { return (k % kSteps + kSteps) % kSteps; };
+        const auto wrapped = [](int k) {
+            return (k % kMarkerTuning.inkRoundSteps + kMarkerTuning.inkRoundSteps) %
+                   kMarkerTuning.inkRoundSteps;
+        };
         if (!inkAt(r, wrapped(step))) {
             return 0.0;
         }
         int length = 1;
-        for (int k = 1; k < kSteps && inkAt(r, wrapped(step + k)); ++k) {
+        for (int k = 1; k < kMarkerTuning.inkRoundSteps && inkAt(r, wrapped(step + k)); ++k) {
             ++length;
         }
-        for (int k = 1; k < kSteps && length < kSteps && inkAt(r, wrapped(step - k)); ++k) {
+        for (int k = 1; k < kMarkerTuning.inkRoundSteps && length < kMarkerTuning.inkRoundSteps &&
+                        inkAt(r, wrapped(step - k));
+             ++k) {
             ++length;
         }
-        return length * 2 * M_PI * r / kSteps;
+        return length * 2 * M_PI * r / kMarkerTuning.inkRoundSteps;
     };
-    const double stepLength = 2 * M_PI * radius / kSteps;
-    for (int start = 0; start < kSteps; ++start) {
+    const double stepLength = 2 * M_PI * radius / kMarkerTuning.inkRoundSteps;
+    for (int start = 0; start < kMarkerTuning.inkRoundSteps; ++start) {
         // Each run once, from the sample after its start.
-        if (!ink[std::size_t(start)] || ink[std::size_t((start + kSteps - 1) % kSteps)]) {
+        if (!ink[std::size_t(start)] || ink[std::size_t((start + kMarkerTuning.inkRoundSteps - 1) %
+                                                        kMarkerTuning.inkRoundSteps)]) {
             continue;
         }
         int length = 0;
-        while (length < kSteps && ink[std::size_t((start + length) % kSteps)]) {
+        while (length < kMarkerTuning.inkRoundSteps &&
+               ink[std::size_t((start + length) % kMarkerTuning.inkRoundSteps)]) {
             ++length;
         }
-        if (length * stepLength > kWidestLine) {
+        if (length * stepLength > kMarkerTuning.widestLine) {
             continue;
         }
-        const double farther = runThrough(radius + kFarther, start + length / 2);
-        if (farther > 0 && farther <= kWidestLine + kFarther) {
+        const double farther = runThrough(radius + kMarkerTuning.fartherOut, start + length / 2);
+        if (farther > 0 && farther <= kMarkerTuning.widestLine + kMarkerTuning.fartherOut) {
             return true;
         }
     }
@@ -89,35 +93,31 @@ bool onALine(const CoverageField &field, const MarkerSearch &search)
     }
     // Each way between neighbours, beyond the markers' edges: inked along a third of it or more
     // when a line, even a dashed one, joins them.
-    constexpr double kShortestWay = 4;
-    constexpr double kInkedShare = 0.35;
-    constexpr double kLongestReading = 64;
     const double clear = search.picked.halfSize + 1.5;
-    // A few dozen ways spread over a long series tell as well as all of them.
-    constexpr std::size_t kWaysRead = 64;
-    const std::size_t stride = std::max<std::size_t>(1, search.centres.size() / kWaysRead);
+    const std::size_t stride =
+        std::max<std::size_t>(1, search.centres.size() / kMarkerTuning.waysRead);
     std::size_t ways = 0, joined = 0;
     for (std::size_t i = 1; i < search.centres.size(); i += stride) {
         const PicturePoint a = search.centres[i - 1], b = search.centres[i];
         const double length = std::hypot(b.x - a.x, b.y - a.y);
-        if (length - 2 * clear < kShortestWay) {
+        if (length - 2 * clear < kMarkerTuning.shortestWay) {
             continue;
         }
         const double ux = (b.x - a.x) / length, uy = (b.y - a.y) / length;
         // Every half pixel, or a few dozen points along a long way (markers far apart on a
         // large picture), enough to tell dashes from blank.
-        const double step = std::max(0.5, (length - 2 * clear) / kLongestReading);
+        const double step = std::max(0.5, (length - 2 * clear) / kMarkerTuning.longestReading);
         int steps = 0, inked = 0;
         for (double t = clear; t <= length - clear; t += step, ++steps) {
             const double x = a.x + ux * t, y = a.y + uy * t;
             bool ink = false;
             for (double side : {-0.5, 0.0, 0.5}) {
-                ink = ink || field.sample(x - uy * side, y + ux * side) >= kInk;
+                ink = ink || field.sample(x - uy * side, y + ux * side) >= kMarkerTuning.ink;
             }
             inked += ink ? 1 : 0;
         }
         ++ways;
-        joined += inked >= kInkedShare * steps ? 1 : 0;
+        joined += inked >= kMarkerTuning.inkedShare * steps ? 1 : 0;
     }
     return ways > 0 && 2 * joined >= ways;
 }
@@ -138,10 +138,10 @@ bool plainMatches(const CoverageField &field, const MarkerShape &picked,
     // Touching or overlapping markers are taken apart by the picked marker's shape.
     ClumpSeparation clumps(field, picked);
     // Taking clumps apart takes a while on a crowded plot: progress is shown, and a stop heard.
-    constexpr std::size_t kCandidatesBetweenChecks = 64;
     for (std::size_t n = 0; n < candidates.size(); ++n) {
         const Candidate &c = candidates[n];
-        if (n % kCandidatesBetweenChecks == kCandidatesBetweenChecks - 1) {
+        if (n % kMarkerTuning.candidatesBetweenChecks ==
+            kMarkerTuning.candidatesBetweenChecks - 1) {
             hooks.report(0.9 + 0.1 * double(n) / double(candidates.size()));
             if (hooks.stopRequested()) {
                 return false;
@@ -230,9 +230,10 @@ std::vector<PicturePoint> placeStrungSeries(const CoverageField &field, const Ma
     // with too few clear rows, or drawn off by more than a fifth of a pixel by a dash's end
     // beside the marker, the fit's place stands.
     if (places.filled && (places.mirroredAcross || places.mirroredUpDown)) {
-        constexpr double kFarthestFromFit = 0.2;
         auto unlessFar = [](std::optional<double> mirrored, double fit) {
-            return mirrored && std::abs(*mirrored - fit) <= kFarthestFromFit ? *mirrored : fit;
+            return mirrored && std::abs(*mirrored - fit) <= kMarkerTuning.farthestFromFit
+                       ? *mirrored
+                       : fit;
         };
         for (PicturePoint &k : kept) {
             const MirroredCentre mirrored =

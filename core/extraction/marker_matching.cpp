@@ -1,5 +1,7 @@
 #include "core/extraction/marker_matching.h"
 
+#include "core/extraction/marker_tuning.h"
+
 #include <cmath>
 #include <optional>
 
@@ -47,16 +49,12 @@ double correlation(const std::vector<float> &a, const std::vector<float> &b)
 std::vector<Match> strungMatches(const CoverageField &field, const MarkerBody &body,
                                  const std::vector<Candidate> &candidates)
 {
-    // A shape differing from the picked one in more than this share of its cells is another.
-    constexpr double kUnlikeAtMost = 0.08;
     // A marker of the series differs from the picked one, away from the directions its line
     // leaves them, by under a twelfth of what blurring by half a pixel changes in the picked
     // one; another shape about as large (a square beside a circle) by a ninth and more.
     const double strayAtMost = 0.09 * body.blurDifference;
-    // A rough centre or fit this far from its candidate has been drawn along the line.
-    constexpr double kDrawnAlong = 2.0;
     auto alike = [&](const BodyMatch &m) {
-        return m.likeness >= 0.8 && m.agreeing >= 0.75 && m.unlike <= kUnlikeAtMost &&
+        return m.likeness >= 0.8 && m.agreeing >= 0.75 && m.unlike <= kMarkerTuning.unlikeAtMost &&
                m.stray <= strayAtMost && m.massRatio >= 0.8 && m.massRatio <= 1.25;
     };
     std::vector<Match> matches;
@@ -72,8 +70,8 @@ std::vector<Match> strungMatches(const CoverageField &field, const MarkerBody &b
         // line runs steep): the body is laid on the candidate itself then.
         const PicturePoint fitted{body.anchor.x + m.shift.x, body.anchor.y + m.shift.y};
         if (!alike(m) && body.hollowOnItsLine &&
-            (std::hypot(rough->x - at.x, rough->y - at.y) > kDrawnAlong ||
-             std::hypot(fitted.x - at.x, fitted.y - at.y) > kDrawnAlong)) {
+            (std::hypot(rough->x - at.x, rough->y - at.y) > kMarkerTuning.drawnAlong ||
+             std::hypot(fitted.x - at.x, fitted.y - at.y) > kMarkerTuning.drawnAlong)) {
             m = matchBody(field, body, at);
         }
         // A marker whose own line, wide beside it, drew the fit off is fitted again without it.

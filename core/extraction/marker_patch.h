@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/extraction/mark_coverage.h"
+#include "core/extraction/marker_tuning.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -11,8 +12,6 @@
 // A window of the picture's coverage round a press, and the regions of ink or background in it
 // that a marker's shape is read from.
 namespace tarlen::markers {
-
-constexpr float kInk = 0.35f; // a pixel at least this covered belongs to a mark's shape
 
 // A square window of the picture's coverage, copied once for the shape analysis of one pick.
 class Patch {
@@ -33,7 +32,7 @@ public:
         return i < 0 || j < 0 || i >= side_ || j >= side_ ? 0.0f
                                                           : values_[std::size_t(j * side_ + i)];
     }
-    bool ink(int i, int j) const { return at(i, j) >= kInk; }
+    bool ink(int i, int j) const { return at(i, j) >= kMarkerTuning.ink; }
 
 private:
     int x0_, y0_, side_;

@@ -1,5 +1,7 @@
 #include "core/extraction/marker_scan.h"
 
+#include "core/extraction/marker_tuning.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -9,8 +11,6 @@
 
 namespace tarlen::markers {
 namespace {
-
-constexpr int kBand = 128; // rows a thread scans at a time
 
 // The box sums over one band of rows, a thread's buffers kept from band to band.
 class BandScan {
@@ -142,7 +142,7 @@ std::optional<std::vector<Candidate>> scanForCandidates(const CoverageField &fie
     const int lowest = int(modelBox * 0.55);
     const int highest = int(modelBox * 1.8) + 1;
 
-    const int bands = (view.height + kBand - 1) / kBand;
+    const int bands = (view.height + kMarkerTuning.scanBand - 1) / kMarkerTuning.scanBand;
     std::atomic<int> nextBand{0};
     std::atomic<int> bandsDone{0};
     std::atomic<bool> stopped{false};
@@ -152,7 +152,9 @@ std::optional<std::vector<Candidate>> scanForCandidates(const CoverageField &fie
         BandScan band(field, q, lowest, highest);
         std::vector<Candidate> mine;
         for (int b = nextBand++; b < bands && !stopped; b = nextBand++) {
-            band.scan(b * kBand, std::min(view.height, b * kBand + kBand), mine);
+            band.scan(b * kMarkerTuning.scanBand,
+                      std::min(view.height, b * kMarkerTuning.scanBand + kMarkerTuning.scanBand),
+                      mine);
             hooks.report(0.9 * (++bandsDone) / bands);
             if (hooks.stopRequested()) {
                 stopped = true;

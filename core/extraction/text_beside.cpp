@@ -57,7 +57,7 @@ bool besideText(const CoverageField &field, PicturePoint centre, double halfSize
     auto visit = [&](int x, int y) {
         const int i = x - cx + reach, j = y - cy + reach;
         if (i < 0 || j < 0 || i >= side || j >= side || joined[std::size_t(j * side + i)] ||
-            field.at(x, y) < kInk) {
+            field.at(x, y) < kMarkerTuning.ink) {
             return;
         }
         joined[std::size_t(j * side + i)] = 1;
@@ -99,7 +99,8 @@ bool besideText(const CoverageField &field, PicturePoint centre, double halfSize
     const int longestGlyph = 2 * band + 6;
     auto run = [&](int x, int y, int dx, int dy) {
         int n = 0;
-        while (n <= longestGlyph && field.at(x + dx * (n + 1), y + dy * (n + 1)) >= kInk) {
+        while (n <= longestGlyph &&
+               field.at(x + dx * (n + 1), y + dy * (n + 1)) >= kMarkerTuning.ink) {
             ++n;
         }
         return n;
@@ -112,7 +113,7 @@ bool besideText(const CoverageField &field, PicturePoint centre, double halfSize
     for (int y = cy - band; y <= cy + band; ++y) {
         for (int x = cx - reach; x <= cx + reach; ++x) {
             const int offset = std::abs(x - cx);
-            if (offset >= band + 2 && field.at(x, y) >= kInk &&
+            if (offset >= band + 2 && field.at(x, y) >= kMarkerTuning.ink &&
                 !joined[std::size_t((y - cy + reach) * side + (x - cx + reach))] &&
                 !onAnother(x, y) && !towardsAnother(x, y) && !onALongLine(x, y)) {
                 ++apart;
