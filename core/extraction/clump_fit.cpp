@@ -15,7 +15,7 @@ PicturePoint halfPixelAtMost(double sx, double sy)
 bool bySquares(const MarkerTemplate &shape)
 {
     return shape.soft() && shape.coverage(shape.centre(), int(std::lround(shape.centre().x)),
-                                          int(std::lround(shape.centre().y))) >= kInk;
+                                          int(std::lround(shape.centre().y))) >= kClumpTuning.ink;
 }
 
 // The centre at which the template, joined to the neighbours the window explains as marks of

@@ -55,17 +55,20 @@ PicturePoint fitByMoments(const MarkerTemplate &shape, PicturePoint start,
         return PicturePoint{sx / m, sy / m};
     };
     PicturePoint centre = start;
-    constexpr double kStep = 0.05;
     for (int round = 0; round < 10; ++round) {
         const std::optional<PicturePoint> here = momentOf(centre);
-        const std::optional<PicturePoint> right = momentOf({centre.x + kStep, centre.y});
-        const std::optional<PicturePoint> down = momentOf({centre.x, centre.y + kStep});
+        const std::optional<PicturePoint> right =
+            momentOf({centre.x + kClumpTuning.momentStep, centre.y});
+        const std::optional<PicturePoint> down =
+            momentOf({centre.x, centre.y + kClumpTuning.momentStep});
         if (!here || !right || !down) {
             break;
         }
         const double fx = here->x - target.x, fy = here->y - target.y;
-        const double a = (right->x - here->x) / kStep, b = (down->x - here->x) / kStep;
-        const double c = (right->y - here->y) / kStep, d = (down->y - here->y) / kStep;
+        const double a = (right->x - here->x) / kClumpTuning.momentStep,
+                     b = (down->x - here->x) / kClumpTuning.momentStep;
+        const double c = (right->y - here->y) / kClumpTuning.momentStep,
+                     d = (down->y - here->y) / kClumpTuning.momentStep;
         const double det = a * d - b * c;
         if (std::abs(det) < 1e-6) {
             break;
@@ -106,7 +109,7 @@ Fit fitAt(const MarkerTemplate &shape, PicturePoint centre, const Coverage &cove
             const double t = shape.coverage(centre, x, y);
             const double c = coverageAt(x, y);
             counted += t;
-            misfit += std::max(0.0, std::abs(c - t) - kTolerated);
+            misfit += std::max(0.0, std::abs(c - t) - kClumpTuning.tolerated);
             squares += (c - t) * (c - t);
         }
     }

@@ -23,7 +23,7 @@ std::vector<std::pair<int, int>> clumpFrom(const CoverageField &field,
     std::unordered_set<std::int64_t> seen;
     std::queue<std::pair<int, int>> queue;
     for (const auto &[x, y] : seeds) {
-        if (field.at(x, y) >= kInk && seen.insert(key(x, y)).second) {
+        if (field.at(x, y) >= kClumpTuning.ink && seen.insert(key(x, y)).second) {
             queue.push({x, y});
         }
     }
@@ -61,7 +61,7 @@ bool markForeignInk(ClumpWindow &window, const MarkerTemplate &shape,
 {
     const int w = window.width(), h = window.height();
     auto stray = [&](int x, int y) {
-        return window.coverage(x, y) - window.explained(x, y) > kInk;
+        return window.coverage(x, y) - window.explained(x, y) > kClumpTuning.ink;
     };
     std::vector<char> seen(std::size_t(w) * std::size_t(h), 0);
     bool any = false;
@@ -108,7 +108,7 @@ bool markForeignInk(ClumpWindow &window, const MarkerTemplate &shape,
                     }
                     return true;
                 });
-            if (!past || inside < kThickMark) {
+            if (!past || inside < kClumpTuning.thickMark) {
                 continue;
             }
             any = true;
@@ -137,7 +137,7 @@ struct FitSums {
     {
         inked += t * std::min(c, t);
         squares += t * t;
-        if (t < kClaimed) {
+        if (t < kClumpTuning.claimed) {
             round += c;
         }
     }
@@ -296,12 +296,12 @@ private:
                     }
                 }
             }
-            if (bestScore < kFirstFit) {
+            if (bestScore < kClumpTuning.firstFit) {
                 break;
             }
             const PicturePoint centre = refined(best, bestScore);
             // Whole-pixel shifts may lie half a pixel off: the fit is judged at the centre found.
-            if (bestScore < kBestFit) {
+            if (bestScore < kClumpTuning.bestFit) {
                 break;
             }
             found_.push_back(centre);
@@ -327,14 +327,14 @@ private:
     // of one colour join, fitted to the clump's coverage round it by least squares.
     void fitEach()
     {
-        for (int round = 0; round < kRounds; ++round) {
+        for (int round = 0; round < kClumpTuning.rounds; ++round) {
             for (std::size_t i = 0; i < found_.size(); ++i) {
                 if (!keep_[i]) {
                     continue;
                 }
                 explainAllBut(i);
                 found_[i] = fitAmongNeighbours(shape_, window_, found_[i]);
-                if (round == kRounds - 1) {
+                if (round == kClumpTuning.rounds - 1) {
                     keep_[i] = settledFits(found_[i]);
                 }
             }
@@ -353,11 +353,12 @@ private:
             return window_.explained(x, y) >= 0.5f || window_.foreign(x, y);
         });
         const Fit open = fitAt(shape_, centre, uncovered, [&](int x, int y) {
-            return window_.explained(x, y) >= kClaimed || window_.foreign(x, y);
+            return window_.explained(x, y) >= kClumpTuning.claimed || window_.foreign(x, y);
         });
         const double squares = open.counted > 0 ? open.squares / open.counted : fit.squares;
-        return fit.misfit <= kLargestMisfit &&
-               (!bySquares(shape_) || squares <= kLargestSoftMisfit) && fit.counted >= kLeastOwn;
+        return fit.misfit <= kClumpTuning.largestMisfit &&
+               (!bySquares(shape_) || squares <= kClumpTuning.largestSoftMisfit) &&
+               fit.counted >= kClumpTuning.leastOwn;
     }
 
     // Ink the markers leave unexplained and that reaches past their footprints belongs to another
@@ -390,7 +391,7 @@ private:
                 }
                 for (int dy = -band; dy <= band; ++dy) {
                     for (int dx = -band; dx <= band; ++dx) {
-                        if (window_.explained(x + dx, y + dy) >= kClaimed) {
+                        if (window_.explained(x + dx, y + dy) >= kClumpTuning.claimed) {
                             return true;
                         }
                     }
@@ -404,7 +405,7 @@ private:
             }
             explainAllBut(i);
             const Fit open = fitAt(shape_, found_[i], coverage, besideNeighbours(1));
-            if (open.counted < kMostlyOpen) {
+            if (open.counted < kClumpTuning.mostlyOpen) {
                 continue;
             }
             // Trusted only when it stays put as the band left out round the neighbours widens:
@@ -415,7 +416,7 @@ private:
                 fitByMoments(shape_, found_[i], coverage, besideNeighbours(1));
             const PicturePoint wide =
                 fitByMoments(shape_, found_[i], coverage, besideNeighbours(2));
-            if (std::hypot(narrow.x - wide.x, narrow.y - wide.y) <= kSteadyCentroid) {
+            if (std::hypot(narrow.x - wide.x, narrow.y - wide.y) <= kClumpTuning.steadyCentroid) {
                 found_[i] = narrow;
             }
         }
@@ -439,9 +440,10 @@ private:
                 continue;
             }
             ink += coverageAt(x, y);
-            unexplained += std::max(0.0, coverageAt(x, y) - window_.explained(x, y) - kTolerated);
+            unexplained +=
+                std::max(0.0, coverageAt(x, y) - window_.explained(x, y) - kClumpTuning.tolerated);
         }
-        if (unexplained > kMostUnexplained * ink) {
+        if (unexplained > kClumpTuning.mostUnexplained * ink) {
             return {};
         }
         return {markers, foreign};
@@ -478,7 +480,7 @@ std::optional<std::pair<int, int>> inkNear(const CoverageField &field, int x, in
     int best = reach * reach + 1;
     for (int dy = -reach; dy <= reach; ++dy) {
         for (int dx = -reach; dx <= reach; ++dx) {
-            if (dx * dx + dy * dy < best && field.at(x + dx, y + dy) >= kInk) {
+            if (dx * dx + dy * dy < best && field.at(x + dx, y + dy) >= kClumpTuning.ink) {
                 best = dx * dx + dy * dy;
                 nearest = {x + dx, y + dy};
             }

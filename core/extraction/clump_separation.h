@@ -15,10 +15,11 @@ namespace tarlen::clumps {
 // `limit` pixels are joined (a line, a frame, an axis).
 std::vector<std::pair<int, int>> clumpFrom(const CoverageField &field,
                                            const std::vector<std::pair<int, int>> &seeds,
-                                           std::size_t limit, float level = kInk, int join = kJoin);
+                                           std::size_t limit, float level = kClumpTuning.ink,
+                                           int join = kClumpTuning.join);
 
 std::vector<std::pair<int, int>> clumpAt(const CoverageField &field, int x, int y,
-                                         std::size_t limit, float level = kInk);
+                                         std::size_t limit, float level = kClumpTuning.ink);
 
 // The markers found in a clump, and whether ink of another mark joined to them was left out.
 struct Separated {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/extraction/clump_tuning.h"
 #include "core/extraction/mark_coverage.h"
 #include "core/extraction/marker_template.h"
 
@@ -11,40 +12,6 @@
 // What the separation of touching markers measures with: its limits, and the window of coverage
 // round a clump that its fits read.
 namespace tarlen::clumps {
-
-constexpr float kInk = 0.35f; // a pixel at least this covered belongs to a mark's shape
-// A colour this near the mark's direction from the background is of its hue (cosine).
-constexpr double kSameHue = 0.95;
-// Ink this much farther from the background than the mark's colour is a fuller ink of it, no
-// JPEG's noise.
-constexpr double kFuller = 1.04;
-constexpr float kFaintInk = 0.15f; // on a soft picture, a pixel this covered joins two marks
-// Marks this close are one clump: a neighbour nearer than that lies in a marker's footprint.
-constexpr int kJoin = 2;
-constexpr double kTolerated = 0.25;   // a difference of coverage this small is no misfit
-constexpr float kStray = 0.1f;        // ink at the footprint's edge: the marker is not alone
-constexpr std::size_t kThickMark = 4; // pixels inked all round, in a mark thicker than a line
-constexpr double kClaimed = 0.02;     // a pixel a found marker covers this much is its own
-// A marker of the shape fits at least this well: the middle one of three small hollow markers in
-// a row, its neighbours' outlines in the ring round it, fits by 0.79.
-constexpr double kBestFit = 0.75;
-constexpr double kFirstFit = 0.5; // and at the nearest whole-pixel shift, at least this
-// A marker of another shape differs from the template by more than this, in parts of its mass:
-// a circle in a triangle's place lacks its corners, a triangle in a circle's lacks its sides
-// (0.11 and more, on a JPEG copy too). A marker of the shape differs by under 0.06, crossed by a
-// faint grid line included.
-constexpr double kLargestMisfit = 0.08;
-// On a soft picture the blur spreads those differences below the tolerance: there the squared
-// differences tell, in parts of the mass they are read over: a marker of the shape under 0.008
-// (on a JPEG copy too), a marker of another shape 0.034 and more.
-constexpr double kLargestSoftMisfit = 0.015;
-constexpr double kMostUnexplained = 0.1; // of a clump's ink, what its markers may leave
-constexpr double kMostlyOpen = 0.6;      // of a marker's ink, left uncovered by its neighbours
-// A centroid over a marker's open pixels that moves further than this (pixels) when a pixel more
-// round its neighbours is left out depends on where the cut falls.
-constexpr double kSteadyCentroid = 0.08;
-constexpr int kRounds = 3;        // of fitting each marker of a clump again, its neighbours known
-constexpr double kLeastOwn = 0.6; // a marker in a clump shows this much of its ink uncovered
 
 // A window of the picture's coverage round a clump, the pixels away from it left blank, so that
 // a neighbouring mark that does not touch the clump plays no part.

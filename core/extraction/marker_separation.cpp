@@ -28,7 +28,7 @@ std::optional<std::vector<PicturePoint>> ClumpSeparation::separate(int x, int y)
     auto inkBesideAt = [&](int cx, int cy) {
         std::vector<std::pair<int, int>> inked;
         for (const auto &[dx, dy] : beside_) {
-            if (field_.at(cx + dx, cy + dy) >= kInk) {
+            if (field_.at(cx + dx, cy + dy) >= kClumpTuning.ink) {
                 inked.push_back({cx + dx, cy + dy});
             }
         }
@@ -57,7 +57,7 @@ std::optional<std::vector<PicturePoint>> ClumpSeparation::separate(int x, int y)
     const std::size_t largest = 12 * std::size_t(std::max(1, shape_.inkCells()));
     // On a soft picture the blur between touching markers may fall below ink: they are joined
     // through fainter pixels, their size counted in ink.
-    const float level = shape_.soft() ? kFaintInk : kInk;
+    const float level = shape_.soft() ? kClumpTuning.faintInk : kClumpTuning.ink;
     std::vector<std::pair<int, int>> clump =
         clumpAt(field_, ink->first, ink->second, largest, level);
     // A mark of one marker's size with a neighbour close by that does not quite touch it (the tip
@@ -82,13 +82,13 @@ std::optional<std::vector<PicturePoint>> ClumpSeparation::separate(int x, int y)
         }
     }
     const auto inked = std::count_if(clump.begin(), clump.end(), [&](const auto &cell) {
-        return field_.at(cell.first, cell.second) >= kInk;
+        return field_.at(cell.first, cell.second) >= kClumpTuning.ink;
     });
     // Clearly larger than the picked marker: more ink, or reaching clearly further (hollow
     // markers overlapping share their outlines, adding little ink).
     int minX = ink->first, maxX = minX, minY = ink->second, maxY = minY;
     for (const auto &[cx, cy] : clump) {
-        if (field_.at(cx, cy) >= kInk) {
+        if (field_.at(cx, cy) >= kClumpTuning.ink) {
             minX = std::min(minX, cx);
             maxX = std::max(maxX, cx);
             minY = std::min(minY, cy);
@@ -116,8 +116,6 @@ std::optional<std::vector<PicturePoint>> ClumpSeparation::separate(int x, int y)
 
 namespace {
 
-constexpr std::size_t kSmallestMarker = 8; // pixels of ink
-
 // A mark near a press: its inked pixel nearest its centroid, and how far that centroid lies.
 struct Mark {
     std::pair<int, int> middle;
@@ -140,14 +138,14 @@ std::optional<std::vector<std::pair<int, int>>> floodInWindow(const CoverageFiel
         const auto [cx, cy] = queue.front();
         queue.pop();
         cells.push_back({cx, cy});
-        for (int dy = -kJoin; dy <= kJoin; ++dy) {
-            for (int dx = -kJoin; dx <= kJoin; ++dx) {
+        for (int dy = -kClumpTuning.join; dy <= kClumpTuning.join; ++dy) {
+            for (int dx = -kClumpTuning.join; dx <= kClumpTuning.join; ++dx) {
                 const int nx = cx + dx, ny = cy + dy;
                 if (nx < x0 || ny < y0 || nx >= x0 + side || ny >= y0 + side) {
                     cut = true;
                     continue;
                 }
-                if (!visited(nx, ny) && field.at(nx, ny) >= kInk) {
+                if (!visited(nx, ny) && field.at(nx, ny) >= kClumpTuning.ink) {
                     visited(nx, ny) = 1;
                     queue.push({nx, ny});
                 }
@@ -205,12 +203,12 @@ std::vector<Mark> marksRound(const CoverageField &field, PicturePoint press,
     std::vector<Mark> marks;
     for (int y = y0; y < y0 + side; ++y) {
         for (int x = x0; x < x0 + side; ++x) {
-            if (visited(x, y) || field.at(x, y) < kInk) {
+            if (visited(x, y) || field.at(x, y) < kClumpTuning.ink) {
                 continue;
             }
             // Flooded whole inside the window, however large, so each pixel is seen once.
             const auto cells = floodInWindow(field, x, y, x0, y0, side, visited);
-            if (!cells || cells->size() < kSmallestMarker ||
+            if (!cells || cells->size() < kClumpTuning.smallestMarker ||
                 double(cells->size()) * 1.35 >= double(pressed.size())) {
                 continue;
             }
@@ -258,21 +256,18 @@ std::optional<PicturePoint> loneMarkerLike(const CoverageField &field, PicturePo
 {
     const int px = int(std::lround(press.x));
     const int py = int(std::lround(press.y));
-    // As far as a pick looks for its mark: a press in a large hollow marker's hole lies several
-    // pixels from its outline.
-    constexpr int kPickReach = 10;
-    const std::optional<std::pair<int, int>> pressedInk = inkNear(field, px, py, kPickReach);
+    const std::optional<std::pair<int, int>> pressedInk =
+        inkNear(field, px, py, kClumpTuning.pickReach);
     if (!pressedInk) {
         return std::nullopt;
     }
-    constexpr std::size_t kLargestClump = 4000;
     // Marks a few pixels apart count as one clump here: on a soft picture a marker that nearly
     // touches another carries its neighbour's blurred edge, and a marker standing clear is
     // wanted to take the pair apart.
-    constexpr int kNearlyTouching = 2 * kJoin;
-    const std::vector<std::pair<int, int>> pressed =
-        clumpFrom(field, {*pressedInk}, kLargestClump, kInk, kNearlyTouching);
-    if (pressed.size() < 2 * kSmallestMarker) {
+    constexpr int kNearlyTouching = 2 * kClumpTuning.join;
+    const std::vector<std::pair<int, int>> pressed = clumpFrom(
+        field, {*pressedInk}, kClumpTuning.largestClump, kClumpTuning.ink, kNearlyTouching);
+    if (pressed.size() < 2 * kClumpTuning.smallestMarker) {
         return std::nullopt;
     }
     // The marks round the press smaller than the pressed clump, nearest first.
@@ -280,9 +275,8 @@ std::optional<PicturePoint> loneMarkerLike(const CoverageField &field, PicturePo
     for (const int radius : {60, 240}) {
         const std::vector<Mark> marks = marksRound(field, press, pressed, radius);
         // The nearest few not tried in the smaller window.
-        constexpr std::size_t kTried = 8;
         std::size_t tried = 0;
-        for (std::size_t k = 0; k < marks.size() && tried < kTried; ++k) {
+        for (std::size_t k = 0; k < marks.size() && tried < kClumpTuning.marksTried; ++k) {
             const PicturePoint at{double(marks[k].middle.first), double(marks[k].middle.second)};
             if (std::find(triedAt.begin(), triedAt.end(), marks[k].middle) != triedAt.end()) {
                 continue;
@@ -325,7 +319,8 @@ std::optional<Rgb> fullerInk(const CoverageField &field, const MarkerShape &pick
                              qb = c.b - background.b;
                 const double markInk = std::sqrt(dr * dr + dg * dg + db * db);
                 const double ink = std::sqrt(qr * qr + qg * qg + qb * qb);
-                if (markInk > 0 && qr * dr + qg * dg + qb * db >= kSameHue * ink * markInk) {
+                if (markInk > 0 &&
+                    qr * dr + qg * dg + qb * db >= kClumpTuning.sameHue * ink * markInk) {
                     inked.push_back({ink / markInk, c});
                 }
             }
@@ -340,7 +335,7 @@ std::optional<Rgb> fullerInk(const CoverageField &field, const MarkerShape &pick
     std::nth_element(inked.begin(), inked.begin() + std::ptrdiff_t(trusted - 1), inked.end(),
                      [](const auto &a, const auto &b) { return a.first > b.first; });
     const auto &[ink, colour] = inked[trusted - 1];
-    if (ink < kFuller) {
+    if (ink < kClumpTuning.fuller) {
         return std::nullopt;
     }
     return colour;
@@ -354,7 +349,8 @@ bool ClumpSeparation::ofTheShape(PicturePoint centre) const
     const Fit f = fitAt(
         shape_, centre, [&](int x, int y) { return std::min(1.0f, field_.at(x, y)); },
         [](int, int) { return false; });
-    return f.misfit <= kLargestMisfit && (!bySquares(shape_) || f.squares <= kLargestSoftMisfit);
+    return f.misfit <= kClumpTuning.largestMisfit &&
+           (!bySquares(shape_) || f.squares <= kClumpTuning.largestSoftMisfit);
 }
 
 } // namespace tarlen

@@ -30,7 +30,7 @@ MarkerTemplate::MarkerTemplate(const CoverageField &field, const MarkerShape &pi
     }
     for (float c : cells_) {
         mass_ += c;
-        inkCells_ += c >= kInk ? 1 : 0;
+        inkCells_ += c >= kClumpTuning.ink ? 1 : 0;
     }
     double squares = 0, steps = 0;
     for (int j = -1; j < side_; ++j) {
@@ -45,7 +45,7 @@ MarkerTemplate::MarkerTemplate(const CoverageField &field, const MarkerShape &pi
     int minI = side_, maxI = -1, minJ = side_, maxJ = -1;
     for (int j = 0; j < side_; ++j) {
         for (int i = 0; i < side_; ++i) {
-            if (cell(i, j) >= kInk) {
+            if (cell(i, j) >= kClumpTuning.ink) {
                 minI = std::min(minI, i);
                 maxI = std::max(maxI, i);
                 minJ = std::min(minJ, j);
@@ -59,7 +59,6 @@ MarkerTemplate::MarkerTemplate(const CoverageField &field, const MarkerShape &pi
 
 void MarkerTemplate::keepConnectedInk()
 {
-    constexpr float kBlank = 0.02f; // a pixel this little covered parts two marks
     const int ci = int(std::lround(centre_.x)) - x0_;
     const int cj = int(std::lround(centre_.y)) - y0_;
     // From the marker's inked cell nearest its centre, through cells not blank.
@@ -68,7 +67,7 @@ void MarkerTemplate::keepConnectedInk()
     for (int j = 0; j < side_; ++j) {
         for (int i = 0; i < side_; ++i) {
             const int d = (i - ci) * (i - ci) + (j - cj) * (j - cj);
-            if (cell(i, j) >= kInk && d < nearest) {
+            if (cell(i, j) >= kClumpTuning.ink && d < nearest) {
                 nearest = d;
                 start = {i, j};
             }
@@ -91,7 +90,7 @@ void MarkerTemplate::keepConnectedInk()
                     continue;
                 }
                 const std::size_t k = std::size_t(nj * side_ + ni);
-                if (!reached[k] && cells_[k] > kBlank) {
+                if (!reached[k] && cells_[k] > kClumpTuning.blank) {
                     reached[k] = 1;
                     queue.push({ni, nj});
                 }
@@ -113,7 +112,7 @@ bool MarkerTemplate::standsAlone() const
     auto edge = [&](int i, int j) {
         return in(i, j) && (!in(i - 1, j) || !in(i + 1, j) || !in(i, j - 1) || !in(i, j + 1));
     };
-    auto faint = [&](int i, int j) { return edge(i, j) && cell(i, j) > kStray; };
+    auto faint = [&](int i, int j) { return edge(i, j) && cell(i, j) > kClumpTuning.stray; };
     // Another mark shows as ink at the edge, or faint ink over neighbouring edge pixels: one
     // faint pixel alone is a noisy scan's grain.
     for (int j = 0; j < side_; ++j) {
@@ -121,7 +120,7 @@ bool MarkerTemplate::standsAlone() const
             if (!faint(i, j)) {
                 continue;
             }
-            if (cell(i, j) >= kInk) {
+            if (cell(i, j) >= kClumpTuning.ink) {
                 return false;
             }
             for (int dj = -1; dj <= 1; ++dj) {
@@ -184,7 +183,7 @@ std::vector<std::pair<int, int>> MarkerTemplate::besideFootprint() const
     auto clear = [&](int i, int j) {
         for (int dj = -1; dj <= 1; ++dj) {
             for (int di = -1; di <= 1; ++di) {
-                if (cell(i + di, j + dj) >= kStray) {
+                if (cell(i + di, j + dj) >= kClumpTuning.stray) {
                     return false;
                 }
             }
