@@ -69,7 +69,7 @@ PicturePoint bestWholeShift(const Local &local, const MarkerBody &body, PictureP
     const int n = body.side;
     PicturePoint s = start;
     double best = 1e300;
-    const int search = body.hollowOnItsLine ? kHollowSearch : kSearch;
+    const int search = body.hollowOnItsLine ? kStrungTuning.hollowSearch : kStrungTuning.search;
     for (int dj = -search; dj <= search; ++dj) {
         for (int di = -search; di <= search; ++di) {
             const PicturePoint t{std::round(start.x) + di, std::round(start.y) + dj};
@@ -82,7 +82,7 @@ PicturePoint bestWholeShift(const Local &local, const MarkerBody &body, PictureP
                     }
                     const double u = (local.at(body.x0 + i + int(t.x), body.y0 + j + int(t.y)) -
                                       body.coverage[k]) /
-                                     kAgreement;
+                                     kStrungTuning.agreement;
                     loss += std::log1p(u * u);
                 }
             }
@@ -149,7 +149,8 @@ PicturePoint fittedShift(const Local &local, const MarkerBody &body, PicturePoin
                 const double r = here.at(local, x, y) - body.coverage[k];
                 const double gx = (right.at(local, x, y) - left.at(local, x, y)) * 2;
                 const double gy = (down.at(local, x, y) - up.at(local, x, y)) * 2;
-                const double w = 1.0 / (1.0 + (r / kAgreement) * (r / kAgreement));
+                const double w =
+                    1.0 / (1.0 + (r / kStrungTuning.agreement) * (r / kStrungTuning.agreement));
                 a11 += w * gx * gx;
                 a12 += w * gx * gy;
                 a22 += w * gy * gy;
@@ -197,21 +198,21 @@ BodyMatch compared(const Local &local, const MarkerBody &body, PicturePoint s)
             ++cells;
             const double v = here.at(local, body.x0 + i, body.y0 + j);
             if (const double d = v - body.coverage[k];
-                std::abs(d) > kSoftEdge + kFitSlack * slope[k]) {
+                std::abs(d) > kStrungTuning.softEdge + kStrungTuning.fitSlack * slope[k]) {
                 const int direction =
                     directionOf(body.x0 + i - body.anchor.x, body.y0 + j - body.anchor.y);
                 (d > 0 ? more : less)[std::size_t(direction)] +=
-                    std::abs(d) - kSoftEdge - kFitSlack * slope[k];
+                    std::abs(d) - kStrungTuning.softEdge - kStrungTuning.fitSlack * slope[k];
             }
             // A line only adds ink, and runs on beyond the body: ink missing where the picked
             // marker has it, or ink added that does not run on, is another shape.
             const double centreX = body.anchor.x + s.x, centreY = body.anchor.y + s.y;
-            if (v - body.coverage[k] < -kMissing ||
-                (v - body.coverage[k] > kMissing &&
+            if (v - body.coverage[k] < -kStrungTuning.missing ||
+                (v - body.coverage[k] > kStrungTuning.missing &&
                  !runsOn(local, {centreX, centreY}, body.x0 + i + s.x, body.y0 + j + s.y))) {
                 ++unlike;
             }
-            if (std::abs(v - body.coverage[k]) <= 2 * kAgreement) {
+            if (std::abs(v - body.coverage[k]) <= 2 * kStrungTuning.agreement) {
                 ++agree;
                 pairs.push_back({body.coverage[k], v});
                 ma += body.coverage[k];

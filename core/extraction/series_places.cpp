@@ -33,17 +33,13 @@ std::optional<double> agreeingMiddle(std::vector<Chord> chords, double least)
     }
     double mass = 0, moment = 0;
     for (const Chord &chord : chords) {
-        if (std::abs(chord.middle - median) <= kChordSpread) {
+        if (std::abs(chord.middle - median) <= kStrungTuning.chordSpread) {
             mass += chord.mass;
             moment += chord.mass * chord.middle;
         }
     }
     return mass > least ? std::optional<double>(moment / mass) : std::nullopt;
 }
-
-// A line at least this wide lays a faint edge (up to half a pixel's coverage) on the cells
-// beside its core, too faint to tell from an outline read at another fraction of a pixel.
-constexpr double kFaintEdgedLine = 1.75;
 
 // Of each marker, whether the line lies at each cell or at a cell beside it: it reads well above
 // the least of the markers there.
@@ -57,7 +53,7 @@ std::vector<char> besideTheLine(const MarkerBody &body, const std::vector<float>
         const auto first = read.begin() + std::ptrdiff_t(k * markers);
         const float least = *std::min_element(first, first + std::ptrdiff_t(markers));
         for (std::size_t m = 0; m < markers; ++m) {
-            holds[k * markers + m] = read[k * markers + m] - least >= kLineSpread;
+            holds[k * markers + m] = read[k * markers + m] - least >= kStrungTuning.lineSpread;
         }
     }
     std::vector<char> beside(cells * markers, 0);
@@ -119,10 +115,10 @@ std::vector<float> stackedSeries(const MarkerBody &body, const std::vector<float
         // soft edge, read at many fractions; a thin outline's cells are read alike).
         const double spread = values.back() - values.front();
         std::size_t middle = values.size() / 2;
-        if (spread >= kLineSpread) {
+        if (spread >= kStrungTuning.lineSpread) {
             std::size_t without = 1;
             while (filledBody && without < values.size() &&
-                   values[without] <= values.front() + kWithoutLine) {
+                   values[without] <= values.front() + kStrungTuning.withoutLine) {
                 ++without;
             }
             middle = without / 2;
@@ -206,7 +202,7 @@ SeriesPlaces seriesCentres(const CoverageField &field, const MarkerBody &body,
                                                        2 * (picked.y - body.y0) - j));
             }
         }
-        places.symmetric = differ < kMirrorDifference * mass;
+        places.symmetric = differ < kStrungTuning.mirrorDifference * mass;
         double across = 0, upDown = 0;
         for (int j = 0; j < n; ++j) {
             for (int i = 0; i < n; ++i) {
@@ -217,13 +213,13 @@ SeriesPlaces seriesCentres(const CoverageField &field, const MarkerBody &body,
                     std::abs(series[k] - between(body, series, i, 2 * (picked.y - body.y0) - j));
             }
         }
-        places.mirroredAcross = across < kMirrorDifference * mass;
-        places.mirroredUpDown = upDown < kMirrorDifference * mass;
+        places.mirroredAcross = across < kStrungTuning.mirrorDifference * mass;
+        places.mirroredUpDown = upDown < kStrungTuning.mirrorDifference * mass;
         places.filled = between(body, series, picked.x - body.x0, picked.y - body.y0) >= 0.5;
         // An outline that is not its own mirror image through its centre is placed by the
         // centroid alone, with nothing after to mend it: on a wide line the line's faint edge,
         // a cell across from its core, is left out too.
-        if (!filledBody && !places.symmetric && body.lineWidth >= kFaintEdgedLine) {
+        if (!filledBody && !places.symmetric && body.lineWidth >= kStrungTuning.faintEdgedLine) {
             if (const std::optional<PicturePoint> clear = centroidOfCells(
                     body, stackedSeries(body, read, markers, filledBody, LineEdge::LeftOut))) {
                 for (std::size_t m = 0; m < markers; ++m) {
@@ -279,10 +275,10 @@ MirroredCentre mirroredCentre(const CoverageField &field, const MarkerBody &body
             }
             const double v = local.at(x, y);
             // Ink in the outer band, or on the line leaving the marker.
-            const bool stray =
-                (v > kStrayInk && between(body, outer, x - c.x + body.anchor.x - body.x0,
-                                          y - c.y + body.anchor.y - body.y0) > 0) ||
-                (v > 0 && onTheLine(local, body, c, x, y));
+            const bool stray = (v > kStrungTuning.strayInk &&
+                                between(body, outer, x - c.x + body.anchor.x - body.x0,
+                                        y - c.y + body.anchor.y - body.y0) > 0) ||
+                               (v > 0 && onTheLine(local, body, c, x, y));
             if (stray) {
                 rowClear[std::size_t(j)] = 0;
                 columnClear[std::size_t(i)] = 0;
@@ -313,8 +309,8 @@ MirroredCentre mirroredCentre(const CoverageField &field, const MarkerBody &body
     const std::vector<Chord> columns = clearChords(false);
     // An axis is settled by its clear rows only where they hold enough of the marker.
     MirroredCentre found;
-    found.x = across ? agreeingMiddle(rows, kClearShare * total) : std::nullopt;
-    found.y = upDown ? agreeingMiddle(columns, kClearShare * total) : std::nullopt;
+    found.x = across ? agreeingMiddle(rows, kStrungTuning.clearShare * total) : std::nullopt;
+    found.y = upDown ? agreeingMiddle(columns, kStrungTuning.clearShare * total) : std::nullopt;
     return found;
 }
 

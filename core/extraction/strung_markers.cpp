@@ -32,7 +32,7 @@ double blurDifferenceOf(const MarkerBody &body)
                     blurred += kBlur[di + 1] * kBlur[dj + 1] * cell(i + di, j + dj);
                 }
             }
-            total += std::max(0.0, std::abs(blurred - body.coverage[k]) - kSoftEdge);
+            total += std::max(0.0, std::abs(blurred - body.coverage[k]) - kStrungTuning.softEdge);
         }
     }
     return total;
@@ -42,9 +42,6 @@ double blurDifferenceOf(const MarkerBody &body)
 // each cell where it leaves (the line runs on from the centre), the middle of those sums.
 double widthOfLine(const Local &local, const MarkerBody &body, const std::vector<char> &exits)
 {
-    constexpr double kBeyond = 2.5; // past the marker's edge
-    constexpr double kAcross = 4;   // either side of the line, wider than any line
-    constexpr double kStep = 0.5;
     const int n = body.side;
     std::vector<double> widths;
     for (int j = 0; j < n; ++j) {
@@ -55,10 +52,12 @@ double widthOfLine(const Local &local, const MarkerBody &body, const std::vector
             const double rx = body.x0 + i - body.anchor.x, ry = body.y0 + j - body.anchor.y;
             const double r = std::hypot(rx, ry);
             const double ux = rx / r, uy = ry / r;
-            const double px = body.x0 + i + ux * kBeyond, py = body.y0 + j + uy * kBeyond;
+            const double px = body.x0 + i + ux * kStrungTuning.widthBeyond,
+                         py = body.y0 + j + uy * kStrungTuning.widthBeyond;
             double width = 0;
-            for (double t = -kAcross; t <= kAcross; t += kStep) {
-                width += kStep * local.sample(px - uy * t, py + ux * t);
+            for (double t = -kStrungTuning.widthAcross; t <= kStrungTuning.widthAcross;
+                 t += kStrungTuning.widthStep) {
+                width += kStrungTuning.widthStep * local.sample(px - uy * t, py + ux * t);
             }
             widths.push_back(width);
         }
@@ -106,7 +105,7 @@ MarkerBody markerBody(const CoverageField &field, const MarkerShape &shape)
     // A wide line is taken a cell farther round where it meets a hollow marker when markers are
     // compared: its soft edge reaches farther along the thin outline.
     body.lineWidth = body.hollowOnItsLine ? widthOfLine(local, body, line) : 0;
-    const int grow = body.lineWidth >= kWideLine ? 2 : 1;
+    const int grow = body.lineWidth >= kStrungTuning.wideLine ? 2 : 1;
     body.lineBroad.assign(line.size(), 0);
     for (int j = 0; j < n; ++j) {
         for (int i = 0; i < n; ++i) {

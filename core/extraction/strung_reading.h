@@ -2,6 +2,7 @@
 
 #include "core/extraction/mark_coverage.h"
 #include "core/extraction/strung_markers.h"
+#include "core/extraction/strung_tuning.h"
 
 #include <cmath>
 #include <optional>
@@ -109,40 +110,6 @@ private:
         }
     }
 };
-
-// Differences of coverage up to this are the soft edge read at another fraction of a pixel;
-// the line's ink differs by far more.
-constexpr double kAgreement = 0.2;
-// How far, in whole pixels, the fit looks round the rough centre for where the body agrees best;
-// round a hollow marker's with its line farther, as a line wider than its outline draws the
-// rough centre more.
-constexpr int kSearch = 1;
-constexpr int kHollowSearch = 2;
-// Coverage differing from the picked marker's by this much: ink one has and the other lacks.
-constexpr double kMissing = 0.35;
-// A marker differing from its mirror image through its centre by less than this share of its ink
-// is symmetric through it.
-constexpr double kMirrorDifference = 0.4;
-// A line at least this wide, met by a hollow marker's outline, spreads its soft edge along it.
-constexpr double kWideLine = 2.25;
-// Markers differing by more than this at a cell: the line passes there at some of them.
-constexpr double kLineSpread = 0.3;
-// Markers reading within this of the least at such a cell are those without the line there.
-constexpr double kWithoutLine = 0.12;
-// Coverage above this in a marker's outer band is a line's or another mark's.
-constexpr double kStrayInk = 0.05;
-// The least share of a marker's ink its clear rows must hold to place it: fewer rows, each read
-// at its own fraction of a pixel, place it less surely than the fit.
-constexpr double kClearShare = 0.2;
-// How far the middle of a marker's clear row may lie from the others': a pixel's soft edge at
-// either end moves it by a few hundredths, a dash's end beside it by a tenth or more.
-constexpr double kChordSpread = 0.1;
-
-// Differences of coverage up to this at a cell are what any reading does to a soft edge.
-constexpr double kSoftEdge = 0.1;
-
-// A fit may lie this far off, in pixels: a cell differs by up to this times its slope then.
-constexpr double kFitSlack = 0.25;
 
 // A row (or column) of a marker: its ink, and the centroid of that ink along it.
 struct Chord {
