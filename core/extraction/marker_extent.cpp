@@ -8,6 +8,59 @@
 
 namespace tarlen::markers {
 
+namespace {
+
+// How far a hole's outline reaches beyond it: the thinnest ink run outward from the hole, where
+// no line leaves.
+int outlineBeyond(const Patch &patch, const Region &hole)
+{
+    const int side = patch.side();
+    const int midX = (hole.minX + hole.maxX) / 2;
+    const int midY = (hole.minY + hole.maxY) / 2;
+    // Walked from the hole's middle outward: through the hole, then across the outline (a
+    // triangle's hole is narrower than its box away from its base). The ink pixels crossed, and
+    // their coverage summed with the soft edge beyond.
+    struct Crossing {
+        int pixels = 0;
+        double coverage = 0;
+    };
+    auto across = [&](int di, int dj) {
+        int i = midX, j = midY;
+        for (int k = 0; k < side && !patch.ink(i, j); ++k) {
+            i += di;
+            j += dj;
+        }
+        Crossing crossing;
+        for (int k = 0; k < side && patch.at(i, j) >= 0.05f; ++k) {
+            crossing.pixels += patch.ink(i, j) ? 1 : 0;
+            crossing.coverage += patch.at(i, j);
+            i += di;
+            j += dj;
+        }
+        return crossing;
+    };
+    const std::array<Crossing, 4> crossings{across(-1, 0), across(1, 0), across(0, -1),
+                                            across(0, 1)};
+    // The second thinnest: the thinnest may be one pixel short where the outline falls between
+    // pixels, and a line leaving lengthens the others.
+    std::array<int, 4> runs{};
+    double thinnest = 1e9;
+    for (std::size_t k = 0; k < crossings.size(); ++k) {
+        runs[k] = crossings[k].pixels;
+        thinnest = std::min(thinnest, crossings[k].coverage);
+    }
+    std::sort(runs.begin(), runs.end());
+    const int outline = runs[1];
+    // A hole filling little of its box has corners (a triangle's): the outline reaches twice
+    // as far beyond the hole there. Measured by coverage, as a pixel count reads a 1.2 px
+    // outline crossed aslant as two, which would grow a small triangle by four.
+    const double filled = double(hole.cells.size()) /
+                          double((hole.maxX - hole.minX + 1) * (hole.maxY - hole.minY + 1));
+    return filled < 0.65 ? std::max(1, int(std::lround(2 * thinnest))) : outline;
+}
+
+} // namespace
+
 // The marker's extent in a region strung on a line: the hole of a hollow marker nearest the
 // press, grown by its outline.
 std::optional<Region> hollowExtent(const Patch &patch, int si, int sj)
@@ -68,49 +121,7 @@ std::optional<Region> hollowExtent(const Patch &patch, int si, int sj)
             best->maxY = std::max(best->maxY, holes[k].maxY);
         }
     }
-    // The outline's thickness: the thinnest ink run outward from the hole, where no line leaves.
-    const int midX = (best->minX + best->maxX) / 2;
-    const int midY = (best->minY + best->maxY) / 2;
-    // Walked from the hole's middle outward: through the hole, then across the outline (a
-    // triangle's hole is narrower than its box away from its base). The ink pixels crossed, and
-    // their coverage summed with the soft edge beyond.
-    struct Crossing {
-        int pixels = 0;
-        double coverage = 0;
-    };
-    auto across = [&](int di, int dj) {
-        int i = midX, j = midY;
-        for (int k = 0; k < side && !patch.ink(i, j); ++k) {
-            i += di;
-            j += dj;
-        }
-        Crossing crossing;
-        for (int k = 0; k < side && patch.at(i, j) >= 0.05f; ++k) {
-            crossing.pixels += patch.ink(i, j) ? 1 : 0;
-            crossing.coverage += patch.at(i, j);
-            i += di;
-            j += dj;
-        }
-        return crossing;
-    };
-    const std::array<Crossing, 4> crossings{across(-1, 0), across(1, 0), across(0, -1),
-                                            across(0, 1)};
-    // The second thinnest: the thinnest may be one pixel short where the outline falls between
-    // pixels, and a line leaving lengthens the others.
-    std::array<int, 4> runs{};
-    double thinnest = 1e9;
-    for (std::size_t k = 0; k < crossings.size(); ++k) {
-        runs[k] = crossings[k].pixels;
-        thinnest = std::min(thinnest, crossings[k].coverage);
-    }
-    std::sort(runs.begin(), runs.end());
-    const int outline = runs[1];
-    // A hole filling little of its box has corners (a triangle's): the outline reaches twice
-    // as far beyond the hole there. Measured by coverage, as a pixel count reads a 1.2 px
-    // outline crossed aslant as two, which would grow a small triangle by four.
-    const double filled = double(best->cells.size()) /
-                          double((best->maxX - best->minX + 1) * (best->maxY - best->minY + 1));
-    const int grow = filled < 0.65 ? std::max(1, int(std::lround(2 * thinnest))) : outline;
+    const int grow = outlineBeyond(patch, *best);
     best->minX -= grow;
     best->maxX += grow;
     best->minY -= grow;

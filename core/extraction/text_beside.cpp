@@ -9,15 +9,13 @@
 
 namespace tarlen::markers {
 
-// Whether a match stands in a line of text: a legend's sample with its label written to its
-// right in another colour, or a glyph of the marker's colour with other glyphs close beside it.
-bool besideText(const CoverageField &field, PicturePoint centre, double halfSize,
-                const std::vector<PicturePoint> &others, bool strung)
+namespace {
+
+// A legend's label: columns to the right of the mark holding a colour other than the mark's,
+// none to its left.
+bool labelToTheRight(const CoverageField &field, int cx, int cy, int band)
 {
     const PictureView &view = field.view();
-    const int cx = int(std::lround(centre.x));
-    const int cy = int(std::lround(centre.y));
-    const int band = int(std::ceil(halfSize));
     // A label's letters may stand a little taller than the marker beside them.
     const int lineOfText = band + 2;
     auto foreignColumns = [&](int from, int to) {
@@ -41,16 +39,13 @@ bool besideText(const CoverageField &field, PicturePoint centre, double halfSize
     };
     const int nearGap = band + 2;
     const int farGap = 6 * band + 12;
-    if (foreignColumns(cx + nearGap, cx + farGap) >= 2 * band &&
-        foreignColumns(cx - nearGap, cx - farGap) < band) {
-        return true;
-    }
-    // Ink of the marker's colour close beside it, not joined to it. Markers strung on a dashed
-    // line all have such ink beside them: its dashes.
-    if (strung) {
-        return false;
-    }
-    const int reach = 3 * band + 6;
+    return foreignColumns(cx + nearGap, cx + farGap) >= 2 * band &&
+           foreignColumns(cx - nearGap, cx - farGap) < band;
+}
+
+// The ink joined to the mark, within `reach` of its centre pixel, row after row.
+std::vector<char> joinedInk(const CoverageField &field, int cx, int cy, int band, int reach)
+{
     const int side = 2 * reach + 1;
     std::vector<char> joined(std::size_t(side * side), 0);
     std::queue<std::pair<int, int>> queue;
@@ -77,6 +72,30 @@ bool besideText(const CoverageField &field, PicturePoint centre, double halfSize
             }
         }
     }
+    return joined;
+}
+
+} // namespace
+
+// Whether a match stands in a line of text: a legend's sample with its label written to its
+// right in another colour, or a glyph of the marker's colour with other glyphs close beside it.
+bool besideText(const CoverageField &field, PicturePoint centre, double halfSize,
+                const std::vector<PicturePoint> &others, bool strung)
+{
+    const int cx = int(std::lround(centre.x));
+    const int cy = int(std::lround(centre.y));
+    const int band = int(std::ceil(halfSize));
+    if (labelToTheRight(field, cx, cy, band)) {
+        return true;
+    }
+    // Ink of the marker's colour close beside it, not joined to it. Markers strung on a dashed
+    // line all have such ink beside them: its dashes.
+    if (strung) {
+        return false;
+    }
+    const int reach = 3 * band + 6;
+    const int side = 2 * reach + 1;
+    const std::vector<char> joined = joinedInk(field, cx, cy, band, reach);
     // Other markers of the series close by are no text.
     auto onAnother = [&](int x, int y) {
         return std::any_of(others.begin(), others.end(), [&](const PicturePoint &o) {
