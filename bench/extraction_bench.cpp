@@ -1,5 +1,6 @@
 // The automatic finder: its accuracy beside the yes/no-mask way other digitizers work, and the
-// time it takes on large pictures. The accuracy table is printed first, then the timings.
+// time it takes on large pictures. The accuracy table is printed first, then the timings; with
+// --accuracy-table=FILE the table alone is written to that file.
 #include "core/extraction/line_tracker.h"
 #include "core/extraction/mark_coverage.h"
 #include "core/extraction/marker_finder.h"
@@ -14,6 +15,7 @@
 #include <ctime>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -338,9 +340,10 @@ void drawMarker(DrawnPicture &p, int shape, PicturePoint c, Rgb colour, double d
     }
 }
 
-void printAccuracy()
+void printAccuracy(std::FILE *out)
 {
-    std::printf("%-34s %18s %18s %8s\n", "picture", "finder RMS / max", "mask RMS / max", "ratio");
+    std::fprintf(out, "%-34s %18s %18s %8s\n", "picture", "finder RMS / max", "mask RMS / max",
+                 "ratio");
     const LineKind lines[] = {
         {"line 1 px, curved", 1.0, wave, false, 0},
         {"line 1.5 px, curved", 1.5, wave, false, 0},
@@ -366,8 +369,8 @@ void printAccuracy()
                                   tarlen::sampleMarkColour(picture.view(), press).value());
         const Errors ours = errorsOf(lineDistances(tarlen::traceLine(field, press).centre, truth));
         const Errors mask = errorsOf(lineDistances(maskLine(picture, kBlue, press), truth));
-        std::printf("%-34s %8.3f / %6.3f %8.3f / %6.3f %8.2f\n", kind.name, ours.rms, ours.largest,
-                    mask.rms, mask.largest, ours.rms / mask.rms);
+        std::fprintf(out, "%-34s %8.3f / %6.3f %8.3f / %6.3f %8.2f\n", kind.name, ours.rms,
+                     ours.largest, mask.rms, mask.largest, ours.rms / mask.rms);
     }
     const Rgb grey{200, 200, 200};
     const PlotKind plots[] = {
@@ -495,14 +498,14 @@ void printAccuracy()
         }
         const Errors found = errorsOf(ours);
         const Errors mask = errorsOf(lineDistances(maskLine(picture, mark, kind.press), truth));
-        std::printf(
-            "%-34s %8.3f / %6.3f %8.3f / %6.3f %8.2f   traced %3.0f%%, widest gap %4.1f px\n",
+        std::fprintf(
+            out, "%-34s %8.3f / %6.3f %8.3f / %6.3f %8.2f   traced %3.0f%%, widest gap %4.1f px\n",
             kind.name, found.rms, found.largest, mask.rms, mask.largest, found.rms / mask.rms,
             trace.centre.empty() ? 0.0 : 100 * (last - first) / length, widestGap);
     }
     // Step curves: how near the points placed every 20 px of length come to each true corner.
-    std::printf("\n%-34s %18s %18s\n", "step curve, 1.5 px", "finder RMS / max",
-                "corners: worst px");
+    std::fprintf(out, "\n%-34s %18s %18s\n", "step curve, 1.5 px", "finder RMS / max",
+                 "corners: worst px");
     // Drawn, then as a print scanned askew: blurred (sigma 0.8), noisy and turned 0.7 degrees;
     // with levels of 24 px and of 12 px, where a scan leaves few clean cuts between corners.
     for (const double run : {24.0, 12.0}) {
@@ -549,12 +552,12 @@ void printAccuracy()
                 char name[40];
                 std::snprintf(name, sizeof name, "rise %.0f px, levels %.0f px%s", rise, run,
                               scanned ? ", scan" : "");
-                std::printf("%-34s %8.3f / %6.3f %11.3f of %zu\n", name, found.rms, found.largest,
-                            worst, corners.size() - 2);
+                std::fprintf(out, "%-34s %8.3f / %6.3f %11.3f of %zu\n", name, found.rms,
+                             found.largest, worst, corners.size() - 2);
             }
         }
     }
-    std::printf("\n");
+    std::fprintf(out, "\n");
     const MarkerKind markers[] = {
         {"filled circles", 0, false, 0},
         {"hollow squares", 1, false, 0},
@@ -641,19 +644,20 @@ void printAccuracy()
         const Errors mask = errorsOf(markerDistances(blobs, truth));
         if (found.empty()) {
             // No distance to measure: only the mask's.
-            std::printf("%-34s %17s %8.3f / %6.3f %8s   found 0, mask %zu, of %zu\n", kind.name,
-                        "none found", mask.rms, mask.largest, "-", blobs.size(), truth.size());
+            std::fprintf(out, "%-34s %17s %8.3f / %6.3f %8s   found 0, mask %zu, of %zu\n",
+                         kind.name, "none found", mask.rms, mask.largest, "-", blobs.size(),
+                         truth.size());
             continue;
         }
-        std::printf("%-34s %8.3f / %6.3f %8.3f / %6.3f %8.2f   found %zu, mask %zu, of %zu\n",
-                    kind.name, ours.rms, ours.largest, mask.rms, mask.largest, ours.rms / mask.rms,
-                    found.size(), blobs.size(), truth.size());
+        std::fprintf(out, "%-34s %8.3f / %6.3f %8.3f / %6.3f %8.2f   found %zu, mask %zu, of %zu\n",
+                     kind.name, ours.rms, ours.largest, mask.rms, mask.largest, ours.rms / mask.rms,
+                     found.size(), blobs.size(), truth.size());
     }
-    std::printf(
-        "(markers on their line: the mask merges them with the line into one blob; the\n"
-        " mask's count includes every blob of the colour, a legend's sample and dashes;\n"
-        " touching markers: the press is on a marker of a pair, the mask's blob is the pair;\n"
-        " turned: a scan fed in askew by so many degrees, blurred and noisy as well)\n\n");
+    std::fprintf(
+        out, "(markers on their line: the mask merges them with the line into one blob; the\n"
+             " mask's count includes every blob of the colour, a legend's sample and dashes;\n"
+             " touching markers: the press is on a marker of a pair, the mask's blob is the pair;\n"
+             " turned: a scan fed in askew by so many degrees, blurred and noisy as well)\n\n");
 }
 
 double processSeconds()
@@ -837,11 +841,40 @@ BENCHMARK(BM_TouchingMarkersOn4MillionPixels)
     ->UseRealTime()
     ->Iterations(3);
 
+// Writes the accuracy table alone to a Markdown file, for the docs.
+bool writeAccuracyTable(const char *path)
+{
+    std::FILE *out = std::fopen(path, "w");
+    if (!out) {
+        std::perror(path);
+        return false;
+    }
+    std::fprintf(out, "# Extraction accuracy\n\n"
+                      "How far the automatic finder's points lie from the truth on pictures drawn "
+                      "with known curves and markers, beside the yes/no mask other digitizers use "
+                      "(a colour picker with a tolerance), in pixels. Written by "
+                      "`tarlen_extraction_bench --accuracy-table=docs/extraction-accuracy.md`.\n\n"
+                      "```\n");
+    printAccuracy(out);
+    std::fprintf(out, "```\n");
+    return std::fclose(out) == 0;
+}
+
 } // namespace
 
+// With --accuracy-table=FILE only the accuracy table is written, to that file; otherwise it is
+// printed, then the timings run.
 int main(int argc, char **argv)
 {
-    printAccuracy();
+    constexpr std::string_view kTableOption = "--accuracy-table=";
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument.starts_with(kTableOption)) {
+            const std::string path(argument.substr(kTableOption.size()));
+            return writeAccuracyTable(path.c_str()) ? 0 : 1;
+        }
+    }
+    printAccuracy(stdout);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "core/extraction/clump_window.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+// The template of the picked marker laid over a clump's coverage and moved until it fits.
+namespace tarlen::clumps {
+
+// A Newton step of (sx, sy) cut to half a pixel at most: far from the fit the linear model
+// overshoots.
+PicturePoint halfPixelAtMost(double sx, double sy);
+
+// The centre at which the template's centroid over the pixels that count equals the coverage's
+// centroid over the same pixels. Over a whole footprint that is the coverage's own centroid,
+// exactly, whatever the template's blur between its cells; where a neighbour's pixels are left
+// out, the template tells where the marker's centroid lies all the same.
+template <typename Coverage, typename LeftOut>
+PicturePoint fitByMoments(const MarkerTemplate &shape, PicturePoint start,
+                          const Coverage &coverageAt, const LeftOut &leftOut)
+{
+    std::vector<std::pair<int, int>> counted;
+    const auto [xa, xb] = shape.columns(start);
+    const auto [ya, yb] = shape.rows(start);
+    double mass = 0, mx = 0, my = 0;
+    for (int y = ya; y <= yb; ++y) {
+        for (int x = xa; x <= xb; ++x) {
+            if (shape.inFootprint(start, x, y) && !leftOut(x, y)) {
+                counted.push_back({x, y});
+                const double v = coverageAt(x, y);
+                mass += v;
+                mx += v * x;
+                my += v * y;
+            }
+        }
+    }
+    if (mass <= 0) {
+        return start;
+    }
+    const PicturePoint target{mx / mass, my / mass};
+    auto momentOf = [&](PicturePoint centre) -> std::optional<PicturePoint> {
+        double m = 0, sx = 0, sy = 0;
+        for (const auto &[x, y] : counted) {
+            const double v = shape.coverage(centre, x, y);
+            m += v;
+            sx += v * x;
+            sy += v * y;
+        }
+        if (m <= 0) {
+            return std::nullopt;
+        }
+        return PicturePoint{sx / m, sy / m};
+    };
+    PicturePoint centre = start;
+    for (int round = 0; round < 10; ++round) {
+        const std::optional<PicturePoint> here = momentOf(centre);
+        const std::optional<PicturePoint> right =
+            momentOf({centre.x + kClumpTuning.momentStep, centre.y});
+        const std::optional<PicturePoint> down =
+            momentOf({centre.x, centre.y + kClumpTuning.momentStep});
+        if (!here || !right || !down) {
+            break;
+        }
+        const double fx = here->x - target.x, fy = here->y - target.y;
+        const double a = (right->x - here->x) / kClumpTuning.momentStep,
+                     b = (down->x - here->x) / kClumpTuning.momentStep;
+        const double c = (right->y - here->y) / kClumpTuning.momentStep,
+                     d = (down->y - here->y) / kClumpTuning.momentStep;
+        const double det = a * d - b * c;
+        if (std::abs(det) < 1e-6) {
+            break;
+        }
+        const PicturePoint step = halfPixelAtMost((d * fx - b * fy) / det, (a * fy - c * fx) / det);
+        centre = {centre.x - step.x, centre.y - step.y};
+        if (std::hypot(step.x, step.y) < 1e-3) {
+            break;
+        }
+    }
+    return centre;
+}
+
+// Whether a marker of another shape is told by the squared differences: a filled marker on a
+// soft picture.
+bool bySquares(const MarkerTemplate &shape);
+
+// The misfit of the template laid at a centre over the pixels that count, in parts of its mass,
+// the part of its mass those pixels hold, and the sum of the squared differences in parts of it.
+struct Fit {
+    double misfit = 0;
+    double counted = 0;
+    double squares = 0;
+};
+
+template <typename Coverage, typename LeftOut>
+Fit fitAt(const MarkerTemplate &shape, PicturePoint centre, const Coverage &coverageAt,
+          const LeftOut &leftOut)
+{
+    const auto [xa, xb] = shape.columns(centre);
+    const auto [ya, yb] = shape.rows(centre);
+    double misfit = 0, counted = 0, squares = 0;
+    for (int y = ya; y <= yb; ++y) {
+        for (int x = xa; x <= xb; ++x) {
+            if (!shape.inFootprint(centre, x, y) || leftOut(x, y)) {
+                continue;
+            }
+            const double t = shape.coverage(centre, x, y);
+            const double c = coverageAt(x, y);
+            counted += t;
+            misfit += std::max(0.0, std::abs(c - t) - kClumpTuning.tolerated);
+            squares += (c - t) * (c - t);
+        }
+    }
+    return {misfit / shape.mass(), counted / shape.mass(), squares / shape.mass()};
+}
+
+// The centre at which the template, joined to the neighbours the window explains as marks of
+// one colour join, best fits the coverage over its footprint, by Gauss-Newton steps.
+PicturePoint fitAmongNeighbours(const MarkerTemplate &shape, const ClumpWindow &window,
+                                PicturePoint start);
+
+} // namespace tarlen::clumps

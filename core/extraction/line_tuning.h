@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstddef>
+#include <numbers>
+
+namespace tarlen::tracing {
+
+// The line tracker's tuning, in one place. Lengths are in pixels, coverages from 0 (background)
+// to 1 (the mark's full colour), angles in radians.
+struct LineTuning {
+    // Cuts across the line.
+    float strong = 0.25f; // a pixel this covered anchors a cut
+    float faint = 0.03f;  // a cut's run extends over pixels at least this covered
+    int seedReach = 8;    // how far from a press the first pixel of the line is looked for
+    // Cuts in a row wider than the line after which it is taken to be that wide.
+    std::size_t widerAtLeast = 24;
+    // Cuts in a row wider than the line after which one holding two lines side by side, touching,
+    // is still the way on: a line merged with a row for a stretch parts from it so; one that
+    // crosses itself or another line at an angle widens at once.
+    int touchingAfter = 4;
+
+    // Bridges across gaps, crossings and corners: the turns an arm leaving the junction may take.
+    double straight = 25 * std::numbers::pi / 180;  // an arm turned this little goes straight on
+    double backward = 130 * std::numbers::pi / 180; // one turned further is the way the walk came
+    // An arm this near straight opposite a turning one makes it a line passing by, no corner.
+    double opposite = 20 * std::numbers::pi / 180;
+    double ruleTurn = 8 * std::numbers::pi / 180; // an arm turned this little is taken on a rule
+
+    // Rules across the picture (frames, axes, grid lines) the line meets.
+    double ruleSameWay = 0.9;  // cosine of the widest angle between hint and rule, 25 deg
+    double lineClosely = 0.99; // the same for a line that is no rule, 8 deg
+    double onLine = 1.0;       // pixels from a straight line's middle that lie on it
+    double ruleParallel = 8 * std::numbers::pi / 180; // a line this near the way is no rule across
+    double ruleBeyond = 12;                           // how far a rule runs on past the junction
+    double onRule = 1.0;          // pixels from the rule's middle line that lie on it
+    double besideStep = 0.5;      // the step at which ink beside the line is looked for
+    double pastRuleFarthest = 24; // how far ahead of a rule the line is looked for
+    int pastRuleSeen = 4;         // samples in a row on ink that show it there
+    double mergedAngle = 8 * std::numbers::pi / 180; // a rule met more slantly than this
+    std::size_t apartWay = 3;    // points the way on is taken from, apart from a rule
+    double toldBesideRule = 0.2; // least ink clear of the rule that tells the line is there
+
+    // Step corners put back where the walk bridged them.
+    double cornerJoined = 1.6;          // points at most this far apart are one clean stretch
+    double cornerFitLength = 8;         // how much of a stretch near the junction is fitted
+    std::size_t cornerStretchLeast = 3; // points a stretch needs to give a direction
+    // A slant stretch shorter than this is the inside of a corner, its cuts pulled by both arms.
+    double cornerShortest = 3.5;
+    // The smallest riser taken for a step: a line's width and a pixel, but no more than this
+    // where blur makes the line look wider than it was drawn.
+    double leastRise = 2.0;
+    double squareWayNear = 16 * std::numbers::pi / 180; // a short stretch this near is squared
+    double riserRunOn = 3.0; // pixels of ink in a row that show a level running on past a riser
+
+    // Stretches merged with another line of the line's shade, taken across.
+    double mergedSupport = 16;       // how far each side's cuts are fitted
+    double mergedLongestJump = 7;    // between a side's cuts
+    std::size_t mergedSideLeast = 4; // cuts a side needs for the fit
+    double mergedFitsWithin = 0.35;  // RMS distance of the cuts from the fit
+};
+
+inline constexpr LineTuning kLineTuning{};
+
+} // namespace tarlen::tracing

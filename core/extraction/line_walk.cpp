@@ -1,0 +1,516 @@
+#include "core/extraction/tracker.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <numbers>
+#include <optional>
+#include <queue>
+#include <unordered_map>
+#include <vector>
+
+namespace tarlen::tracing {
+
+std::vector<Arm> Tracker::armsOnCircle(PicturePoint centre, double radius, Vec forward,
+                                       double width) const
+{
+    const int n = std::max(24, int(std::ceil(2 * std::numbers::pi * radius / 0.5)));
+    const double step = 2 * std::numbers::pi / n;
+    std::vector<float> ring(std::size_t(n), 0.0f);
+    for (int k = 0; k < n; ++k) {
+        ring[std::size_t(k)] = field_.sample(centre.x + radius * std::cos(k * step),
+                                             centre.y + radius * std::sin(k * step));
+    }
+    // Start the scan in a gap, so no run wraps round the end of the list.
+    int start = -1;
+    for (int k = 0; k < n; ++k) {
+        if (ring[std::size_t(k)] < kLineTuning.strong) {
+            start = k;
+            break;
+        }
+    }
+    if (start < 0) {
+        return {};
+    }
+    const double forwardAngle = std::atan2(forward.y, forward.x);
+    const double widestArm = 2.0 * width + 3.0;
+    std::vector<Arm> arms;
+    for (int i = 0; i < n;) {
+        const int k = (start + i) % n;
+        if (ring[std::size_t(k)] < kLineTuning.strong) {
+            ++i;
+            continue;
+        }
+        double weight = 0;
+        double moment = 0;
+        int count = 0;
+        while (i < n && ring[std::size_t((start + i) % n)] >= kLineTuning.strong) {
+            const double w = ring[std::size_t((start + i) % n)];
+            weight += w;
+            moment += w * (start + i) * step;
+            ++count;
+            ++i;
+        }
+        if (count * step * radius > widestArm) {
+            continue; // a blob (a marker, text, a crossing seen from inside), not a line leaving
+        }
+        const double angle = moment / weight;
+        const Vec d{std::cos(angle), std::sin(angle)};
+        double turn = angle - forwardAngle;
+        turn = std::remainder(turn, 2 * std::numbers::pi);
+        arms.push_back(
+            Arm{PicturePoint{centre.x + radius * d.x, centre.y + radius * d.y}, d, turn});
+    }
+    return arms;
+}
+
+bool Tracker::inkConnected(PicturePoint from, PicturePoint to, double radius) const
+{
+    const int fx = int(std::lround(from.x));
+    const int fy = int(std::lround(from.y));
+    const int tx = int(std::lround(to.x));
+    const int ty = int(std::lround(to.y));
+    const int r = int(std::ceil(radius)) + 1;
+    const int side = 2 * r + 1;
+    std::vector<char> seen(std::size_t(side * side), 0);
+    std::queue<std::pair<int, int>> queue;
+    queue.push({fx, fy});
+    seen[std::size_t(r * side + r)] = 1;
+    while (!queue.empty()) {
+        const auto [x, y] = queue.front();
+        queue.pop();
+        if (std::abs(x - tx) <= 1 && std::abs(y - ty) <= 1) {
+            return true;
+        }
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int nx = x + dx;
+                const int ny = y + dy;
+                const int ix = nx - fx + r;
+                const int iy = ny - fy + r;
+                if (ix < 0 || iy < 0 || ix >= side || iy >= side) {
+                    continue;
+                }
+                char &s = seen[std::size_t(iy * side + ix)];
+                if (!s && field_.at(nx, ny) >= 0.15f) {
+                    s = 1;
+                    queue.push({nx, ny});
+                }
+            }
+        }
+    }
+    return false;
+}
+
+bool Tracker::continuesBehind(const Arm &arm, PicturePoint from, Vec forward, double radius,
+                              double width) const
+{
+    // How far a point lies from the way in, the line followed up to the junction.
+    const Vec in = unit(forward);
+    auto offWayIn = [&](PicturePoint p) {
+        const Vec d = between(from, p);
+        const double back = -(d.x * in.x + d.y * in.y);
+        return back > 0 ? std::abs(d.x * in.y - d.y * in.x) : length(d);
+    };
+    // The arm's own direction, from where it crosses a slightly larger circle.
+    Vec along = arm.direction;
+    for (const Arm &further : armsOnCircle(from, radius + 3, arm.direction, width)) {
+        if (std::abs(further.turn) < 30 * std::numbers::pi / 180) {
+            along = unit(between(arm.point, further.point));
+            break;
+        }
+    }
+    // Ink on the arm's line beyond the junction: the arm belongs to a line passing by. Longer
+    // than the line is wide, so the riser of a small step, blurred, crossing that way is none.
+    const int runBehind = std::max(3, int(std::ceil(2 * width)) + 1);
+    int inked = 0;
+    for (double s = radius + 2; s <= 2 * radius + 4; s += 1) {
+        const PicturePoint p{arm.point.x - along.x * s, arm.point.y - along.y * s};
+        const float c = std::max({field_.sample(p.x, p.y),
+                                  field_.sample(p.x - along.y * 0.7, p.y + along.x * 0.7),
+                                  field_.sample(p.x + along.y * 0.7, p.y - along.x * 0.7)});
+        // The line's own way in is no line passing by: where a step's level is short, the
+        // arm's way, seen on the larger circle, bends onto the next level and, behind, onto it.
+        inked = c >= kLineTuning.strong && offWayIn(p) > width + 1 ? inked + 1 : 0;
+        if (inked >= runBehind) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// `merged`: the last cuts were wider than the line, another line of its shade beside it.
+std::optional<Arm> Tracker::bridge(PicturePoint from, Vec forward, double width, bool merged) const
+{
+    const double first = std::max(3.0, 1.5 * width + 2);
+    for (double radius = first; radius <= options_.maxGap; radius += first / 2) {
+        const std::vector<Arm> arms = armsOnCircle(from, radius, forward, width);
+        // The arm the walk came in by: the one nearest straight back.
+        const Arm *incoming = nullptr;
+        for (const Arm &a : arms) {
+            if (std::abs(a.turn) > kLineTuning.backward &&
+                (!incoming || std::abs(a.turn) > std::abs(incoming->turn))) {
+                incoming = &a;
+            }
+        }
+        std::vector<const Arm *> ahead;
+        for (const Arm &a : arms) {
+            if (std::abs(a.turn) <= kLineTuning.backward) {
+                ahead.push_back(&a);
+            }
+        }
+        std::sort(ahead.begin(), ahead.end(),
+                  [](const Arm *a, const Arm *b) { return std::abs(a->turn) < std::abs(b->turn); });
+        // The straightest way on that is no rule across the picture met at an angle (a frame,
+        // an axis, a grid line of the line's colour), even where blur or a turned scan makes a
+        // rule look like a way on. Only arms as straight as the one taken are asked about.
+        // Where two arms run on nearly straight (a rule parting from the line at a shallow
+        // angle), a rule the line was not on is none of its way either.
+        const bool twoWaysOn = std::count_if(ahead.begin(), ahead.end(), [&](const Arm *a) {
+                                   return std::abs(a->turn) <= kLineTuning.straight;
+                               }) >= 2;
+        const auto way = std::find_if(ahead.begin(), ahead.end(), [&](const Arm *a) {
+            if (twoWaysOn && ruleBeside(*a, from, width, merged)) {
+                return false;
+            }
+            return std::abs(a->turn) <= kLineTuning.ruleTurn ||
+                   !ruleAcross(a->point, a->direction, forward, from);
+        });
+        if (way == ahead.end()) {
+            continue;
+        }
+        if (std::abs((*way)->turn) <= kLineTuning.straight) {
+            return **way; // the line goes on: past a gap, a marker, a crossing
+        }
+        // A corner: the line turns, joined to it by ink. An arm that has an opposite arm (other
+        // than the way in) belongs to a line passing by, a frame met side-on: no corner.
+        const Arm &turn = **way;
+        const bool passing = std::any_of(arms.begin(), arms.end(), [&](const Arm &a) {
+            return &a != &turn && &a != incoming &&
+                   std::abs(std::remainder(a.turn - turn.turn - std::numbers::pi,
+                                           2 * std::numbers::pi)) <= kLineTuning.opposite;
+        });
+        if (passing || continuesBehind(turn, from, forward, radius, width)) {
+            continue;
+        }
+        if (inkConnected(from, turn.point, radius)) {
+            // The way on is the new stretch's own, not the chord from the junction that cut
+            // the corner: seen where the arm crosses a slightly larger circle.
+            Arm onward = turn;
+            for (const Arm &further : armsOnCircle(from, radius + 3, turn.direction, width)) {
+                if (std::abs(further.turn) < 30 * std::numbers::pi / 180) {
+                    onward.direction = unit(between(turn.point, further.point));
+                    break;
+                }
+            }
+            return onward;
+        }
+    }
+    return std::nullopt;
+}
+
+class Tracker::Walker {
+public:
+    Walker(Tracker &tracker, PicturePoint start, Vec direction, double width, bool watchForLoop)
+        : t_(tracker), start_(start), direction_(direction), watchForLoop_(watchForLoop),
+          width_(width), pos_(start), dir_(unit(direction)), recent_{start}, widths_{width},
+          lastNarrow_(start), wayIntoMerge_(dir_)
+    {
+    }
+
+    Walk run()
+    {
+        while (true) {
+            if (++t_.steps_ % 256 == 0 && t_.hooks_.stopRequested()) {
+                t_.cancelled_ = true;
+                return result_;
+            }
+            if (t_.steps_ > t_.stepLimit_ || !step() || ended()) {
+                return result_;
+            }
+        }
+    }
+
+private:
+    // Where the cuts stopped being clean, and the way the line came there.
+    struct Junction {
+        PicturePoint at;
+        Vec way;
+    };
+
+    // Moves on to p; a measured point (with the line's width there) is also a point of the line.
+    void moveTo(PicturePoint p, std::optional<double> measuredWidth, bool twoLines = false)
+    {
+        travelled_ += length(between(pos_, p));
+        pos_ = p;
+        recent_.push_back(p);
+        if (recent_.size() > 8) {
+            recent_.pop_front();
+        }
+        const Vec chord = between(recent_.front(), p);
+        if (length(chord) > 1.5) {
+            dir_ = unit(chord);
+        }
+        if (!measuredWidth) {
+            return;
+        }
+        result_.points.push_back(p);
+        result_.doubled.push_back(twoLines);
+        const bool wider = *measuredWidth > 1.1 * width_ + 0.1;
+        result_.wide.push_back(wider);
+        // A cut a little wider than the line (another line of nearly its shade close beside
+        // it) says nothing of its width, unless the line stays that wide, and never where
+        // another line ran beside it just before (a nearly level curve merging with a grid row
+        // for long).
+        if (wider && ++widerInARow_ < int(kLineTuning.widerAtLeast)) {
+            if (widerInARow_ == 1) {
+                wayIntoMerge_ = dir_;
+                mergedWithInkBeside_ = t_.inkBeside(lastNarrow_, dir_, width_);
+            }
+            return;
+        }
+        if (wider && mergedWithInkBeside_) {
+            return;
+        }
+        if (!wider) {
+            lastNarrow_ = p;
+        }
+        widerInARow_ = 0;
+        widths_.push_back(*measuredWidth);
+        if (widths_.size() > 16) {
+            widths_.pop_front();
+        }
+        std::vector<double> sorted(widths_.begin(), widths_.end());
+        std::nth_element(sorted.begin(), sorted.begin() + long(sorted.size() / 2), sorted.end());
+        width_ = sorted[sorted.size() / 2];
+    }
+
+    // Out of a junction onto a rule across the picture at p: the line ended at the junction (its
+    // frame or axis, met at an angle, even where they merge into one stroke).
+    bool outOfJunctionOntoRule(PicturePoint p, Vec way)
+    {
+        if (wayIntoJunction_ &&
+            t_.ruleAcross(p, way, wayIntoJunction_->way, wayIntoJunction_->at) &&
+            !t_.goesOnPast(p, wayIntoJunction_->way, *t_.ruleMet_, width_)) {
+            t_.endOnRule(result_.points, wayIntoJunction_->way, width_);
+            return true;
+        }
+        return false;
+    }
+
+    // Merged with a rule met at an angle, the line ends where it parts from the rule with none of
+    // its own ink going on: its last points are put back apart from the rule.
+    bool endedMergedWithRule(const Arm &arm)
+    {
+        if (const auto rule = t_.endsMergedWithRule(pos_, arm, wayIntoMerge_, width_)) {
+            t_.apartFromRule(result_, *rule, arm.point, wayIntoMerge_, width_);
+            result_.endedMergedWithRule = true;
+            return true;
+        }
+        return false;
+    }
+
+    // One step on to the next pixel column (or row) along the way; false where the walk ends.
+    bool step()
+    {
+        const Axis axis = axisOf(dir_);
+        const double m = axis == Axis::Columns ? pos_.x : pos_.y;
+        const double n = axis == Axis::Columns ? pos_.y : pos_.x;
+        const double dm = axis == Axis::Columns ? dir_.x : dir_.y;
+        const double dn = axis == Axis::Columns ? dir_.y : dir_.x;
+        const int next = dm > 0 ? int(std::floor(m + 1e-6)) + 1 : int(std::ceil(m - 1e-6)) - 1;
+        const double predicted = n + (next - m) * dn / dm;
+        if (next < 0 || next >= t_.majorSize(axis) || predicted < -0.5 ||
+            predicted > t_.minorSize(axis) - 0.5) {
+            return false; // the picture's edge
+        }
+        const double cosine = std::abs(dm);
+        const double expected = width_ / std::max(cosine, 0.5);
+        const std::optional<Cut> cut = t_.measure(axis, next, predicted, 0.8 + 0.5 * expected,
+                                                  int(std::ceil(3 * expected)) + 6);
+        // Merged with a line of its shade beside it, the line's cut widens to both lines side by
+        // side, touching, before they part: still the way on, its point one of the merged ones.
+        const bool besideAnother =
+            widerInARow_ >= kLineTuning.touchingAfter && cut && !cut->overlong &&
+            std::abs(cut->centre - predicted) <= 0.6 + 0.3 * expected &&
+            cut->mass > 1.35 * expected + 0.5 && cut->mass <= 2 * expected + 1;
+        if (!clean(cut, predicted, expected) && !besideAnother) {
+            return bridgeOn();
+        }
+        const PicturePoint p = pointOf(axis, next, cut->centre);
+        if (outOfJunctionOntoRule(p, dir_)) {
+            return false;
+        }
+        // Narrow again after running merged with a rule met at an angle, on the rule alone
+        // and with none of the line's ink going on past it: the line ended merged with it.
+        if (widerInARow_ > 0 && cut->mass * cosine <= 1.1 * width_ + 0.1 &&
+            endedMergedWithRule(Arm{p, dir_})) {
+            return false;
+        }
+        wayIntoJunction_.reset();
+        blindBridges_ = 0;
+        // Just past a corner reached blind, a cut wider than the line is the blurred join of
+        // riser and level, its centre pulled towards the riser: the line goes on as the
+        // corner's way out said.
+        const bool joinOfCorner = besideBlindCorner_ > 0 && cut->mass * cosine > 1.1 * width_ + 0.1;
+        besideBlindCorner_ = std::max(0, besideBlindCorner_ - 1);
+        if (joinOfCorner) {
+            moveTo(pointOf(axis, next, predicted), std::nullopt);
+        } else {
+            moveTo(p, cut->mass * cosine, !clean(cut, predicted, expected));
+        }
+        return true;
+    }
+
+    // Where the cut is not clean: across the gap, the crossing or the corner to where the line
+    // goes on; false where the walk ends.
+    bool bridgeOn()
+    {
+        if (!wayIntoJunction_) {
+            wayIntoJunction_ = Junction{pos_, dir_};
+        }
+        t_.ruleMet_.reset();
+        besideBlindCorner_ = 0;
+        const std::optional<Arm> arm = t_.bridge(pos_, dir_, width_, widerInARow_ > 0);
+        if (!arm) {
+            t_.endOnRule(result_.points, wayIntoJunction_ ? wayIntoJunction_->way : dir_, width_);
+            return false; // the line's end, or a line met side-on
+        }
+        // Merged with a rule it met at an angle, the line ends where its cuts are lost and it
+        // does not go on its own way: the rule is the only way on, and none of the line's.
+        if (widerInARow_ > 0 && endedMergedWithRule(*arm)) {
+            return false;
+        }
+        const bool straight = std::abs(arm->turn) <= 25 * std::numbers::pi / 180;
+        // A turn back onto the line already followed (past the end of a step curve, its
+        // last riser lies near) is no way on: the line ends here.
+        if (!straight) {
+            const std::size_t look = std::min<std::size_t>(result_.points.size(), 96);
+            const bool onItsWay = std::any_of(
+                result_.points.end() - long(look), result_.points.end(),
+                [&](const PicturePoint &p) { return length(between(p, arm->point)) < width_ + 1; });
+            if (onItsWay) {
+                t_.endOnRule(result_.points, wayIntoJunction_ ? wayIntoJunction_->way : dir_,
+                             width_);
+                return false;
+            }
+        }
+        if (!land(*arm, straight)) {
+            return false;
+        }
+        if (!straight) {
+            dir_ = arm->direction;
+        }
+        return true;
+    }
+
+    // Lands where the bridge came out, centred across the line in the arm's own direction;
+    // false where the walk ends there.
+    bool land(const Arm &arm, bool straight)
+    {
+        const Axis landing = axisOf(arm.direction);
+        const double lm = landing == Axis::Columns ? arm.point.x : arm.point.y;
+        const double ln = landing == Axis::Columns ? arm.point.y : arm.point.x;
+        const int major = int(std::lround(lm));
+        const double ldm = landing == Axis::Columns ? arm.direction.x : arm.direction.y;
+        const double ldn = landing == Axis::Columns ? arm.direction.y : arm.direction.x;
+        const double lpred = ln + (major - lm) * ldn / ldm;
+        const double lexpected = width_ / std::max(std::abs(ldm), 0.5);
+        const std::optional<Cut> landed = t_.measure(landing, major, lpred, 0.8 + 0.5 * lexpected,
+                                                     int(std::ceil(3 * lexpected)) + 6);
+        if (length(between(pos_, arm.point)) < 1.0) {
+            return false; // no way on
+        }
+        if (!straight) {
+            recent_.clear(); // the way in says nothing of the way out of a corner
+        }
+        // Where the line comes back into view in full, the landing point is one of its points.
+        if (clean(landed, lpred, lexpected)) {
+            const PicturePoint p = pointOf(landing, major, landed->centre);
+            if (outOfJunctionOntoRule(p, arm.direction)) {
+                return false;
+            }
+            blindBridges_ = 0;
+            moveTo(p, landed->mass * std::max(std::abs(ldm), 0.5));
+        } else if (++blindBridges_ > 3) {
+            return false; // what lies ahead is not this line
+        } else {
+            moveTo(arm.point, std::nullopt);
+            if (!straight) {
+                besideBlindCorner_ = int(std::ceil(width_)) + 1;
+            }
+        }
+        return true;
+    }
+
+    // Whether the walk, after a step, came back onto its own way (round a small closed mark, the
+    // outline of a hollow marker) or, watching for a loop, closed round to its start.
+    bool ended()
+    {
+        const int cx = int(std::lround(pos_.x));
+        const int cy = int(std::lround(pos_.y));
+        bool backOnItsWay = false;
+        for (int dy = -1; dy <= 1 && !backOnItsWay; ++dy) {
+            for (int dx = -1; dx <= 1 && !backOnItsWay; ++dx) {
+                const auto seen = visited_.find(cellOf(cx + dx, cy + dy));
+                backOnItsWay = seen != visited_.end() &&
+                               seen->second < travelled_ - (4 * width_ + 16) &&
+                               std::hypot(dx, dy) <= 1.0;
+            }
+        }
+        visited_.emplace(cellOf(cx, cy), travelled_);
+        if (backOnItsWay && !(watchForLoop_ && length(between(pos_, start_)) < 2 * width_ + 3)) {
+            return true;
+        }
+        if (watchForLoop_ && travelled_ > 6 * width_ + 12 &&
+            length(between(pos_, start_)) < std::max(1.2, 0.75 * width_) &&
+            dir_.x * direction_.x + dir_.y * direction_.y > 0.5) {
+            if (!result_.points.empty() && result_.points.back() == pos_) {
+                result_.points.pop_back(); // the start point itself closes the loop
+                if (result_.wide.size() > result_.points.size()) {
+                    result_.wide.pop_back();
+                }
+                if (result_.doubled.size() > result_.points.size()) {
+                    result_.doubled.pop_back();
+                }
+            }
+            result_.closed = true;
+            return true;
+        }
+        return false;
+    }
+
+    static long long cellOf(int x, int y)
+    {
+        return (static_cast<long long>(y) << 32) ^ (x & 0xffffffffLL);
+    }
+
+    Tracker &t_;
+    const PicturePoint start_;
+    const Vec direction_;
+    const bool watchForLoop_;
+    double width_; // the line's width, the middle of the last cuts' widths
+    Walk result_;
+    // Where the walk has been, by whole pixel, with how far it had come there.
+    std::unordered_map<long long, double> visited_;
+    PicturePoint pos_;
+    Vec dir_;
+    std::deque<PicturePoint> recent_;
+    std::deque<double> widths_;
+    double travelled_ = 0;
+    int blindBridges_ = 0;    // bridges in a row that landed on no clean cut
+    int widerInARow_ = 0;     // points in a row measured wider than the line
+    PicturePoint lastNarrow_; // the last point measured no wider than the line
+    // Those wider points are the line merged with another line that ran beside it.
+    bool mergedWithInkBeside_ = false;
+    Vec wayIntoMerge_;          // the way the line ran before its cuts widened
+    int besideBlindCorner_ = 0; // cuts still to come within the join of a corner reached blind
+    std::optional<Junction> wayIntoJunction_;
+};
+
+Tracker::Walk Tracker::walk(PicturePoint start, Vec direction, double width, bool watchForLoop)
+{
+    return Walker(*this, start, direction, width, watchForLoop).run();
+}
+
+} // namespace tarlen::tracing

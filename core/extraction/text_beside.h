@@ -1,0 +1,15 @@
+#pragma once
+
+#include "core/extraction/mark_coverage.h"
+#include "core/extraction/picture_view.h"
+
+#include <vector>
+
+namespace tarlen::markers {
+
+// Whether a match stands in a line of text: a legend's sample with its label to its right, or a
+// glyph of the marker's colour with other glyphs close beside it.
+bool besideText(const CoverageField &field, PicturePoint centre, double halfSize,
+                const std::vector<PicturePoint> &others, bool strung);
+
+} // namespace tarlen::markers

@@ -1,0 +1,147 @@
+#pragma once
+
+#include "core/extraction/line_tracker.h"
+#include "core/extraction/straight_lines.h"
+#include "core/extraction/trace_geometry.h"
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+namespace tarlen::tracing {
+
+// One trace of a line from a press: the walk both ways along it, what it does where it meets a
+// rule across the picture, and the corners put back where it bridged them.
+class Tracker {
+public:
+    Tracker(const CoverageField &field, const TraceOptions &options, const WorkHooks &hooks)
+        : field_(field), options_(options), hooks_(hooks),
+          stepLimit_(20 * (std::size_t(field.view().width) + std::size_t(field.view().height)))
+    {
+    }
+
+    LineTrace trace(PicturePoint press);
+
+private:
+    struct Walk {
+        std::vector<PicturePoint> points;
+        // Whether each measured point's cut was wider than the line (points added after the
+        // walk's measured ones, where it ended on a rule, have none).
+        std::vector<bool> wide;
+        // Whether each measured point's cut held the line and another of its shade side by
+        // side, touching: its centre lies between the two.
+        std::vector<bool> doubled;
+        bool closed = false;
+        bool endedMergedWithRule = false; // its last points were put back apart from the rule
+
+        // A walk that ends while its cuts still hold two lines side by side (a curve running
+        // into a narrow loop of its own) never saw them part: those points lie between the two
+        // strokes, none on the line.
+        void dropDoubledEnd()
+        {
+            if (endedMergedWithRule || doubled.size() != points.size()) {
+                return;
+            }
+            while (!doubled.empty() && doubled.back()) {
+                doubled.pop_back();
+                points.pop_back();
+                if (wide.size() > points.size()) {
+                    wide.pop_back();
+                }
+            }
+        }
+
+        // Cuts at most this far apart are of one stretch.
+        bool joined(std::size_t a, std::size_t b) const
+        {
+            return length(between(points[a], points[b])) <= 1.6;
+        }
+
+        // A short run of wide cuts where the line goes on straight (within a stretch of cuts of
+        // its own width, or across gaps on either side) is the line merged with another of its
+        // shade passing close (a grid row met at a shallow angle): their centres are pulled
+        // towards it, so the line is taken across them as it runs on either side (a run going on
+        // the way the line came and goes, across gaps either side, up to twice as long: a grid
+        // line met at a very shallow angle merges with it for longer). Where it does not run on
+        // smoothly (the join of a corner) the stretch is left open, a junction. A stretch that
+        // wide between two corners (a step's level along a grid line) is the line's own, and
+        // wide cuts at its end are where it runs into what it ends on: kept.
+        void replaceMerged(std::size_t longest, double width, const Tracker &tracker);
+
+        // The line across the merged cuts first to end - 1, about a point a pixel, where it runs
+        // on smoothly: a cubic fitted to its clean cuts on both sides, or, where one side has
+        // too few for a fit (another merged stretch follows close), the straight way between
+        // the clean ends when the other side runs on that way. Nothing where the line turns
+        // there (a corner) or bends more than a cubic follows.
+        std::optional<std::vector<PicturePoint>> continuedAcross(std::size_t first,
+                                                                 std::size_t end) const;
+    };
+
+    float coverage(Axis axis, int major, int minor) const
+    {
+        return axis == Axis::Columns ? field_.at(major, minor) : field_.at(minor, major);
+    }
+    int majorSize(Axis axis) const
+    {
+        return axis == Axis::Columns ? field_.view().width : field_.view().height;
+    }
+    int minorSize(Axis axis) const
+    {
+        return axis == Axis::Columns ? field_.view().height : field_.view().width;
+    }
+    static PicturePoint pointOf(Axis axis, double major, double minor)
+    {
+        return axis == Axis::Columns ? PicturePoint{major, minor} : PicturePoint{minor, major};
+    }
+    static Axis axisOf(Vec d)
+    {
+        return std::abs(d.x) >= std::abs(d.y) ? Axis::Columns : Axis::Rows;
+    }
+
+    std::optional<Cut> measure(Axis axis, int major, double predicted, double window,
+                               int maxRun) const;
+    std::optional<PicturePoint> seedPixel(PicturePoint press) const;
+    // One walk along the line from a start point: its state from step to step.
+    class Walker;
+    Walk walk(PicturePoint start, Vec direction, double width, bool watchForLoop);
+    std::optional<Arm> bridge(PicturePoint from, Vec forward, double width, bool merged) const;
+    std::vector<Arm> armsOnCircle(PicturePoint centre, double radius, Vec forward,
+                                  double width) const;
+    bool inkConnected(PicturePoint from, PicturePoint to, double radius) const;
+    bool continuesBehind(const Arm &arm, PicturePoint from, Vec forward, double radius,
+                         double width) const;
+    std::optional<StraightRun> fullLengthRuleThrough(PicturePoint at, Vec hint) const;
+    std::optional<StraightRun> ruleAcross(PicturePoint at, Vec along, Vec way,
+                                          PicturePoint junction) const;
+    void endOnRule(std::vector<PicturePoint> &points, Vec way, double width) const;
+    bool endBesideRule(std::vector<PicturePoint> &points, Vec way, double width,
+                       double toMiddle) const;
+    bool ruleBeside(const Arm &arm, PicturePoint from, double width, bool merged) const;
+    bool inkBeside(PicturePoint at, Vec way, double width) const;
+    bool goesOnPast(PicturePoint from, Vec way, const StraightRun &rule, double width) const;
+    std::optional<StraightRun> endsMergedWithRule(PicturePoint from, const Arm &arm, Vec wayIn,
+                                                  double width) const;
+    void apartFromRule(Walk &walk, const StraightRun &rule, PicturePoint onRuleAlone, Vec way,
+                       double width) const;
+    std::vector<PicturePoint> withCorners(const std::vector<PicturePoint> &centre,
+                                          double width) const;
+
+    const CoverageField &field_;
+    const TraceOptions &options_;
+    const WorkHooks &hooks_;
+    std::size_t stepLimit_;
+    std::size_t steps_ = 0;
+    bool cancelled_ = false;
+    // The last rule across the picture found where a line was to go on: where a walk ends.
+    mutable std::optional<StraightRun> ruleMet_;
+    // Straight lines followed so far, with their ends along them from their middle point.
+    struct KnownRun {
+        StraightRun run;
+        double lowest = 0;
+        double highest = 0;
+        bool fullLength = false;
+    };
+    mutable std::vector<KnownRun> knownRuns_;
+};
+
+} // namespace tarlen::tracing
