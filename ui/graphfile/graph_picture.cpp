@@ -550,6 +550,31 @@ bool isPdf(QByteArrayView bytes)
 static_assert(kMaxPdfImageSamples == kMaxGraphPixels,
               "a picture on a page may have as many samples as a picture file pixels");
 
+namespace {
+
+GraphPictureStatus drawnPageStatus(PageDrawingEnd end)
+{
+    switch (end) {
+    case PageDrawingEnd::Drawn:
+        return GraphPictureStatus::Loaded;
+    case PageDrawingEnd::Stopped:
+        return GraphPictureStatus::Stopped;
+    case PageDrawingEnd::Broken:
+        return GraphPictureStatus::PdfBroken;
+    case PageDrawingEnd::OutOfMemory:
+        return GraphPictureStatus::PdfPageOutOfMemory;
+    case PageDrawingEnd::TooLong:
+        return GraphPictureStatus::PdfPageTooLong;
+    case PageDrawingEnd::Ended:
+        return GraphPictureStatus::PdfPageDrawerEnded;
+    case PageDrawingEnd::DrawerMissing:
+        return GraphPictureStatus::PdfPageDrawerMissing;
+    }
+    return GraphPictureStatus::PdfPageDrawerEnded;
+}
+
+} // namespace
+
 GraphPicture drawPdfPage(std::shared_ptr<const PdfDocument> pdf, PdfPageRequest request,
                          const std::atomic_bool *stop)
 {
@@ -586,16 +611,13 @@ GraphPicture drawPdfPage(std::shared_ptr<const PdfDocument> pdf, PdfPageRequest 
         picture.largeImage = *large;
         return picture;
     }
-    picture.image = document.render(page, request.dpi, PdfRenderStop{stop});
-    if (stop && stop->load()) {
+    picture.drawing = document.render(page, request.dpi, PdfRenderStop{stop});
+    picture.status = drawnPageStatus(picture.drawing.end);
+    if (stop && stop->load())
         picture.status = GraphPictureStatus::Stopped;
-        picture.image = QImage();
-    } else if (picture.image.isNull()) {
-        // A page within the limit whose memory cannot be had is too large for this machine.
-        picture.status = GraphPictureStatus::TooLarge;
-    } else {
-        picture.status = GraphPictureStatus::Loaded;
-    }
+    if (picture.status == GraphPictureStatus::Loaded)
+        picture.image = std::move(picture.drawing.image);
+    picture.drawing.image = QImage();
     return picture;
 }
 

@@ -48,7 +48,13 @@ enum class GraphPictureStatus {
     PdfPageNotChosen, // a PDF of more than one page, opened without a page
     PdfImageTooLarge, // a picture on the page declares more than may be decoded (largeImage)
     PdfModuleMissing, // the module that reads PDF files could not be loaded
-    Stopped,          // "Durdur" ended the reading
+    // The page drawer (drawing): reached its memory limit, ran out of processor time, ended
+    // unexpectedly (a crash or a kill from outside), or could not be started.
+    PdfPageOutOfMemory,
+    PdfPageTooLong,
+    PdfPageDrawerEnded,
+    PdfPageDrawerMissing,
+    Stopped, // "Durdur" ended the reading
 };
 
 // Which page of a PDF to draw, at what resolution. Page 0 asks for the only page: a PDF with
@@ -73,6 +79,7 @@ struct GraphPicture {
     int pdfDpi = 0;
     int largestDpi = 0; // PdfPageTooLarge: the largest resolution that fits the pixel limit
     DeclaredImageSize largeImage; // PdfImageTooLarge: the picture's declared size
+    DrawnPage drawing;            // how the page drawer ended, with its limits, once it was started
 };
 
 // Reads a picture file as the format its bytes hold, whatever its name. Only regular files are
@@ -82,7 +89,8 @@ struct GraphPicture {
 // The file is read into memory as it is when opened, so one changed meanwhile by another
 // program loads whole or is refused as broken.
 // A PDF is read the same way and its asked page drawn, or refused as above and with the
-// PDF's own reasons. Reading stops, as Stopped, once `stop` is set, where the work allows.
+// PDF's own reasons. Reading stops, as Stopped, once `stop` is set, where the work allows; a
+// page being drawn stops at once.
 GraphPicture readGraphPicture(const QString &path, PdfPageRequest request = {},
                               const std::atomic_bool *stop = nullptr);
 

@@ -45,7 +45,10 @@ int largestPdfDpiWithin(QSizeF points, qint64 maxPixels)
     return dpi;
 }
 
-PdfDocument::PdfDocument(std::unique_ptr<PdfPages> pages) : pages_(std::move(pages)) {}
+PdfDocument::PdfDocument(std::unique_ptr<PdfPages> pages, const QByteArray &bytes)
+    : pages_(std::move(pages)), drawingInput_(std::make_unique<PdfDrawingInput>(bytes))
+{
+}
 PdfDocument::PdfDocument(PdfDocument &&) noexcept = default;
 PdfDocument &PdfDocument::operator=(PdfDocument &&) noexcept = default;
 PdfDocument::~PdfDocument() = default;
@@ -58,7 +61,7 @@ PdfDocument::Opening PdfDocument::open(const QByteArray &bytes)
     PdfPagesOpening opening = module->open(bytes);
     if (opening.status != PdfOpenStatus::Opened)
         return {opening.status, std::nullopt};
-    return {PdfOpenStatus::Opened, PdfDocument(std::move(opening.pages))};
+    return {PdfOpenStatus::Opened, PdfDocument(std::move(opening.pages), bytes)};
 }
 
 int PdfDocument::pageCount() const
@@ -76,9 +79,9 @@ std::optional<DeclaredImageSize> PdfDocument::oversizedImage(int page) const
     return pages_->oversizedImage(page);
 }
 
-QImage PdfDocument::render(int page, double dpi, const PdfRenderStop &stop) const
+DrawnPage PdfDocument::render(int page, double dpi, const PdfRenderStop &stop) const
 {
-    return pages_->render(page, dpi, stop);
+    return drawPageApart(*drawingInput_, page, dpi, pdfPagePixels(pageSize(page), dpi), stop);
 }
 
 } // namespace tarlen

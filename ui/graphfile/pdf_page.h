@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/modules/pdf_module.h"
+#include "ui/modules/separate_page_drawing.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -42,13 +43,14 @@ public:
     // A picture on the page too large to decode, which the page is not drawn for; none when
     // every picture fits.
     std::optional<DeclaredImageSize> oversizedImage(int page) const;
-    // Draws the page on white with smoothed lines and text. Drawing that is stopped gives an
-    // empty picture, as does a page whose memory cannot be had.
-    QImage render(int page, double dpi, const PdfRenderStop &stop = {}) const;
+    // Draws the page on white with smoothed lines and text, in the page drawer's process of its
+    // own (see drawPageApart): a stop reached ends it at once.
+    DrawnPage render(int page, double dpi, const PdfRenderStop &stop = {}) const;
 
 private:
-    explicit PdfDocument(std::unique_ptr<PdfPages> pages);
+    PdfDocument(std::unique_ptr<PdfPages> pages, const QByteArray &bytes);
     std::unique_ptr<PdfPages> pages_;
+    std::unique_ptr<PdfDrawingInput> drawingInput_;
 };
 
 struct PdfDocument::Opening {

@@ -154,6 +154,36 @@ QString graphRefusal(const GraphPicture &picture, const QString &graphPath)
                               "yüklenemedi; Tarlen eksik kurulmuş olabilir. Tarlen'i yeniden "
                               "kurunuz.\n\nAyrıntı: %3")
             .arg(shown, moduleFileName(AdapterModule::Pdf), moduleProblem(AdapterModule::Pdf));
+    case GraphPictureStatus::PdfPageOutOfMemory:
+        return QStringLiteral("\"%1\" açılamadı: %2. sayfa çizilirken %3 MB bellek sınırına "
+                              "ulaşıldı; bu sayfa çizilmedi. Daha düşük bir çözünürlükle "
+                              "deneyiniz.")
+            .arg(shown)
+            .arg(picture.pdfPage)
+            .arg(picture.drawing.memoryLimit >> 20);
+    case GraphPictureStatus::PdfPageTooLong:
+        return QStringLiteral("\"%1\" açılamadı: %2. sayfanın çizimi %3 saniyelik işlemci "
+                              "süresini aştı; bu sayfa çizilmedi.")
+            .arg(shown)
+            .arg(picture.pdfPage)
+            .arg(picture.drawing.cpuSeconds);
+    case GraphPictureStatus::PdfPageDrawerEnded: {
+        const QString how = picture.drawing.signal > 0
+                                ? QStringLiteral(" (sinyal %1)").arg(picture.drawing.signal)
+                                : QString();
+        return QStringLiteral("\"%1\" açılamadı: %2. sayfayı çizen süreç beklenmedik biçimde "
+                              "sona erdi%3; bu sayfa çizilmedi.")
+            .arg(shown)
+            .arg(picture.pdfPage)
+            .arg(how);
+    }
+    case GraphPictureStatus::PdfPageDrawerMissing:
+        return QStringLiteral("\"%1\" açılamadı: %2. sayfayı çizecek program (%3) "
+                              "başlatılamadı; Tarlen eksik kurulmuş olabilir. Tarlen'i yeniden "
+                              "kurunuz.\n\nAyrıntı: %4")
+            .arg(shown)
+            .arg(picture.pdfPage)
+            .arg(pageDrawerFileName(), picture.drawing.problem);
     case GraphPictureStatus::PdfNoSuchPage:
         return QStringLiteral("\"%1\" açılamadı: PDF'te %2. sayfa yok; %3 sayfa var.")
             .arg(shown)
@@ -215,8 +245,9 @@ std::optional<PdfPageRequest> askPdfPage(MainWindow &form, QWidget *parent,
             return QImage();
         const double fit =
             72.0 * std::min(room.width() / points.width(), room.height() / points.height());
-        return pdf->render(page, fit,
-                           PdfRenderStop{nullptr, std::chrono::steady_clock::now() + kLongest});
+        return pdf
+            ->render(page, fit, PdfRenderStop{nullptr, std::chrono::steady_clock::now() + kLongest})
+            .image;
     };
     PageChoiceWindow window(shownPath(QFileInfo(graphPath).fileName()), picture.pdfPageCount, dpi,
                             preview, parent);

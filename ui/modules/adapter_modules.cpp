@@ -133,6 +133,16 @@ QString moduleFileName(AdapterModule module)
     return QString::fromUtf8(slotOf(module).fileName);
 }
 
+std::filesystem::path moduleFolder(AdapterModule module)
+{
+    const std::lock_guard lock(loading);
+    Dl_info found{};
+    const void *entry = slotOf(module).entry;
+    if (!entry || dladdr(entry, &found) == 0 || !found.dli_fname)
+        return {};
+    return std::filesystem::path(found.dli_fname).parent_path();
+}
+
 void lookForModulesOnlyIn(const std::filesystem::path &folder)
 {
     const std::lock_guard lock(loading);

@@ -26,6 +26,10 @@ QString moduleProblem(AdapterModule module);
 // The module's file name.
 QString moduleFileName(AdapterModule module);
 
+// The folder the module was loaded from, where the programs that go with it sit; empty while
+// it is not loaded.
+std::filesystem::path moduleFolder(AdapterModule module);
+
 // Where modules are looked for from now on, in place of the program's own folders and the
 // system's search: a test's empty folder stands for an install without them.
 void lookForModulesOnlyIn(const std::filesystem::path &folder);
