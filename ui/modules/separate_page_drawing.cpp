@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
@@ -99,6 +100,21 @@ QImage writtenPage(int fd)
     return QImage(static_cast<uchar *>(mapped) + page_drawer::kPixelsOffset, int(header.width),
                   int(header.height), qsizetype(header.bytesPerLine), QImage::Format_RGB32,
                   unmapPage, new std::pair<void *, std::size_t>(mapped, length));
+}
+
+// Poppler gives a picture of one pixel for a page whose memory it cannot have; the sides are
+// otherwise rounded as pdfPagePixels rounds them, or a pixel off at a fractional resolution.
+bool aboutTheSize(QSize drawn, QSize asked)
+{
+    return std::abs(drawn.width() - asked.width()) <= 1 &&
+           std::abs(drawn.height() - asked.height()) <= 1;
+}
+
+DrawnPage outOfMemory(const DrawnPage &limits)
+{
+    DrawnPage drawing = limits;
+    drawing.end = PageDrawingEnd::OutOfMemory;
+    return drawing;
 }
 
 DrawnPage endOf(int status, const DrawnPage &limits)
@@ -246,6 +262,8 @@ DrawnPage drawPageApart(const PdfDrawingInput &pdf, int page, double dpi, QSize 
                 drawing.image = writtenPage(written.fd);
                 if (drawing.image.isNull())
                     drawing.end = PageDrawingEnd::Ended;
+                else if (!aboutTheSize(drawing.image.size(), pixels))
+                    drawing = outOfMemory(limits);
             }
             return drawing;
         }

@@ -8,6 +8,7 @@
 #include "ui/handlers/main_window_controls.h"
 #include "ui/handlers/picture_reading.h"
 #include "ui/main/digitizer_window.h"
+#include "ui/modules/separate_page_drawing.h"
 #include "ui/windows/extraction_window.h"
 #include "ui/windows/loading_window.h"
 #include "ui/windows/page_choice_window.h"
@@ -19,9 +20,13 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
 #include <thread>
 
 using namespace tarlen;
@@ -59,6 +64,42 @@ std::function<bool(QDialog &)> choosePage(int page, int dpi)
     };
 }
 
+// Presses "Durdur" in the loading window whenever one is shown, as long as the timer runs.
+void pressDurdurWhenShown(QTimer &timer)
+{
+    QObject::connect(&timer, &QTimer::timeout, [] {
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (auto *loading = qobject_cast<LoadingWindow *>(window);
+                loading && loading->isVisible())
+                loading->findChild<QPushButton *>(QStringLiteral("stopButton"))->click();
+    });
+    timer.start(20);
+}
+
+// A page that takes seconds to draw, most of it in one step that no stop is asked in: a JPEG 2000
+// picture of 144 million samples (within the limit), which the decoder fills whole, then
+// hundreds of page-wide fills.
+HandPdfPage slowPage()
+{
+    std::string fills;
+    for (int i = 0; i < 600; ++i)
+        fills += std::to_string(i % 10 / 10.0) + " g 0 0 m 200 " + std::to_string(i % 200) +
+                 " l 0 200 l h f\n";
+    HandPdfPage page =
+        testing::handPdfPage(200, 200, "q 100 0 0 100 50 50 cm /Scan Do Q\n" + fills);
+    page.scanWidth = 50;
+    page.scanHeight = 50;
+    page.scanEncoding = "/Filter /JPXDecode";
+    page.scanSamples = testing::handJpeg2000(12000, 12000, 1);
+    return page;
+}
+
+// Whether the process has ended and been waited for.
+bool processGone(qint64 pid)
+{
+    return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+
 } // namespace
 
 class TestPdfOpening : public testing::MainWindowTest {
@@ -74,6 +115,9 @@ private slots:
     void chooserClickOnAPdfAsksForThePage();
     void evetDrawsThePageAtTheResolutionOfTheWork();
     void durdurEndsALongReading();
+    void durdurEndsThePageDrawer();
+    void pageDrawerEndsAreTold_data();
+    void pageDrawerEndsAreTold();
     void herKoseGivesOneRecordPerVertex();
     void scannedPartFallsBackToThePixelFinder();
     void pageTooLargeToReadSaysWhyItUsedThePixels();
@@ -361,13 +405,7 @@ void TestPdfOpening::durdurEndsALongReading()
     // press gives Stopped at once.
     std::atomic_bool readingSawStop{false};
     QTimer pressDurdur;
-    QObject::connect(&pressDurdur, &QTimer::timeout, [&] {
-        for (QWidget *window : QApplication::topLevelWidgets())
-            if (auto *loading = qobject_cast<LoadingWindow *>(window);
-                loading && loading->isVisible())
-                loading->findChild<QPushButton *>(QStringLiteral("stopButton"))->click();
-    });
-    pressDurdur.start(20);
+    pressDurdurWhenShown(pressDurdur);
 
     const GraphPicture picture =
         readOffEventLoop(&form(), QStringLiteral("tarama.png"), [&](const std::atomic_bool &stop) {
@@ -387,6 +425,89 @@ void TestPdfOpening::durdurEndsALongReading()
     });
     QCOMPARE(quick.status, GraphPictureStatus::Loaded);
     QCOMPARE(quick.image.size(), QSize(3, 2));
+}
+
+void TestPdfOpening::durdurEndsThePageDrawer()
+{
+    // The page is drawn by a process of its own, which "Durdur" ends: it is gone long before
+    // the page could have been drawn, and nothing is said.
+    writePdf(QStringLiteral("tarama.pdf"), {slowPage()});
+    std::atomic<qint64> drawer{0};
+    watchPageDrawers([&drawer](qint64 pid) { drawer = pid; });
+    const auto unwatch = qScopeGuard([] { watchPageDrawers({}); });
+    const QImage before = controls().canvas->picture();
+    QTimer pressDurdur;
+    pressDurdurWhenShown(pressDurdur);
+
+    QVERIFY(!openGraphPicture(form(), QStringLiteral("tarama.pdf"), {}));
+
+    pressDurdur.stop();
+    QVERIFY(drawer.load() > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(processGone(drawer.load()), 5000);
+    QCOMPARE(platform().messages.size(), 0);
+    QCOMPARE(controls().canvas->picture(), before);
+    QCOMPARE(form().state().graphPath, std::string());
+}
+
+void TestPdfOpening::pageDrawerEndsAreTold_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<qint64>("memoryLimit");
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("killed from outside")
+        << int(SIGKILL) << qint64{0} << 72
+        << QStringLiteral("1. sayfayı çizen süreç beklenmedik biçimde sona erdi (sinyal 9); bu "
+                          "sayfa çizilmedi.");
+    QTest::newRow("crashed") << int(SIGSEGV) << qint64{0} << 72
+                             << QStringLiteral("sona erdi (sinyal 11); bu sayfa çizilmedi.");
+    QTest::newRow("processor time ran out")
+        << int(SIGXCPU) << qint64{0} << 72
+        << QStringLiteral("1. sayfanın çizimi 60 saniyelik işlemci süresini aştı; bu sayfa "
+                          "çizilmedi.");
+    // At 4000 dpi the page is 123 million pixels, 494 MB: more than the drawer may have. Poppler
+    // then gives a picture of one pixel, which is no page.
+    QTest::newRow("memory limit reached")
+        << 0 << qint64{300'000'000} << 4000
+        << QStringLiteral("1. sayfa çizilirken 286 MB bellek sınırına ulaşıldı; bu sayfa "
+                          "çizilmedi.");
+}
+
+void TestPdfOpening::pageDrawerEndsAreTold()
+{
+    QFETCH(int, signal);
+    QFETCH(qint64, memoryLimit);
+    QFETCH(int, dpi);
+    QFETCH(QString, reason);
+
+    writePdf(QStringLiteral("rapor.pdf"),
+             {testing::handPdfPage(200, 200, "0 G 0 0 m 200 200 l S")});
+    watchPageDrawers([signal](qint64 pid) {
+        if (signal != 0)
+            ::kill(pid_t(pid), signal);
+    });
+    if (memoryLimit > 0)
+        limitPageDrawerMemory(memoryLimit);
+    const auto restore = [] {
+        watchPageDrawers({});
+        limitPageDrawerMemory(std::nullopt);
+    };
+    const auto restoreAtEnd = qScopeGuard(restore);
+    const QImage before = controls().canvas->picture();
+
+    QVERIFY(!openGraphPicture(form(), QStringLiteral("rapor.pdf"), {std::nullopt, dpi}));
+
+    QCOMPARE(platform().messages.size(), 1);
+    const QString told = platform().messages.first().text;
+    QVERIFY2(told.contains(reason), qPrintable(told));
+    QVERIFY(told.contains(QStringLiteral("rapor.pdf")));
+    QCOMPARE(controls().canvas->picture(), before);
+
+    // The program goes on, and the next drawing of the page is whole.
+    restore();
+    QVERIFY(openGraphPicture(form(), QStringLiteral("rapor.pdf"), {std::nullopt, 72}));
+    QCOMPARE(controls().canvas->picture().size(), QSize(200, 200));
 }
 
 void TestPdfOpening::herKoseGivesOneRecordPerVertex()
