@@ -34,6 +34,26 @@ list(LENGTH MODULES count)
 if(NOT count EQUAL 2)
   message(FATAL_ERROR "expected the PDF and OCR modules in ${LIBDIR}/tarlen: ${MODULES}")
 endif()
+# The page drawer sits beside them, runs, and finds the PDF module there: asked to draw the one
+# page of a small PDF, it writes a picture.
+set(drawer "${PREFIX}/${LIBDIR}/tarlen/tarlen-page")
+set(pdf "${PREFIX}/drawer-test.pdf")
+set(drawn "${PREFIX}/drawer-test.page")
+file(WRITE "${pdf}" "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
+     "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
+     "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 72 36]>>endobj\n"
+     "trailer<</Root 1 0 R>>\n%%EOF\n")
+file(WRITE "${drawn}" "")
+execute_process(COMMAND sh -c "exec \"$0\" 1 72 1000000000 10 3<\"$1\" 4<>\"$2\""
+                        "${drawer}" "${pdf}" "${drawn}"
+                RESULT_VARIABLE status ERROR_VARIABLE err)
+file(SIZE "${drawn}" drawn_size)
+file(REMOVE "${pdf}" "${drawn}")
+# A header's page of 4096 bytes, then 72 × 36 pixels of four bytes.
+if(NOT status EQUAL 0 OR NOT drawn_size EQUAL 14464)
+  message(FATAL_ERROR "the installed page drawer gave status ${status} and ${drawn_size} bytes: ${err}")
+endif()
+
 string(REPLACE ";" "," MODULES "${MODULES}")
 set(PROGRAMS "${PREFIX}/bin/tarlen")
 include("${CMAKE_CURRENT_LIST_DIR}/check_start_libraries.cmake")

@@ -77,7 +77,8 @@ void limitSelf(const Asked &asked)
     const rlimit noCore{0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
     const rlimit memory{asked.memoryBytes, asked.memoryBytes};
-    setrlimit(RLIMIT_AS, &memory);
+    if (kAddressSpaceLimited)
+        setrlimit(RLIMIT_AS, &memory);
     const rlimit cpu{asked.cpuSeconds, asked.cpuSeconds + 1};
     setrlimit(RLIMIT_CPU, &cpu);
     std::signal(SIGABRT, abortedForMemory);

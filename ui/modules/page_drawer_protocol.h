@@ -14,6 +14,20 @@ inline constexpr int kPageDescriptor = 4;
 // A whole memory page in, so that the program maps the pixels where they lie.
 inline constexpr std::int64_t kPixelsOffset = 4096;
 
+// A build with the address sanitizer holds terabytes of address space for its shadow memory
+// from the start: there only the processor time is limited.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kAddressSpaceLimited = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kAddressSpaceLimited = false;
+#else
+inline constexpr bool kAddressSpaceLimited = true;
+#endif
+#else
+inline constexpr bool kAddressSpaceLimited = true;
+#endif
+
 inline constexpr char kMagic[4] = {'T', 'P', 'G', '1'};
 
 // The rows are 32-bit RGB, as QImage::Format_RGB32 holds them.

@@ -8,6 +8,7 @@
 #include "ui/handlers/main_window_controls.h"
 #include "ui/handlers/picture_reading.h"
 #include "ui/main/digitizer_window.h"
+#include "ui/modules/page_drawer_protocol.h"
 #include "ui/modules/separate_page_drawing.h"
 #include "ui/windows/extraction_window.h"
 #include "ui/windows/loading_window.h"
@@ -480,6 +481,8 @@ void TestPdfOpening::pageDrawerEndsAreTold()
     QFETCH(qint64, memoryLimit);
     QFETCH(int, dpi);
     QFETCH(QString, reason);
+    if (memoryLimit > 0 && !page_drawer::kAddressSpaceLimited)
+        QSKIP("a build with the address sanitizer limits no address space");
 
     writePdf(QStringLiteral("rapor.pdf"),
              {testing::handPdfPage(200, 200, "0 G 0 0 m 200 200 l S")});
