@@ -20,6 +20,7 @@
 #include "ui/handlers/graph_selection.h"
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"
+#include "ui/handlers/point_capture.h"
 #include "ui/handlers/point_recorder.h"
 #include "ui/handlers/position_readout.h"
 #include "ui/handlers/shown_pdf_page.h"
@@ -606,12 +607,8 @@ bool addPointBatch(MainWindow &form, const std::vector<QPointF> &pixels)
         texts.emplace_back(r.xText, r.yText);
         positions.push_back(at);
     }
-    const bool drawn = state.lineNumber >= 1 && state.lineNumber <= 6;
-    if (drawn && state.symbolSize == 0)
-        state.symbolSize = 1; // a marker of size 0 is drawn as 1, and the size kept as 1
-    const WorkMarkerStyle style{state.symbolKind, state.symbolSize, state.markerColor};
-    const IoStatus written =
-        form.links().recorder->recordBatch(state.lineNumber, positions, style, drawn, texts);
+    const IoStatus written = form.links().recorder->record(
+        state.lineNumber, positions, texts, markerStyleOfLine(state), PointsTaken::Added);
     if (!written) {
         platform.showMessage(parent, QStringLiteral("Dikkat!"),
                              QStringLiteral("Noktalar dosyaya yazılamadı, hiçbiri eklenmedi: "

@@ -72,12 +72,9 @@ void pressOnCanvas(MainWindow &form, float x, float y)
         !pointHasValues(form, &form.widget(), refused, readout))
         return;
 
-    const bool drawn = state.lineNumber >= 1 && state.lineNumber <= 6;
-    if (drawn && state.symbolSize == 0)
-        state.symbolSize = 1; // a marker of size 0 is drawn as 1, and the size kept as 1
-    const WorkMarkerStyle style{state.symbolKind, state.symbolSize, state.markerColor};
     const IoStatus written =
-        form.links().recorder->recordPress(state.lineNumber, {x, y}, style, drawn, xText, yText);
+        form.links().recorder->record(state.lineNumber, {{x, y}}, {{xText, yText}},
+                                      markerStyleOfLine(state), PointsTaken::Pressed);
     if (!written) {
         // The point is listed struck out, and the user learns at once that the file lacks it.
         form.platform().showMessage(
@@ -89,6 +86,13 @@ void pressOnCanvas(MainWindow &form, float x, float y)
 }
 
 } // namespace
+
+WorkMarkerStyle markerStyleOfLine(DigitizerState &state)
+{
+    if (PointRecorder::markedLine(state.lineNumber) && state.symbolSize == 0)
+        state.symbolSize = 1;
+    return WorkMarkerStyle{state.symbolKind, state.symbolSize, state.markerColor};
+}
 
 void setValuesListColor(MainWindow &form, const QColor &colour)
 {

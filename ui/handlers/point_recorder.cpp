@@ -95,66 +95,54 @@ void PointRecorder::strikeOut(const RecordedPoint &point)
     emit rowStruckOut(point.row);
 }
 
-IoStatus PointRecorder::recordPress(std::int16_t line, CanvasPoint at, const WorkMarkerStyle &style,
-                                    bool drawn, const std::string &xText, const std::string &yText)
+IoStatus PointRecorder::record(std::int16_t line, const std::vector<CanvasPoint> &positions,
+                               const std::vector<std::pair<std::string, std::string>> &texts,
+                               const WorkMarkerStyle &style, PointsTaken taken)
 {
-    RecordedPoint point{
-        .line = line, .inFile = false, .marked = drawn, .position = at, .style = style};
-    if (drawn)
-        drawMarkerOf(canvas_, point);
-    const AppendOutcome appended = appendPointsRecord(pointsFileName(line), xText, yText);
+    const std::size_t count = std::min(positions.size(), texts.size());
+    if (count == 0)
+        return IoStatus::success();
+    Batch added;
+    // A pressed point is one record written in one call; added points are a batch, noted first.
+    AppendOutcome appended = [&] {
+        if (taken == PointsTaken::Pressed)
+            return appendPointsRecord(pointsFileName(line), texts[0].first, texts[0].second);
+        added.batch = makePointBatch(pointsFileName(line), texts);
+        return appendPointBatch(added.batch, markersFile_ ? markersFile_() : std::string());
+    }();
     const IoStatus &written = appended.status;
     if (!appended.notice.empty())
         emit fileNotice(appended.notice);
-    point.inFile = bool(written);
     if (written)
         fileLengths_[line] = appended.length;
     else
         fileLengths_.erase(line);
-    const std::size_t firstRow = rows_.size();
-    addRow(point, xText, yText);
-    points_.push_back(point);
-    emit rowsAdded(firstRow);
-    emit pointsAppended(points_.size() - 1);
-    return written;
-}
-
-IoStatus PointRecorder::recordBatch(std::int16_t line, const std::vector<CanvasPoint> &positions,
-                                    const WorkMarkerStyle &style, bool drawn,
-                                    const std::vector<std::pair<std::string, std::string>> &texts)
-{
-    Batch added;
-    added.batch = makePointBatch(pointsFileName(line), texts);
-    AppendOutcome appended =
-        appendPointBatch(added.batch, markersFile_ ? markersFile_() : std::string());
-    const IoStatus &written = appended.status;
-    if (!appended.notice.empty())
-        emit fileNotice(appended.notice);
-    if (!written) {
-        fileLengths_.erase(line);
+    // Added points go in whole or not at all; a pressed one is listed even when its file lacks it.
+    if (!written && taken == PointsTaken::Added)
         return written;
-    }
-    fileLengths_[line] = appended.length;
+
     added.firstPoint = points_.size();
     added.marksBefore = canvas_.markCount();
     const std::size_t firstRow = rows_.size();
-    canvas_.holdMarkUpdates(positions.size() > 1);
-    for (std::size_t i = 0; i < positions.size() && i < texts.size(); ++i) {
+    const bool marked = markedLine(line);
+    canvas_.holdMarkUpdates(count > 1);
+    for (std::size_t i = 0; i < count; ++i) {
         RecordedPoint point{.line = line,
-                            .inFile = true,
-                            .marked = drawn,
+                            .inFile = bool(written),
+                            .marked = marked,
                             .position = positions[i],
                             .style = style};
-        if (drawn)
+        if (marked)
             drawMarkerOf(canvas_, point);
         addRow(point, texts[i].first, texts[i].second);
         points_.push_back(point);
     }
-    if (positions.size() > 1)
+    if (count > 1)
         canvas_.holdMarkUpdates(false);
-    batches_.push_back(std::move(added));
+    if (taken == PointsTaken::Added)
+        batches_.push_back(std::move(added));
     emit rowsAdded(firstRow);
-    emit pointsAppended(batches_.back().firstPoint);
+    emit pointsAppended(points_.size() - count);
     // The markers are in the work file now (or never will be): the note may go.
     if (appended.kept)
         appended.kept->release();
@@ -265,7 +253,7 @@ bool PointRecorder::restoreMore(std::size_t count)
             ++done;
             if (kept.state == WorkPointState::Deleted || at.record >= records.size())
                 continue;
-            const bool drawn = line >= 1 && line <= 6 && kept.state == WorkPointState::Marked;
+            const bool drawn = markedLine(line) && kept.state == WorkPointState::Marked;
             RecordedPoint point{.line = line,
                                 .inFile = true,
                                 .marked = drawn,

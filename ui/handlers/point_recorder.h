@@ -44,6 +44,9 @@ struct RecordedPoint {
     std::uint32_t row = 0; // its line in the values list
 };
 
+// How points came: by a press on the canvas, or added together by "Ekle".
+enum class PointsTaken { Pressed, Added };
+
 // What "Geri Al" made of the last batch.
 enum class BatchWithdrawal {
     Withdrawn,
@@ -79,14 +82,16 @@ public:
     // The points file of a line of the confirmed picture.
     std::string pointsFileName(std::int16_t line) const;
 
-    // A press on a started line: its marker drawn (when `drawn`), its record appended. A record
-    // that could not be written is listed struck out; the status says why.
-    IoStatus recordPress(std::int16_t line, CanvasPoint at, const WorkMarkerStyle &style,
-                         bool drawn, const std::string &xText, const std::string &yText);
-    // Points added in one step, all or nothing: nothing changes when the file cannot take them.
-    IoStatus recordBatch(std::int16_t line, const std::vector<CanvasPoint> &positions,
-                         const WorkMarkerStyle &style, bool drawn,
-                         const std::vector<std::pair<std::string, std::string>> &texts);
+    // Whether points of a line get a marker on the canvas: lines 1 to 6 only.
+    static bool markedLine(std::int16_t line) { return line >= 1 && line <= 6; }
+
+    // Points taken on a started line, each with its x and y texts, markers drawn on a marked
+    // line. A press takes one and records it even when its file refuses it: the point is then
+    // listed struck out. Points added by "Ekle" go in all or nothing: nothing changes when the
+    // file cannot take them. The status says why a write failed.
+    IoStatus record(std::int16_t line, const std::vector<CanvasPoint> &positions,
+                    const std::vector<std::pair<std::string, std::string>> &texts,
+                    const WorkMarkerStyle &style, PointsTaken taken);
     // Takes the last batch back whole, when nothing was recorded, deleted or started since.
     BatchWithdrawalOutcome withdrawLastBatch();
     // A new line: the batches before it can no longer be taken back.
