@@ -627,16 +627,16 @@ bool withdrawLastPointBatch(MainWindow &form)
     Platform &platform = form.platform();
     QWidget *parent = QApplication::activeWindow() ? QApplication::activeWindow() : &form.widget();
     PointRecorder &recorder = *form.links().recorder;
-    const BatchWithdrawalOutcome outcome = recorder.withdrawLastBatch();
+    const TakeBackOutcome outcome = recorder.takeBackLast();
     switch (outcome.result) {
-    case BatchWithdrawal::Withdrawn:
+    case TakeBackResult::TakenBack:
         return true;
-    case BatchWithdrawal::NoBatch:
+    case TakeBackResult::NothingAdded:
         platform.showMessage(parent, QStringLiteral("Otomatik Çıkarım"),
                              QStringLiteral("Geri alınacak eklenmiş nokta yok."),
                              MessageIcon::Information);
         return false;
-    case BatchWithdrawal::NotLast:
+    case TakeBackResult::Covered:
         platform.showMessage(parent, QStringLiteral("Otomatik Çıkarım"),
                              QStringLiteral("Son eklenen noktalar geri alınamaz: ardından başka "
                                             "bir nokta kaydedildi ya da silindi, ya da yeni bir "
@@ -645,7 +645,7 @@ bool withdrawLastPointBatch(MainWindow &form)
                                             "silebilirsiniz."),
                              MessageIcon::Information);
         return false;
-    case BatchWithdrawal::Failed:
+    case TakeBackResult::Failed:
         platform.showMessage(
             parent, QStringLiteral("Dikkat!"),
             QStringLiteral("Eklenen noktalar geri alınamadı: %1").arg(shownText(outcome.reason)),

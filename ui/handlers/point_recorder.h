@@ -3,11 +3,11 @@
 #include "core/calibration/digitizer_state.h"
 #include "core/files/delete_last.h"
 #include "core/files/io_status.h"
-#include "core/files/point_batch.h"
 #include "core/work/work_file_format.h"
 #include "ui/windows/values_rows.h"
 
 #include <QObject>
+#include <QUndoStack>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -19,6 +19,7 @@
 
 namespace tarlen {
 
+class AddedPoints;
 class GraphCanvas;
 
 // A marker style kept as its place in the table of the styles the run used: a point costs a
@@ -47,15 +48,15 @@ struct RecordedPoint {
 // How points came: by a press on the canvas, or added together by "Ekle".
 enum class PointsTaken { Pressed, Added };
 
-// What "Geri Al" made of the last batch.
-enum class BatchWithdrawal {
-    Withdrawn,
-    NoBatch, // nothing was added by "Ekle" on this line
-    NotLast, // points were taken, deleted or a line started after it
-    Failed,  // its file could not be cut back; the reason says why
+// What "Geri Al" made of the last change.
+enum class TakeBackResult {
+    TakenBack,
+    NothingAdded, // no points were added by "Ekle" since the picture or the markers were cleared
+    Covered,      // points were taken, deleted or a line started after the last ones added
+    Failed,       // their file could not be cut back; the reason says why
 };
-struct BatchWithdrawalOutcome {
-    BatchWithdrawal result = BatchWithdrawal::NoBatch;
+struct TakeBackOutcome {
+    TakeBackResult result = TakeBackResult::NothingAdded;
     std::string reason;
 };
 
@@ -92,9 +93,10 @@ public:
     IoStatus record(std::int16_t line, const std::vector<CanvasPoint> &positions,
                     const std::vector<std::pair<std::string, std::string>> &texts,
                     const WorkMarkerStyle &style, PointsTaken taken);
-    // Takes the last batch back whole, when nothing was recorded, deleted or started since.
-    BatchWithdrawalOutcome withdrawLastBatch();
-    // A new line: the batches before it can no longer be taken back.
+    // "Geri Al": takes the last change back when it can be taken back (points added by "Ekle",
+    // whole). Every change is a command on one undo stack, in the order they were made.
+    TakeBackOutcome takeBackLast();
+    // A new line: the changes before it can no longer be taken back.
     void startLine();
     // "Son Noktayı Sil" on the current points file: the last record this window holds in it
     // leaves the file; its marker and its values-list line stay, the line struck out. NoRecord
@@ -139,21 +141,17 @@ signals:
     void fileNotice(const std::string &notice);
 
 private:
+    friend class AddedPoints;
+    // Cuts added points out of their file and takes them away; nothing changes on a failure.
+    IoStatus takeBack(const AddedPoints &added);
     void addRow(RecordedPoint &point, const std::string &xText, const std::string &yText);
     void strikeOut(const RecordedPoint &point);
-
-    struct Batch {
-        std::size_t firstPoint = 0;
-        std::size_t marksBefore = 0;
-        PointBatch batch;
-        bool sealed = false; // a line was started after it
-    };
 
     GraphCanvas &canvas_;
     const DigitizerState &state_;
     std::vector<RecordedPoint> points_;
     ValuesRows rows_;
-    std::vector<Batch> batches_;
+    QUndoStack changes_;
     // A restore under way: the lines and how far it has come.
     struct Restore {
         std::vector<RestoredLine> lines;
