@@ -1,7 +1,7 @@
 #include "ui/handlers/values_list.h"
 
 #include "ui/handlers/main_window.h"
-#include "ui/handlers/point_recorder.h"
+#include "ui/session/point_recorder.h"
 #include "ui/windows/secondary_windows.h"
 #include "ui/windows/values_window.h"
 

@@ -1,10 +1,10 @@
-#include "ui/handlers/point_recorder.h"
+#include "ui/session/point_recorder.h"
 
 #include "core/files/point_batch.h"
 #include "core/files/points_file.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/canvas/marker_drawing.h"
-#include "ui/handlers/record_changes.h"
+#include "ui/session/record_changes.h"
 
 #include <algorithm>
 #include <array>

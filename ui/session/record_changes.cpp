@@ -1,6 +1,6 @@
-#include "ui/handlers/record_changes.h"
+#include "ui/session/record_changes.h"
 
-#include "ui/handlers/point_recorder.h"
+#include "ui/session/point_recorder.h"
 
 namespace tarlen {
 
