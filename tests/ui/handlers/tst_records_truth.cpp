@@ -115,6 +115,7 @@ private slots:
     void copyEqualsTheFilesAndARestartBringsTheSame();
     void takeBackAfterEachChange_data();
     void takeBackAfterEachChange();
+    void takeBackThatFailedChangesNothingAndCanBeTriedAgain();
     void anotherPictureStartsAnEmptyList();
     void hayirMovesThePointsFilesAside();
     void batchShowsANameThatIsNoUtf8Escaped();
@@ -259,6 +260,41 @@ void TestRecordsTruth::takeBackAfterEachChange()
     QCOMPARE(files.split(u'\n', Qt::SkipEmptyParts).size(), records);
     QCOMPARE(copiedValues(form()), files);
     QCOMPARE(int(form().controls().canvas->markCount()), marks);
+}
+
+// Another program wrote after the added points: "Geri Al" says so and changes nothing; once the
+// file ends with them again, the next "Geri Al" takes them back.
+void TestRecordsTruth::takeBackThatFailedChangesNothingAndCanBeTriedAgain()
+{
+    writePicture(kPicture);
+    QVERIFY(openGraphPicture(form(), kPicture));
+    calibrate(form());
+    runStep(form(), QStringLiteral("next"), 0);
+    runStep(form(), QStringLiteral("batch"), 1);
+    const QString file = QStringLiteral("grafik_1.txt");
+    const QByteArray added = fileBytes(file);
+    QFile outside(file);
+    QVERIFY(outside.open(QIODevice::Append));
+    outside.write("1,0  2,0\r\n");
+    outside.close();
+
+    QVERIFY(!withdrawLastPointBatch(form()));
+    QCOMPARE(platform().messages.size(), 1);
+    QCOMPARE(platform().messages.last().title, QStringLiteral("Dikkat!"));
+    QVERIFY(platform().messages.last().text.startsWith(
+        QStringLiteral("Eklenen noktalar geri alınamadı")));
+    QCOMPARE(fileBytes(file), added + "1,0  2,0\r\n");
+    QCOMPARE(valuesEntries(form()).size(), 3);
+    QCOMPARE(int(form().controls().canvas->markCount()), 3);
+
+    QVERIFY(outside.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    outside.write(added);
+    outside.close();
+    QVERIFY(withdrawLastPointBatch(form()));
+    QCOMPARE(platform().messages.size(), 1);
+    QCOMPARE(fileBytes(file), QByteArray());
+    QCOMPARE(copiedValues(form()), QString());
+    QCOMPARE(int(form().controls().canvas->markCount()), 0);
 }
 
 // The list belongs to the picture: rows of the previous one are neither shown nor copied.
