@@ -103,7 +103,7 @@ void setValuesListColor(MainWindow &form, const QColor &colour)
 void connectPointCapture(MainWindow &form)
 {
     auto *recorder = new PointRecorder(*form.controls().canvas, form.state(), &form.widget());
-    auto *values = new ValuesList(form, *recorder);
+    auto *values = new ValuesList(form.windows(), form.widget(), *recorder);
     form.links().recorder = recorder;
     form.links().valuesList = values;
     form.windows().registerFactory(SecondaryWindow::ValuesWindow,
