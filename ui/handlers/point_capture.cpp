@@ -8,10 +8,10 @@
 #include "ui/handlers/main_window.h"
 #include "ui/handlers/pattern_switch.h"
 #include "ui/handlers/position_readout.h"
-#include "ui/handlers/values_list.h"
 #include "ui/platform/file_name_bytes.h"
 #include "ui/platform/platform.h"
 #include "ui/session/point_recorder.h"
+#include "ui/session/values_list.h"
 #include "ui/windows/secondary_windows.h"
 #include "ui/windows/values_window.h"
 

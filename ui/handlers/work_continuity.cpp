@@ -15,11 +15,11 @@
 #include "ui/handlers/off_event_loop.h"
 #include "ui/handlers/plane_points.h"
 #include "ui/handlers/point_capture.h"
-#include "ui/handlers/values_list.h"
 #include "ui/platform/file_name_bytes.h"
 #include "ui/platform/platform.h"
 #include "ui/session/calibration_session.h"
 #include "ui/session/point_recorder.h"
+#include "ui/session/values_list.h"
 #include "ui/windows/secondary_windows.h"
 #include "ui/windows/values_window.h"
 

@@ -1,4 +1,4 @@
-#include "ui/handlers/values_list.h"
+#include "ui/session/values_list.h"
 
 #include "ui/session/point_recorder.h"
 #include "ui/windows/secondary_windows.h"
