@@ -18,6 +18,7 @@
 #include "ui/canvas/graph_canvas.h"
 #include "ui/handlers/graph_opening.h"
 #include "ui/handlers/main_window_controls.h"
+#include "ui/handlers/off_event_loop.h"
 #include "ui/main/digitizer_window.h"
 
 #include <QCoreApplication>
@@ -27,6 +28,7 @@
 #include <QFile>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -248,6 +250,16 @@ void runEventLoopFor(int milliseconds)
     loop.exec();
 }
 
+// Opens the picture and turns the event loop until what the window reads aside (a large work
+// file, its points) has come back.
+void openAndTakeUp(tarlen::DigitizerWindow &form)
+{
+    tarlen::openGraphPicture(form, QStringLiteral("bench.png"));
+    const QPointer<tarlen::AsideRun> aside = form.findChild<tarlen::AsideRun *>();
+    while (aside && aside->busy())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 // Opening a picture whose work file holds `count` points and answering "Evet", until the
 // window is painted with every marker and list line; then the first press after it. The memory
 // is what the resident set grew by from before the opening to the painted window, a point, and
@@ -279,7 +291,7 @@ void resumeWork(benchmark::State &run, int count)
         TurnWatch watch;
         watch.start();
         const double cpuBefore = processCpuSeconds();
-        tarlen::openGraphPicture(form, QStringLiteral("bench.png"));
+        openAndTakeUp(form);
         QCoreApplication::processEvents();
         run.SetIterationTime(double(watch.stop()) / 1e9);
         resumeCpu = processCpuSeconds() - cpuBefore;
@@ -339,7 +351,7 @@ void changeView(benchmark::State &run, int count, ViewChange change)
     form.resize(1024, 768);
     form.show();
     QCoreApplication::processEvents();
-    tarlen::openGraphPicture(form, QStringLiteral("bench.png"));
+    openAndTakeUp(form);
     runEventLoopFor(300);
     tarlen::GraphCanvas &canvas = *form.controls().canvas;
     const QPointF centre(canvas.contentsRect().center());

@@ -20,13 +20,14 @@
 #include "ui/handlers/graph_selection.h"
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"
-#include "ui/handlers/point_recorder.h"
+#include "ui/handlers/point_capture.h"
 #include "ui/handlers/position_readout.h"
 #include "ui/handlers/shown_pdf_page.h"
 #include "ui/handlers/window_placing.h"
 #include "ui/look/twips.h"
 #include "ui/platform/file_name_bytes.h"
 #include "ui/platform/platform.h"
+#include "ui/session/point_recorder.h"
 #include "ui/windows/extraction_window.h"
 #include "ui/windows/secondary_windows.h"
 #include "ui/windows/values_window.h"
@@ -606,12 +607,8 @@ bool addPointBatch(MainWindow &form, const std::vector<QPointF> &pixels)
         texts.emplace_back(r.xText, r.yText);
         positions.push_back(at);
     }
-    const bool drawn = state.lineNumber >= 1 && state.lineNumber <= 6;
-    if (drawn && state.symbolSize == 0)
-        state.symbolSize = 1; // a marker of size 0 is drawn as 1, and the size kept as 1
-    const WorkMarkerStyle style{state.symbolKind, state.symbolSize, state.markerColor};
-    const IoStatus written =
-        form.links().recorder->recordBatch(state.lineNumber, positions, style, drawn, texts);
+    const IoStatus written = form.links().recorder->record(
+        state.lineNumber, positions, texts, markerStyleOfLine(state), PointsTaken::Added);
     if (!written) {
         platform.showMessage(parent, QStringLiteral("Dikkat!"),
                              QStringLiteral("Noktalar dosyaya yazılamadı, hiçbiri eklenmedi: "
@@ -630,16 +627,16 @@ bool withdrawLastPointBatch(MainWindow &form)
     Platform &platform = form.platform();
     QWidget *parent = QApplication::activeWindow() ? QApplication::activeWindow() : &form.widget();
     PointRecorder &recorder = *form.links().recorder;
-    const BatchWithdrawalOutcome outcome = recorder.withdrawLastBatch();
+    const TakeBackOutcome outcome = recorder.takeBackLast();
     switch (outcome.result) {
-    case BatchWithdrawal::Withdrawn:
+    case TakeBackResult::TakenBack:
         return true;
-    case BatchWithdrawal::NoBatch:
+    case TakeBackResult::NothingAdded:
         platform.showMessage(parent, QStringLiteral("Otomatik Çıkarım"),
                              QStringLiteral("Geri alınacak eklenmiş nokta yok."),
                              MessageIcon::Information);
         return false;
-    case BatchWithdrawal::NotLast:
+    case TakeBackResult::Covered:
         platform.showMessage(parent, QStringLiteral("Otomatik Çıkarım"),
                              QStringLiteral("Son eklenen noktalar geri alınamaz: ardından başka "
                                             "bir nokta kaydedildi ya da silindi, ya da yeni bir "
@@ -648,7 +645,7 @@ bool withdrawLastPointBatch(MainWindow &form)
                                             "silebilirsiniz."),
                              MessageIcon::Information);
         return false;
-    case BatchWithdrawal::Failed:
+    case TakeBackResult::Failed:
         platform.showMessage(
             parent, QStringLiteral("Dikkat!"),
             QStringLiteral("Eklenen noktalar geri alınamadı: %1").arg(shownText(outcome.reason)),

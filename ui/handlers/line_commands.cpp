@@ -5,10 +5,10 @@
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"
 #include "ui/handlers/point_capture.h"
-#include "ui/handlers/point_recorder.h"
 #include "ui/platform/file_name_bytes.h"
 #include "ui/platform/platform.h"
 #include "ui/session/calibration_session.h"
+#include "ui/session/point_recorder.h"
 #include "ui/windows/values_window.h"
 
 #include <QCheckBox>

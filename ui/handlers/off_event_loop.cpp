@@ -2,7 +2,6 @@
 
 #include <QCursor>
 #include <QGuiApplication>
-#include <QTimer>
 
 namespace tarlen {
 
@@ -16,27 +15,33 @@ BusyWindow::~BusyWindow()
     QGuiApplication::restoreOverrideCursor();
 }
 
-void runInSteps(const std::function<bool()> &step)
+AsideRun::AsideRun(QObject *parent) : QObject(parent), thread_(this)
 {
-    if (step())
+    steps_.setInterval(0);
+    connect(&steps_, &QTimer::timeout, this, &AsideRun::nextStep);
+}
+
+void AsideRun::startSteps(std::function<bool()> step, std::function<void()> done)
+{
+    if (step()) {
+        done();
         return;
-    bool finished = false;
-    {
-        BusyWindow busy;
-        QEventLoop loop;
-        QTimer next;
-        next.setInterval(0);
-        QObject::connect(&next, &QTimer::timeout, &loop, [&] {
-            finished = step();
-            if (finished)
-                loop.quit();
-        });
-        next.start();
-        loop.exec();
     }
-    // The loop ended early only because the program is leaving: the rest is done at once.
-    while (!finished)
-        finished = step();
+    step_ = std::move(step);
+    stepsDone_ = std::move(done);
+    busy_.emplace();
+    steps_.start();
+}
+
+void AsideRun::nextStep()
+{
+    if (!step_())
+        return;
+    steps_.stop();
+    const std::function<void()> done = std::move(stepsDone_);
+    step_ = nullptr;
+    stepsDone_ = nullptr;
+    ended(done);
 }
 
 } // namespace tarlen

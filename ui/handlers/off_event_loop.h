@@ -1,13 +1,12 @@
 #pragma once
 
+#include "ui/handlers/background_run.h"
 #include "ui/handlers/input_hold.h"
 
-#include <QEventLoop>
-#include <QMetaObject>
+#include <QObject>
+#include <QTimer>
 #include <functional>
 #include <optional>
-#include <thread>
-#include <type_traits>
 #include <utility>
 
 namespace tarlen {
@@ -25,32 +24,57 @@ private:
     InputHold input_;
 };
 
-// Runs `work` on a worker thread and gives back its result, the event loop going on meanwhile
-// with the window busy; `large` false runs it at once where it stands (small work is not worth a
-// thread, and leaves the order of events as it was).
-template <typename Work> std::invoke_result_t<Work &> runOffEventLoop(bool large, Work work)
+// Long work of the run done aside, one piece at a time, without a loop of its own: the event
+// loop goes on and the piece's result comes back on it, with the window busy until then. Small
+// work is not worth a thread and runs where it stands, leaving the order of events as it was.
+class AsideRun : public QObject {
+    Q_OBJECT
+
+public:
+    explicit AsideRun(QObject *parent);
+
+    // Gives `work()`'s result to `done`: at once when `large` is false; otherwise `work` runs on
+    // a worker thread and `done` follows on the event loop.
+    template <typename Work, typename Done> void start(bool large, Work work, Done done);
+    // Calls `step` until it says it has finished, then `done`: the first call where it stands,
+    // the others from the event loop, so that the window answers between them.
+    void startSteps(std::function<bool()> step, std::function<void()> done);
+    bool busy() const { return busy_.has_value(); }
+
+signals:
+    // Nothing more runs aside: the window takes input again.
+    void idle();
+
+private:
+    // The piece's result has come: `done` runs with the window free, and may start another.
+    template <typename Done> void ended(Done &&done);
+    void nextStep();
+
+    BackgroundRun thread_;
+    QTimer steps_;
+    std::function<bool()> step_;
+    std::function<void()> stepsDone_;
+    std::optional<BusyWindow> busy_;
+};
+
+template <typename Work, typename Done> void AsideRun::start(bool large, Work work, Done done)
 {
-    if (!large)
-        return work();
-    std::optional<std::invoke_result_t<Work &>> result;
-    QEventLoop loop;
-    std::thread worker([&] {
-        result.emplace(work());
-        // Queued: the loop quits once it runs, even if the work ends before it starts.
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-    {
-        BusyWindow busy;
-        loop.exec();
+    if (!large) {
+        done(work());
+        return;
     }
-    // The loop also ends when the program is leaving; the work is waited for either way.
-    worker.join();
-    return std::move(*result);
+    busy_.emplace();
+    thread_.start(
+        [work = std::move(work)](const WorkHooks &, const std::atomic_bool &) { return work(); },
+        [this, done = std::move(done)](const auto &result) { ended([&] { done(result); }); });
 }
 
-// Calls `step` until it says it has finished: the first call where it stands, the others from
-// the event loop with the window busy, so that long work in short steps leaves the window
-// answering between them.
-void runInSteps(const std::function<bool()> &step);
+template <typename Done> void AsideRun::ended(Done &&done)
+{
+    busy_.reset();
+    done();
+    if (!busy_)
+        emit idle();
+}
 
 } // namespace tarlen

@@ -7,11 +7,11 @@
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"
 #include "ui/handlers/pattern_switch.h"
-#include "ui/handlers/point_recorder.h"
 #include "ui/handlers/position_readout.h"
-#include "ui/handlers/values_list.h"
 #include "ui/platform/file_name_bytes.h"
 #include "ui/platform/platform.h"
+#include "ui/session/point_recorder.h"
+#include "ui/session/values_list.h"
 #include "ui/windows/secondary_windows.h"
 #include "ui/windows/values_window.h"
 
@@ -72,12 +72,9 @@ void pressOnCanvas(MainWindow &form, float x, float y)
         !pointHasValues(form, &form.widget(), refused, readout))
         return;
 
-    const bool drawn = state.lineNumber >= 1 && state.lineNumber <= 6;
-    if (drawn && state.symbolSize == 0)
-        state.symbolSize = 1; // a marker of size 0 is drawn as 1, and the size kept as 1
-    const WorkMarkerStyle style{state.symbolKind, state.symbolSize, state.markerColor};
     const IoStatus written =
-        form.links().recorder->recordPress(state.lineNumber, {x, y}, style, drawn, xText, yText);
+        form.links().recorder->record(state.lineNumber, {{x, y}}, {{xText, yText}},
+                                      markerStyleOfLine(state), PointsTaken::Pressed);
     if (!written) {
         // The point is listed struck out, and the user learns at once that the file lacks it.
         form.platform().showMessage(
@@ -90,6 +87,13 @@ void pressOnCanvas(MainWindow &form, float x, float y)
 
 } // namespace
 
+WorkMarkerStyle markerStyleOfLine(DigitizerState &state)
+{
+    if (PointRecorder::markedLine(state.lineNumber) && state.symbolSize == 0)
+        state.symbolSize = 1;
+    return WorkMarkerStyle{state.symbolKind, state.symbolSize, state.markerColor};
+}
+
 void setValuesListColor(MainWindow &form, const QColor &colour)
 {
     if (ValuesList *values = form.links().valuesList)
@@ -99,7 +103,7 @@ void setValuesListColor(MainWindow &form, const QColor &colour)
 void connectPointCapture(MainWindow &form)
 {
     auto *recorder = new PointRecorder(*form.controls().canvas, form.state(), &form.widget());
-    auto *values = new ValuesList(form, *recorder);
+    auto *values = new ValuesList(form.windows(), form.widget(), *recorder);
     form.links().recorder = recorder;
     form.links().valuesList = values;
     form.windows().registerFactory(SecondaryWindow::ValuesWindow,

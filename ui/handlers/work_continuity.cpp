@@ -15,11 +15,11 @@
 #include "ui/handlers/off_event_loop.h"
 #include "ui/handlers/plane_points.h"
 #include "ui/handlers/point_capture.h"
-#include "ui/handlers/point_recorder.h"
-#include "ui/handlers/values_list.h"
 #include "ui/platform/file_name_bytes.h"
 #include "ui/platform/platform.h"
 #include "ui/session/calibration_session.h"
+#include "ui/session/point_recorder.h"
+#include "ui/session/values_list.h"
 #include "ui/windows/secondary_windows.h"
 #include "ui/windows/values_window.h"
 
@@ -50,7 +50,7 @@ constexpr std::size_t kRestoreStep = 10000;
 } // namespace
 
 WorkContinuity::WorkContinuity(MainWindow &form, PointRecorder &recorder)
-    : QObject(&form.widget()), form_(form), recorder_(recorder)
+    : QObject(&form.widget()), form_(form), recorder_(recorder), aside_(new AsideRun(this))
 {
     connect(&recorder, &PointRecorder::pointsAppended, this, &WorkContinuity::pointsAppended);
     connect(&recorder, &PointRecorder::pointsRearranged, this, &WorkContinuity::pointsRearranged);
@@ -271,11 +271,22 @@ void WorkContinuity::takeUp()
     // read the window may close: then nothing more is done here.
     const std::uint64_t opening = ++openings_;
     const std::optional<FileState> read = fileStateOf(path_);
-    WorkFileReading reading =
-        runOffEventLoop(read && read->length >= kReadAsideBytes,
-                        [this, &state] { return readWorkFile(path_, state.graphBaseName); });
-    if (opening != openings_)
-        return;
+    aside_->start(
+        read && read->length >= kReadAsideBytes,
+        [path = path_, baseName = state.graphBaseName] {
+            return std::make_shared<WorkFileReading>(readWorkFile(path, baseName));
+        },
+        [this, opening, read](const std::shared_ptr<WorkFileReading> &reading) {
+            if (opening == openings_)
+                workFileRead(*reading, read, opening);
+        });
+}
+
+void WorkContinuity::workFileRead(WorkFileReading &reading, std::optional<FileState> read,
+                                  std::uint64_t opening)
+{
+    const DigitizerState &state = form_.state();
+    const QString shownPath = QString::fromStdString(path_);
     // Without the lock another window on the picture cannot be known of: once there is work of
     // the picture, files it may be writing are never moved aside from here.
     const bool locked = lock_.ownership == WorkFileOwnership::Owned;
@@ -322,17 +333,28 @@ void WorkContinuity::takeUp()
 
     std::error_code sizeError;
     const std::uintmax_t pictureBytes = std::filesystem::file_size(picturePath_, sizeError);
-    const std::optional<std::string> digest =
-        runOffEventLoop(!sizeError && pictureBytes >= kDigestAsideBytes, [this] {
-            return fileDigest(picturePath_, static_cast<std::size_t>(kMaxGraphFileBytes));
+    auto work = std::make_shared<WorkFile>(std::move(*reading.work));
+    aside_->start(
+        !sizeError && pictureBytes >= kDigestAsideBytes,
+        [picture = picturePath_] {
+            return fileDigest(picture, static_cast<std::size_t>(kMaxGraphFileBytes));
+        },
+        [this, opening, read, work, locked](const std::optional<std::string> &digest) {
+            if (opening == openings_)
+                digestTaken(std::move(*work), read, digest, locked);
         });
-    if (opening != openings_)
-        return;
+}
+
+void WorkContinuity::digestTaken(WorkFile work, std::optional<FileState> read,
+                                 const std::optional<std::string> &digest, bool locked)
+{
+    const DigitizerState &state = form_.state();
+    const QString shownPath = QString::fromStdString(path_);
     if (!digest)
         return; // a picture whose bytes cannot be read again has no work to keep
     // Another page of the same PDF, or the PDF's page where a picture was worked on, is
     // another picture.
-    if (reading.work->pictureDigest != *digest || reading.work->pdfPage != state.graphPage) {
+    if (work.pictureDigest != *digest || work.pdfPage != state.graphPage) {
         const auto aside = locked ? moveWorkFileAside(path_) : std::nullopt;
         warn(aside ? QStringLiteral("\"%1\" aynı adlı başka bir resmin çalışma dosyası (resmin "
                                     "içeriği farklı). Eski dosya \"%2\" adıyla saklandı; yeni bir "
@@ -350,7 +372,7 @@ void WorkContinuity::takeUp()
         return;
     }
 
-    const WorkSummary summary = summarizeWork(*reading.work);
+    const WorkSummary summary = summarizeWork(work);
     const bool resume = form_.platform().askYesNo(
         &form_.widget(), QStringLiteral("Önceki çalışma"),
         QStringLiteral("Bu grafik için önceki çalışma bulundu (%1 çizgi, %2 nokta). Kaldığınız "
@@ -360,7 +382,7 @@ void WorkContinuity::takeUp()
     if (resume) {
         // The page is drawn again at the resolution the work was done at, so every position
         // means what it meant.
-        const int dpi = reading.work->pdfDpi;
+        const int dpi = work.pdfDpi;
         if (state.graphPage > 0 && dpi != state.graphDpi && !redrawGraphPage(form_, dpi)) {
             warn(QStringLiteral("Sayfa önceki çalışmanın çözünürlüğünde (%1 dpi) yeniden "
                                 "çizilemediği için önceki çalışma geri getirilmedi; \"%2\" "
@@ -369,7 +391,7 @@ void WorkContinuity::takeUp()
                      .arg(shownPath));
             return;
         }
-        restore(std::move(*reading.work), read);
+        restore(std::move(work), read);
         return;
     }
     if (!locked || !moveWorkFileAside(path_)) {
@@ -428,7 +450,16 @@ void WorkContinuity::restore(WorkFile work, std::optional<FileState> read)
         std::erase_if(line.points, [](const WorkPoint &point) {
             return point.state == WorkPointState::Deleted;
         });
-    const QString differences = restorePoints(*work_);
+    restorePoints(*work_,
+                  [this, read, linesKept = std::move(linesKept)](const QString &differences) {
+                      restored(read, linesKept, differences);
+                  });
+}
+
+void WorkContinuity::restored(std::optional<FileState> read, const std::vector<WorkLine> &linesKept,
+                              const QString &differences)
+{
+    const DigitizerState &state = form_.state();
     restoring_ = false;
     if (!work_)
         return; // the window closed while the points came back
@@ -455,7 +486,7 @@ void WorkContinuity::restore(WorkFile work, std::optional<FileState> read)
 // Brings back every line's points through the recorder, paired with the records of its points
 // file, and names the files whose records differ from the work file's points. Large files are
 // read on a worker thread and the points come back in steps, the window answering throughout.
-QString WorkContinuity::restorePoints(WorkFile &work)
+void WorkContinuity::restorePoints(const WorkFile &work, std::function<void(QString)> then)
 {
     std::vector<std::string> names;
     std::uint64_t bytes = 0;
@@ -466,29 +497,40 @@ QString WorkContinuity::restorePoints(WorkFile &work)
         if (!error)
             bytes += size;
     }
-    struct PointsFileRead {
-        bool readable = false;
-        std::optional<std::vector<FieldPair>> records;
-        std::uint64_t tooLarge = 0; // the size of a file past the limit, which is not read
-    };
-    std::vector<PointsFileRead> reads = runOffEventLoop(bytes >= kReadAsideBytes, [names] {
-        std::vector<PointsFileRead> found;
-        for (const std::string &name : names) {
-            // One byte past the limit tells a file that grew past it since it was measured.
-            const FileText file = readRegularFile(name, kMaxPointsFileBytes + 1);
-            if (file.status && file.text.size() > kMaxPointsFileBytes) {
-                std::error_code error;
-                const std::uintmax_t size = std::filesystem::file_size(name, error);
-                found.push_back({true, std::nullopt, error ? file.text.size() : size});
-                continue;
+    const std::uint64_t opening = openings_;
+    aside_->start(
+        bytes >= kReadAsideBytes,
+        [names] {
+            std::vector<PointsFileRead> found;
+            for (const std::string &name : names) {
+                // One byte past the limit tells a file that grew past it since it was measured.
+                const FileText file = readRegularFile(name, kMaxPointsFileBytes + 1);
+                if (file.status && file.text.size() > kMaxPointsFileBytes) {
+                    std::error_code error;
+                    const std::uintmax_t size = std::filesystem::file_size(name, error);
+                    found.push_back({true, std::nullopt, error ? file.text.size() : size});
+                    continue;
+                }
+                found.push_back(
+                    {bool(file.status),
+                     file.status ? parsePointsRecords(recordedPart(file.text)) : std::nullopt, 0});
             }
-            found.push_back(
-                {bool(file.status),
-                 file.status ? parsePointsRecords(recordedPart(file.text)) : std::nullopt, 0});
-        }
-        return found;
-    });
+            return std::make_shared<std::vector<PointsFileRead>>(std::move(found));
+        },
+        [this, opening, names,
+         then = std::move(then)](const std::shared_ptr<std::vector<PointsFileRead>> &reads) {
+            if (opening != openings_ || !work_) {
+                then({}); // the window closed while the files were read
+                return;
+            }
+            pointsFilesRead(*work_, names, *reads, then);
+        });
+}
 
+void WorkContinuity::pointsFilesRead(WorkFile &work, const std::vector<std::string> &names,
+                                     std::vector<PointsFileRead> &reads,
+                                     const std::function<void(QString)> &then)
+{
     QStringList differences;
     std::vector<RestoredLine> lines;
     lines.reserve(work.lines.size());
@@ -522,14 +564,15 @@ QString WorkContinuity::restorePoints(WorkFile &work)
     // The recorder says when all are back (pointsRearranged), and the work file's lines are made
     // again from what it then holds.
     recorder_.startRestore(std::move(lines));
-    runInSteps([this] {
-        if (!work_) {
-            recorder_.stopRestore();
-            return true;
-        }
-        return recorder_.restoreMore(kRestoreStep);
-    });
-    return differences.join(u'\n');
+    aside_->startSteps(
+        [this] {
+            if (!work_) {
+                recorder_.stopRestore();
+                return true;
+            }
+            return recorder_.restoreMore(kRestoreStep);
+        },
+        [then, differences = differences.join(u'\n')] { then(differences); });
 }
 
 // The points files of the picture (its name, "_", a line number, ".txt") go aside under free

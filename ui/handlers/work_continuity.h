@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/files/delete_last.h"
 #include "core/work/work_file_format.h"
 #include "core/work/work_file_lock.h"
 #include "core/work/work_file_storage.h"
@@ -8,11 +9,14 @@
 #include <QObject>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tarlen {
 
+class AsideRun;
 class MainWindow;
 class PointRecorder;
 struct RecordedPoint;
@@ -59,13 +63,30 @@ private:
     void saveWork(std::optional<AddedPoints> added);
     std::string headerText();
     void startFresh(const std::string &pictureName, const std::string &digest);
+    // Taking up a work file goes in pieces, each after what its large files needed read aside.
+    void workFileRead(WorkFileReading &reading, std::optional<FileState> read,
+                      std::uint64_t opening);
+    void digestTaken(WorkFile work, std::optional<FileState> read,
+                     const std::optional<std::string> &digest, bool locked);
     void restore(WorkFile work, std::optional<FileState> read);
-    QString restorePoints(WorkFile &work);
+    // Brings the points back, then gives `then` the names of the points files that differ.
+    void restorePoints(const WorkFile &work, std::function<void(QString)> then);
+    struct PointsFileRead {
+        bool readable = false;
+        std::optional<std::vector<FieldPair>> records;
+        std::uint64_t tooLarge = 0; // the size of a file past the limit, which is not read
+    };
+    void pointsFilesRead(WorkFile &work, const std::vector<std::string> &names,
+                         std::vector<PointsFileRead> &reads,
+                         const std::function<void(QString)> &then);
+    void restored(std::optional<FileState> read, const std::vector<WorkLine> &linesKept,
+                  const QString &differences);
     void movePointsFilesAside();
     void warn(const QString &text, MessageIcon icon = MessageIcon::Exclamation);
 
     MainWindow &form_;
     PointRecorder &recorder_;
+    AsideRun *aside_;              // the large files' reads and the points brought back in steps
     std::optional<WorkFile> work_; // none: no confirmed picture file to keep work for
     bool begun_ = false;
     bool paused_ = false;

@@ -5,8 +5,8 @@
 #include "tests/support/sample_calibration.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/handlers/main_window_controls.h"
-#include "ui/handlers/point_recorder.h"
 #include "ui/main/digitizer_window.h"
+#include "ui/session/point_recorder.h"
 #include "ui/windows/extraction_window.h"
 #include "ui/windows/secondary_windows.h"
 

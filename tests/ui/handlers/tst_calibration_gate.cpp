@@ -6,8 +6,8 @@
 #include "ui/handlers/automatic_extraction.h"
 #include "ui/handlers/graph_opening.h"
 #include "ui/handlers/main_window_controls.h"
-#include "ui/handlers/point_recorder.h"
 #include "ui/main/digitizer_window.h"
+#include "ui/session/point_recorder.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -5,10 +5,10 @@
 #include "ui/canvas/graph_canvas.h"
 #include "ui/graphfile/graph_chooser_window.h"
 #include "ui/handlers/graph_opening.h"
-#include "ui/handlers/point_recorder.h"
 #include "ui/main/command_line.h"
 #include "ui/main/digitizer_window.h"
 #include "ui/platform/file_name_bytes.h"
+#include "ui/session/point_recorder.h"
 #include "ui/windows/values_window.h"
 
 #include <QAbstractItemView>

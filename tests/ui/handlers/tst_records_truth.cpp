@@ -113,6 +113,9 @@ public:
 private slots:
     void copyEqualsTheFilesAndARestartBringsTheSame_data();
     void copyEqualsTheFilesAndARestartBringsTheSame();
+    void takeBackAfterEachChange_data();
+    void takeBackAfterEachChange();
+    void takeBackThatFailedChangesNothingAndCanBeTriedAgain();
     void anotherPictureStartsAnEmptyList();
     void hayirMovesThePointsFilesAside();
     void batchShowsANameThatIsNoUtf8Escaped();
@@ -141,6 +144,8 @@ void TestRecordsTruth::copyEqualsTheFilesAndARestartBringsTheSame_data()
         {"next batch clear press delete", "next - - - -"},
         {"next press next batch delete next press", "next press next shortbatch - next press"},
         {"next batch press delete delete", "next shortbatch - - -"},
+        {"next press batch undo delete", "next - - - -"},
+        {"next batch clear batch undo undo", ""},
     };
     for (const auto &[steps, marks] : sequences)
         QTest::newRow(steps) << QString::fromLatin1(steps) << QString::fromLatin1(marks);
@@ -193,6 +198,103 @@ void TestRecordsTruth::copyEqualsTheFilesAndARestartBringsTheSame()
         marks = shown.controls().canvas->drawingLayer();
     }
     QCOMPARE(again.controls().canvas->drawingLayer(), marks);
+}
+
+void TestRecordsTruth::takeBackAfterEachChange_data()
+{
+    QTest::addColumn<QString>("steps");
+    // The start of what the last "Geri Al" said; nothing said when it took points back.
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<int>("records"); // in the files of lines 1 to 4
+    QTest::addColumn<int>("marks");   // on the canvas
+    const QString nothing = QStringLiteral("Geri alınacak eklenmiş nokta yok.");
+    const QString covered = QStringLiteral("Son eklenen noktalar geri alınamaz");
+    const struct {
+        const char *steps;
+        QString said;
+        int records;
+        int marks;
+    } rows[] = {
+        {"next batch undo", {}, 0, 0},
+        {"next batch batch undo undo", {}, 0, 0},
+        {"next press undo", nothing, 1, 1},
+        {"next batch press undo", covered, 4, 4},
+        {"next batch delete undo", covered, 2, 3},
+        {"next batch next undo", covered, 3, 3},
+        {"next batch next batch undo undo", covered, 3, 3},
+        {"next batch clear undo", nothing, 3, 0},
+        {"next batch clear batch undo undo", nothing, 3, 0},
+        {"next batch clear press undo", nothing, 4, 1},
+        // The file is as long as before the points were added: the press's record can go.
+        {"next press batch undo delete", {}, 0, 1},
+    };
+    for (const auto &row : rows)
+        QTest::newRow(row.steps) << QString::fromLatin1(row.steps) << row.said << row.records
+                                 << row.marks;
+}
+
+// "Geri Al" takes back only the points "Ekle" added last, whole; after any other change it
+// says why not and changes nothing. The files, the list and the markers agree either way.
+void TestRecordsTruth::takeBackAfterEachChange()
+{
+    QFETCH(QString, steps);
+    QFETCH(QString, said);
+    QFETCH(int, records);
+    QFETCH(int, marks);
+    writePicture(kPicture);
+    QVERIFY(openGraphPicture(form(), kPicture));
+    calibrate(form());
+    int n = 0;
+    for (const QString &step : steps.split(u' ')) {
+        runStep(form(), step, n++);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    const auto &messages = platform().messages;
+    const QString last = messages.isEmpty() ? QString() : messages.last().text;
+    if (said.isEmpty())
+        QVERIFY2(messages.isEmpty(), qPrintable(last));
+    else
+        QVERIFY2(last.startsWith(said), qPrintable(last));
+    const QString files = recordsOfFiles(pointsFiles());
+    QCOMPARE(files.split(u'\n', Qt::SkipEmptyParts).size(), records);
+    QCOMPARE(copiedValues(form()), files);
+    QCOMPARE(int(form().controls().canvas->markCount()), marks);
+}
+
+// Another program wrote after the added points: "Geri Al" says so and changes nothing; once the
+// file ends with them again, the next "Geri Al" takes them back.
+void TestRecordsTruth::takeBackThatFailedChangesNothingAndCanBeTriedAgain()
+{
+    writePicture(kPicture);
+    QVERIFY(openGraphPicture(form(), kPicture));
+    calibrate(form());
+    runStep(form(), QStringLiteral("next"), 0);
+    runStep(form(), QStringLiteral("batch"), 1);
+    const QString file = QStringLiteral("grafik_1.txt");
+    const QByteArray added = fileBytes(file);
+    QFile outside(file);
+    QVERIFY(outside.open(QIODevice::Append));
+    outside.write("1,0  2,0\r\n");
+    outside.close();
+
+    QVERIFY(!withdrawLastPointBatch(form()));
+    QCOMPARE(platform().messages.size(), 1);
+    QCOMPARE(platform().messages.last().title, QStringLiteral("Dikkat!"));
+    QVERIFY(platform().messages.last().text.startsWith(
+        QStringLiteral("Eklenen noktalar geri alınamadı")));
+    QCOMPARE(fileBytes(file), added + "1,0  2,0\r\n");
+    QCOMPARE(valuesEntries(form()).size(), 3);
+    QCOMPARE(int(form().controls().canvas->markCount()), 3);
+
+    QVERIFY(outside.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    outside.write(added);
+    outside.close();
+    QVERIFY(withdrawLastPointBatch(form()));
+    QCOMPARE(platform().messages.size(), 1);
+    QCOMPARE(fileBytes(file), QByteArray());
+    QCOMPARE(copiedValues(form()), QString());
+    QCOMPARE(int(form().controls().canvas->markCount()), 0);
 }
 
 // The list belongs to the picture: rows of the previous one are neither shown nor copied.

@@ -7,6 +7,7 @@
 #include "ui/handlers/automatic_extraction.h"
 #include "ui/handlers/graph_opening.h"
 #include "ui/handlers/main_window_controls.h"
+#include "ui/handlers/off_event_loop.h"
 #include "ui/main/digitizer_window.h"
 
 #include <QAbstractItemView>
@@ -17,6 +18,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -141,6 +143,13 @@ std::optional<WorkFile> workOf(const QByteArray &bytes)
     return parseWorkFile(bytes.toStdString()).work;
 }
 
+// Turns the event loop until the window has read what it read aside (or is gone).
+bool waitForTheReadsAside(DigitizerWindow &form)
+{
+    const QPointer<AsideRun> aside = form.findChild<AsideRun *>();
+    return QTest::qWaitFor([&] { return !aside || !aside->busy(); }, 600000);
+}
+
 // A work file of `count` points on line 1 of the picture, calibrated as the sample graph, and
 // its points file, written as the program writes them.
 void writeLargeWork(int count)
@@ -195,6 +204,8 @@ private slots:
     void secondWindowOnThePictureLeavesTheWorkFileToTheFirst();
     void largeResumeAnswersAndHoldsInputUntilDone_data();
     void largeResumeAnswersAndHoldsInputUntilDone();
+    void windowClosedWhileReadingAsideTakesNothingUp_data();
+    void windowClosedWhileReadingAsideTakesNothingUp();
     void withoutALockNoWindowMovesFilesAside_data();
     void withoutALockNoWindowMovesFilesAside();
     void pointsFileEndingWithoutLineEndIsListedAsItIsKept_data();
@@ -517,6 +528,11 @@ void TestWorkContinuity::largeResumeAnswersAndHoldsInputUntilDone()
     });
     turns.start();
     QVERIFY(openGraphPicture(form(), kPicture));
+    // The opening comes back at once, the reading still going on aside: the points come back
+    // while the window's own event loop turns, never in a loop of their own.
+    QVERIFY(form().findChild<AsideRun *>()->busy());
+    QVERIFY(testing::valuesEntries(form()).size() < kPoints);
+    QVERIFY(waitForTheReadsAside(form()));
     turns.stop();
 
     QVERIFY(turnsPartway > (closedPartway ? 0 : 1));
@@ -531,6 +547,7 @@ void TestWorkContinuity::largeResumeAnswersAndHoldsInputUntilDone()
         next = std::make_unique<DigitizerWindow>(platform());
         next->startUp();
         QVERIFY(openGraphPicture(*next, kPicture));
+        QVERIFY(waitForTheReadsAside(*next));
         resumed = next.get();
     }
     QCOMPARE(testing::valuesEntries(*resumed).size(), kPoints);
@@ -541,6 +558,49 @@ void TestWorkContinuity::largeResumeAnswersAndHoldsInputUntilDone()
     testing::pressAt(*resumed, 3000, 2000);
     QCOMPARE(testing::fileBytes(QStringLiteral("grafik_1.txt")).count('\n'), kPoints + 1);
     QCOMPARE(testing::valuesEntries(*resumed).size(), kPoints + 1);
+}
+
+void TestWorkContinuity::windowClosedWhileReadingAsideTakesNothingUp_data()
+{
+    QTest::addColumn<bool>("afterTheQuestion");
+    QTest::newRow("while the work file is read") << false;
+    QTest::newRow("while the points files are read, after Evet") << true;
+}
+
+// A window closed while large files are still read aside brings nothing back, writes nothing
+// and frees the pointer once the read is over; the next window brings every point back.
+void TestWorkContinuity::windowClosedWhileReadingAsideTakesNothingUp()
+{
+    QFETCH(bool, afterTheQuestion);
+    constexpr int kPoints = 100000;
+    writePicture();
+    writeLargeWork(kPoints);
+    const QByteArray work = testing::fileBytes(kWork);
+    const QByteArray records = testing::fileBytes(QStringLiteral("grafik_1.txt"));
+
+    // The first turn of the event loop after "Evet" finds the points files being read.
+    if (afterTheQuestion)
+        platform().whileMessageOpen = [this] {
+            QTimer::singleShot(0, &form(), [this] { form().close(); });
+        };
+    QVERIFY(openGraphPicture(form(), kPicture));
+    QVERIFY(form().findChild<AsideRun *>()->busy());
+    if (!afterTheQuestion)
+        form().close();
+    QVERIFY(waitForTheReadsAside(form()));
+    platform().whileMessageOpen = nullptr;
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QCOMPARE(platform().questions.size(), afterTheQuestion ? 1 : 0);
+    QVERIFY(platform().messages.isEmpty());
+    QVERIFY(testing::valuesEntries(form()).isEmpty());
+    QCOMPARE(testing::fileBytes(kWork), work);
+    QCOMPARE(testing::fileBytes(QStringLiteral("grafik_1.txt")), records);
+
+    DigitizerWindow next(platform());
+    next.startUp();
+    QVERIFY(openGraphPicture(next, kPicture));
+    QVERIFY(waitForTheReadsAside(next));
+    QCOMPARE(testing::valuesEntries(next).size(), kPoints);
 }
 
 QTEST_MAIN(TestWorkContinuity)

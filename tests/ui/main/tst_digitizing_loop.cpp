@@ -1,8 +1,8 @@
 #include "tests/support/main_window_test.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/handlers/main_window_controls.h"
-#include "ui/handlers/point_recorder.h"
 #include "ui/main/digitizer_window.h"
+#include "ui/session/point_recorder.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>

@@ -1,8 +1,10 @@
-#include "ui/handlers/point_recorder.h"
+#include "ui/session/point_recorder.h"
 
+#include "core/files/point_batch.h"
 #include "core/files/points_file.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/canvas/marker_drawing.h"
+#include "ui/session/record_changes.h"
 
 #include <algorithm>
 #include <array>
@@ -70,7 +72,7 @@ void PointRecorder::startPicture()
     stopRestore();
     points_.clear();
     rows_.clear();
-    batches_.clear();
+    changes_.clear();
     fileLengths_.clear();
     emit rowsCleared();
     emit pointsRearranged();
@@ -95,99 +97,108 @@ void PointRecorder::strikeOut(const RecordedPoint &point)
     emit rowStruckOut(point.row);
 }
 
-IoStatus PointRecorder::recordPress(std::int16_t line, CanvasPoint at, const WorkMarkerStyle &style,
-                                    bool drawn, const std::string &xText, const std::string &yText)
+IoStatus PointRecorder::record(std::int16_t line, const std::vector<CanvasPoint> &positions,
+                               const std::vector<std::pair<std::string, std::string>> &texts,
+                               const WorkMarkerStyle &style, PointsTaken taken)
 {
-    RecordedPoint point{
-        .line = line, .inFile = false, .marked = drawn, .position = at, .style = style};
-    if (drawn)
-        drawMarkerOf(canvas_, point);
-    const AppendOutcome appended = appendPointsRecord(pointsFileName(line), xText, yText);
+    const std::size_t count = std::min(positions.size(), texts.size());
+    if (count == 0)
+        return IoStatus::success();
+    PointBatch batch;
+    // A pressed point is one record written in one call; added points are a batch, noted first.
+    AppendOutcome appended = [&] {
+        if (taken == PointsTaken::Pressed)
+            return appendPointsRecord(pointsFileName(line), texts[0].first, texts[0].second);
+        batch = makePointBatch(pointsFileName(line), texts);
+        return appendPointBatch(batch, markersFile_ ? markersFile_() : std::string());
+    }();
     const IoStatus &written = appended.status;
     if (!appended.notice.empty())
         emit fileNotice(appended.notice);
-    point.inFile = bool(written);
     if (written)
         fileLengths_[line] = appended.length;
     else
         fileLengths_.erase(line);
-    const std::size_t firstRow = rows_.size();
-    addRow(point, xText, yText);
-    points_.push_back(point);
-    emit rowsAdded(firstRow);
-    emit pointsAppended(points_.size() - 1);
-    return written;
-}
-
-IoStatus PointRecorder::recordBatch(std::int16_t line, const std::vector<CanvasPoint> &positions,
-                                    const WorkMarkerStyle &style, bool drawn,
-                                    const std::vector<std::pair<std::string, std::string>> &texts)
-{
-    Batch added;
-    added.batch = makePointBatch(pointsFileName(line), texts);
-    AppendOutcome appended =
-        appendPointBatch(added.batch, markersFile_ ? markersFile_() : std::string());
-    const IoStatus &written = appended.status;
-    if (!appended.notice.empty())
-        emit fileNotice(appended.notice);
-    if (!written) {
-        fileLengths_.erase(line);
+    // Added points go in whole or not at all; a pressed one is listed even when its file lacks it.
+    if (!written && taken == PointsTaken::Added)
         return written;
-    }
-    fileLengths_[line] = appended.length;
-    added.firstPoint = points_.size();
-    added.marksBefore = canvas_.markCount();
+
+    const std::size_t firstPoint = points_.size();
+    const std::size_t marksBefore = canvas_.markCount();
     const std::size_t firstRow = rows_.size();
-    canvas_.holdMarkUpdates(positions.size() > 1);
-    for (std::size_t i = 0; i < positions.size() && i < texts.size(); ++i) {
+    const bool marked = markedLine(line);
+    canvas_.holdMarkUpdates(count > 1);
+    for (std::size_t i = 0; i < count; ++i) {
         RecordedPoint point{.line = line,
-                            .inFile = true,
-                            .marked = drawn,
+                            .inFile = bool(written),
+                            .marked = marked,
                             .position = positions[i],
                             .style = style};
-        if (drawn)
+        if (marked)
             drawMarkerOf(canvas_, point);
         addRow(point, texts[i].first, texts[i].second);
         points_.push_back(point);
     }
-    if (positions.size() > 1)
+    if (count > 1)
         canvas_.holdMarkUpdates(false);
-    batches_.push_back(std::move(added));
+    switch (taken) {
+    case PointsTaken::Pressed:
+        changes_.push(new RecordChange(RecordChangeKind::Pressed));
+        break;
+    case PointsTaken::Added: {
+        const std::uint64_t lengthBefore = appended.length - batch.bytes.size();
+        changes_.push(
+            new AddedPoints(*this, std::move(batch), firstPoint, marksBefore, line, lengthBefore));
+        break;
+    }
+    }
     emit rowsAdded(firstRow);
-    emit pointsAppended(batches_.back().firstPoint);
+    emit pointsAppended(points_.size() - count);
     // The markers are in the work file now (or never will be): the note may go.
     if (appended.kept)
         appended.kept->release();
     return written;
 }
 
-BatchWithdrawalOutcome PointRecorder::withdrawLastBatch()
+TakeBackOutcome PointRecorder::takeBackLast()
 {
-    if (batches_.empty())
-        return {BatchWithdrawal::NoBatch, {}};
-    const Batch &last = batches_.back();
-    const bool untouched =
-        !last.sealed && last.firstPoint + last.batch.records == points_.size() &&
-        std::all_of(points_.begin() + static_cast<std::ptrdiff_t>(last.firstPoint), points_.end(),
-                    [](const RecordedPoint &point) { return point.inFile; });
-    if (!untouched)
-        return {BatchWithdrawal::NotLast, {}};
-    const IoStatus taken = withdrawPointBatch(last.batch);
+    const int top = changes_.index();
+    if (top == 0)
+        return {TakeBackResult::NothingAdded, {}};
+    const auto *last = static_cast<const RecordChange *>(changes_.command(top - 1));
+    if (!last->canTakeBack()) {
+        // Changes that cannot be taken back are kept as one: added points lie right under it.
+        const bool covers =
+            last->kind() != RecordChangeKind::MarkersCleared && top >= 2 &&
+            static_cast<const RecordChange *>(changes_.command(top - 2))->canTakeBack();
+        return {covers ? TakeBackResult::Covered : TakeBackResult::NothingAdded, {}};
+    }
+    changes_.undo();
+    const IoStatus &taken = static_cast<const AddedPoints *>(last)->takenBack();
+    if (taken)
+        return {TakeBackResult::TakenBack, {}};
+    // Nothing changed: the stack steps over the points again, so that they can be tried again.
+    changes_.redo();
+    return {TakeBackResult::Failed, taken.reason()};
+}
+
+IoStatus PointRecorder::takeBack(const AddedPoints &added)
+{
+    IoStatus taken = withdrawPointBatch(added.batch());
     if (!taken)
-        return {BatchWithdrawal::Failed, taken.reason()};
-    canvas_.removeMarksFrom(last.marksBefore);
-    for (std::size_t i = last.firstPoint; i < points_.size(); ++i)
+        return taken;
+    fileLengths_[added.line()] = added.lengthBefore();
+    canvas_.removeMarksFrom(added.marksBefore());
+    for (std::size_t i = added.firstPoint(); i < points_.size(); ++i)
         strikeOut(points_[i]);
-    points_.resize(last.firstPoint);
-    batches_.pop_back();
+    points_.resize(added.firstPoint());
     emit pointsRearranged();
-    return {BatchWithdrawal::Withdrawn, {}};
+    return taken;
 }
 
 void PointRecorder::startLine()
 {
-    for (Batch &batch : batches_)
-        batch.sealed = true;
+    changes_.push(new RecordChange(RecordChangeKind::LineStarted));
 }
 
 DeleteLastOutcome PointRecorder::deleteLast(const std::string &pointsFile)
@@ -210,6 +221,7 @@ DeleteLastOutcome PointRecorder::deleteLast(const std::string &pointsFile)
         fileLengths_[last->line] = outcome.length;
         last->inFile = false;
         strikeOut(*last);
+        changes_.push(new RecordChange(RecordChangeKind::DeletedLast));
         emit pointsRearranged();
         break;
     case DeleteLastResult::NoRecord:
@@ -226,7 +238,7 @@ void PointRecorder::markersCleared()
         point.marked = false;
     // A point whose record had gone was kept only for its marker.
     std::erase_if(points_, [](const RecordedPoint &point) { return !point.inFile; });
-    batches_.clear();
+    changes_.push(new RecordChange(RecordChangeKind::MarkersCleared));
     emit pointsRearranged();
 }
 
@@ -265,7 +277,7 @@ bool PointRecorder::restoreMore(std::size_t count)
             ++done;
             if (kept.state == WorkPointState::Deleted || at.record >= records.size())
                 continue;
-            const bool drawn = line >= 1 && line <= 6 && kept.state == WorkPointState::Marked;
+            const bool drawn = markedLine(line) && kept.state == WorkPointState::Marked;
             RecordedPoint point{.line = line,
                                 .inFile = true,
                                 .marked = drawn,

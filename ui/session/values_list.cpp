@@ -1,7 +1,6 @@
-#include "ui/handlers/values_list.h"
+#include "ui/session/values_list.h"
 
-#include "ui/handlers/main_window.h"
-#include "ui/handlers/point_recorder.h"
+#include "ui/session/point_recorder.h"
 #include "ui/windows/secondary_windows.h"
 #include "ui/windows/values_window.h"
 
@@ -9,8 +8,9 @@
 
 namespace tarlen {
 
-ValuesList::ValuesList(MainWindow &form, const PointRecorder &recorder)
-    : QObject(&form.widget()), form_(form), recorder_(recorder)
+ValuesList::ValuesList(SecondaryWindows &windows, QWidget &mainWindow,
+                       const PointRecorder &recorder)
+    : QObject(&mainWindow), windows_(windows), mainWindow_(mainWindow), recorder_(recorder)
 {
     connect(&recorder, &PointRecorder::rowsAdded, this, &ValuesList::rowsAdded);
     connect(&recorder, &PointRecorder::rowStruckOut, this, &ValuesList::rowStruckOut);
@@ -30,7 +30,7 @@ std::unique_ptr<QWidget> ValuesList::createWindow()
 
 ValuesWindow *ValuesList::loaded() const
 {
-    return qobject_cast<ValuesWindow *>(form_.windows().loaded(SecondaryWindow::ValuesWindow));
+    return qobject_cast<ValuesWindow *>(windows_.loaded(SecondaryWindow::ValuesWindow));
 }
 
 bool ValuesList::eventFilter(QObject *watched, QEvent *event)
@@ -39,7 +39,7 @@ bool ValuesList::eventFilter(QObject *watched, QEvent *event)
         // Some platforms activate every window they map, whatever it asks for; the keyboard
         // goes back to the main window.
         handBackFrom_ = nullptr;
-        form_.widget().activateWindow();
+        mainWindow_.activateWindow();
     } else if (watched == handBackFrom_ && event->type() == QEvent::Paint) {
         // Once the window is on screen, an activation is the user's own.
         handBackFrom_ = nullptr;
@@ -61,18 +61,18 @@ void ValuesList::showWhenFilled()
     // Shown without activation (ValuesWindow asks for it): the main window keeps the keyboard,
     // and the canvas goes on receiving presses and moves. A tool window of the main window, it
     // stays above it.
-    auto *values = form_.windows().window<ValuesWindow>(SecondaryWindow::ValuesWindow);
+    auto *values = windows_.window<ValuesWindow>(SecondaryWindow::ValuesWindow);
     if (!values)
         return;
-    if (values->parentWidget() != &form_.widget())
-        values->setParent(&form_.widget(), values->windowFlags() | Qt::Tool);
+    if (values->parentWidget() != &mainWindow_)
+        values->setParent(&mainWindow_, values->windowFlags() | Qt::Tool);
     // Shown again only when hidden or closed: a window request on every press would cost each
     // press a round trip to the window system.
     if (values->isVisible())
         return;
-    if (form_.widget().isActiveWindow())
+    if (mainWindow_.isActiveWindow())
         handBackFrom_ = values;
-    form_.windows().placeBeforeFirstShow(SecondaryWindow::ValuesWindow);
+    windows_.placeBeforeFirstShow(SecondaryWindow::ValuesWindow);
     values->show();
     values->raise();
 }

@@ -3,11 +3,11 @@
 #include "core/calibration/digitizer_state.h"
 #include "core/files/delete_last.h"
 #include "core/files/io_status.h"
-#include "core/files/point_batch.h"
 #include "core/work/work_file_format.h"
 #include "ui/windows/values_rows.h"
 
 #include <QObject>
+#include <QUndoStack>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -19,6 +19,7 @@
 
 namespace tarlen {
 
+class AddedPoints;
 class GraphCanvas;
 
 // A marker style kept as its place in the table of the styles the run used: a point costs a
@@ -44,15 +45,18 @@ struct RecordedPoint {
     std::uint32_t row = 0; // its line in the values list
 };
 
-// What "Geri Al" made of the last batch.
-enum class BatchWithdrawal {
-    Withdrawn,
-    NoBatch, // nothing was added by "Ekle" on this line
-    NotLast, // points were taken, deleted or a line started after it
-    Failed,  // its file could not be cut back; the reason says why
+// How points came: by a press on the canvas, or added together by "Ekle".
+enum class PointsTaken { Pressed, Added };
+
+// What "Geri Al" made of the last change.
+enum class TakeBackResult {
+    TakenBack,
+    NothingAdded, // no points were added by "Ekle" since the picture or the markers were cleared
+    Covered,      // points were taken, deleted or a line started after the last ones added
+    Failed,       // their file could not be cut back; the reason says why
 };
-struct BatchWithdrawalOutcome {
-    BatchWithdrawal result = BatchWithdrawal::NoBatch;
+struct TakeBackOutcome {
+    TakeBackResult result = TakeBackResult::NothingAdded;
     std::string reason;
 };
 
@@ -79,17 +83,20 @@ public:
     // The points file of a line of the confirmed picture.
     std::string pointsFileName(std::int16_t line) const;
 
-    // A press on a started line: its marker drawn (when `drawn`), its record appended. A record
-    // that could not be written is listed struck out; the status says why.
-    IoStatus recordPress(std::int16_t line, CanvasPoint at, const WorkMarkerStyle &style,
-                         bool drawn, const std::string &xText, const std::string &yText);
-    // Points added in one step, all or nothing: nothing changes when the file cannot take them.
-    IoStatus recordBatch(std::int16_t line, const std::vector<CanvasPoint> &positions,
-                         const WorkMarkerStyle &style, bool drawn,
-                         const std::vector<std::pair<std::string, std::string>> &texts);
-    // Takes the last batch back whole, when nothing was recorded, deleted or started since.
-    BatchWithdrawalOutcome withdrawLastBatch();
-    // A new line: the batches before it can no longer be taken back.
+    // Whether points of a line get a marker on the canvas: lines 1 to 6 only.
+    static bool markedLine(std::int16_t line) { return line >= 1 && line <= 6; }
+
+    // Points taken on a started line, each with its x and y texts, markers drawn on a marked
+    // line. A press takes one and records it even when its file refuses it: the point is then
+    // listed struck out. Points added by "Ekle" go in all or nothing: nothing changes when the
+    // file cannot take them. The status says why a write failed.
+    IoStatus record(std::int16_t line, const std::vector<CanvasPoint> &positions,
+                    const std::vector<std::pair<std::string, std::string>> &texts,
+                    const WorkMarkerStyle &style, PointsTaken taken);
+    // "Geri Al": takes the last change back when it can be taken back (points added by "Ekle",
+    // whole). Every change is a command on one undo stack, in the order they were made.
+    TakeBackOutcome takeBackLast();
+    // A new line: the changes before it can no longer be taken back.
     void startLine();
     // "Son Noktayı Sil" on the current points file: the last record this window holds in it
     // leaves the file; its marker and its values-list line stay, the line struck out. NoRecord
@@ -134,21 +141,17 @@ signals:
     void fileNotice(const std::string &notice);
 
 private:
+    friend class AddedPoints;
+    // Cuts added points out of their file and takes them away; nothing changes on a failure.
+    IoStatus takeBack(const AddedPoints &added);
     void addRow(RecordedPoint &point, const std::string &xText, const std::string &yText);
     void strikeOut(const RecordedPoint &point);
-
-    struct Batch {
-        std::size_t firstPoint = 0;
-        std::size_t marksBefore = 0;
-        PointBatch batch;
-        bool sealed = false; // a line was started after it
-    };
 
     GraphCanvas &canvas_;
     const DigitizerState &state_;
     std::vector<RecordedPoint> points_;
     ValuesRows rows_;
-    std::vector<Batch> batches_;
+    QUndoStack changes_;
     // A restore under way: the lines and how far it has come.
     struct Restore {
         std::vector<RestoredLine> lines;
