@@ -210,6 +210,16 @@ TEST_P(PhotographedPlotTest, OnePressFindsEveryMarker)
         sum += nearest * nearest;
     }
     EXPECT_LE(std::sqrt(sum / double(truth.size())), 0.15);
+    // And every marker of the series is one found.
+    for (const PicturePoint &t : truth) {
+        EXPECT_TRUE(std::any_of(search.centres.begin(), search.centres.end(),
+                                [&](PicturePoint f) {
+                                    const std::optional<PicturePoint> at =
+                                        mappedBack(map, camera, f);
+                                    return at && std::hypot(at->x - t.x, at->y - t.y) < 0.6;
+                                }))
+            << "marker at " << t.x << ", " << t.y;
+    }
 }
 
 // The shadow's edge runs down the middle of the picture, its right side in the shade.
