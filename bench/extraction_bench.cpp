@@ -728,10 +728,12 @@ void timeMarkerSearch(benchmark::State &run, const DrawnPicture &picture, Pictur
 {
     std::size_t found = 0;
     double threadSeconds = 0;
+    tarlen::MarkerOptions twoThreads;
+    twoThreads.threads = 2;
     for (auto _ : run) {
         const double before = processSeconds();
         CoverageField field(picture.view(), kBlue);
-        const tarlen::MarkerSearch search = tarlen::findMarkers(field, press, {2});
+        const tarlen::MarkerSearch search = tarlen::findMarkers(field, press, twoThreads);
         threadSeconds += processSeconds() - before;
         found = search.centres.size();
         benchmark::DoNotOptimize(search.centres.data());

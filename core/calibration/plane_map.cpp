@@ -233,6 +233,18 @@ std::optional<PlaneXY> PlaneMap::toCanvas(double planeX, double planeY) const
     return apply(toCanvasMatrix, planeX, planeY);
 }
 
+std::optional<double> PlaneMap::sizeRatio(double fromX, double fromY, double toX, double toY) const
+{
+    // The map's local area change goes as its determinant over the cube of the homogeneous
+    // weight: between two points only the weights differ.
+    const std::array<double, 9> &m = toPlaneMatrix;
+    const double from = m[6] * fromX + m[7] * fromY + m[8];
+    const double to = m[6] * toX + m[7] * toY + m[8];
+    if (!(from > 0) || !(to > 0))
+        return std::nullopt;
+    return std::pow(to / from, 1.5);
+}
+
 PlaneFitOutcome fitPlaneMap(const std::vector<PlanePair> &pairs)
 {
     for (std::size_t i = 0; i < pairs.size(); ++i) {

@@ -31,6 +31,10 @@ struct PlaneMap {
     // Absent at and beyond the horizon, where the picture shows no part of the plane.
     std::optional<PlaneXY> toPlane(double canvasX, double canvasY) const;
     std::optional<PlaneXY> toCanvas(double planeX, double planeY) const;
+    // How many times larger (lengths) the canvas shows the plane at one canvas point than at
+    // another: a photo shows the side far from the camera smaller. Absent where either lies at
+    // or beyond the horizon.
+    std::optional<double> sizeRatio(double fromX, double fromY, double toX, double toY) const;
 };
 
 // Why no map could be fitted.

@@ -195,6 +195,16 @@ CoverageField::CoverageField(const PictureView &view, Rgb mark, float tolerance)
     globalBackground_ = voteOver(view, 0, 0, view.width, view.height, step, Rgb{255, 255, 255});
 }
 
+CoverageField::CoverageField(const PictureView &view, Rgb mark, float tolerance, UnevenLight light)
+    : CoverageField(view, mark, tolerance)
+{
+    if (light.page) {
+        markPaper_ = light.page->paperAt(int(std::lround(light.markSeenAt.x)),
+                                         int(std::lround(light.markSeenAt.y)));
+        light_ = std::move(light);
+    }
+}
+
 CoverageField::Block CoverageField::estimateBlock(int bx, int by) const
 {
     const int size = 1 << kBlockShift;
@@ -219,7 +229,17 @@ const CoverageField::Block &CoverageField::block(int x, int y) const
 
 Rgb CoverageField::backgroundAt(int x, int y) const
 {
-    return block(x, y).background;
+    return light_ ? light_->page->paperAt(x, y) : block(x, y).background;
+}
+
+Rgb CoverageField::markAt(int x, int y) const
+{
+    return light_ ? PageLight::underLight(mark_, markPaper_, light_->page->paperAt(x, y)) : mark_;
+}
+
+Rgb CoverageField::underMarkLight(Rgb colour, int x, int y) const
+{
+    return light_ ? PageLight::underLight(colour, light_->page->paperAt(x, y), markPaper_) : colour;
 }
 
 float CoverageField::at(int x, int y) const
@@ -227,11 +247,22 @@ float CoverageField::at(int x, int y) const
     if (!view_.contains(x, y)) {
         return 0;
     }
+    if (light_) {
+        const Rgb paper = light_->page->paperAt(x, y);
+        return unmixCoverage(view_.at(x, y), PageLight::underLight(mark_, markPaper_, paper), paper,
+                             tolerance_);
+    }
     return unmixCoverage(view_.at(x, y), mark_, block(x, y).background, tolerance_);
 }
 
 void CoverageField::row(int y, int x0, int x1, float *out) const
 {
+    if (light_) {
+        for (int x = x0; x < x1; ++x) {
+            *out++ = at(x, y);
+        }
+        return;
+    }
     const bool rowInside = y >= 0 && y < view_.height;
     const int inside0 = rowInside ? std::clamp(x0, 0, view_.width) : x1;
     const int inside1 = rowInside ? std::clamp(x1, inside0, view_.width) : x1;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/extraction/page_light.h"
 #include "core/extraction/picture_view.h"
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -38,11 +40,21 @@ template <class CoverageAt> float bilinearCoverage(double x, double y, CoverageA
     return top * (1 - ay) + bottom * ay;
 }
 
+// A photo's uneven light: the paper's colour across the page, and where the mark's colour was
+// seen, so the mark is judged at each pixel as it shows under the light there.
+struct UnevenLight {
+    std::shared_ptr<const PageLight> page;
+    PicturePoint markSeenAt;
+};
+
 // The coverage of one mark colour over a whole picture, with the background estimated locally
 // (the commonest colour of each 32 × 32 block), so shaded panels and yellowed scans unmix too.
+// Under uneven light the background is the paper's smooth colour instead, and the mark's colour
+// follows the light.
 class CoverageField {
 public:
     CoverageField(const PictureView &view, Rgb mark, float tolerance = kDefaultColourTolerance);
+    CoverageField(const PictureView &view, Rgb mark, float tolerance, UnevenLight light);
 
     const PictureView &view() const { return view_; }
     Rgb mark() const { return mark_; }
@@ -54,6 +66,13 @@ public:
     float sample(double x, double y) const;
     // Background colour around a pixel.
     Rgb backgroundAt(int x, int y) const;
+    // The mark's colour as it shows at a pixel: under uneven light, darker in a shadow.
+    Rgb markAt(int x, int y) const;
+    // A colour seen at a pixel, as it shows under the light where the mark's colour was seen.
+    Rgb underMarkLight(Rgb colour, int x, int y) const;
+    // The light the field judges under, for a field of another colour on the same photo; none
+    // on an evenly lit picture.
+    const std::optional<UnevenLight> &light() const { return light_; }
     // Coverage of the pixels x0 to x1 - 1 of row y, into out: the fast way over a whole picture.
     void row(int y, int x0, int x1, float *out) const;
 
@@ -75,6 +94,8 @@ private:
     Rgb mark_;
     float tolerance_;
     Rgb globalBackground_;
+    std::optional<UnevenLight> light_;
+    Rgb markPaper_; // the paper where the mark's colour was seen, under uneven light
     int blocksAcross_ = 0;
     int blocksDown_ = 0;
     mutable std::vector<Block> blocks_;

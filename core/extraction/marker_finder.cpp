@@ -5,6 +5,7 @@
 #include "core/extraction/marker_extent.h"
 #include "core/extraction/marker_matching.h"
 #include "core/extraction/marker_patch.h"
+#include "core/extraction/marker_scale.h"
 #include "core/extraction/marker_scan.h"
 #include "core/extraction/marker_separation.h"
 #include "core/extraction/nearby_points.h"
@@ -126,8 +127,9 @@ bool onALine(const CoverageField &field, const MarkerSearch &search)
 // markers, else centred on its coverage and compared with the picked marker; what is taken apart
 // goes to `takenApart` too. False when stopped.
 bool plainMatches(const CoverageField &field, const MarkerShape &picked,
-                  const std::vector<Candidate> &candidates, const WorkHooks &hooks,
-                  std::vector<Match> &matches, std::set<std::pair<double, double>> &takenApart)
+                  const std::vector<Candidate> &candidates, const MarkerOptions &options,
+                  const WorkHooks &hooks, std::vector<Match> &matches,
+                  std::set<std::pair<double, double>> &takenApart)
 {
     const int reach = int(std::ceil(picked.halfSize)) + 1;
     const std::vector<float> model = sampleAround(field, picked.centre, reach, 0.0);
@@ -151,6 +153,14 @@ bool plainMatches(const CoverageField &field, const MarkerShape &picked,
             for (const PicturePoint &centre : *apart) {
                 matches.push_back({centre, 1.0});
                 takenApart.insert({centre.x, centre.y});
+            }
+            continue;
+        }
+        // Under a photo's perspective, a marker shown larger or smaller is matched at its size.
+        const double scale = options.sizeAt ? options.sizeAt({double(c.x), double(c.y)}) : 1.0;
+        if (std::abs(scale - 1) > kLargestUnscaled) {
+            if (const std::optional<Match> m = matchAtScale(field, picked, c, scale)) {
+                matches.push_back(*m);
             }
             continue;
         }
@@ -282,7 +292,7 @@ MarkerSearch findMarkersLike(CoverageField &field, const std::optional<MarkerSha
     const MarkerBody body = picked->strung ? markerBody(field, *picked) : MarkerBody{};
     if (picked->strung) {
         matches = strungMatches(field, body, *candidates);
-    } else if (!plainMatches(field, *picked, *candidates, hooks, matches, takenApart)) {
+    } else if (!plainMatches(field, *picked, *candidates, options, hooks, matches, takenApart)) {
         search.outcome = MarkerOutcome::Cancelled;
         return search;
     }
@@ -341,7 +351,8 @@ MarkerSearch findSeries(CoverageField &field, PicturePoint press, const MarkerOp
     // lose markers, the first stands.
     if (search.outcome == MarkerOutcome::Found) {
         if (const std::optional<Rgb> ink = fullerInk(field, search.picked, search.centres)) {
-            CoverageField truer(field.view(), *ink, field.tolerance());
+            CoverageField truer(field.view(), *ink, field.tolerance(),
+                                field.light().value_or(UnevenLight{}));
             MarkerSearch again = findMarkersOfColour(truer, search.picked.centre, options, hooks);
             if (again.outcome == MarkerOutcome::Cancelled ||
                 (again.outcome == MarkerOutcome::Found &&

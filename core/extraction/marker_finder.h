@@ -4,6 +4,7 @@
 #include "core/extraction/picture_view.h"
 #include "core/extraction/work_hooks.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -11,6 +12,9 @@ namespace tarlen {
 
 struct MarkerOptions {
     unsigned threads = 2; // threads that scan the picture
+    // On a photo taken at an angle: how many times larger than at the press the picture shows
+    // the page at a place (lengths), so markers far from the camera are matched at their size.
+    std::function<double(PicturePoint)> sizeAt;
 };
 
 enum class MarkerOutcome {

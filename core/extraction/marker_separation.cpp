@@ -296,7 +296,6 @@ std::optional<Rgb> fullerInk(const CoverageField &field, const MarkerShape &pick
                              const std::vector<PicturePoint> &centres)
 {
     const PictureView &view = field.view();
-    const Rgb mark = field.mark();
     // The footprint's pixels of the mark's hue: how far each lies from its background, in parts
     // of the mark's distance from it.
     std::vector<std::pair<double, Rgb>> inked;
@@ -312,6 +311,7 @@ std::optional<Rgb> fullerInk(const CoverageField &field, const MarkerShape &pick
                     continue;
                 }
                 const Rgb background = field.backgroundAt(x, y);
+                const Rgb mark = field.markAt(x, y);
                 const Rgb c = view.at(x, y);
                 const double dr = mark.r - background.r, dg = mark.g - background.g,
                              db = mark.b - background.b;
@@ -321,7 +321,7 @@ std::optional<Rgb> fullerInk(const CoverageField &field, const MarkerShape &pick
                 const double ink = std::sqrt(qr * qr + qg * qg + qb * qb);
                 if (markInk > 0 &&
                     qr * dr + qg * dg + qb * db >= kClumpTuning.sameHue * ink * markInk) {
-                    inked.push_back({ink / markInk, c});
+                    inked.push_back({ink / markInk, field.underMarkLight(c, x, y)});
                 }
             }
         }

@@ -477,7 +477,17 @@ void GraphCanvas::paintEvent(QPaintEvent *event)
         crosshair_.paint(painter, arms, target, armColour);
     }
     painter.setClipRect(inside);
+    pending_.paintOver(painter, event->rect(), transform());
     preview_.paintOver(painter, event->rect(), transform());
+}
+
+void GraphCanvas::setPendingMark(std::optional<QPointF> twips)
+{
+    if (twips == pending_.at())
+        return;
+    const QRect before = pending_.widgetBounds(transform());
+    pending_.set(twips);
+    update((before | pending_.widgetBounds(transform())).intersected(contentsRect()));
 }
 
 void GraphCanvas::setPreview(const QVector<QPointF> &pixels, const QColor &colour,

@@ -3,6 +3,7 @@
 #include "ui/canvas/canvas_transform.h"
 #include "ui/canvas/crosshair.h"
 #include "ui/canvas/mark_layer.h"
+#include "ui/canvas/pending_mark.h"
 #include "ui/canvas/preview_overlay.h"
 #include "ui/canvas/scale_overlay.h"
 #include "ui/canvas/shown_marks.h"
@@ -136,6 +137,11 @@ public:
     const QVector<QPointF> &droppedPreview() const { return preview_.dropped(); }
     QColor previewColour() const { return preview_.colour(); }
 
+    // A press waiting for its values, marked on screen only (see PendingMarkOverlay); none
+    // clears it.
+    void setPendingMark(std::optional<QPointF> twips);
+    const std::optional<QPointF> &pendingMark() const { return pending_.at(); }
+
     // While held, marks drawn are kept but not painted one by one; releasing paints them all
     // at once (many markers brought back together).
     void holdMarkUpdates(bool hold);
@@ -210,6 +216,7 @@ private:
     // over everything.
     ScaleOverlay grid_;
     PreviewOverlay preview_;
+    PendingMarkOverlay pending_;
     int zoomPercent_ = 100;
     // The outer size at 100 %, kept while zooming.
     QSize outer_;

@@ -1,6 +1,7 @@
 #include "ui/handlers/automatic_extraction.h"
 
 #include "adapters/pdf/pdf_page_drawing.h"
+#include "core/calibration/calibration_model.h"
 #include "core/extraction/line_tracker.h"
 #include "core/extraction/mark_coverage.h"
 #include "core/extraction/marker_finder.h"
@@ -16,6 +17,7 @@
 #include "ui/canvas/picture_view_of.h"
 #include "ui/graphfile/graph_picture.h"
 #include "ui/handlers/background_run.h"
+#include "ui/handlers/calibration_binding.h"
 #include "ui/handlers/calibration_gate.h"
 #include "ui/handlers/graph_selection.h"
 #include "ui/handlers/handlers.h"
@@ -131,9 +133,34 @@ std::optional<Found> findOnPageDrawing(const PdfPageSource &pdf, PicturePoint pr
     return found;
 }
 
+// On a photo calibrated by its plane, colours are judged against the paper's light and markers
+// matched at the size the perspective shows them.
+CoverageField fieldFor(const PictureView &view, Rgb mark, float tolerance, PicturePoint press,
+                       const std::optional<PlaneMap> &photo)
+{
+    if (!photo)
+        return CoverageField(view, mark, tolerance);
+    return CoverageField(view, mark, tolerance, {std::make_shared<PageLight>(view), press});
+}
+
+MarkerOptions markerOptionsFor(PicturePoint press, const std::optional<PlaneMap> &photo)
+{
+    MarkerOptions options;
+    options.threads = std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
+    if (photo) {
+        options.sizeAt = [map = *photo, press](PicturePoint p) {
+            return map
+                .sizeRatio(press.x * kTwipsPerPixel, press.y * kTwipsPerPixel, p.x * kTwipsPerPixel,
+                           p.y * kTwipsPerPixel)
+                .value_or(1.0);
+        };
+    }
+    return options;
+}
+
 Found runFinder(QImage picture, PicturePoint press, ExtractionSettings settings,
-                const std::optional<PdfPageSource> &pdf, const std::atomic_bool *stop,
-                const WorkHooks &hooks)
+                const std::optional<PdfPageSource> &pdf, const std::optional<PlaneMap> &photo,
+                const std::atomic_bool *stop, const WorkHooks &hooks)
 {
     if (pdf) {
         if (std::optional<Found> drawn = findOnPageDrawing(*pdf, press, settings, stop))
@@ -151,7 +178,7 @@ Found runFinder(QImage picture, PicturePoint press, ExtractionSettings settings,
     const std::optional<Rgb> mark = sampleMarkColour(view, press);
     if (!mark)
         return found;
-    CoverageField field(view, *mark, float(settings.tolerance));
+    CoverageField field = fieldFor(view, *mark, float(settings.tolerance), press, photo);
     switch (settings.kind) {
     case ExtractionSettings::Kind::Line: {
         const LineTrace trace = traceLine(field, press, {}, hooks);
@@ -175,8 +202,8 @@ Found runFinder(QImage picture, PicturePoint press, ExtractionSettings settings,
         return found;
     }
     case ExtractionSettings::Kind::Markers: {
-        const unsigned threads = std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
-        const MarkerSearch search = findMarkers(field, press, {threads}, hooks);
+        const MarkerSearch search =
+            findMarkers(field, press, markerOptionsFor(press, photo), hooks);
         switch (search.outcome) {
         case MarkerOutcome::Found:
             found.outcome = Found::Outcome::Found;
@@ -323,10 +350,15 @@ void AutomaticExtraction::find()
     const PicturePoint press = *press_;
     const DigitizerState &state = form_.state();
     const std::optional<PdfPageSource> pdf = shownPdfPage(state);
+    // A photo calibrated by "Perspektif": the finder allows for its light and perspective.
+    std::optional<PlaneMap> photo;
+    const Calibration &calibration = currentCalibration(form_);
+    if (calibration.setting().perspective && calibration.plane().calibration)
+        photo = calibration.plane().calibration->fit.map;
     window_->showNote(QStringLiteral("Aranıyor..."));
     background_->start(
         [=](const WorkHooks &hooks, const std::atomic_bool &stop) {
-            return runFinder(picture, press, settings, pdf, &stop, hooks);
+            return runFinder(picture, press, settings, pdf, photo, &stop, hooks);
         },
         [this](const Found &found) { finished(found); });
 }

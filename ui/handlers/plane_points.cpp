@@ -103,7 +103,17 @@ void addPlanePoint(MainWindow &form)
     const PlanePoint point{{state.pendingX0, state.pendingY0}, x.toStdString(), y.toStdString()};
     c.planeXBox->clear();
     c.planeYBox->clear();
+    c.canvas->setPendingMark(std::nullopt);
     form.calibration().change([&point](CalibrationSetting &s) { s.planePoints.push_back(point); });
+}
+
+// A press while plane points are being marked waits for its values: the canvas shows where.
+void markPendingPress(MainWindow &form, float xTwips, float yTwips)
+{
+    const MainWindowControls &c = form.controls();
+    const CalibrationSetting &setting = currentCalibration(form).setting();
+    if (setting.perspective && !setting.locked && c.canvas->pressMode() == PressMode::Record)
+        c.canvas->setPendingMark(QPointF(xTwips, yTwips));
 }
 
 void removePlanePoint(MainWindow &form)
@@ -143,6 +153,8 @@ void showPlanePoints(MainWindow &form)
         c.planePointsFrame->move(std::max(corner.x(), 0), std::max(corner.y(), 0));
     }
     c.planePointsFrame->setVisible(perspective);
+    if (!perspective || calibration.setting().locked)
+        c.canvas->setPendingMark(std::nullopt);
     const PlaneCalibrationOutcome &outcome = calibration.plane();
     c.planePointsList->clear();
     for (std::size_t i = 0; i < points.size(); ++i) {
@@ -185,6 +197,10 @@ void connectPlanePoints(MainWindow &form)
                      [&form] { addPlanePoint(form); });
     QObject::connect(c.removePlanePointButton, &QPushButton::clicked, window,
                      [&form] { removePlanePoint(form); });
+    QObject::connect(c.canvas, &GraphCanvas::mousePressed, window,
+                     [&form](Qt::MouseButton, Qt::KeyboardModifiers, float x, float y) {
+                         markPendingPress(form, x, y);
+                     });
     // The points, their fit and the frame follow the calibration (a log box refits the plane).
     QObject::connect(&form.calibration(), &CalibrationSession::changed, window,
                      [&form] { showPlanePoints(form); });

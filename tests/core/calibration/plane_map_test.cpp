@@ -112,6 +112,33 @@ TEST_P(KnownView, RecoversTheTrueMap)
     }
 }
 
+// How much larger the picture shows the plane at one place than at another, as the true view's
+// local scale gives it (the square root of a small plane square's area seen at each place):
+// a marker far from the camera is matched at that size.
+TEST_P(KnownView, TellsTheSizeOnePlaceShowsAgainstAnother)
+{
+    const TrueView truth{GetParam()};
+    std::vector<PlanePair> pairs;
+    for (const PlaneXY p : {PlaneXY{0, 0}, {50, 0}, {50, 8}, {0, 8}})
+        pairs.push_back(pressAt(truth, p.x, p.y));
+    const PlaneFitOutcome outcome = fitPlaneMap(pairs);
+    ASSERT_TRUE(outcome.fit);
+    auto trueSize = [&](double px, double py) {
+        const double d = 0.01;
+        const PlaneXY a = truth.canvasOf(px, py), b = truth.canvasOf(px + d, py),
+                      c = truth.canvasOf(px, py + d);
+        return std::sqrt(std::abs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)));
+    };
+    const PlaneXY from = truth.canvasOf(25, 4);
+    for (const PlaneXY to : {PlaneXY{0, 0}, {50, 8}, {10, 7}, {45, 1}}) {
+        const PlaneXY at = truth.canvasOf(to.x, to.y);
+        const std::optional<double> ratio = outcome.fit->map.sizeRatio(from.x, from.y, at.x, at.y);
+        ASSERT_TRUE(ratio);
+        EXPECT_NEAR(*ratio, trueSize(to.x, to.y) / trueSize(25, 4), 0.002)
+            << "at " << to.x << "," << to.y;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Photos, KnownView,
                          testing::Values(View{"Flat", 0, 0, 3}, View{"Tilt2", 2, 0, 3},
                                          View{"Tilt10Turn5", 10, 5, 2}, View{"Tilt20", 20, 0, 1.5},
