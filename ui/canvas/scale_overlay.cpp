@@ -19,9 +19,10 @@ QLineF toWidget(const QLineF &line, const CanvasTransform &transform)
 QRect ScaleOverlay::widgetBounds(const CanvasTransform &transform) const
 {
     QRectF bounds;
-    for (const QLineF &line : lines_)
-        bounds |=
-            QRectF(toWidget(line, transform).p1(), toWidget(line, transform).p2()).normalized();
+    for (const QLineF &line : lines_) {
+        const QLineF shown = toWidget(line, transform);
+        bounds |= QRectF(shown.p1(), shown.p2()).normalized();
+    }
     return bounds.toAlignedRect().adjusted(-1, -1, 1, 1);
 }
 
