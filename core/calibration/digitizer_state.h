@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/calibration/canvas_point.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,14 +15,6 @@ struct MarkerColor {
     std::int16_t blue = 0;
 
     bool operator==(const MarkerColor &) const = default;
-};
-
-// A canvas position in twips.
-struct CanvasPoint {
-    float x = 0;
-    float y = 0;
-
-    bool operator==(const CanvasPoint &) const = default;
 };
 
 // The references as the transform reads them: each one's position along its own axis (twips),

@@ -1,5 +1,7 @@
 #include "core/calibration/plane_map.h"
 
+#include "core/calibration/canvas_point.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -8,7 +10,6 @@ namespace tarlen {
 
 namespace {
 
-constexpr double kTwipsPerPixel = 15;
 // Presses closer than this (canvas twips) are at one place.
 constexpr double kSamePlaceTwips = 1;
 // Three points are on a line when the third stands off the line through the two farthest apart
@@ -334,8 +335,8 @@ PlaneFitOutcome fitPlaneMap(const std::vector<PlanePair> &pairs)
         const std::optional<PlaneXY> seen = map.toCanvas(p.planeX, p.planeY);
         if (!seen)
             return refuse(PlaneRefusal::NoSingleView);
-        fit.residualPixels.push_back(std::hypot(seen->x - p.canvasX, seen->y - p.canvasY) /
-                                     kTwipsPerPixel);
+        fit.residualPixels.push_back(
+            pixelsOf(std::hypot(seen->x - p.canvasX, seen->y - p.canvasY)));
     }
     return {std::move(fit), PlaneRefusal::TooFewPoints, {}};
 }

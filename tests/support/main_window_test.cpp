@@ -1,5 +1,6 @@
 #include "tests/support/main_window_test.h"
 
+#include "core/calibration/canvas_point.h"
 #include "tests/support/frame_watch.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/main/digitizer_window.h"
@@ -72,9 +73,10 @@ bool MainWindowTest::showActive()
 void pressAt(DigitizerWindow &form, int xTwips, int yTwips, Qt::MouseButton button,
              Qt::KeyboardModifiers modifiers)
 {
-    QTest::mouseClick(
-        form.controls().canvas, button, modifiers,
-        QPoint(xTwips / 15 + GraphCanvas::kBorderWidth, yTwips / 15 + GraphCanvas::kBorderWidth));
+    // The picture pixel that holds the position, after the border.
+    const QPoint pixel(pixelAtOrBefore(pixelsOf(xTwips)), pixelAtOrBefore(pixelsOf(yTwips)));
+    QTest::mouseClick(form.controls().canvas, button, modifiers,
+                      pixel + QPoint(GraphCanvas::kBorderWidth, GraphCanvas::kBorderWidth));
 }
 
 QByteArray fileBytes(const QString &name)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/look/twips.h"
+#include "core/calibration/canvas_point.h"
 
 #include <QPoint>
 #include <QPointF>
@@ -8,29 +8,35 @@
 
 namespace tarlen {
 
-// The picture pixel that holds a position in twips: rounded down, so that negative positions
-// stay outside the picture.
-inline int pixelHolding(double twips)
+// A canvas position as the twips it is kept in, and twips as the canvas's picture pixels.
+inline CanvasPoint canvasPointAt(const QPointF &pixels)
 {
-    return static_cast<int>(std::floor(twips / kTwipsPerPixel));
+    return canvasPointAt(pixels.x(), pixels.y());
 }
 
-inline QPoint pixelHolding(const QPointF &twips)
+inline QPointF picturePosition(CanvasPoint twips)
 {
-    return {pixelHolding(twips.x()), pixelHolding(twips.y())};
+    return {pixelsOf(twips.x), pixelsOf(twips.y)};
 }
 
-// The picture pixel whose centre lies nearest a position in twips. A pressed pixel reports the
-// twips of its corner, so drawing around a pressed position rounds to keep shapes centred on
-// that pixel.
-inline int nearestPixel(double twips)
+// The picture pixel at or before a position in picture pixels, on both axes.
+inline QPoint pixelAtOrBefore(const QPointF &pixels)
 {
-    return static_cast<int>(std::floor(twips / kTwipsPerPixel + 0.5));
+    return {pixelAtOrBefore(pixels.x()), pixelAtOrBefore(pixels.y())};
 }
 
-inline QPoint nearestPixel(const QPointF &twips)
+// The picture pixel whose centre lies nearest a position, on both axes.
+inline QPoint nearestPixel(const QPointF &pixels)
 {
-    return {nearestPixel(twips.x()), nearestPixel(twips.y())};
+    return {nearestPixel(pixels.x()), nearestPixel(pixels.y())};
+}
+
+// The screen pixel of the picture zoomed (the content, from its top-left corner) that holds a
+// position in picture pixels: picture pixel k covers the content from k * zoom to (k + 1) * zoom.
+inline QPoint contentPixelAt(const QPointF &pixels, double zoom)
+{
+    return {static_cast<int>(std::floor((pixels.x() + 0.5) * zoom)),
+            static_cast<int>(std::floor((pixels.y() + 0.5) * zoom))};
 }
 
 } // namespace tarlen

@@ -14,10 +14,10 @@ struct CanvasTransform {
     QPointF origin;
     double zoom = 1;
 
-    // The widget position of a position in twips, unrounded.
-    QPointF toWidget(const QPointF &twips) const;
-    // The position in twips under a widget position.
-    QPointF toTwips(const QPointF &widget) const;
+    // The widget position of a position in picture pixels, unrounded.
+    QPointF toWidget(const QPointF &pixels) const;
+    // The position in picture pixels under a widget position.
+    QPointF toPicture(const QPointF &widget) const;
 };
 
 // Something drawn over the picture and its marks on screen only, never into the picture (the

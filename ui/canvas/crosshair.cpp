@@ -26,10 +26,10 @@ constexpr std::size_t armIndex(CrosshairLine line)
 }
 
 // A level or upright line covers exactly the pixels of the rectangle from end to end.
-bool isLevelOrUpright(const QLineF &twips)
+bool isLevelOrUpright(const QLineF &ends)
 {
-    const QPoint p1 = pixelHolding(twips.p1());
-    const QPoint p2 = pixelHolding(twips.p2());
+    const QPoint p1 = pixelAtOrBefore(ends.p1());
+    const QPoint p2 = pixelAtOrBefore(ends.p2());
     return p1.x() == p2.x() || p1.y() == p2.y();
 }
 
@@ -42,22 +42,19 @@ bool worthJoining(const QRect &a, const QRect &b)
 }
 } // namespace
 
-QPoint CanvasView::armPixel(const QPointF &twips) const
+QPoint CanvasView::armPixel(const QPointF &end) const
 {
-    const QPoint pointerPixel(
-        static_cast<int>(std::floor((pointer.x() / kTwipsPerPixel + 0.5) * zoom)),
-        static_cast<int>(std::floor((pointer.y() / kTwipsPerPixel + 0.5) * zoom)));
-    return origin + pointerPixel + pixelHolding(twips) - pixelHolding(pointer);
+    return origin + contentPixelAt(pointer, zoom) + pixelAtOrBefore(end) - pixelAtOrBefore(pointer);
 }
 
 Crosshair::Crosshair(QWidget &canvas, std::function<CanvasView()> view)
     : canvas_(canvas), view_(std::move(view))
 {
     // The arms start just outside the visible area, as stored on the window.
-    arms_[armIndex(CrosshairLine::LowerArm)].twips = QLineF(240, -120, 1440, -120);
-    arms_[armIndex(CrosshairLine::RightArm)].twips = QLineF(-120, 2640, -120, 3720);
-    arms_[armIndex(CrosshairLine::UpperArm)].twips = QLineF(-120, 240, -120, 1920);
-    arms_[armIndex(CrosshairLine::LeftArm)].twips = QLineF(1440, -120, 4680, -120);
+    arms_[armIndex(CrosshairLine::LowerArm)].ends = QLineF(16, -8, 96, -8);
+    arms_[armIndex(CrosshairLine::RightArm)].ends = QLineF(-8, 176, -8, 248);
+    arms_[armIndex(CrosshairLine::UpperArm)].ends = QLineF(-8, 16, -8, 128);
+    arms_[armIndex(CrosshairLine::LeftArm)].ends = QLineF(96, -8, 312, -8);
 }
 
 QRect Crosshair::widgetArea(const Arm &arm) const
@@ -65,28 +62,28 @@ QRect Crosshair::widgetArea(const Arm &arm) const
     if (!arm.visible)
         return {};
     const CanvasView view = view_();
-    const QPoint p1 = view.armPixel(arm.twips.p1());
-    const QPoint p2 = view.armPixel(arm.twips.p2());
+    const QPoint p1 = view.armPixel(arm.ends.p1());
+    const QPoint p2 = view.armPixel(arm.ends.p2());
     // A slanting arm is given a pixel more on every side.
-    const int margin = isLevelOrUpright(arm.twips) ? 0 : 1;
+    const int margin = isLevelOrUpright(arm.ends) ? 0 : 1;
     const QRect pixels(
         QPoint(std::min(p1.x(), p2.x()) - margin, std::min(p1.y(), p2.y()) - margin),
         QPoint(std::max(p1.x(), p2.x()) + margin, std::max(p1.y(), p2.y()) + margin));
     return pixels.intersected(view.inside);
 }
 
-void Crosshair::setLine(CrosshairLine line, const QLineF &twips)
+void Crosshair::setLine(CrosshairLine line, const QLineF &ends)
 {
     Arm &arm = arms_[armIndex(line)];
-    if (arm.twips == twips)
+    if (arm.ends == ends)
         return;
-    arm.twips = twips;
+    arm.ends = ends;
     moved();
 }
 
 QLineF Crosshair::line(CrosshairLine line) const
 {
-    return arms_[armIndex(line)].twips;
+    return arms_[armIndex(line)].ends;
 }
 
 void Crosshair::setVisible(CrosshairLine line, bool visible)
@@ -182,7 +179,7 @@ Crosshair::Frame Crosshair::frame() const
     Frame frame;
     for (std::size_t i = 0; i < arms_.size(); ++i) {
         frame.areas[i] = widgetArea(arms_[i]);
-        frame.coversArea[i] = isLevelOrUpright(arms_[i].twips);
+        frame.coversArea[i] = isLevelOrUpright(arms_[i].ends);
     }
     return frame;
 }
@@ -209,8 +206,7 @@ void Crosshair::paint(QPainter &painter, const Frame &frame, const QRect &target
         if (frame.coversArea[i])
             painter.fillRect(frame.areas[i].intersected(target), colour);
         else
-            painter.drawLine(view.armPixel(arms_[i].twips.p1()),
-                             view.armPixel(arms_[i].twips.p2()));
+            painter.drawLine(view.armPixel(arms_[i].ends.p1()), view.armPixel(arms_[i].ends.p2()));
     }
 }
 

@@ -16,7 +16,7 @@ namespace tarlen {
 enum class CrosshairLine { LeftArm, UpperArm, RightArm, LowerArm };
 
 // Where the canvas shows its picture: the widget position of picture pixel (0, 0), the inside
-// rectangle that shows it, the zoom and the pointer position (twips) the arms are drawn around.
+// rectangle that shows it, the zoom and the pointer position the arms are drawn around.
 struct CanvasView {
     QPoint origin;
     QRect inside;
@@ -25,7 +25,7 @@ struct CanvasView {
 
     // The widget pixel of an arm's end: the arms keep their lengths in screen pixels around
     // the pointer's pixel at every zoom.
-    QPoint armPixel(const QPointF &twips) const;
+    QPoint armPixel(const QPointF &end) const;
 };
 
 // The crosshair arms of the canvas and the repaints their moves need. Only the strips an arm
@@ -36,7 +36,7 @@ public:
     // The canvas is repainted through update(); view tells where it shows the picture now.
     Crosshair(QWidget &canvas, std::function<CanvasView()> view);
 
-    void setLine(CrosshairLine line, const QLineF &twips);
+    void setLine(CrosshairLine line, const QLineF &ends);
     QLineF line(CrosshairLine line) const;
     void setVisible(CrosshairLine line, bool visible);
     bool isVisible(CrosshairLine line) const;
@@ -60,7 +60,7 @@ public:
 
 private:
     struct Arm {
-        QLineF twips;
+        QLineF ends;
         bool visible = true;
     };
 

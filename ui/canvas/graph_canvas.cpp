@@ -3,7 +3,6 @@
 #include "ui/canvas/canvas_pixels.h"
 #include "ui/canvas/canvas_viewport.h"
 #include "ui/look/sunken_border.h"
-#include "ui/look/twips.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -81,19 +80,19 @@ constexpr std::array kArms = {CrosshairLine::LeftArm, CrosshairLine::UpperArm,
 
 // Picture pixel k is centred on position k: at a zoom it covers the screen from k * zoom to
 // (k + 1) * zoom.
-QPointF CanvasTransform::toWidget(const QPointF &twips) const
+QPointF CanvasTransform::toWidget(const QPointF &pixels) const
 {
-    return origin + (twips / kTwipsPerPixel + QPointF(0.5, 0.5)) * zoom;
+    return origin + (pixels + QPointF(0.5, 0.5)) * zoom;
 }
 
-QPointF CanvasTransform::toTwips(const QPointF &widget) const
+QPointF CanvasTransform::toPicture(const QPointF &widget) const
 {
-    return ((widget - origin) / zoom - QPointF(0.5, 0.5)) * kTwipsPerPixel;
+    return (widget - origin) / zoom - QPointF(0.5, 0.5);
 }
 
 GraphCanvas::GraphCanvas(QWidget *parent)
     : QFrame(parent), crosshair_(*this, [this] {
-          return CanvasView{pictureOrigin(), contentsRect(), zoom(), pointerTwips_};
+          return CanvasView{pictureOrigin(), contentsRect(), zoom(), pointerAt_};
       })
 {
     setObjectName(QStringLiteral("Picture1"));
@@ -156,22 +155,21 @@ void GraphCanvas::fitToRoom()
     emit viewChanged();
 }
 
-QRectF GraphCanvas::visibleTwips() const
+QRectF GraphCanvas::visiblePart() const
 {
     const QRect shown =
         contentsRect().translated(-pictureOrigin()).intersected(QRect(QPoint(0, 0), contentSize()));
     if (shown.isEmpty())
         return {};
-    const QRectF pixels = QRectF(QPointF(shown.left(), shown.top()) / zoom(),
-                                 QSizeF(shown.width(), shown.height()) / zoom())
-                              .intersected(QRectF(picture_.rect()));
-    return {pixels.topLeft() * kTwipsPerPixel, pixels.size() * kTwipsPerPixel};
+    return QRectF(QPointF(shown.left(), shown.top()) / zoom(),
+                  QSizeF(shown.width(), shown.height()) / zoom())
+        .intersected(QRectF(picture_.rect()));
 }
 
-void GraphCanvas::setOverlayLines(QVector<QLineF> twips)
+void GraphCanvas::setOverlayLines(QVector<QLineF> lines)
 {
     const QRect before = grid_.widgetBounds(transform());
-    grid_.setLines(std::move(twips));
+    grid_.setLines(std::move(lines));
     update((before | grid_.widgetBounds(transform())).intersected(contentsRect()));
 }
 
@@ -185,10 +183,9 @@ CanvasTransform GraphCanvas::transform() const
     return {QPointF(pictureOrigin()), zoom()};
 }
 
-QPoint GraphCanvas::contentPixel(const QPointF &twips) const
+QPoint GraphCanvas::contentPixel(const QPointF &at) const
 {
-    return {static_cast<int>(std::floor((twips.x() / kTwipsPerPixel + 0.5) * zoom())),
-            static_cast<int>(std::floor((twips.y() / kTwipsPerPixel + 0.5) * zoom()))};
+    return contentPixelAt(at, zoom());
 }
 
 namespace {
@@ -333,34 +330,35 @@ void GraphCanvas::updateMark(const MarkLayer::Footprint &footprint)
                .intersected(contentsRect()));
 }
 
-void GraphCanvas::plotPoint(float x, float y, const QColor &colour)
+void GraphCanvas::plotPoint(const QPointF &at, const QColor &colour)
 {
-    updateMark(marks_.plotPoint(x, y, colour.rgb()));
+    updateMark(marks_.plotPoint(at, colour.rgb()));
 }
 
-void GraphCanvas::drawLine(float x1, float y1, float x2, float y2, const QColor &colour)
+void GraphCanvas::drawLine(const QPointF &from, const QPointF &to, const QColor &colour)
 {
-    updateMark(marks_.drawLine(x1, y1, x2, y2, colour.rgb()));
+    updateMark(marks_.drawLine(from, to, colour.rgb()));
 }
 
-void GraphCanvas::drawLineTo(float x2, float y2, const QColor &colour)
+void GraphCanvas::drawLineTo(const QPointF &to, const QColor &colour)
 {
-    updateMark(marks_.drawLineTo(x2, y2, colour.rgb()));
+    updateMark(marks_.drawLineTo(to, colour.rgb()));
 }
 
-void GraphCanvas::drawCircle(float x, float y, float radius, const QColor &colour)
+void GraphCanvas::drawCircle(const QPointF &centre, double radius, const QColor &colour)
 {
-    updateMark(marks_.drawCircle(x, y, radius, colour.rgb()));
+    updateMark(marks_.drawCircle(centre, radius, colour.rgb()));
 }
 
-void GraphCanvas::drawRectangle(float x1, float y1, float x2, float y2, const QColor &colour)
+void GraphCanvas::drawRectangle(const QPointF &corner, const QPointF &opposite,
+                                const QColor &colour)
 {
-    updateMark(marks_.drawRectangle(x1, y1, x2, y2, colour.rgb()));
+    updateMark(marks_.drawRectangle(corner, opposite, colour.rgb()));
 }
 
-void GraphCanvas::setLine(CrosshairLine line, const QLineF &twips)
+void GraphCanvas::setLine(CrosshairLine line, const QLineF &ends)
 {
-    crosshair_.setLine(line, twips);
+    crosshair_.setLine(line, ends);
 }
 
 QLineF GraphCanvas::line(CrosshairLine line) const
@@ -481,19 +479,19 @@ void GraphCanvas::paintEvent(QPaintEvent *event)
     preview_.paintOver(painter, event->rect(), transform());
 }
 
-void GraphCanvas::setPendingMark(std::optional<QPointF> twips)
+void GraphCanvas::setPendingMark(std::optional<QPointF> pixels)
 {
-    if (twips == pending_.at())
+    if (pixels == pending_.at())
         return;
     const QRect before = pending_.widgetBounds(transform());
-    pending_.set(twips);
+    pending_.set(pixels);
     update((before | pending_.widgetBounds(transform())).intersected(contentsRect()));
 }
 
-void GraphCanvas::setPreview(const QVector<QPointF> &pixels, const QColor &colour,
+void GraphCanvas::setPreview(const QVector<QPointF> &points, const QColor &colour,
                              const QVector<QPointF> &dropped)
 {
-    preview_.set(pixels, colour, dropped);
+    preview_.set(points, colour, dropped);
     repaintInside();
 }
 
@@ -517,7 +515,7 @@ QImage GraphCanvas::renderContent(const QRect &area, QRgb backdrop) const
     }
     marks_.render(shown, area, source, zoom());
     const QRect clip = source.translated(origin);
-    const CanvasView view{origin, clip, zoom(), pointerTwips_};
+    const CanvasView view{origin, clip, zoom(), pointerAt_};
     const QRgb armColour = palette().color(QPalette::WindowText).rgb();
     for (CrosshairLine arm : kArms) {
         if (!crosshair_.isVisible(arm))
@@ -528,7 +526,7 @@ QImage GraphCanvas::renderContent(const QRect &area, QRgb backdrop) const
     return shown;
 }
 
-std::optional<QPointF> GraphCanvas::insideTwips(const QPointF &widgetPos) const
+std::optional<QPointF> GraphCanvas::insidePosition(const QPointF &widgetPos) const
 {
     const QPoint widgetPixel(static_cast<int>(std::floor(widgetPos.x())),
                              static_cast<int>(std::floor(widgetPos.y())));
@@ -540,32 +538,34 @@ std::optional<QPointF> GraphCanvas::insideTwips(const QPointF &widgetPos) const
     if (zoomPercent_ < 100 && !QRect(QPoint(0, 0), contentSize()).contains(content))
         return std::nullopt;
     // The picture position of the screen pixel's centre, picture pixel k being centred on k: a
-    // whole pixel at 100 %, a quarter of one at 400 %. Every step is exact in binary.
-    const double twipsPerScreenPixel = kTwipsPerPixel * 100.0 / zoomPercent_;
-    const double half = kTwipsPerPixel / 2.0;
-    return QPointF((content.x() + 0.5) * twipsPerScreenPixel - half,
-                   (content.y() + 0.5) * twipsPerScreenPixel - half);
+    // whole pixel at 100 %, a quarter of one at 400 %. Content pixel c holds picture positions
+    // from c / z to (c + 1) / z, so its centre is ((2c + 1) * 100 - percent) / (2 * percent)
+    // picture pixels: whole numbers and one division, the nearest double to the true position.
+    const auto centre = [this](int c) {
+        return double((2 * c + 1) * 100 - zoomPercent_) / (2 * zoomPercent_);
+    };
+    return QPointF(centre(content.x()), centre(content.y()));
 }
 
 void GraphCanvas::reportMove(const QPointF &widgetPos, Qt::MouseButtons buttons,
                              Qt::KeyboardModifiers modifiers)
 {
-    const std::optional<QPointF> at = insideTwips(widgetPos);
+    const std::optional<QPointF> at = insidePosition(widgetPos);
     if (!at) {
         pointerWidget_.reset();
         return;
     }
-    pointerTwips_ = *at;
+    pointerAt_ = *at;
     pointerWidget_ = widgetPos;
-    emit mouseMoved(buttons, modifiers, static_cast<float>(at->x()), static_cast<float>(at->y()));
+    emit mouseMoved(buttons, modifiers, *at);
 }
 
 void GraphCanvas::mousePressEvent(QMouseEvent *event)
 {
-    const std::optional<QPointF> at = insideTwips(event->position());
+    const std::optional<QPointF> at = insidePosition(event->position());
     if (!at)
         return;
-    reportPress(event->button(), event->modifiers(), *at, transform().toTwips(event->position()));
+    reportPress(event->button(), event->modifiers(), *at, transform().toPicture(event->position()));
 }
 
 void GraphCanvas::reportPress(Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
@@ -573,16 +573,15 @@ void GraphCanvas::reportPress(Qt::MouseButton button, Qt::KeyboardModifiers modi
 {
     switch (pressMode_) {
     case PressMode::Record:
-        emit mousePressed(button, modifiers, static_cast<float>(at.x()),
-                          static_cast<float>(at.y()));
+        emit mousePressed(button, modifiers, at);
         return;
     case PressMode::Pick:
         // A right press takes the exact position: a previewed point is told by its fraction of
         // a pixel.
         if (button == Qt::RightButton)
-            emit pickRightPressed(static_cast<float>(exact.x()), static_cast<float>(exact.y()));
+            emit pickRightPressed(exact);
         else
-            emit pickPressed(static_cast<float>(at.x()), static_cast<float>(at.y()));
+            emit pickPressed(at);
         return;
     }
 }
@@ -637,9 +636,9 @@ void GraphCanvas::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Space:
         if (!pointerWidget_ || event->isAutoRepeat())
             break;
-        if (const std::optional<QPointF> at = insideTwips(*pointerWidget_)) {
+        if (const std::optional<QPointF> at = insidePosition(*pointerWidget_)) {
             reportPress(Qt::LeftButton, event->modifiers(), *at,
-                        transform().toTwips(*pointerWidget_));
+                        transform().toPicture(*pointerWidget_));
             event->accept();
             return;
         }

@@ -32,8 +32,9 @@ enum class CanvasPointer { Default, Arrow, Cross };
 // records nothing.
 enum class PressMode { Record, Pick };
 
-// The graph canvas Picture1: a picture under a persistent drawing layer, measured in twips
-// (origin at the inside top-left, y down) inside a two-pixel sunken border. The widget takes
+// The graph canvas Picture1: a picture under a persistent drawing layer inside a two-pixel sunken
+// border. Every position it takes or reports is in picture pixels with fractions, pixel k
+// centred on k (origin at the picture's top-left pixel, y down). The widget takes
 // the mouse and the keyboard, scrolls, zooms and paints; the marks live in a MarkLayer and the
 // arms in a Crosshair.
 class GraphCanvas : public QFrame {
@@ -85,21 +86,21 @@ public:
 
     void setPenWidth(int pixels);
     int penWidth() const { return marks_.penWidth(); }
-    // Where the last primitive ended, in twips; continued lines start here.
+    // Where the last primitive ended; continued lines start here.
     QPointF currentPoint() const { return marks_.currentPoint(); }
     // Primitives drawn while an anchor is set keep their screen size around it at every zoom.
-    void setMarkAnchor(std::optional<QPointF> twips) { marks_.setAnchor(twips); }
+    void setMarkAnchor(std::optional<QPointF> at) { marks_.setAnchor(at); }
 
-    // Drawing primitives, positions in twips.
-    void plotPoint(float x, float y, const QColor &colour);
+    // Drawing primitives.
+    void plotPoint(const QPointF &at, const QColor &colour);
     // Paints from the first point up to, but not including, the second.
-    void drawLine(float x1, float y1, float x2, float y2, const QColor &colour);
-    void drawLineTo(float x2, float y2, const QColor &colour);
-    void drawCircle(float x, float y, float radius, const QColor &colour);
-    void drawRectangle(float x1, float y1, float x2, float y2, const QColor &colour);
+    void drawLine(const QPointF &from, const QPointF &to, const QColor &colour);
+    void drawLineTo(const QPointF &to, const QColor &colour);
+    void drawCircle(const QPointF &centre, double radius, const QColor &colour);
+    void drawRectangle(const QPointF &corner, const QPointF &opposite, const QColor &colour);
 
-    // The crosshair arms: end points in twips, drawn above picture and drawing layer.
-    void setLine(CrosshairLine line, const QLineF &twips);
+    // The crosshair arms, drawn above picture and drawing layer.
+    void setLine(CrosshairLine line, const QLineF &ends);
     QLineF line(CrosshairLine line) const;
     void setLineVisible(CrosshairLine line, bool visible);
     bool isLineVisible(CrosshairLine line) const;
@@ -110,11 +111,11 @@ public:
     void holdArmMoves(bool hold);
     void showArmMoves();
 
-    // Lines over the picture and its marks, drawn on screen only (the calibrated grid), in twips.
-    void setOverlayLines(QVector<QLineF> twips);
+    // Lines over the picture and its marks, drawn on screen only (the calibrated grid).
+    void setOverlayLines(QVector<QLineF> lines);
     const QVector<QLineF> &overlayLines() const { return grid_.lines(); }
-    // The part of the picture in view, in twips.
-    QRectF visibleTwips() const;
+    // The part of the picture in view.
+    QRectF visiblePart() const;
 
     void setPointerShape(CanvasPointer shape);
     CanvasPointer pointerShape() const { return pointer_; }
@@ -122,15 +123,15 @@ public:
     // The zoomed picture's pixels in a rectangle of them, as the inside shows them: picture,
     // marks and visible arms, the backdrop where there is no picture.
     QImage renderContent(const QRect &area, QRgb backdrop) const;
-    // The pixel of the zoomed picture that holds a position in twips.
-    QPoint contentPixel(const QPointF &twips) const;
+    // The pixel of the zoomed picture that holds a position.
+    QPoint contentPixel(const QPointF &at) const;
     void setPressMode(PressMode mode) { pressMode_ = mode; }
     PressMode pressMode() const { return pressMode_; }
 
-    // Points shown over everything in a colour of their own (PreviewOverlay), positions in
-    // picture pixels with fractions; no mark is drawn and nothing is kept when they are cleared.
+    // Points shown over everything in a colour of their own (PreviewOverlay); no mark is drawn
+    // and nothing is kept when they are cleared.
     // Points left out of it (`dropped`) are shown grey, to be taken back in.
-    void setPreview(const QVector<QPointF> &pixels, const QColor &colour,
+    void setPreview(const QVector<QPointF> &points, const QColor &colour,
                     const QVector<QPointF> &dropped = {});
     void clearPreview() { setPreview({}, preview_.colour()); }
     const QVector<QPointF> &preview() const { return preview_.points(); }
@@ -139,7 +140,7 @@ public:
 
     // A press waiting for its values, marked on screen only (see PendingMarkOverlay); none
     // clears it.
-    void setPendingMark(std::optional<QPointF> twips);
+    void setPendingMark(std::optional<QPointF> pixels);
     const std::optional<QPointF> &pendingMark() const { return pending_.at(); }
 
     // While held, marks drawn are kept but not painted one by one; releasing paints them all
@@ -155,18 +156,17 @@ public:
 signals:
     // The part of the picture in view changed: scrolled, resized, zoomed or another picture.
     void viewChanged();
-    // Positions in twips of the inside: whole pixels at 100 %, fractions of a picture pixel
-    // above. Arrow keys move the pointer and Space presses where it is, as the mouse does.
-    void mousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, float xTwips,
-                      float yTwips);
-    void mouseMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, float xTwips,
-                    float yTwips);
+    // The position under the pointer: a whole pixel at 100 %, the centre of the screen pixel's
+    // share of a picture pixel above (a quarter of one at 400 %). Arrow keys move the pointer
+    // and Space presses where it is, as the mouse does.
+    void mousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPointF at);
+    void mouseMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPointF at);
     void zoomChanged(int percent);
-    // A press while picking, in twips, whole multiples of a pixel.
-    void pickPressed(float xTwips, float yTwips);
-    // A right press while picking, in twips with fractions: a previewed point to drop or take
-    // back.
-    void pickRightPressed(float xTwips, float yTwips);
+    // A press while picking, at the position as a press reports it.
+    void pickPressed(QPointF at);
+    // A right press while picking at the exact position under the pointer, with its fraction:
+    // a previewed point to drop or take back.
+    void pickRightPressed(QPointF at);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -192,9 +192,9 @@ private:
     void fitToRoom();
     // Where the zoomed picture's top-left pixel lies in the widget, the scroll offset applied.
     QPoint pictureOrigin() const;
-    // The inside position in twips under a widget position; none on the border, beyond it or
-    // beside the picture.
-    std::optional<QPointF> insideTwips(const QPointF &widgetPos) const;
+    // The inside position under a widget position; none on the border, beyond it or beside the
+    // picture.
+    std::optional<QPointF> insidePosition(const QPointF &widgetPos) const;
     // Reports a move to the position under a widget point, as a mouse move does.
     // Reports a press at an inside position as the press mode says; `exact` is the position
     // under the pointer with its fraction of a pixel.
@@ -222,9 +222,9 @@ private:
     QSize outer_;
     // The outer size "Sığdır" gave, kept while zooming in its place.
     std::optional<QSize> fittedOuter_;
-    // The last position reported, in twips, around which the arms are drawn, and the widget
-    // point of the pointer while it is over the inside.
-    QPointF pointerTwips_;
+    // The last position reported, around which the arms are drawn, and the widget point of the
+    // pointer while it is over the inside.
+    QPointF pointerAt_;
     std::optional<QPointF> pointerWidget_;
     // Ctrl+wheel turns smaller than one notch add up until they make one.
     int zoomWheel_ = 0;

@@ -99,16 +99,15 @@ void MarkLayer::setPenWidth(int pixels)
     penWidth_ = std::max(1, pixels);
 }
 
-void MarkLayer::setAnchor(std::optional<QPointF> twips)
+void MarkLayer::setAnchor(std::optional<QPointF> pixels)
 {
-    anchor_ = twips;
+    anchor_ = pixels;
     growing_ = false;
 }
 
-QPoint MarkLayer::anchorPixel(const QPointF &twips, double zoom)
+QPoint MarkLayer::anchorPixel(const QPointF &pixels, double zoom)
 {
-    return {static_cast<int>(std::floor((twips.x() / kTwipsPerPixel + 0.5) * zoom)),
-            static_cast<int>(std::floor((twips.y() / kTwipsPerPixel + 0.5) * zoom))};
+    return contentPixelAt(pixels, zoom);
 }
 
 QRect MarkLayer::contentArea(const Footprint &footprint, double zoom)
@@ -131,9 +130,9 @@ QRect MarkLayer::aroundOf(const Shape &shape)
     return {};
 }
 
-std::uint32_t MarkLayer::cellOf(float anchorX, float anchorY) const
+std::uint32_t MarkLayer::cellOf(const QPointF &anchor) const
 {
-    const QPoint pixel = nearestPixel(QPointF(anchorX, anchorY));
+    const QPoint pixel = nearestPixel(anchor);
     const int column = std::clamp(floorDiv(pixel.x(), kCell), 0, cellsAcross_ - 1);
     const int row = std::clamp(floorDiv(pixel.y(), kCell), 0, cellsDown_ - 1);
     return static_cast<std::uint32_t>(row * cellsAcross_ + column);
@@ -141,8 +140,7 @@ std::uint32_t MarkLayer::cellOf(float anchorX, float anchorY) const
 
 QRect MarkLayer::coverOf(const Mark &mark, double zoom) const
 {
-    return looks_[mark.look].around.translated(
-        anchorPixel(QPointF(mark.anchorX, mark.anchorY), zoom));
+    return looks_[mark.look].around.translated(anchorPixel(mark.anchor, zoom));
 }
 
 std::uint32_t MarkLayer::lookOf(std::vector<Shape> shapes)
@@ -198,52 +196,51 @@ MarkLayer::Footprint MarkLayer::add(const QPointF &ownAnchor, Kind kind, const Q
         // Another shape of the mark being drawn under the anchor.
         marks_.back().look = lookAfter(marks_.back().look, shape);
     } else {
-        const auto anchorX = static_cast<float>(anchor.x());
-        const auto anchorY = static_cast<float>(anchor.y());
-        const std::uint32_t cell = cellOf(anchorX, anchorY);
-        marks_.push_back(Mark{anchorX, anchorY, lookAfter(kNone, shape), lastInCell_[cell]});
+        const std::uint32_t cell = cellOf(anchor);
+        marks_.push_back(Mark{anchor, lookAfter(kNone, shape), lastInCell_[cell]});
         lastInCell_[cell] = static_cast<std::uint32_t>(marks_.size() - 1);
         growing_ = anchor_.has_value();
     }
     return {anchor, aroundOf(shape)};
 }
 
-MarkLayer::Footprint MarkLayer::plotPoint(float x, float y, QRgb colour)
+MarkLayer::Footprint MarkLayer::plotPoint(const QPointF &at, QRgb colour)
 {
-    const QPoint p = nearestPixel(QPointF(x, y));
-    current_ = QPointF(x, y);
-    return add(QPointF(x, y), Kind::Dot, p, p, 0, colour);
+    const QPoint p = nearestPixel(at);
+    current_ = at;
+    return add(at, Kind::Dot, p, p, 0, colour);
 }
 
-MarkLayer::Footprint MarkLayer::drawLine(float x1, float y1, float x2, float y2, QRgb colour)
+MarkLayer::Footprint MarkLayer::drawLine(const QPointF &from, const QPointF &to, QRgb colour)
 {
-    const QPoint from = nearestPixel(QPointF(x1, y1));
-    const QPoint to = nearestPixel(QPointF(x2, y2));
-    current_ = QPointF(x2, y2);
-    return add(QPointF(x1, y1), Kind::Line, from, to, 0, colour);
+    const QPoint a = nearestPixel(from);
+    const QPoint b = nearestPixel(to);
+    current_ = to;
+    return add(from, Kind::Line, a, b, 0, colour);
 }
 
-MarkLayer::Footprint MarkLayer::drawLineTo(float x2, float y2, QRgb colour)
+MarkLayer::Footprint MarkLayer::drawLineTo(const QPointF &to, QRgb colour)
 {
-    return drawLine(static_cast<float>(current_.x()), static_cast<float>(current_.y()), x2, y2,
-                    colour);
+    // A copy: drawing moves the current point before the line's anchor is taken.
+    const QPointF from = current_;
+    return drawLine(from, to, colour);
 }
 
-MarkLayer::Footprint MarkLayer::drawCircle(float x, float y, float radius, QRgb colour)
+MarkLayer::Footprint MarkLayer::drawCircle(const QPointF &centre, double radius, QRgb colour)
 {
-    const QPoint c = nearestPixel(QPointF(x, y));
+    const QPoint c = nearestPixel(centre);
     const int r = nearestPixel(std::abs(radius));
-    current_ = QPointF(x, y);
-    return add(QPointF(x, y), Kind::Circle, c, c, r, colour);
+    current_ = centre;
+    return add(centre, Kind::Circle, c, c, r, colour);
 }
 
-MarkLayer::Footprint MarkLayer::drawRectangle(float x1, float y1, float x2, float y2, QRgb colour)
+MarkLayer::Footprint MarkLayer::drawRectangle(const QPointF &corner, const QPointF &opposite,
+                                              QRgb colour)
 {
-    const QPoint a = nearestPixel(QPointF(x1, y1));
-    const QPoint b = nearestPixel(QPointF(x2, y2));
-    current_ = QPointF(x2, y2);
-    return add(QPointF(x1, y1), Kind::Rectangle,
-               QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+    const QPoint a = nearestPixel(corner);
+    const QPoint b = nearestPixel(opposite);
+    current_ = opposite;
+    return add(corner, Kind::Rectangle, QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
                QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())), 0, colour);
 }
 
@@ -254,7 +251,7 @@ void MarkLayer::truncate(std::size_t count)
     // Each cell's last mark, taken away last first, hands its place to the one before it.
     for (std::size_t index = marks_.size(); index-- > count;) {
         const Mark &mark = marks_[index];
-        lastInCell_[cellOf(mark.anchorX, mark.anchorY)] = mark.previousInCell;
+        lastInCell_[cellOf(mark.anchor)] = mark.previousInCell;
     }
     marks_.resize(count);
     growing_ = false;
@@ -272,7 +269,7 @@ void MarkLayer::collectShown(const QRect &area, double zoom, std::size_t &next, 
     const std::size_t stop = next > count ? next - count : 0;
     for (std::size_t index = std::min(next, marks_.size()); index-- > stop;) {
         const Mark &mark = marks_[index];
-        const QPoint pixel = anchorPixel(QPointF(mark.anchorX, mark.anchorY), zoom);
+        const QPoint pixel = anchorPixel(mark.anchor, zoom);
         const QRect &around = looks_[mark.look].around;
         if (pixel.x() + around.right() < area.left() || pixel.x() + around.left() > area.right() ||
             pixel.y() + around.bottom() < area.top() || pixel.y() + around.top() > area.bottom())
@@ -367,7 +364,7 @@ bool MarkLayer::render(QImage &target, const QRect &area, const QRect &clip, dou
         for (auto index = near.rbegin(); index != near.rend(); ++index) {
             const Mark &mark = marks_[*index];
             if (coverOf(mark, zoom).intersects(reached) &&
-                places.firstOn(mark.look, anchorPixel(QPointF(mark.anchorX, mark.anchorY), zoom)))
+                places.firstOn(mark.look, anchorPixel(mark.anchor, zoom)))
                 shown.push_back(*index);
         }
         std::reverse(shown.begin(), shown.end());
@@ -380,7 +377,7 @@ bool MarkLayer::render(QImage &target, const QRect &area, const QRect &clip, dou
         const Mark &mark = marks_[index];
         if (!coverOf(mark, zoom).intersects(reached))
             continue;
-        const QPoint base = anchorPixel(QPointF(mark.anchorX, mark.anchorY), zoom) - area.topLeft();
+        const QPoint base = anchorPixel(mark.anchor, zoom) - area.topLeft();
         for (const Shape &shape : looks_[mark.look].shapes)
             paint(shape, target, base, open);
         painted = true;
@@ -395,7 +392,7 @@ bool MarkLayer::renderMarks(QImage &target, const QRect &area, const QRect &clip
     const QRect open = clip.translated(-area.topLeft()).intersected(target.rect());
     for (std::uint32_t index : marks) {
         const Mark &mark = marks_[index];
-        const QPoint base = anchorPixel(QPointF(mark.anchorX, mark.anchorY), zoom) - area.topLeft();
+        const QPoint base = anchorPixel(mark.anchor, zoom) - area.topLeft();
         for (const Shape &shape : looks_[mark.look].shapes)
             paint(shape, target, base, open);
     }

@@ -32,8 +32,8 @@ private:
 };
 
 // The marks drawn on the canvas, kept above its picture until they are cleared, and painted at
-// screen resolution over the part in view. Positions are in twips. Each mark lies around an
-// anchor, its true position: at any zoom the anchor falls on the screen pixel that holds its
+// screen resolution over the part in view. Positions are in picture pixels. Each mark lies around
+// an anchor, its true position: at any zoom the anchor falls on the screen pixel that holds its
 // zoomed position (picture pixel k centred on position k) and the mark keeps its size in screen
 // pixels around it. At 100 % this gives exactly the pixels of drawing each mark on the picture.
 // A mark is kept as its anchor and its look: the shapes it is drawn with around the anchor's
@@ -57,22 +57,22 @@ public:
 
     void setPenWidth(int pixels);
     int penWidth() const { return penWidth_; }
-    // Where the last primitive ended, in twips; continued lines start here.
+    // Where the last primitive ended; continued lines start here.
     QPointF currentPoint() const { return current_; }
     // The shapes drawn while an anchor is set make one mark and keep their size around it at
     // every zoom (a marker around its centre); without one each shape is a mark anchored at its
     // own first point.
-    void setAnchor(std::optional<QPointF> twips);
+    void setAnchor(std::optional<QPointF> pixels);
 
-    Footprint plotPoint(float x, float y, QRgb colour);
+    Footprint plotPoint(const QPointF &at, QRgb colour);
     // Paints from the first point up to, but not including, the second.
-    Footprint drawLine(float x1, float y1, float x2, float y2, QRgb colour);
-    Footprint drawLineTo(float x2, float y2, QRgb colour);
-    Footprint drawCircle(float x, float y, float radius, QRgb colour);
-    Footprint drawRectangle(float x1, float y1, float x2, float y2, QRgb colour);
+    Footprint drawLine(const QPointF &from, const QPointF &to, QRgb colour);
+    Footprint drawLineTo(const QPointF &to, QRgb colour);
+    Footprint drawCircle(const QPointF &centre, double radius, QRgb colour);
+    Footprint drawRectangle(const QPointF &corner, const QPointF &opposite, QRgb colour);
 
     // The content pixel (the picture at the zoom, in screen pixels) of an anchor.
-    static QPoint anchorPixel(const QPointF &twips, double zoom);
+    static QPoint anchorPixel(const QPointF &pixels, double zoom);
     // The content pixels a shape covers at a zoom.
     static QRect contentArea(const Footprint &footprint, double zoom);
 
@@ -125,8 +125,7 @@ private:
     };
     static constexpr std::uint32_t kNone = UINT32_MAX;
     struct Mark {
-        float anchorX;
-        float anchorY;
+        QPointF anchor;
         std::uint32_t look;
         // The mark drawn before it whose anchor lies in the same cell of the index, if any.
         std::uint32_t previousInCell;
@@ -138,7 +137,7 @@ private:
     // The look of a mark of look `before` (none: a new mark) that takes one more shape.
     std::uint32_t lookAfter(std::uint32_t before, const Shape &shape);
     static QRect aroundOf(const Shape &shape);
-    std::uint32_t cellOf(float anchorX, float anchorY) const;
+    std::uint32_t cellOf(const QPointF &anchor) const;
     QRect coverOf(const Mark &mark, double zoom) const;
     // The marks whose anchors lie in the cells near a small rectangle of content pixels, in
     // the order drawn.

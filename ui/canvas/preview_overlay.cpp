@@ -1,7 +1,5 @@
 #include "ui/canvas/preview_overlay.h"
 
-#include "ui/look/twips.h"
-
 #include <QPainter>
 #include <QPen>
 #include <utility>
@@ -20,7 +18,7 @@ void PreviewOverlay::paintOver(QPainter &painter, const QRect &exposed,
          {std::pair{&dropped_, QColor(Qt::gray)}, std::pair{&points_, colour_}}) {
         painter.setPen(QPen(colour, 1.5));
         for (const QPointF &p : *points) {
-            const QPointF at = transform.toWidget(p * kTwipsPerPixel);
+            const QPointF at = transform.toWidget(p);
             if (!exposed.adjusted(-4, -4, 4, 4).contains(at.toPoint()))
                 continue;
             painter.drawLine(at + QPointF(-3, -3), at + QPointF(3, 3));

@@ -7,11 +7,11 @@ namespace tarlen {
 
 namespace {
 
-// A twips position as a widget position at the centre of its pixel at 100 %, at the same place
-// of the zoomed picture otherwise, which an unsmoothed one-pixel pen then fills.
-QPointF toWidget(const QPointF &twips, const CanvasTransform &transform)
+// A line's ends fall at the centres of their pixels at 100 %, at the same places of the zoomed
+// picture otherwise, which an unsmoothed one-pixel pen then fills.
+QLineF toWidget(const QLineF &line, const CanvasTransform &transform)
 {
-    return transform.toWidget(twips);
+    return {transform.toWidget(line.p1()), transform.toWidget(line.p2())};
 }
 
 } // namespace
@@ -19,9 +19,10 @@ QPointF toWidget(const QPointF &twips, const CanvasTransform &transform)
 QRect ScaleOverlay::widgetBounds(const CanvasTransform &transform) const
 {
     QRectF bounds;
-    for (const QLineF &line : lines_)
-        bounds |=
-            QRectF(toWidget(line.p1(), transform), toWidget(line.p2(), transform)).normalized();
+    for (const QLineF &line : lines_) {
+        const QLineF shown = toWidget(line, transform);
+        bounds |= QRectF(shown.p1(), shown.p2()).normalized();
+    }
     return bounds.toAlignedRect().adjusted(-1, -1, 1, 1);
 }
 
@@ -34,7 +35,7 @@ void ScaleOverlay::paintOver(QPainter &painter, const QRect &,
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QPen(gridColour(), 0));
     for (const QLineF &line : lines_)
-        painter.drawLine(QLineF(toWidget(line.p1(), transform), toWidget(line.p2(), transform)));
+        painter.drawLine(toWidget(line, transform));
     painter.restore();
 }
 

@@ -20,8 +20,8 @@ public:
     // The colour of the calibrated grid: an orange that no marker colour and few scans use.
     static QColor gridColour() { return QColor(255, 128, 0); }
 
-    // Lines in twips of the picture; an empty list shows nothing.
-    void setLines(QVector<QLineF> twips) { lines_ = std::move(twips); }
+    // Lines in picture pixels; an empty list shows nothing.
+    void setLines(QVector<QLineF> pixels) { lines_ = std::move(pixels); }
     const QVector<QLineF> &lines() const { return lines_; }
 
     // The widget rectangle the lines cover at the canvas's zoom and scroll; empty when none.

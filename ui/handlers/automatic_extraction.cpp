@@ -12,6 +12,7 @@
 #include "core/numbers/general_number_text.h"
 #include "core/vector/vector_curves.h"
 #include "core/vector/vector_markers.h"
+#include "ui/canvas/canvas_pixels.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/canvas/marker_drawing.h"
 #include "ui/canvas/picture_view_of.h"
@@ -26,7 +27,6 @@
 #include "ui/handlers/position_readout.h"
 #include "ui/handlers/shown_pdf_page.h"
 #include "ui/handlers/window_placing.h"
-#include "ui/look/twips.h"
 #include "ui/platform/file_name_bytes.h"
 #include "ui/platform/platform.h"
 #include "ui/session/point_recorder.h"
@@ -239,8 +239,8 @@ public:
     ~AutomaticExtraction() override { stopWork(); }
 
     void open();
-    void pick(float xTwips, float yTwips);
-    void toggleDropped(float xTwips, float yTwips);
+    void pick(QPointF at);
+    void toggleDropped(QPointF at);
 
 private:
     void find();
@@ -326,9 +326,9 @@ void AutomaticExtraction::keepValuesWindowClear()
     values->move(at + (values->pos() - placed.topLeft()));
 }
 
-void AutomaticExtraction::pick(float xTwips, float yTwips)
+void AutomaticExtraction::pick(QPointF at)
 {
-    press_ = PicturePoint{double(xTwips) / kTwipsPerPixel, double(yTwips) / kTwipsPerPixel};
+    press_ = PicturePoint{at.x(), at.y()};
     find();
 }
 
@@ -441,8 +441,8 @@ void AutomaticExtraction::place()
         }
         // The x of a position as a press there reads it, with the calibration in force.
         points = placeAtRealXSteps(found_->points, *settings.realXStep, [&](PicturePoint p) {
-            const PointReadout r =
-                readOutPoint(form_, float(p.x * kTwipsPerPixel), float(p.y * kTwipsPerPixel));
+            const CanvasPoint at = canvasPointAt(p.x, p.y);
+            const PointReadout r = readOutPoint(form_, at.x, at.y);
             return r.real.x ? std::optional<double>(r.real.x->value) : std::nullopt;
         });
     } else {
@@ -480,8 +480,7 @@ void AutomaticExtraction::showPreview()
 // else its canvas position.
 QString AutomaticExtraction::whereOnCanvas(PicturePoint p)
 {
-    const float x = float(p.x * kTwipsPerPixel);
-    const float y = float(p.y * kTwipsPerPixel);
+    const auto [x, y] = canvasPointAt(p.x, p.y);
     const char separator = form_.platform().decimalSeparator();
     readPatternOptions(form_.controls(), form_.state());
     const PointReadout r = readOutPoint(form_, x, y);
@@ -525,13 +524,12 @@ QString AutomaticExtraction::shortfall(bool lone)
     return QString();
 }
 
-void AutomaticExtraction::toggleDropped(float xTwips, float yTwips)
+void AutomaticExtraction::toggleDropped(QPointF at)
 {
     if (!window_ || placed_.empty())
         return;
     // The previewed point under the press: its cross reaches 4 screen pixels from it.
     const double reach = 4.5 * 100.0 / form_.controls().canvas->zoomPercent();
-    const QPointF at(double(xTwips) / kTwipsPerPixel, double(yTwips) / kTwipsPerPixel);
     std::optional<std::size_t> nearest;
     double nearestDistance = reach;
     for (std::size_t i = 0; i < placed_.size(); ++i) {
@@ -631,7 +629,7 @@ bool addPointBatch(MainWindow &form, const std::vector<QPointF> &pixels)
     positions.reserve(pixels.size());
     texts.reserve(pixels.size());
     for (const QPointF &p : pixels) {
-        const CanvasPoint at{float(p.x() * kTwipsPerPixel), float(p.y() * kTwipsPerPixel)};
+        const CanvasPoint at = canvasPointAt(p);
         const PointReadout r = readOutPoint(form, at.x, at.y);
         // One point without values keeps the whole batch out.
         if (!pointHasValues(form, parent, refused, r))

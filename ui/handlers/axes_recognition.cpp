@@ -4,6 +4,7 @@
 #include "core/axes/axes_reading.h"
 #include "core/axes/page_axes.h"
 #include "core/axes/page_text_labels.h"
+#include "core/calibration/canvas_point.h"
 #include "core/numbers/general_number_text.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/canvas/picture_view_of.h"
@@ -16,7 +17,6 @@
 #include "ui/handlers/reference_assignment.h"
 #include "ui/handlers/shown_pdf_page.h"
 #include "ui/handlers/work_continuity.h"
-#include "ui/look/twips.h"
 #include "ui/modules/adapter_modules.h"
 #include "ui/platform/file_name_bytes.h"
 #include "ui/platform/platform.h"
@@ -144,8 +144,8 @@ private:
         qint64 picture = 0; // the cache key of the picture it was on
         PicturePoint at;
     };
-    void notePress(Qt::MouseButton button, Qt::KeyboardModifiers, float xTwips, float yTwips);
-    void noteMove(Qt::MouseButtons, Qt::KeyboardModifiers, float xTwips, float yTwips);
+    void notePress(Qt::MouseButton button, Qt::KeyboardModifiers, QPointF at);
+    void noteMove(Qt::MouseButtons, Qt::KeyboardModifiers, QPointF at);
     std::optional<PicturePoint> pointedAt(const QImage &picture) const;
 
     // One reference as it stands: its canvas position, its typed value and its axis's rule.
@@ -169,18 +169,15 @@ private:
     QPointer<WorkProgressWindow> progress_;
 };
 
-void AxesRecognition::notePress(Qt::MouseButton button, Qt::KeyboardModifiers, float xTwips,
-                                float yTwips)
+void AxesRecognition::notePress(Qt::MouseButton button, Qt::KeyboardModifiers, QPointF at)
 {
     if (button == Qt::LeftButton)
-        pressed_ = Pointed{form_.controls().canvas->picture().cacheKey(),
-                           {xTwips / kTwipsPerPixel, yTwips / kTwipsPerPixel}};
+        pressed_ = Pointed{form_.controls().canvas->picture().cacheKey(), {at.x(), at.y()}};
 }
 
-void AxesRecognition::noteMove(Qt::MouseButtons, Qt::KeyboardModifiers, float xTwips, float yTwips)
+void AxesRecognition::noteMove(Qt::MouseButtons, Qt::KeyboardModifiers, QPointF at)
 {
-    moved_ = Pointed{form_.controls().canvas->picture().cacheKey(),
-                     {xTwips / kTwipsPerPixel, yTwips / kTwipsPerPixel}};
+    moved_ = Pointed{form_.controls().canvas->picture().cacheKey(), {at.x(), at.y()}};
 }
 
 std::array<AxesRecognition::ReferenceInPlace, 4> AxesRecognition::referencesInPlace() const
@@ -333,9 +330,7 @@ void AxesRecognition::apply(const AxesReadout &readout)
     // each tick at its position with its fraction; the boxes then show the values' texts.
     CalibrationSetting setting = form_.calibration().setting();
     auto valueText = [&](double value) { return generalNumberText(float(value), separator); };
-    auto twipsOf = [](PicturePoint at) {
-        return CanvasPoint{float(at.x * kTwipsPerPixel), float(at.y * kTwipsPerPixel)};
-    };
+    auto twipsOf = [](PicturePoint at) { return canvasPointAt(at.x, at.y); };
     AxisReferences &r = setting.references;
     QStringList unread;
     bool tilted = false;

@@ -20,14 +20,20 @@ void showCalibrationScale(MainWindow &form)
         canvas.setOverlayLines({});
         return;
     }
-    // A picture pixel past each edge, so that at any zoom a line reaches the view's edge rows.
-    const QRectF view = canvas.visibleTwips().adjusted(-15, -15, 15, 15);
+    // The calibration works in twips. A picture pixel past each edge, so that at any zoom a
+    // line reaches the view's edge rows.
+    const QRectF part = canvas.visiblePart();
+    const double pixel = twipsUnrounded(1);
+    const QRectF view = QRectF(twipsUnrounded(part.left()), twipsUnrounded(part.top()),
+                               twipsUnrounded(part.width()), twipsUnrounded(part.height()))
+                            .adjusted(-pixel, -pixel, pixel, pixel);
     const CalibrationGrid grid = calibrationGrid(
         currentCalibration(form), {view.left(), view.top(), view.right(), view.bottom()});
     QVector<QLineF> lines;
     for (const auto *axis : {&grid.xLines, &grid.yLines})
         for (const GridLine &line : *axis)
-            lines.append(QLineF(line.x1, line.y1, line.x2, line.y2));
+            lines.append(
+                QLineF(pixelsOf(line.x1), pixelsOf(line.y1), pixelsOf(line.x2), pixelsOf(line.y2)));
     canvas.setOverlayLines(std::move(lines));
 }
 

@@ -1,5 +1,6 @@
 #include "core/calibration/pointer_style.h"
 #include "core/numbers/general_number_text.h"
+#include "ui/canvas/canvas_pixels.h"
 #include "ui/canvas/frame_pacer.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/handlers/handlers.h"
@@ -85,15 +86,21 @@ class LiveReadout : public QObject {
 public:
     explicit LiveReadout(MainWindow &form) : QObject(&form.widget()), form_(form) {}
 
-    void mouseMoved(Qt::MouseButtons, Qt::KeyboardModifiers, float x, float y);
+    // The readouts show the position in twips.
+    void mouseMoved(Qt::MouseButtons, Qt::KeyboardModifiers, QPointF at)
+    {
+        const CanvasPoint twips = canvasPointAt(at);
+        readOut(twips.x, twips.y);
+    }
 
 private:
+    void readOut(float x, float y);
     void placeArms(GraphCanvas &canvas, float x, float y);
 
     MainWindow &form_;
 };
 
-void LiveReadout::mouseMoved(Qt::MouseButtons, Qt::KeyboardModifiers, float x, float y)
+void LiveReadout::readOut(float x, float y)
 {
     DigitizerState &state = form_.state();
     const MainWindowControls &c = form_.controls();
@@ -152,7 +159,7 @@ void LiveReadout::placeArms(GraphCanvas &canvas, float x, float y)
         const float y1 = y + arm.y1;
         const float x2 = x + arm.x2;
         const float y2 = y + arm.y2;
-        canvas.setLine(arm.line, QLineF(x1, y1, x2, y2));
+        canvas.setLine(arm.line, QLineF(picturePosition({x1, y1}), picturePosition({x2, y2})));
     }
 }
 

@@ -108,12 +108,12 @@ void addPlanePoint(MainWindow &form)
 }
 
 // A press while plane points are being marked waits for its values: the canvas shows where.
-void markPendingPress(MainWindow &form, float xTwips, float yTwips)
+void markPendingPress(MainWindow &form, QPointF at)
 {
     const MainWindowControls &c = form.controls();
     const CalibrationSetting &setting = currentCalibration(form).setting();
     if (setting.perspective && !setting.locked && c.canvas->pressMode() == PressMode::Record)
-        c.canvas->setPendingMark(QPointF(xTwips, yTwips));
+        c.canvas->setPendingMark(at);
 }
 
 void removePlanePoint(MainWindow &form)
@@ -198,8 +198,8 @@ void connectPlanePoints(MainWindow &form)
     QObject::connect(c.removePlanePointButton, &QPushButton::clicked, window,
                      [&form] { removePlanePoint(form); });
     QObject::connect(c.canvas, &GraphCanvas::mousePressed, window,
-                     [&form](Qt::MouseButton, Qt::KeyboardModifiers, float x, float y) {
-                         markPendingPress(form, x, y);
+                     [&form](Qt::MouseButton, Qt::KeyboardModifiers, QPointF at) {
+                         markPendingPress(form, at);
                      });
     // The points, their fit and the frame follow the calibration (a log box refits the plane).
     QObject::connect(&form.calibration(), &CalibrationSession::changed, window,

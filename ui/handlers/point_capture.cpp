@@ -1,6 +1,7 @@
 #include "ui/handlers/point_capture.h"
 
 #include "core/files/points_file.h"
+#include "ui/canvas/canvas_pixels.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/handlers/calibration_gate.h"
 #include "ui/handlers/graph_selection.h"
@@ -114,8 +115,9 @@ void connectPointCapture(MainWindow &form)
                                                      shownText(notice), MessageIcon::Exclamation);
                      });
     QObject::connect(form.controls().canvas, &GraphCanvas::mousePressed, &form.widget(),
-                     [&form](Qt::MouseButton, Qt::KeyboardModifiers, float x, float y) {
-                         pressOnCanvas(form, x, y);
+                     [&form](Qt::MouseButton, Qt::KeyboardModifiers, QPointF at) {
+                         const CanvasPoint twips = canvasPointAt(at);
+                         pressOnCanvas(form, twips.x, twips.y);
                      });
 }
 

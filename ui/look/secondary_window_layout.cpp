@@ -127,14 +127,14 @@ void applyWindowSpec(QWidget *window, const WindowSpec &layout)
         window->setPalette(palette);
         window->setAutoFillBackground(true);
     }
-    const QSize client(twipsToPixels(layout.clientTwips.width()),
-                       twipsToPixels(layout.clientTwips.height()));
+    const QSize client(storedPixels(layout.clientTwips.width()),
+                       storedPixels(layout.clientTwips.height()));
     if (layout.fixedSize)
         window->setFixedSize(client);
     if (layout.screenTwips) {
         // setGeometry places the client area, not the frame, of a top-level window.
         window->setGeometry(QRect(
-            QPoint(twipsToPixels(layout.screenTwips->x()), twipsToPixels(layout.screenTwips->y())),
+            QPoint(storedPixels(layout.screenTwips->x()), storedPixels(layout.screenTwips->y())),
             client));
     } else {
         window->resize(client);

@@ -1,22 +1,16 @@
 #pragma once
 
+#include "core/calibration/canvas_point.h"
+
 #include <QRect>
 
 namespace tarlen {
 
-// Stored positions and sizes are in twips: 15 to the pixel at 96 dpi.
-inline constexpr int kTwipsPerPixel = 15;
-
-// A stored position or size in pixels: the nearest pixel, halves away from zero.
-constexpr int twipsToPixels(int twips)
-{
-    return (twips >= 0 ? twips + kTwipsPerPixel / 2 : twips - kTwipsPerPixel / 2) / kTwipsPerPixel;
-}
-
+// A window rectangle stored in twips, as it is shown in pixels.
 constexpr QRect twipsToPixels(const QRect &twips)
 {
-    return {twipsToPixels(twips.x()), twipsToPixels(twips.y()), twipsToPixels(twips.width()),
-            twipsToPixels(twips.height())};
+    return {storedPixels(twips.x()), storedPixels(twips.y()), storedPixels(twips.width()),
+            storedPixels(twips.height())};
 }
 
 } // namespace tarlen

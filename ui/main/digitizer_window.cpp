@@ -29,8 +29,8 @@ DigitizerWindow::DigitizerWindow(Platform &platform, QWidget *parent)
     installFontSubstitutions();
     setFont(standardControlFont());
     setWindowIcon(QIcon(QPixmap::fromImage(drawWindowIcon())));
-    setGeometry(twipsToPixels(kStoredLeft), twipsToPixels(kStoredTop), twipsToPixels(kStoredWidth),
-                twipsToPixels(kStoredHeight));
+    setGeometry(storedPixels(kStoredLeft), storedPixels(kStoredTop), storedPixels(kStoredWidth),
+                storedPixels(kStoredHeight));
 
     controls_ = buildMainWindowControls(*this);
 

@@ -292,8 +292,8 @@ bool takesFocus(Kind kind)
 
 QRect pixelsOf(const Twips &at)
 {
-    return {twipsToPixels(at.left), twipsToPixels(at.top), twipsToPixels(at.width),
-            twipsToPixels(at.height)};
+    return {storedPixels(at.left), storedPixels(at.top), storedPixels(at.width),
+            storedPixels(at.height)};
 }
 
 QWidget *createControl(const ControlRow &row, QWidget *parent)

@@ -54,9 +54,8 @@ MagnifierWindow::MagnifierWindow(GraphCanvas &canvas, QWidget *parent)
     // Until the pointer first moves over the canvas, the middle of the picture is shown.
     pointer_ = QPoint(canvas.picture().width() / 2, canvas.picture().height() / 2);
 
-    connect(
-        &canvas, &GraphCanvas::mouseMoved, this,
-        [this](Qt::MouseButtons, Qt::KeyboardModifiers, float x, float y) { followPointer(x, y); });
+    connect(&canvas, &GraphCanvas::mouseMoved, this,
+            [this](Qt::MouseButtons, Qt::KeyboardModifiers, QPointF at) { followPointer(at); });
     frame_.setSingleShot(true);
     frame_.setInterval(kFrameMs);
     connect(&frame_, &QTimer::timeout, this, &MagnifierWindow::endFrame);
@@ -71,9 +70,9 @@ QRect MagnifierWindow::centreCell() const
     return {width() / 2 - factor_ / 2, height() / 2 - factor_ / 2, factor_, factor_};
 }
 
-void MagnifierWindow::followPointer(float xTwips, float yTwips)
+void MagnifierWindow::followPointer(QPointF at)
 {
-    const QPoint pixel = canvas_ ? canvas_->contentPixel(QPointF(xTwips, yTwips)) : pointer_;
+    const QPoint pixel = canvas_ ? canvas_->contentPixel(at) : pointer_;
     if (pixel == pointer_)
         return;
     pointer_ = pixel;

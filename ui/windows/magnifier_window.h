@@ -35,7 +35,7 @@ public:
     QRect centreCell() const;
 
     // Follows a move over the canvas; repaints later, at most once a display frame.
-    void followPointer(float xTwips, float yTwips);
+    void followPointer(QPointF at);
 
     // Puts the window right of the canvas, or at the screen's right edge when it does not fit
     // there, always inside the screen.

@@ -1,5 +1,6 @@
 #include "ui/windows/pointer_selection_window.h"
 
+#include "ui/look/twips.h"
 #include "ui/look/window_keys.h"
 
 #include <QFont>
@@ -14,15 +15,10 @@ namespace tarlen {
 
 namespace {
 
-// Layout values are kept in twips, as the window was laid out; 15 twips make one pixel.
-constexpr int pixels(int twips)
-{
-    return twips / 15;
-}
-
+// Layout values are kept in twips, as the window was laid out.
 QRect pixelRect(int left, int top, int width, int height)
 {
-    return QRect(pixels(left), pixels(top), pixels(width), pixels(height));
+    return QRect(storedPixels(left), storedPixels(top), storedPixels(width), storedPixels(height));
 }
 
 struct StoreBox {
@@ -145,7 +141,7 @@ PointerSelectionWindow::PointerSelectionWindow(QWidget *parent) : QWidget(parent
     setObjectName(QStringLiteral("Form6"));
     setWindowTitle(QStringLiteral("İmleç seçimi"));
     setWindowIcon(QIcon(QPixmap::fromImage(drawWindowIcon())));
-    resize(pixels(6360), pixels(8715));
+    resize(storedPixels(6360), storedPixels(8715));
     // The controls' usual font; the desktop substitutes its nearest match where it is missing.
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPointSizeF(8.25);
@@ -162,8 +158,8 @@ void PointerSelectionWindow::createDemonstration()
     for (const DemoLine &line : demoLines) {
         QWidget *inside =
             qstrcmp(line.box, fullCrossBox.name) == 0 ? fullCrossInside : smallCrossInside;
-        auto *shape = new LineShape(inside, QPoint(pixels(line.x1), pixels(line.y1)),
-                                    QPoint(pixels(line.x2), pixels(line.y2)));
+        auto *shape = new LineShape(inside, QPoint(storedPixels(line.x1), storedPixels(line.y1)),
+                                    QPoint(storedPixels(line.x2), storedPixels(line.y2)));
         shape->setObjectName(QString::fromUtf8(line.name));
     }
 
@@ -201,7 +197,8 @@ void PointerSelectionWindow::createStoreBoxes()
         const QPixmap pixmap = QPixmap::fromImage(drawStorePicture(entry.picture));
         auto *box = new QLabel(this);
         box->setObjectName(QString::fromUtf8(entry.name));
-        box->setGeometry(QRect(QPoint(pixels(entry.left), pixels(entry.top)), pixmap.size()));
+        box->setGeometry(
+            QRect(QPoint(storedPixels(entry.left), storedPixels(entry.top)), pixmap.size()));
         box->setPixmap(pixmap);
         m_storeBoxes[i] = box;
     }

@@ -1,5 +1,6 @@
 #include "core/calibration/calibration_grid.h"
 #include "core/calibration/calibration_model.h"
+#include "core/calibration/canvas_point.h"
 #include "core/calibration/plane_calibration.h"
 #include "core/calibration/plane_map.h"
 
@@ -12,8 +13,6 @@
 
 namespace tarlen {
 namespace {
-
-constexpr double kTwipsPerPixel = 15;
 
 // A plot printed on paper and photographed: the paper tilted toward the camera about its
 // horizontal middle line (its top nearer), turned in the picture, seen from a distance.
@@ -55,7 +54,7 @@ struct TrueView {
         const double v = focal * y / z;
         const double ur = u * std::cos(turn) - v * std::sin(turn);
         const double vr = u * std::sin(turn) + v * std::cos(turn);
-        return {(320 + ur) * kTwipsPerPixel, (240 - vr) * kTwipsPerPixel};
+        return {twipsUnrounded(320 + ur), twipsUnrounded(240 - vr)};
     }
 };
 
@@ -68,7 +67,7 @@ PlanePair pressAt(const TrueView &truth, double planeX, double planeY)
 
 double pixelsApart(const PlaneXY &a, const PlaneXY &b)
 {
-    return std::hypot(a.x - b.x, a.y - b.y) / kTwipsPerPixel;
+    return pixelsOf(std::hypot(a.x - b.x, a.y - b.y));
 }
 
 class KnownView : public testing::TestWithParam<View> {};
@@ -153,7 +152,7 @@ TEST(PlaneResiduals, AMisplacedPointStandsOut)
     std::vector<PlanePair> pairs;
     for (const PlaneXY p : {PlaneXY{0, 0}, {50, 0}, {50, 8}, {0, 8}, {25, 4}, {10, 2}})
         pairs.push_back(pressAt(truth, p.x, p.y));
-    pairs[4].canvasX += 4 * kTwipsPerPixel; // four pixels to the right
+    pairs[4].canvasX += twipsUnrounded(4); // four pixels to the right
     const PlaneFitOutcome outcome = fitPlaneMap(pairs);
     ASSERT_TRUE(outcome.fit);
     const std::vector<double> &r = outcome.fit->residualPixels;
@@ -342,8 +341,8 @@ TEST(PlaneGrid, LinesFollowThePerspective)
     const auto offLine = [](const GridLine &line, const PlaneXY &p) {
         const double dx = line.x2 - line.x1;
         const double dy = line.y2 - line.y1;
-        return std::fabs(dx * (p.y - line.y1) - dy * (p.x - line.x1)) / std::hypot(dx, dy) /
-               kTwipsPerPixel;
+        return pixelsOf(std::fabs(dx * (p.y - line.y1) - dy * (p.x - line.x1)) /
+                        std::hypot(dx, dy));
     };
     // Within the plot, where the marked points hold the map.
     for (const GridLine &line : grid.xLines) {

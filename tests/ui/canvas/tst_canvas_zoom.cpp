@@ -1,6 +1,7 @@
 #include "tests/support/control_captions.h"
 #include "tests/support/frame_watch.h"
 #include "tests/support/main_window_test.h"
+#include "ui/canvas/canvas_pixels.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/canvas/marker_drawing.h"
 #include "ui/handlers/calibration_placement.h"
@@ -26,6 +27,12 @@ using namespace tarlen;
 using namespace tarlen::testing;
 
 namespace {
+
+// The position a canvas signal reports, in the twips the program keeps it in.
+CanvasPoint reportedTwips(const QList<QVariant> &arguments)
+{
+    return canvasPointAt(arguments.at(2).toPointF());
+}
 
 // A white picture with a grey grid every ten pixels, large enough to scroll at every zoom.
 QImage gridPicture(QSize size)
@@ -143,11 +150,11 @@ void TestCanvasZoom::pressGivesThePositionWithItsFraction()
     moveTo(canvas(), at);
     QTest::mousePress(&canvas(), Qt::LeftButton, {}, at);
     QCOMPARE(pressed.count(), 1);
-    QCOMPARE(pressed[0][2].toFloat(), float(twips.x()));
-    QCOMPARE(pressed[0][3].toFloat(), float(twips.y()));
+    QCOMPARE(reportedTwips(pressed[0]).x, float(twips.x()));
+    QCOMPARE(reportedTwips(pressed[0]).y, float(twips.y()));
     QVERIFY(!moved.isEmpty());
-    QCOMPARE(moved.last()[2].toFloat(), float(twips.x()));
-    QCOMPARE(moved.last()[3].toFloat(), float(twips.y()));
+    QCOMPARE(reportedTwips(moved.last()).x, float(twips.x()));
+    QCOMPARE(reportedTwips(moved.last()).y, float(twips.y()));
     // The pending click keeps the fraction for the assign buttons.
     QCOMPARE(form().state().pendingX0, float(twips.x()));
     QCOMPARE(form().state().pendingY1, float(twips.y()));
@@ -224,12 +231,12 @@ void TestCanvasZoom::ctrlWheelKeepsThePointUnderThePointer()
     // Scrolled into the picture, so that the zoomed picture can move either way.
     canvas().scrollTo(QPoint(1000, 800));
     const QPointF at = QPointF(pointer) + QPointF(0.5, 0.5);
-    const QPointF before = canvas().transform().toTwips(at);
+    const QPointF before = canvas().transform().toPicture(at);
     ctrlWheel(canvas(), at, notches * 120);
     QCOMPARE(canvas().zoomPercent(), to);
-    const QPointF after = canvas().transform().toTwips(at);
-    // Within one screen pixel of the new zoom.
-    const double pixel = 15.0 * 100 / to;
+    const QPointF after = canvas().transform().toPicture(at);
+    // Within one screen pixel of the new zoom, to the rounding of a third of a pixel.
+    const double pixel = 100.0 / to + 1e-9;
     QVERIFY2(std::abs(after.x() - before.x()) <= pixel && std::abs(after.y() - before.y()) <= pixel,
              qPrintable(QStringLiteral("%1,%2 -> %3,%4")
                             .arg(before.x())
@@ -251,11 +258,13 @@ void TestCanvasZoom::keysZoomAtTheCentreAndTheLabelFollows()
 
     // The position at the centre stays there, within a screen pixel.
     const QPointF centre = QRectF(canvas().contentsRect()).center();
-    const QPointF before = canvas().transform().toTwips(centre);
+    const QPointF before = canvas().transform().toPicture(centre);
     QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_Equal, Qt::ControlModifier);
     QCOMPARE(canvas().zoomPercent(), 300);
-    const QPointF after = canvas().transform().toTwips(centre);
-    QVERIFY(std::abs(after.x() - before.x()) <= 5 && std::abs(after.y() - before.y()) <= 5);
+    const QPointF after = canvas().transform().toPicture(centre);
+    const double screenPixel = 1 / 3.0 + 1e-9;
+    QVERIFY(std::abs(after.x() - before.x()) <= screenPixel &&
+            std::abs(after.y() - before.y()) <= screenPixel);
 
     QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_Minus, Qt::ControlModifier);
     QCOMPARE(canvas().zoomPercent(), 200);
@@ -303,7 +312,7 @@ void TestCanvasZoom::ctrl9FitsTheWholePictureToTheRoom()
     QCOMPARE(canvas().zoomPercent(), percent);
     QCOMPARE(controls().zoomLabel->text(), QStringLiteral("Yakınlaştırma: %%1").arg(percent));
     // The whole picture is in view, in a canvas that stays within the room at its corner.
-    QCOMPARE(canvas().visibleTwips(), QRectF(QPointF(0, 0), QSizeF(picture) * 15));
+    QCOMPARE(canvas().visiblePart(), QRectF(QPointF(0, 0), QSizeF(picture)));
     QVERIFY(canvas().width() <= room.width() && canvas().height() <= room.height());
     QCOMPARE(canvas().pos(), corner);
     // The next step would not fit.
@@ -371,7 +380,8 @@ void TestCanvasZoom::markerIsCentredOnItsPosition()
     canvas().setZoomPercent(zoom);
     // The marker's position in the middle of the inside.
     const QPointF wanted = QRectF(canvas().contentsRect()).center();
-    const QPointF shift = wanted - canvas().transform().toWidget(twips);
+    const QPointF shift = wanted - canvas().transform().toWidget(
+                                       picturePosition({float(twips.x()), float(twips.y())}));
     canvas().scrollTo(canvas().scrollOffset() - shift.toPoint());
 
     // A square of size 2 (half-size 80 twips, 5 pixels) in red, one pixel wide.
@@ -394,7 +404,8 @@ void TestCanvasZoom::markerIsCentredOnItsPosition()
     // Drawn at screen resolution: eleven pixels across at every zoom, centred on the screen
     // pixel that holds the position.
     QCOMPARE(red.size(), QSize(11, 11));
-    const QPointF centre = canvas().transform().toWidget(twips);
+    const QPointF centre =
+        canvas().transform().toWidget(picturePosition({float(twips.x()), float(twips.y())}));
     const QPoint holding(static_cast<int>(std::floor(centre.x())),
                          static_cast<int>(std::floor(centre.y())));
     QCOMPARE(red.center(), canvas().mapTo(&form(), holding));
@@ -412,16 +423,16 @@ void TestCanvasZoom::arrowKeysNudgeAndSpacePresses()
 
     // One screen pixel is a quarter of a picture pixel at 400 %: 3.75 twips; ten with Shift.
     // Screen column 40 is centred on 10.125 pixels minus a half, 144.375 twips.
-    QCOMPARE(moved.last()[2].toFloat(), 144.375f);
+    QCOMPARE(reportedTwips(moved.last()).x, 144.375f);
     QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_Right);
-    QCOMPARE(moved.last()[2].toFloat(), 148.125f);
+    QCOMPARE(reportedTwips(moved.last()).x, 148.125f);
     QCOMPARE(controls().canvasXLabel->text(), QStringLiteral("148,125"));
     QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_Down, Qt::ShiftModifier);
-    QCOMPARE(moved.last()[3].toFloat(), 144.375f + 37.5f);
+    QCOMPARE(reportedTwips(moved.last()).y, 144.375f + 37.5f);
     QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_Left);
     QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_Up);
-    QCOMPARE(moved.last()[2].toFloat(), 144.375f);
-    QCOMPARE(moved.last()[3].toFloat(), 144.375f + 33.75f);
+    QCOMPARE(reportedTwips(moved.last()).x, 144.375f);
+    QCOMPARE(reportedTwips(moved.last()).y, 144.375f + 33.75f);
 
     // Space presses where the pointer is, as a mouse press does.
     QVERIFY(pressed.isEmpty());
@@ -433,7 +444,7 @@ void TestCanvasZoom::arrowKeysNudgeAndSpacePresses()
     // The pointer stays over the picture in view.
     moveTo(canvas(), canvas().contentsRect().topLeft());
     QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_Left, Qt::ShiftModifier);
-    QCOMPARE(moved.last()[2].toFloat(), -5.625f);
+    QCOMPARE(reportedTwips(moved.last()).x, -5.625f);
 }
 
 void TestCanvasZoom::noNudgeWhileATextBoxHasTheFocus()

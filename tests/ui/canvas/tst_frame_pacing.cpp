@@ -1,6 +1,7 @@
 #include "tests/support/frame_watch.h"
 #include "tests/support/main_window_test.h"
 #include "tests/support/sample_calibration.h"
+#include "ui/canvas/canvas_pixels.h"
 #include "ui/canvas/frame_pacer.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/main/digitizer_window.h"
@@ -206,7 +207,9 @@ void TestFramePacing::nothingIsPaintedWhileAway()
     const MainWindowControls &c = form().controls();
     QCOMPARE(c.canvasXLabel->text(), QStringLiteral("1875"));
     QCOMPARE(c.realYBox->text(), QStringLiteral("0,2"));
-    QCOMPARE(canvas().line(CrosshairLine::LeftArm), QLineF(-8125, 4005, 1755, 4005));
+    // The left arm, laid out in twips, from -8125 to 1755 on row 4005.
+    QCOMPARE(canvas().line(CrosshairLine::LeftArm),
+             QLineF(picturePosition({-8125, 4005}), picturePosition({1755, 4005})));
 
     // Back on the screen, the window shows the last move.
     form().showNormal();

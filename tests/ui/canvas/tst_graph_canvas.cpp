@@ -1,4 +1,5 @@
 #include "tests/support/frame_watch.h"
+#include "ui/canvas/canvas_pixels.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/canvas/picture_view_of.h"
 
@@ -20,13 +21,24 @@ QImage greyPicture(int width, int height)
     return picture;
 }
 
+// A position given in twips, where the canvas takes it.
+QPointF fromTwips(double x, double y)
+{
+    return picturePosition({float(x), float(y)});
+}
+
+QLineF between(double x1, double y1, double x2, double y2)
+{
+    return {fromTwips(x1, y1), fromTwips(x2, y2)};
+}
+
 // Full-length arms around the pointer at a position in twips, as a mouse move places them.
 void placeArms(GraphCanvas &canvas, double x, double y)
 {
-    canvas.setLine(CrosshairLine::LeftArm, QLineF(x - 10000, y, x - 120, y));
-    canvas.setLine(CrosshairLine::RightArm, QLineF(x + 130, y, x + 10000, y));
-    canvas.setLine(CrosshairLine::UpperArm, QLineF(x, y - 10000, x, y - 120));
-    canvas.setLine(CrosshairLine::LowerArm, QLineF(x, y + 10000, x, y + 120));
+    canvas.setLine(CrosshairLine::LeftArm, between(x - 10000, y, x - 120, y));
+    canvas.setLine(CrosshairLine::RightArm, between(x + 130, y, x + 10000, y));
+    canvas.setLine(CrosshairLine::UpperArm, between(x, y - 10000, x, y - 120));
+    canvas.setLine(CrosshairLine::LowerArm, between(x, y + 10000, x, y + 120));
 }
 
 // A picture whose every pixel differs from its neighbours', so that a mark painted one pixel off
@@ -51,12 +63,12 @@ void drawCrowd(GraphCanvas &canvas, QPointF at, const QColor &colour, int count)
         const auto x = float(at.x() + n * 20);
         const auto y = float(at.y() + (n % 3) * 15);
         canvas.setPenWidth(1 + n % 3);
-        canvas.drawCircle(x, y, 60, colour);
-        canvas.setMarkAnchor(QPointF(x, y));
-        canvas.drawLine(x - 45, y, x + 60, y, colour);
-        canvas.drawLine(x, y - 45, x, y + 60, colour);
+        canvas.drawCircle(fromTwips(x, y), pixelsOf(60), colour);
+        canvas.setMarkAnchor(fromTwips(x, y));
+        canvas.drawLine(fromTwips(x - 45, y), fromTwips(x + 60, y), colour);
+        canvas.drawLine(fromTwips(x, y - 45), fromTwips(x, y + 60), colour);
         canvas.setMarkAnchor(std::nullopt);
-        canvas.drawRectangle(x - 30, y - 30, x + 30, y + 30, colour);
+        canvas.drawRectangle(fromTwips(x - 30, y - 30), fromTwips(x + 30, y + 30), colour);
     }
 }
 
@@ -76,8 +88,8 @@ private slots:
     void continuedLineStartsWhereTheLastEnded();
     void widePenHasRoundEnds();
     void newPictureResizesAndEmptiesTheLayer();
-    void mousePositionsAreInsideTwips_data();
-    void mousePositionsAreInsideTwips();
+    void mousePositionsAreInsidePixels_data();
+    void mousePositionsAreInsidePixels();
     void borderIsNoPosition_data();
     void borderIsNoPosition();
     void moveWithoutButtonReachesTheCanvas();
@@ -111,39 +123,40 @@ void TestGraphCanvas::cleanup()
 
 void TestGraphCanvas::linesStopShortOfTheirEndPoint_data()
 {
-    QTest::addColumn<QLineF>("twips");
+    QTest::addColumn<QLineF>("line");
     QTest::addColumn<QList<QPoint>>("pixels");
 
-    QTest::newRow("rightwards") << QLineF(0, 0, 75, 0)
+    QTest::newRow("rightwards") << QLineF(0, 0, 5, 0)
                                 << QList<QPoint>{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}};
-    QTest::newRow("leftwards") << QLineF(75, 15, 15, 15)
+    QTest::newRow("leftwards") << QLineF(5, 1, 1, 1)
                                << QList<QPoint>{{2, 1}, {3, 1}, {4, 1}, {5, 1}};
-    QTest::newRow("downwards") << QLineF(30, 0, 30, 45) << QList<QPoint>{{2, 0}, {2, 1}, {2, 2}};
-    QTest::newRow("diagonal") << QLineF(0, 0, 45, 45) << QList<QPoint>{{0, 0}, {1, 1}, {2, 2}};
-    QTest::newRow("within one pixel") << QLineF(0, 0, 7, 7) << QList<QPoint>{};
+    QTest::newRow("downwards") << QLineF(2, 0, 2, 3) << QList<QPoint>{{2, 0}, {2, 1}, {2, 2}};
+    QTest::newRow("diagonal") << QLineF(0, 0, 3, 3) << QList<QPoint>{{0, 0}, {1, 1}, {2, 2}};
+    QTest::newRow("within one pixel") << QLineF(0, 0, 7 / 15.0, 7 / 15.0) << QList<QPoint>{};
     QTest::newRow("ends round to the nearest pixel")
-        << QLineF(8, 22, 52, 22) << QList<QPoint>{{1, 1}, {2, 1}};
+        << QLineF(8 / 15.0, 22 / 15.0, 52 / 15.0, 22 / 15.0) << QList<QPoint>{{1, 1}, {2, 1}};
+    QTest::newRow("halves round to the right")
+        << QLineF(0.5, 1, 2.5, 1) << QList<QPoint>{{1, 1}, {2, 1}};
 }
 
 void TestGraphCanvas::linesStopShortOfTheirEndPoint()
 {
-    QFETCH(QLineF, twips);
+    QFETCH(QLineF, line);
     QFETCH(QList<QPoint>, pixels);
 
-    canvas_->drawLine(float(twips.x1()), float(twips.y1()), float(twips.x2()), float(twips.y2()),
-                      Qt::red);
+    canvas_->drawLine(line.p1(), line.p2(), Qt::red);
 
     QList<QPoint> painted = paintedPixels(canvas_->drawingLayer());
     std::sort(painted.begin(), painted.end(),
               [](const QPoint &a, const QPoint &b) { return a.x() < b.x(); });
     QCOMPARE(painted, pixels);
-    QCOMPARE(canvas_->currentPoint(), twips.p2());
+    QCOMPARE(canvas_->currentPoint(), line.p2());
 }
 
 void TestGraphCanvas::continuedLineStartsWhereTheLastEnded()
 {
-    canvas_->drawLine(0, 30, 45, 30, Qt::red);
-    canvas_->drawLineTo(45, 75, Qt::red);
+    canvas_->drawLine(QPointF(0, 2), QPointF(3, 2), Qt::red);
+    canvas_->drawLineTo(QPointF(3, 5), Qt::red);
 
     const QImage &layer = canvas_->drawingLayer();
     for (const QPoint &p : {QPoint(0, 2), QPoint(2, 2), QPoint(3, 2), QPoint(3, 4)})
@@ -154,7 +167,7 @@ void TestGraphCanvas::continuedLineStartsWhereTheLastEnded()
 void TestGraphCanvas::widePenHasRoundEnds()
 {
     canvas_->setPenWidth(3);
-    canvas_->drawLine(150, 150, 225, 150, Qt::blue);
+    canvas_->drawLine(QPointF(10, 10), QPointF(15, 10), Qt::blue);
 
     const QImage &layer = canvas_->drawingLayer();
     QRect box;
@@ -171,7 +184,7 @@ void TestGraphCanvas::widePenHasRoundEnds()
 void TestGraphCanvas::newPictureResizesAndEmptiesTheLayer()
 {
     canvas_->move(30, 40);
-    canvas_->plotPoint(150, 150, Qt::red);
+    canvas_->plotPoint(QPointF(10, 10), Qt::red);
 
     canvas_->setPicture(greyPicture(120, 90));
 
@@ -180,23 +193,23 @@ void TestGraphCanvas::newPictureResizesAndEmptiesTheLayer()
     QVERIFY(paintedPixels(canvas_->drawingLayer()).isEmpty());
 }
 
-void TestGraphCanvas::mousePositionsAreInsideTwips_data()
+void TestGraphCanvas::mousePositionsAreInsidePixels_data()
 {
     QTest::addColumn<int>("button");
     QTest::addColumn<QPoint>("widgetPixel");
-    QTest::addColumn<QPointF>("twips");
+    QTest::addColumn<QPointF>("pixels");
 
-    QTest::newRow("left") << int(Qt::LeftButton) << QPoint(22, 15) << QPointF(300, 195);
+    QTest::newRow("left") << int(Qt::LeftButton) << QPoint(22, 15) << QPointF(20, 13);
     QTest::newRow("right at the inside corner")
         << int(Qt::RightButton) << QPoint(2, 2) << QPointF(0, 0);
-    QTest::newRow("middle") << int(Qt::MiddleButton) << QPoint(101, 81) << QPointF(1485, 1185);
+    QTest::newRow("middle") << int(Qt::MiddleButton) << QPoint(101, 81) << QPointF(99, 79);
 }
 
-void TestGraphCanvas::mousePositionsAreInsideTwips()
+void TestGraphCanvas::mousePositionsAreInsidePixels()
 {
     QFETCH(int, button);
     QFETCH(QPoint, widgetPixel);
-    QFETCH(QPointF, twips);
+    QFETCH(QPointF, pixels);
     const auto mouseButton = static_cast<Qt::MouseButton>(button);
 
     QSignalSpy pressed(canvas_, &GraphCanvas::mousePressed);
@@ -211,12 +224,10 @@ void TestGraphCanvas::mousePositionsAreInsideTwips()
     QCOMPARE(pressed.first().at(0).value<Qt::MouseButton>(), mouseButton);
     QCOMPARE(pressed.first().at(1).value<Qt::KeyboardModifiers>(),
              Qt::KeyboardModifiers(Qt::ShiftModifier));
-    QCOMPARE(pressed.first().at(2).toFloat(), float(twips.x()));
-    QCOMPARE(pressed.first().at(3).toFloat(), float(twips.y()));
+    QCOMPARE(pressed.first().at(2).toPointF(), pixels);
     QCOMPARE(moved.size(), 1);
     QCOMPARE(moved.first().at(0).value<Qt::MouseButtons>(), Qt::MouseButtons(mouseButton));
-    QCOMPARE(moved.first().at(2).toFloat(), float(twips.x()));
-    QCOMPARE(moved.first().at(3).toFloat(), float(twips.y()));
+    QCOMPARE(moved.first().at(2).toPointF(), pixels);
 }
 
 void TestGraphCanvas::borderIsNoPosition_data()
@@ -254,8 +265,7 @@ void TestGraphCanvas::borderIsNoPosition()
     send(QEvent::MouseMove, widgetPixel, Qt::NoButton, Qt::LeftButton);
 
     QCOMPARE(pressed.size(), 1);
-    QCOMPARE(pressed.first().at(2).toFloat(), 720.0f);
-    QCOMPARE(pressed.first().at(3).toFloat(), 570.0f);
+    QCOMPARE(pressed.first().at(2).toPointF(), QPointF(48, 38));
     QVERIFY(moved.isEmpty());
 }
 
@@ -270,8 +280,7 @@ void TestGraphCanvas::moveWithoutButtonReachesTheCanvas()
 
     QVERIFY(!moved.isEmpty());
     QCOMPARE(moved.last().at(0).value<Qt::MouseButtons>(), Qt::MouseButtons());
-    QCOMPARE(moved.last().at(2).toFloat(), 570.0f);
-    QCOMPARE(moved.last().at(3).toFloat(), 420.0f);
+    QCOMPARE(moved.last().at(2).toPointF(), QPointF(38, 28));
 }
 
 void TestGraphCanvas::crosshairArmsStartOutOfSight()
@@ -281,8 +290,8 @@ void TestGraphCanvas::crosshairArmsStartOutOfSight()
     for (int y = 2; y < shown.height() - 2; ++y)
         for (int x = 2; x < shown.width() - 2; ++x)
             QCOMPARE(shown.pixel(x, y), qRgb(200, 200, 200));
-    QCOMPARE(canvas_->line(CrosshairLine::LeftArm), QLineF(1440, -120, 4680, -120));
-    QCOMPARE(canvas_->line(CrosshairLine::RightArm), QLineF(-120, 2640, -120, 3720));
+    QCOMPARE(canvas_->line(CrosshairLine::LeftArm), between(1440, -120, 4680, -120));
+    QCOMPARE(canvas_->line(CrosshairLine::RightArm), between(-120, 2640, -120, 3720));
 }
 
 void TestGraphCanvas::armsDrawInTheWindowTextColour()
@@ -291,8 +300,8 @@ void TestGraphCanvas::armsDrawInTheWindowTextColour()
     palette.setColor(QPalette::WindowText, QColor(0, 128, 0));
     canvas_->setPalette(palette);
     canvas_->resize(canvas_->size());
-    canvas_->setLine(CrosshairLine::LeftArm, QLineF(0, 300, 900, 300));
-    canvas_->setLine(CrosshairLine::UpperArm, QLineF(600, 0, 600, 900));
+    canvas_->setLine(CrosshairLine::LeftArm, between(0, 300, 900, 300));
+    canvas_->setLine(CrosshairLine::UpperArm, between(600, 0, 600, 900));
 
     const QImage shown = canvas_->grab().toImage();
     QCOMPARE(shown.pixel(2 + 30, 2 + 20), qRgb(0, 128, 0));
@@ -371,7 +380,7 @@ void TestGraphCanvas::heldArmMovesPaintOnlyWhereTheArmsWereAndAre()
 void TestGraphCanvas::hiddenArmIsNotDrawn()
 {
     canvas_->resize(canvas_->size());
-    canvas_->setLine(CrosshairLine::LeftArm, QLineF(0, 300, 900, 300));
+    canvas_->setLine(CrosshairLine::LeftArm, between(0, 300, 900, 300));
     QCOMPARE(canvas_->grab().toImage().pixel(2 + 30, 2 + 20), qRgb(0, 0, 0));
 
     canvas_->setLineVisible(CrosshairLine::LeftArm, false);

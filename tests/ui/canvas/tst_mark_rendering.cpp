@@ -1,4 +1,5 @@
 #include "tests/support/frame_watch.h"
+#include "ui/canvas/canvas_pixels.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/canvas/marker_drawing.h"
 
@@ -52,6 +53,12 @@ void crowdedPlaces(GraphCanvas &canvas)
     }
 }
 
+// A position given in twips, where the canvas takes it.
+QPointF fromTwips(float x, float y)
+{
+    return picturePosition({x, y});
+}
+
 // Bare primitives, each anchored at its own first point: lines long and short, continued lines,
 // rectangles, circles and wide dots, some beyond the picture's edges.
 void barePrimitives(GraphCanvas &canvas)
@@ -63,20 +70,22 @@ void barePrimitives(GraphCanvas &canvas)
         canvas.setPenWidth(1 + n % 3);
         switch (n % 5) {
         case 0:
-            canvas.drawLine(x, y, x + 900, y + float((n % 7) * 60 - 180), colour);
+            canvas.drawLine(fromTwips(x, y), fromTwips(x + 900, y + float((n % 7) * 60 - 180)),
+                            colour);
             break;
         case 1:
-            canvas.drawLineTo(x + 45, y - 300, colour);
-            canvas.drawLineTo(x + 600, y + 20, colour);
+            canvas.drawLineTo(fromTwips(x + 45, y - 300), colour);
+            canvas.drawLineTo(fromTwips(x + 600, y + 20), colour);
             break;
         case 2:
-            canvas.drawRectangle(x, y, x + float(90 + n * 10), y + 150, colour);
+            canvas.drawRectangle(fromTwips(x, y), fromTwips(x + float(90 + n * 10), y + 150),
+                                 colour);
             break;
         case 3:
-            canvas.drawCircle(x, y, float(30 + n * 9), colour);
+            canvas.drawCircle(fromTwips(x, y), pixelsOf(float(30 + n * 9)), colour);
             break;
         case 4:
-            canvas.plotPoint(x, y, colour);
+            canvas.plotPoint(fromTwips(x, y), colour);
             break;
         }
     }

@@ -13,7 +13,6 @@ namespace {
 enum class Meanwhile { Nothing, MoreDrawn, Scrolled, LastTakenAway, Cleared };
 
 constexpr QSize kPicture(120, 90);
-constexpr int kTwips = 15;
 
 // Overlapping circles of three colours, so that a mark painted out of order shows.
 void drawCircles(MarkLayer &layer, int count, int seed)
@@ -21,8 +20,7 @@ void drawCircles(MarkLayer &layer, int count, int seed)
     static const QRgb colours[] = {qRgb(255, 0, 0), qRgb(0, 0, 255), qRgb(0, 160, 0)};
     for (int i = 0; i < count; ++i) {
         const int k = i * 37 + seed * 11;
-        layer.drawCircle(float((k % 110 + 5) * kTwips), float((k / 7 % 80 + 5) * kTwips),
-                         float(3 * kTwips), colours[(i + seed) % 3]);
+        layer.drawCircle(QPointF(k % 110 + 5, k / 7 % 80 + 5), 3, colours[(i + seed) % 3]);
     }
 }
 
@@ -161,8 +159,8 @@ void TestShownMarks::marksOnOnePixelArePaintedOnce()
         const int place = n % places;
         // Every fourth mark a picture pixel or so off its place, within one screen pixel.
         const int off = (n / places) % 4 * pixelsApart;
-        layer.drawCircle(float((20 + place * 9 + off) * kTwips), float((30 + place * 5) * kTwips),
-                         float(3 * kTwips), colours[(n / places) % looks]);
+        layer.drawCircle(QPointF(20 + place * 9 + off, 30 + place * 5), 3,
+                         colours[(n / places) % looks]);
     }
     constexpr std::size_t kStep = 10;
     ShownMarks marks{kStep};

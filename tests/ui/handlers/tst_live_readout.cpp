@@ -2,6 +2,7 @@
 #include "tests/support/frame_watch.h"
 #include "tests/support/main_window_test.h"
 #include "tests/support/sample_calibration.h"
+#include "ui/canvas/canvas_pixels.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/main/digitizer_window.h"
 
@@ -20,6 +21,15 @@ using namespace tarlen;
 using namespace tarlen::testing;
 
 namespace {
+
+// An arm of the crosshair with its ends in the twips the window's lines are laid out in.
+QLineF armInTwips(const GraphCanvas &canvas, CrosshairLine arm)
+{
+    const QLineF ends = canvas.line(arm);
+    const CanvasPoint p1 = canvasPointAt(ends.p1());
+    const CanvasPoint p2 = canvasPointAt(ends.p2());
+    return {p1.x, p1.y, p2.x, p2.y};
+}
 
 constexpr int kBorder = GraphCanvas::kBorderWidth;
 
@@ -310,10 +320,10 @@ void TestLiveReadout::fullCrosshairEndPoints()
     sendMove(canvas(), pixel);
 
     QVERIFY(allArmsVisible(canvas(), true));
-    QCOMPARE(canvas().line(CrosshairLine::LeftArm), line6);
-    QCOMPARE(canvas().line(CrosshairLine::RightArm), line11);
-    QCOMPARE(canvas().line(CrosshairLine::UpperArm), line10);
-    QCOMPARE(canvas().line(CrosshairLine::LowerArm), line12);
+    QCOMPARE(armInTwips(canvas(), CrosshairLine::LeftArm), line6);
+    QCOMPARE(armInTwips(canvas(), CrosshairLine::RightArm), line11);
+    QCOMPARE(armInTwips(canvas(), CrosshairLine::UpperArm), line10);
+    QCOMPARE(armInTwips(canvas(), CrosshairLine::LowerArm), line12);
 }
 
 void TestLiveReadout::pointerStyles_data()

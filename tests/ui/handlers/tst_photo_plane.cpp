@@ -233,7 +233,7 @@ void TestPerspective::planeComesBackFromTheWorkFile()
 
 // A press while plane points are marked shows where it lies until its values are added; it
 // moves with the next press, and goes with "Perspektif" unticked. Without "Perspektif" a press
-// marks nothing.
+// marks nothing. The mark's place is in picture pixels (the presses are in twips).
 void TestPerspective::aPressWaitingForItsValuesIsMarked()
 {
     const MainWindowControls &c = controls();
@@ -242,18 +242,18 @@ void TestPerspective::aPressWaitingForItsValuesIsMarked()
     QVERIFY(!canvas.pendingMark());
     c.perspectiveBox->setChecked(true);
     pressAt(form(), 3000, 1500);
-    QCOMPARE(canvas.pendingMark(), std::optional<QPointF>(QPointF(3000, 1500)));
+    QCOMPARE(canvas.pendingMark(), std::optional<QPointF>(QPointF(200, 100)));
     // Drawn on screen in red round the press: the plus's arm beside the centre is painted.
     const QImage shown = canvas.grab().toImage();
-    const QPointF at = canvas.transform().toWidget(QPointF(3000, 1500));
+    const QPointF at = canvas.transform().toWidget(QPointF(200, 100));
     const QPoint centre(int(std::floor(at.x())), int(std::floor(at.y())));
     QCOMPARE(shown.pixelColor(centre + QPoint(3, 0)), QColor(255, 0, 0));
     QCOMPARE(shown.pixelColor(centre + QPoint(0, -3)), QColor(255, 0, 0));
     pressAt(form(), 4500, 2250);
-    QCOMPARE(canvas.pendingMark(), std::optional<QPointF>(QPointF(4500, 2250)));
+    QCOMPARE(canvas.pendingMark(), std::optional<QPointF>(QPointF(300, 150)));
     // Without its values the point is not added and its press still waits.
     QTest::mouseClick(c.addPlanePointButton, Qt::LeftButton);
-    QCOMPARE(canvas.pendingMark(), std::optional<QPointF>(QPointF(4500, 2250)));
+    QCOMPARE(canvas.pendingMark(), std::optional<QPointF>(QPointF(300, 150)));
     mark({{{1500, 4500}, "10", "0.1"}});
     QVERIFY(!canvas.pendingMark());
     QCOMPARE(c.planePointsList->count(), 1);

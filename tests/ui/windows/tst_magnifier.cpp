@@ -195,13 +195,12 @@ void TestMagnifier::showsMarkersAndCrosshair()
 
     // A marker dot on the pixel under the pointer, drawn on the canvas's drawing layer.
     canvas_->setPenWidth(1);
-    canvas_->plotPoint(static_cast<float>(pixel.x() * 15), static_cast<float>(pixel.y() * 15),
-                       QColor(magenta));
+    canvas_->plotPoint(QPointF(pixel), QColor(magenta));
     // Two crosshair arms, from 5 to 20 pixels right of the pointer and below it.
-    canvas_->setLine(CrosshairLine::RightArm, QLineF((pixel.x() + 5) * 15, pixel.y() * 15,
-                                                     (pixel.x() + 20) * 15, pixel.y() * 15));
-    canvas_->setLine(CrosshairLine::LowerArm, QLineF(pixel.x() * 15, (pixel.y() + 20) * 15,
-                                                     pixel.x() * 15, (pixel.y() + 5) * 15));
+    canvas_->setLine(CrosshairLine::RightArm,
+                     QLineF(pixel.x() + 5, pixel.y(), pixel.x() + 20, pixel.y()));
+    canvas_->setLine(CrosshairLine::LowerArm,
+                     QLineF(pixel.x(), pixel.y() + 20, pixel.x(), pixel.y() + 5));
     canvas_->setLineVisible(CrosshairLine::RightArm, true);
     canvas_->setLineVisible(CrosshairLine::LowerArm, true);
 
