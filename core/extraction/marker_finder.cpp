@@ -165,7 +165,10 @@ bool plainMatches(const CoverageField &field, const MarkerShape &picked,
             mass += v;
         }
         const double score = correlation(model, seen);
-        if (score >= 0.8 && mass >= 0.7 * modelMass && mass <= 1.45 * modelMass) {
+        // Drawn without anti-aliasing, markers of the shape differ by whole rows of pixels, and
+        // their likeness is told by the shape alone.
+        if ((score >= 0.8 || clumps.drawnHard()) && mass >= 0.7 * modelMass &&
+            mass <= 1.45 * modelMass) {
             const PicturePoint at = centroid(field, picked, *centre).value_or(*centre);
             // Of the picked marker's shape, not merely of its size (a triangle among circles).
             if (clumps.ofTheShape(at)) {

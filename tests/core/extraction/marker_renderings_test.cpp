@@ -1,0 +1,209 @@
+#include "core/extraction/mark_coverage.h"
+#include "core/extraction/marker_finder.h"
+#include "tests/core/drawn_picture.h"
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <gtest/gtest.h>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace tarlen {
+namespace {
+
+using testing::DrawnPicture;
+
+constexpr Rgb kWhite{255, 255, 255};
+constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb kBlue{31, 119, 180};
+
+// Fractions of a pixel spread evenly but in no order, the same every run.
+double fraction(int k)
+{
+    return std::fmod(0.6180339887 * (k + 1) + 0.13, 1.0);
+}
+
+// Ten or more places across a 400 × 300 picture, each at its own fraction of a pixel.
+std::vector<PicturePoint> scatteredAt(int count)
+{
+    std::vector<PicturePoint> centres;
+    for (int k = 0; k < count; ++k) {
+        const double x = 30 + k * (340.0 / (count - 1));
+        centres.push_back({std::floor(x) + fraction(k),
+                           std::floor(150 + 70 * std::sin(x / 50)) + fraction(k + 37)});
+    }
+    return centres;
+}
+
+// A square drawn without anti-aliasing, as a plotting program's bitmap output draws it: every
+// pixel whose centre lies inside it filled whole; outlined only, one pixel wide, when hollow.
+// Gives the centre of the pixels drawn, all a picture of it can tell.
+PicturePoint aliasedSquare(DrawnPicture &p, PicturePoint c, double half, bool hollow, Rgb colour)
+{
+    const int x0 = int(std::ceil(c.x - half)), x1 = int(std::ceil(c.x + half)) - 1;
+    const int y0 = int(std::ceil(c.y - half)), y1 = int(std::ceil(c.y + half)) - 1;
+    if (hollow) {
+        p.fillPixels(x0, y0, x1, y0, colour);
+        p.fillPixels(x0, y1, x1, y1, colour);
+        p.fillPixels(x0, y0, x0, y1, colour);
+        p.fillPixels(x1, y0, x1, y1, colour);
+    } else {
+        p.fillPixels(x0, y0, x1, y1, colour);
+    }
+    return {(x0 + x1) / 2.0, (y0 + y1) / 2.0};
+}
+
+// A disc drawn without anti-aliasing: every pixel whose centre lies inside it. Gives the centroid
+// of the pixels drawn, all a picture of it can tell.
+PicturePoint aliasedDisc(DrawnPicture &p, PicturePoint c, double radius, Rgb colour)
+{
+    double sumX = 0, sumY = 0;
+    int count = 0;
+    for (int y = int(std::floor(c.y - radius)); y <= int(std::ceil(c.y + radius)); ++y) {
+        for (int x = int(std::floor(c.x - radius)); x <= int(std::ceil(c.x + radius)); ++x) {
+            if (std::hypot(x - c.x, y - c.y) < radius) {
+                p.fillPixels(x, y, x, y, colour);
+                sumX += x, sumY += y, ++count;
+            }
+        }
+    }
+    return {sumX / count, sumY / count};
+}
+
+// What a fax machine makes of a picture: a little blur, then every pixel black or white.
+void toOneBit(DrawnPicture &p, double blur)
+{
+    p.scan(blur, 0);
+    std::vector<std::uint8_t> bytes = p.bytes();
+    for (std::size_t i = 0; i < bytes.size(); i += 4) {
+        const int grey = (bytes[i] + bytes[i + 1] + bytes[i + 2]) / 3;
+        const std::uint8_t v = grey < 128 ? 0 : 255;
+        bytes[i] = bytes[i + 1] = bytes[i + 2] = v;
+    }
+    p.replaceBytes(std::move(bytes));
+}
+
+// Draws one marker of the series at a place and gives the centre a picture of it tells.
+using DrawMarker = std::function<PicturePoint(DrawnPicture &, PicturePoint, int k)>;
+
+struct RenderingCase {
+    std::string name;
+    DrawMarker draw;
+    int count = 10;
+    std::function<void(DrawnPicture &)> after = {}; // what befalls the whole picture once drawn
+    DrawMarker other = {}; // a series of another shape of the same colour below this one
+    int pressed = 3;
+    double rms = 0.1; // largest RMS distance of the centres found from the true ones, pixels
+};
+
+void PrintTo(const RenderingCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class MarkerRenderingTest : public ::testing::TestWithParam<RenderingCase> {};
+
+// One press on a marker finds every marker of its series within a tenth of a pixel RMS, however
+// the program drew them: the picked marker is one sample of their shape, not every marker's
+// pixels.
+TEST_P(MarkerRenderingTest, FindsEveryMarkerOfTheShape)
+{
+    const RenderingCase &c = GetParam();
+    DrawnPicture picture(400, 300, kWhite);
+    std::vector<PicturePoint> truth;
+    const std::vector<PicturePoint> places = scatteredAt(c.count);
+    for (std::size_t k = 0; k < places.size(); ++k) {
+        truth.push_back(c.draw(picture, places[k], int(k)));
+        if (c.other) {
+            c.other(picture, {places[k].x, places[k].y + 62}, int(k));
+        }
+    }
+    if (c.after) {
+        c.after(picture);
+    }
+    const PicturePoint marker = truth[std::size_t(c.pressed)];
+    const PicturePoint press{marker.x + 0.7, marker.y - 0.4};
+    const std::optional<Rgb> mark = sampleMarkColour(picture.view(), press);
+    ASSERT_TRUE(mark);
+    CoverageField field(picture.view(), *mark);
+    const MarkerSearch search = findMarkers(field, press);
+    ASSERT_EQ(search.outcome, MarkerOutcome::Found);
+    ASSERT_EQ(search.centres.size(), truth.size());
+    double sum = 0;
+    for (std::size_t i = 0; i < truth.size(); ++i) {
+        const double d =
+            std::hypot(search.centres[i].x - truth[i].x, search.centres[i].y - truth[i].y);
+        EXPECT_LT(d, 3 * c.rms) << "marker " << i << " at " << truth[i].x << ", " << truth[i].y;
+        sum += d * d;
+    }
+    EXPECT_LE(std::sqrt(sum / double(truth.size())), c.rms);
+}
+
+DrawMarker disc(double radius, Rgb colour)
+{
+    return [=](DrawnPicture &p, PicturePoint c, int) {
+        p.fillDisk(c, radius, colour);
+        return c;
+    };
+}
+
+DrawMarker hollowCircle(double radius, double width, Rgb colour)
+{
+    return [=](DrawnPicture &p, PicturePoint c, int) {
+        p.strokeCircle(c, radius, width, colour);
+        return c;
+    };
+}
+
+DrawMarker aliasedRound(double radius, Rgb colour)
+{
+    return [=](DrawnPicture &p, PicturePoint c, int) { return aliasedDisc(p, c, radius, colour); };
+}
+
+DrawMarker aliased(double half, bool hollow, Rgb colour)
+{
+    return [=](DrawnPicture &p, PicturePoint c, int) {
+        return aliasedSquare(p, c, half, hollow, colour);
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Renderings, MarkerRenderingTest,
+    ::testing::Values(
+        // Small anti-aliased discs as R draws its filled dots.
+        RenderingCase{.name = "SmallDiscs", .draw = disc(2.5, kBlack)},
+        RenderingCase{
+            .name = "SmallDiscsAmong15", .draw = disc(3.0, kBlue), .count = 15, .pressed = 8},
+        // Aliased squares that come out 7 or 8 pixels wide and high by where they fall.
+        RenderingCase{.name = "AliasedSquares", .draw = aliased(3.75, false, kBlack)},
+        RenderingCase{
+            .name = "AliasedSquaresBlue", .draw = aliased(3.75, false, kBlue), .pressed = 6},
+        // Beside aliased markers of another shape of their colour and size, those are left out.
+        RenderingCase{.name = "AliasedDiscsBesideSquares",
+                      .draw = aliasedRound(5.0, kBlack),
+                      .other = aliased(4.75, false, kBlack)},
+        RenderingCase{.name = "AliasedSquaresBesideDiscs",
+                      .draw = aliased(4.75, false, kBlack),
+                      .other = aliasedRound(5.0, kBlack)},
+        // Aliased hollow squares one pixel thick, as Grace draws them, 9 or 10 pixels.
+        RenderingCase{
+            .name = "AliasedHollowSquares", .draw = aliased(4.75, true, kBlack), .count = 11},
+        // Circles on a fax: blurred a little, then black or white. Their edges then tell their
+        // centres only to a fraction of a pixel.
+        RenderingCase{.name = "HollowCirclesFaxed",
+                      .draw = hollowCircle(4.0, 1.2, kBlack),
+                      .count = 11,
+                      .after = [](DrawnPicture &p) { toOneBit(p, 0.6); },
+                      .rms = 0.25},
+        RenderingCase{.name = "FilledCirclesFaxed",
+                      .draw = disc(3.5, kBlack),
+                      .count = 11,
+                      .after = [](DrawnPicture &p) { toOneBit(p, 0.6); },
+                      .rms = 0.25}),
+    [](const ::testing::TestParamInfo<RenderingCase> &row) { return row.param.name; });
+
+} // namespace
+} // namespace tarlen
