@@ -116,6 +116,35 @@ Fit fitAt(const MarkerTemplate &shape, PicturePoint centre, const Coverage &cove
     return {misfit / shape.mass(), counted / shape.mass(), squares / shape.mass()};
 }
 
+// The same, the template and the picture each moved half the way from the picked marker's place
+// to the centre and read between their pixels there: read so, both are softened alike, where the
+// template moved the whole way is softened by its fraction of a pixel and the marker not at all
+// (a small sharp disc then seems to differ from its own kind by its fraction of a pixel).
+template <typename Coverage>
+Fit fitHalfWay(const MarkerTemplate &shape, PicturePoint centre, const Coverage &coverageBetween)
+{
+    // The whole pixels of the move, and the fraction each side takes half of.
+    const double dx = centre.x - shape.centre().x, dy = centre.y - shape.centre().y;
+    const int nx = int(std::lround(dx)), ny = int(std::lround(dy));
+    const double fx = dx - nx, fy = dy - ny;
+    const PicturePoint halfWay{shape.centre().x + fx / 2, shape.centre().y + fy / 2};
+    double misfit = 0, counted = 0, squares = 0;
+    for (int j = 0; j < shape.side(); ++j) {
+        for (int i = 0; i < shape.side(); ++i) {
+            if (!shape.cellInFootprint(i, j)) {
+                continue;
+            }
+            const int x = shape.x0() + i, y = shape.y0() + j;
+            const double t = shape.coverage(halfWay, x, y);
+            const double c = coverageBetween(x + nx + fx / 2, y + ny + fy / 2);
+            counted += t;
+            misfit += std::max(0.0, std::abs(c - t) - kClumpTuning.tolerated);
+            squares += (c - t) * (c - t);
+        }
+    }
+    return {misfit / shape.mass(), counted / shape.mass(), squares / shape.mass()};
+}
+
 // How many pixels the marker round a centre inks otherwise than the template does, the
 // template's edge taken as where it is half covered and free to lie `slack` pixels either way
 // across it, and the template's centre a quarter of a pixel either way of the given one, as

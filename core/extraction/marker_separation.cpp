@@ -351,7 +351,8 @@ bool ClumpSeparation::ofTheShape(PicturePoint centre) const
         return strayPixels(shape_, centre, coverage, kClumpTuning.edgeSlack) <=
                kClumpTuning.mostStray * shape_.inkCells();
     }
-    const Fit f = fitAt(shape_, centre, coverage, [](int, int) { return false; });
+    const Fit f = fitHalfWay(
+        shape_, centre, [&](double x, double y) { return std::min(1.0f, field_.sample(x, y)); });
     return f.misfit <= kClumpTuning.largestMisfit &&
            (!bySquares(shape_) || f.squares <= kClumpTuning.largestSoftMisfit);
 }

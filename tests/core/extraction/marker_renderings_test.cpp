@@ -2,9 +2,11 @@
 #include "core/extraction/marker_finder.h"
 #include "tests/core/drawn_picture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <gtest/gtest.h>
 #include <optional>
 #include <ostream>
@@ -35,6 +37,26 @@ std::vector<PicturePoint> scatteredAt(int count)
         centres.push_back({std::floor(x) + fraction(k),
                            std::floor(150 + 70 * std::sin(x / 50)) + fraction(k + 37)});
     }
+    return centres;
+}
+
+// Places on a grid, every other one with a second place 4.5 pixels from it, where a marker
+// overlaps the first.
+std::vector<PicturePoint> pairedAt(int count)
+{
+    std::vector<PicturePoint> centres;
+    for (int k = 0; centres.size() < std::size_t(count); ++k) {
+        const PicturePoint first{40 + 64.0 * (k % 6) + fraction(k),
+                                 40 + 55.0 * (k / 6) + fraction(k + 37)};
+        centres.push_back(first);
+        if (k % 2 == 0 && centres.size() < std::size_t(count)) {
+            const double a = 0.7 * k;
+            centres.push_back({first.x + 4.5 * std::cos(a), first.y + 4.5 * std::sin(a)});
+        }
+    }
+    std::sort(centres.begin(), centres.end(), [](PicturePoint a, PicturePoint b) {
+        return a.x < b.x || (a.x == b.x && a.y < b.y);
+    });
     return centres;
 }
 
@@ -86,6 +108,25 @@ void toOneBit(DrawnPicture &p, double blur)
     p.replaceBytes(std::move(bytes));
 }
 
+// A shape laid over the picture at partial opacity, as a plot of markers with alpha draws it:
+// where two overlap, the later one darkens the earlier.
+void drawSeeThrough(DrawnPicture &p, Rgb colour, double alpha,
+                    const std::function<void(DrawnPicture &)> &shape)
+{
+    DrawnPicture alone(p.width(), p.height(), kWhite);
+    shape(alone);
+    std::vector<std::uint8_t> bytes = p.bytes();
+    const std::vector<std::uint8_t> &cover = alone.bytes();
+    for (std::size_t i = 0; i < bytes.size(); i += 4) {
+        const double a = alpha * (1 - cover[i] / 255.0);
+        for (const auto &[k, value] :
+             {std::pair{i, colour.b}, {i + 1, colour.g}, {i + 2, colour.r}}) {
+            bytes[k] = std::uint8_t(std::lround(bytes[k] * (1 - a) + value * a));
+        }
+    }
+    p.replaceBytes(std::move(bytes));
+}
+
 // Draws one marker of the series at a place and gives the centre a picture of it tells.
 using DrawMarker = std::function<PicturePoint(DrawnPicture &, PicturePoint, int k)>;
 
@@ -96,7 +137,9 @@ struct RenderingCase {
     std::function<void(DrawnPicture &)> after = {}; // what befalls the whole picture once drawn
     DrawMarker other = {}; // a series of another shape of the same colour below this one
     int pressed = 3;
-    double rms = 0.1; // largest RMS distance of the centres found from the true ones, pixels
+    double rms = 0.1;
+    std::vector<PicturePoint> (*places)(int) =
+        scatteredAt; // largest RMS distance of the centres found from the true ones, pixels
 };
 
 void PrintTo(const RenderingCase &c, std::ostream *out)
@@ -114,7 +157,7 @@ TEST_P(MarkerRenderingTest, FindsEveryMarkerOfTheShape)
     const RenderingCase &c = GetParam();
     DrawnPicture picture(400, 300, kWhite);
     std::vector<PicturePoint> truth;
-    const std::vector<PicturePoint> places = scatteredAt(c.count);
+    const std::vector<PicturePoint> places = c.places(c.count);
     for (std::size_t k = 0; k < places.size(); ++k) {
         truth.push_back(c.draw(picture, places[k], int(k)));
         if (c.other) {
@@ -132,10 +175,13 @@ TEST_P(MarkerRenderingTest, FindsEveryMarkerOfTheShape)
     const MarkerSearch search = findMarkers(field, press);
     ASSERT_EQ(search.outcome, MarkerOutcome::Found);
     ASSERT_EQ(search.centres.size(), truth.size());
+    // Each marker's nearest centre: markers one above the other may come in either order.
     double sum = 0;
     for (std::size_t i = 0; i < truth.size(); ++i) {
-        const double d =
-            std::hypot(search.centres[i].x - truth[i].x, search.centres[i].y - truth[i].y);
+        double d = std::numeric_limits<double>::infinity();
+        for (const PicturePoint &found : search.centres) {
+            d = std::min(d, std::hypot(found.x - truth[i].x, found.y - truth[i].y));
+        }
         EXPECT_LT(d, 3 * c.rms) << "marker " << i << " at " << truth[i].x << ", " << truth[i].y;
         sum += d * d;
     }
@@ -154,6 +200,15 @@ DrawMarker hollowCircle(double radius, double width, Rgb colour)
 {
     return [=](DrawnPicture &p, PicturePoint c, int) {
         p.strokeCircle(c, radius, width, colour);
+        return c;
+    };
+}
+
+DrawMarker seeThroughDisc(double radius, Rgb colour, double alpha)
+{
+    return [=](DrawnPicture &p, PicturePoint c, int) {
+        drawSeeThrough(p, colour, alpha,
+                       [&](DrawnPicture &alone) { alone.fillDisk(c, radius, kBlack); });
         return c;
     };
 }
@@ -191,6 +246,18 @@ INSTANTIATE_TEST_SUITE_P(
         // Aliased hollow squares one pixel thick, as Grace draws them, 9 or 10 pixels.
         RenderingCase{
             .name = "AliasedHollowSquares", .draw = aliased(4.75, true, kBlack), .count = 11},
+        // Discs of half opacity, some overlapping, darker where they do; pressed where two
+        // overlap.
+        RenderingCase{.name = "SeeThroughDiscsOverlapping",
+                      .draw = seeThroughDisc(3.0, kBlue, 0.5),
+                      .count = 40,
+                      .pressed = 1,
+                      .places = pairedAt},
+        RenderingCase{.name = "SeeThroughBlackDiscsOverlapping",
+                      .draw = seeThroughDisc(3.0, kBlack, 0.5),
+                      .count = 30,
+                      .pressed = 1,
+                      .places = pairedAt},
         // Circles on a fax: blurred a little, then black or white. Their edges then tell their
         // centres only to a fraction of a pixel.
         RenderingCase{.name = "HollowCirclesFaxed",
