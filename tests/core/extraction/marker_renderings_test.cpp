@@ -1,13 +1,13 @@
 #include "core/extraction/mark_coverage.h"
 #include "core/extraction/marker_finder.h"
 #include "tests/core/drawn_picture.h"
+#include "tests/core/marker_renderings.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <functional>
-#include <limits>
 #include <gtest/gtest.h>
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -16,7 +16,11 @@
 namespace tarlen {
 namespace {
 
+using testing::drawAliasedDisc;
+using testing::drawAliasedSquare;
 using testing::DrawnPicture;
+using testing::drawSeeThrough;
+using testing::toOneBit;
 
 constexpr Rgb kWhite{255, 255, 255};
 constexpr Rgb kBlack{0, 0, 0};
@@ -60,75 +64,8 @@ std::vector<PicturePoint> pairedAt(int count)
     return centres;
 }
 
-// A square drawn without anti-aliasing, as a plotting program's bitmap output draws it: every
-// pixel whose centre lies inside it filled whole; outlined only, one pixel wide, when hollow.
-// Gives the centre of the pixels drawn, all a picture of it can tell.
-PicturePoint aliasedSquare(DrawnPicture &p, PicturePoint c, double half, bool hollow, Rgb colour)
-{
-    const int x0 = int(std::ceil(c.x - half)), x1 = int(std::ceil(c.x + half)) - 1;
-    const int y0 = int(std::ceil(c.y - half)), y1 = int(std::ceil(c.y + half)) - 1;
-    if (hollow) {
-        p.fillPixels(x0, y0, x1, y0, colour);
-        p.fillPixels(x0, y1, x1, y1, colour);
-        p.fillPixels(x0, y0, x0, y1, colour);
-        p.fillPixels(x1, y0, x1, y1, colour);
-    } else {
-        p.fillPixels(x0, y0, x1, y1, colour);
-    }
-    return {(x0 + x1) / 2.0, (y0 + y1) / 2.0};
-}
-
-// A disc drawn without anti-aliasing: every pixel whose centre lies inside it. Gives the centroid
-// of the pixels drawn, all a picture of it can tell.
-PicturePoint aliasedDisc(DrawnPicture &p, PicturePoint c, double radius, Rgb colour)
-{
-    double sumX = 0, sumY = 0;
-    int count = 0;
-    for (int y = int(std::floor(c.y - radius)); y <= int(std::ceil(c.y + radius)); ++y) {
-        for (int x = int(std::floor(c.x - radius)); x <= int(std::ceil(c.x + radius)); ++x) {
-            if (std::hypot(x - c.x, y - c.y) < radius) {
-                p.fillPixels(x, y, x, y, colour);
-                sumX += x, sumY += y, ++count;
-            }
-        }
-    }
-    return {sumX / count, sumY / count};
-}
-
-// What a fax machine makes of a picture: a little blur, then every pixel black or white.
-void toOneBit(DrawnPicture &p, double blur)
-{
-    p.scan(blur, 0);
-    std::vector<std::uint8_t> bytes = p.bytes();
-    for (std::size_t i = 0; i < bytes.size(); i += 4) {
-        const int grey = (bytes[i] + bytes[i + 1] + bytes[i + 2]) / 3;
-        const std::uint8_t v = grey < 128 ? 0 : 255;
-        bytes[i] = bytes[i + 1] = bytes[i + 2] = v;
-    }
-    p.replaceBytes(std::move(bytes));
-}
-
-// A shape laid over the picture at partial opacity, as a plot of markers with alpha draws it:
-// where two overlap, the later one darkens the earlier.
-void drawSeeThrough(DrawnPicture &p, Rgb colour, double alpha,
-                    const std::function<void(DrawnPicture &)> &shape)
-{
-    DrawnPicture alone(p.width(), p.height(), kWhite);
-    shape(alone);
-    std::vector<std::uint8_t> bytes = p.bytes();
-    const std::vector<std::uint8_t> &cover = alone.bytes();
-    for (std::size_t i = 0; i < bytes.size(); i += 4) {
-        const double a = alpha * (1 - cover[i] / 255.0);
-        for (const auto &[k, value] :
-             {std::pair{i, colour.b}, {i + 1, colour.g}, {i + 2, colour.r}}) {
-            bytes[k] = std::uint8_t(std::lround(bytes[k] * (1 - a) + value * a));
-        }
-    }
-    p.replaceBytes(std::move(bytes));
-}
-
-// Draws one marker of the series at a place and gives the centre a picture of it tells.
-using DrawMarker = std::function<PicturePoint(DrawnPicture &, PicturePoint, int k)>;
+// Draws one marker of the series at a place and gives the centre the picture tells.
+using DrawMarker = std::function<PicturePoint(DrawnPicture &, PicturePoint)>;
 
 struct RenderingCase {
     std::string name;
@@ -137,9 +74,8 @@ struct RenderingCase {
     std::function<void(DrawnPicture &)> after = {}; // what befalls the whole picture once drawn
     DrawMarker other = {}; // a series of another shape of the same colour below this one
     int pressed = 3;
-    double rms = 0.1;
-    std::vector<PicturePoint> (*places)(int) =
-        scatteredAt; // largest RMS distance of the centres found from the true ones, pixels
+    double rms = 0.1; // largest RMS distance of the centres found from the true ones, pixels
+    std::vector<PicturePoint> (*places)(int) = scatteredAt;
 };
 
 void PrintTo(const RenderingCase &c, std::ostream *out)
@@ -159,9 +95,9 @@ TEST_P(MarkerRenderingTest, FindsEveryMarkerOfTheShape)
     std::vector<PicturePoint> truth;
     const std::vector<PicturePoint> places = c.places(c.count);
     for (std::size_t k = 0; k < places.size(); ++k) {
-        truth.push_back(c.draw(picture, places[k], int(k)));
+        truth.push_back(c.draw(picture, places[k]));
         if (c.other) {
-            c.other(picture, {places[k].x, places[k].y + 62}, int(k));
+            c.other(picture, {places[k].x, places[k].y + 62});
         }
     }
     if (c.after) {
@@ -190,7 +126,7 @@ TEST_P(MarkerRenderingTest, FindsEveryMarkerOfTheShape)
 
 DrawMarker disc(double radius, Rgb colour)
 {
-    return [=](DrawnPicture &p, PicturePoint c, int) {
+    return [=](DrawnPicture &p, PicturePoint c) {
         p.fillDisk(c, radius, colour);
         return c;
     };
@@ -198,7 +134,7 @@ DrawMarker disc(double radius, Rgb colour)
 
 DrawMarker hollowCircle(double radius, double width, Rgb colour)
 {
-    return [=](DrawnPicture &p, PicturePoint c, int) {
+    return [=](DrawnPicture &p, PicturePoint c) {
         p.strokeCircle(c, radius, width, colour);
         return c;
     };
@@ -206,7 +142,7 @@ DrawMarker hollowCircle(double radius, double width, Rgb colour)
 
 DrawMarker seeThroughDisc(double radius, Rgb colour, double alpha)
 {
-    return [=](DrawnPicture &p, PicturePoint c, int) {
+    return [=](DrawnPicture &p, PicturePoint c) {
         drawSeeThrough(p, colour, alpha,
                        [&](DrawnPicture &alone) { alone.fillDisk(c, radius, kBlack); });
         return c;
@@ -215,13 +151,13 @@ DrawMarker seeThroughDisc(double radius, Rgb colour, double alpha)
 
 DrawMarker aliasedRound(double radius, Rgb colour)
 {
-    return [=](DrawnPicture &p, PicturePoint c, int) { return aliasedDisc(p, c, radius, colour); };
+    return [=](DrawnPicture &p, PicturePoint c) { return drawAliasedDisc(p, c, radius, colour); };
 }
 
 DrawMarker aliased(double half, bool hollow, Rgb colour)
 {
-    return [=](DrawnPicture &p, PicturePoint c, int) {
-        return aliasedSquare(p, c, half, hollow, colour);
+    return [=](DrawnPicture &p, PicturePoint c) {
+        return drawAliasedSquare(p, c, half, hollow, colour);
     };
 }
 
