@@ -46,9 +46,9 @@ struct ClumpTuning {
     // covered (an anti-aliased one a third and more, even a large square).
     double partlyCovered = 0.05;
     // Drawn without anti-aliasing, a marker's edges lie up to this far (pixels) from where the
-    // picked marker's put them; beyond them, a marker of the shape inks at most this share of the
-    // picked marker's ink cells otherwise (a fax's ragged edge), a disc in a square's place of
-    // its width a few pixels at its corners.
+    // picked marker's put them; beyond them, a marker of the shape inks one pixel otherwise, or
+    // this share of the picked marker's ink cells on a large one (a fax's ragged edge), a disc in
+    // a square's place of its width two pixels and more at its corners.
     double edgeSlack = 0.5;
     double mostStray = 0.02;
     double momentStep = 0.05; // the step by which a fit by moments reads its slopes

@@ -349,7 +349,7 @@ bool ClumpSeparation::ofTheShape(PicturePoint centre) const
     const auto coverage = [&](int x, int y) { return std::min(1.0f, field_.at(x, y)); };
     if (shape_.hard()) {
         return strayPixels(shape_, centre, coverage, kClumpTuning.edgeSlack) <=
-               kClumpTuning.mostStray * shape_.inkCells();
+               std::max(1.0, kClumpTuning.mostStray * shape_.inkCells());
     }
     const Fit f = fitHalfWay(
         shape_, centre, [&](double x, double y) { return std::min(1.0f, field_.sample(x, y)); });
