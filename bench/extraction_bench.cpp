@@ -7,6 +7,7 @@
 #include "core/extraction/point_placement.h"
 #include "tests/core/drawn_picture.h"
 #include "tests/core/jpeg_copy.h"
+#include "tests/core/marker_renderings.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -340,6 +341,96 @@ void drawMarker(DrawnPicture &p, int shape, PicturePoint c, Rgb colour, double d
     }
 }
 
+// One row of the markers' table: the finder pressed on one marker, beside the mask's blobs.
+void printMarkerRow(std::FILE *out, const char *name, const DrawnPicture &picture,
+                    const std::vector<PicturePoint> &truth, int pressed, Rgb colour)
+{
+    const PicturePoint press = truth[std::size_t(pressed)];
+    CoverageField field(picture.view(), tarlen::sampleMarkColour(picture.view(), press).value());
+    const std::vector<PicturePoint> found = tarlen::findMarkers(field, press).centres;
+    const Errors ours = errorsOf(markerDistances(found, truth));
+    const std::vector<PicturePoint> blobs = maskBlobs(picture, colour);
+    const Errors mask = errorsOf(markerDistances(blobs, truth));
+    if (found.empty()) {
+        // No distance to measure: only the mask's.
+        std::fprintf(out, "%-34s %17s %8.3f / %6.3f %8s   found 0, mask %zu, of %zu\n", name,
+                     "none found", mask.rms, mask.largest, "-", blobs.size(), truth.size());
+        return;
+    }
+    // Where the mask is exact too (markers drawn without anti-aliasing), there is no ratio.
+    char ratio[16] = "-";
+    if (mask.rms > 0) {
+        std::snprintf(ratio, sizeof ratio, "%.2f", ours.rms / mask.rms);
+    }
+    std::fprintf(out, "%-34s %8.3f / %6.3f %8.3f / %6.3f %8s   found %zu, mask %zu, of %zu\n", name,
+                 ours.rms, ours.largest, mask.rms, mask.largest, ratio, found.size(), blobs.size(),
+                 truth.size());
+}
+
+// Markers as other programs and devices render them: without anti-aliasing (each a pixel wider
+// or narrower by where it falls), cut to black and white by a fax, at half opacity overlapping,
+// small. The truth of a marker drawn without anti-aliasing is the centre its pixels tell.
+void printRenderingRows(std::FILE *out)
+{
+    using Draw = std::function<PicturePoint(DrawnPicture &, PicturePoint)>;
+    struct Rendering {
+        const char *name;
+        Draw draw;
+        double apart = 0; // after four lone markers, pairs this far apart
+        bool faxed = false;
+        Rgb colour = kBlue;
+    };
+    const Rendering renderings[] = {
+        {"aliased squares, 7 or 8 px",
+         [](DrawnPicture &p, PicturePoint c) {
+             return tarlen::testing::drawAliasedSquare(p, c, 3.75, false, kBlue);
+         }},
+        {"aliased hollow squares, 9 or 10 px",
+         [](DrawnPicture &p, PicturePoint c) {
+             return tarlen::testing::drawAliasedSquare(p, c, 4.75, true, kBlue);
+         }},
+        {"aliased discs, radius 4",
+         [](DrawnPicture &p, PicturePoint c) {
+             return tarlen::testing::drawAliasedDisc(p, c, 4, kBlue);
+         }},
+        {"small discs, radius 2.5",
+         [](DrawnPicture &p, PicturePoint c) {
+             p.fillDisk(c, 2.5, kBlue);
+             return c;
+         }},
+        {"hollow circles, faxed",
+         [](DrawnPicture &p, PicturePoint c) {
+             p.strokeCircle(c, 4, 1.2, kBlack);
+             return c;
+         },
+         0, true, kBlack},
+        {"filled circles, faxed",
+         [](DrawnPicture &p, PicturePoint c) {
+             p.fillDisk(c, 3.5, kBlack);
+             return c;
+         },
+         0, true, kBlack},
+        {"half-opaque discs overlapping",
+         [](DrawnPicture &p, PicturePoint c) {
+             tarlen::testing::drawSeeThrough(
+                 p, kBlue, 0.5, [&](DrawnPicture &alone) { alone.fillDisk(c, 3, kBlack); });
+             return c;
+         },
+         4.5},
+    };
+    for (const Rendering &r : renderings) {
+        DrawnPicture picture(400, 300, kWhite);
+        std::vector<PicturePoint> truth;
+        for (const PicturePoint &c : seriesOf(r.apart, 0)) {
+            truth.push_back(r.draw(picture, c));
+        }
+        if (r.faxed) {
+            tarlen::testing::toOneBit(picture, 0.6);
+        }
+        printMarkerRow(out, r.name, picture, truth, 5, r.colour);
+    }
+}
+
 void printAccuracy(std::FILE *out)
 {
     std::fprintf(out, "%-34s %18s %18s %8s\n", "picture", "finder RMS / max", "mask RMS / max",
@@ -635,29 +726,16 @@ void printAccuracy(std::FILE *out)
         if (kind.jpegQuality) {
             tarlen::testing::compressAsJpeg(picture, kind.jpegQuality);
         }
-        const PicturePoint press = truth[std::size_t(kind.pressed)];
-        CoverageField field(picture.view(),
-                            tarlen::sampleMarkColour(picture.view(), press).value());
-        const std::vector<PicturePoint> found = tarlen::findMarkers(field, press).centres;
-        const Errors ours = errorsOf(markerDistances(found, truth));
-        const std::vector<PicturePoint> blobs = maskBlobs(picture, kBlue);
-        const Errors mask = errorsOf(markerDistances(blobs, truth));
-        if (found.empty()) {
-            // No distance to measure: only the mask's.
-            std::fprintf(out, "%-34s %17s %8.3f / %6.3f %8s   found 0, mask %zu, of %zu\n",
-                         kind.name, "none found", mask.rms, mask.largest, "-", blobs.size(),
-                         truth.size());
-            continue;
-        }
-        std::fprintf(out, "%-34s %8.3f / %6.3f %8.3f / %6.3f %8.2f   found %zu, mask %zu, of %zu\n",
-                     kind.name, ours.rms, ours.largest, mask.rms, mask.largest, ours.rms / mask.rms,
-                     found.size(), blobs.size(), truth.size());
+        printMarkerRow(out, kind.name, picture, truth, kind.pressed, kBlue);
     }
+    printRenderingRows(out);
     std::fprintf(
         out, "(markers on their line: the mask merges them with the line into one blob; the\n"
              " mask's count includes every blob of the colour, a legend's sample and dashes;\n"
              " touching markers: the press is on a marker of a pair, the mask's blob is the pair;\n"
-             " turned: a scan fed in askew by so many degrees, blurred and noisy as well)\n\n");
+             " turned: a scan fed in askew by so many degrees, blurred and noisy as well;\n"
+             " aliased: the truth is the centre the marker's pixels tell; half-opaque: the press\n"
+             " is on the second marker of a pair)\n\n");
 }
 
 double processSeconds()

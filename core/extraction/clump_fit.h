@@ -116,6 +116,76 @@ Fit fitAt(const MarkerTemplate &shape, PicturePoint centre, const Coverage &cove
     return {misfit / shape.mass(), counted / shape.mass(), squares / shape.mass()};
 }
 
+// The same, the template and the picture each moved half the way from the picked marker's place
+// to the centre and read between their pixels there: read so, both are softened alike, where the
+// template moved the whole way is softened by its fraction of a pixel and the marker not at all
+// (a small sharp disc then seems to differ from its own kind by its fraction of a pixel).
+template <typename Coverage>
+Fit fitHalfWay(const MarkerTemplate &shape, PicturePoint centre, const Coverage &coverageBetween)
+{
+    // The whole pixels of the move, and the fraction each side takes half of.
+    const double dx = centre.x - shape.centre().x, dy = centre.y - shape.centre().y;
+    const int nx = int(std::lround(dx)), ny = int(std::lround(dy));
+    const double fx = dx - nx, fy = dy - ny;
+    const PicturePoint halfWay{shape.centre().x + fx / 2, shape.centre().y + fy / 2};
+    double misfit = 0, counted = 0, squares = 0;
+    for (int j = 0; j < shape.side(); ++j) {
+        for (int i = 0; i < shape.side(); ++i) {
+            if (!shape.cellInFootprint(i, j)) {
+                continue;
+            }
+            const int x = shape.x0() + i, y = shape.y0() + j;
+            const double t = shape.coverage(halfWay, x, y);
+            const double c = coverageBetween(x + nx + fx / 2, y + ny + fy / 2);
+            counted += t;
+            misfit += std::max(0.0, std::abs(c - t) - kClumpTuning.tolerated);
+            squares += (c - t) * (c - t);
+        }
+    }
+    return {misfit / shape.mass(), counted / shape.mass(), squares / shape.mass()};
+}
+
+// How many pixels the marker round a centre inks otherwise than the template does, the
+// template's edge taken as where it is half covered and free to lie `slack` pixels either way
+// across it, and the template's centre a quarter of a pixel either way of the given one, as
+// fits best: a marker drawn without anti-aliasing, or cut to black and white, rounds its edges
+// to the nearest pixel, so another marker of the shape at another fraction of a pixel differs
+// from the picked one by whole pixels along its edges, and by none farther in or out.
+template <typename Coverage>
+int strayPixels(const MarkerTemplate &shape, PicturePoint centre, const Coverage &coverageAt,
+                double slack)
+{
+    constexpr int kDirections = 8;
+    int fewest = 1 << 30;
+    for (const double oy : {-0.25, 0.0, 0.25}) {
+        for (const double ox : {-0.25, 0.0, 0.25}) {
+            const PicturePoint at{centre.x + ox, centre.y + oy};
+            const auto [xa, xb] = shape.columns(at);
+            const auto [ya, yb] = shape.rows(at);
+            int stray = 0;
+            for (int y = ya; y <= yb; ++y) {
+                for (int x = xa; x <= xb; ++x) {
+                    if (!shape.inFootprint(at, x, y)) {
+                        continue;
+                    }
+                    double least = shape.coverage(at, x, y), most = least;
+                    for (int k = 0; k < kDirections; ++k) {
+                        const double a = 2 * M_PI * k / kDirections;
+                        const double t = shape.coverage(
+                            {at.x + slack * std::cos(a), at.y + slack * std::sin(a)}, x, y);
+                        least = std::min(least, t);
+                        most = std::max(most, t);
+                    }
+                    const bool inked = coverageAt(x, y) >= 0.5;
+                    stray += (inked && most < 0.5) || (!inked && least > 0.5) ? 1 : 0;
+                }
+            }
+            fewest = std::min(fewest, stray);
+        }
+    }
+    return fewest;
+}
+
 // The centre at which the template, joined to the neighbours the window explains as marks of
 // one colour join, best fits the coverage over its footprint, by Gauss-Newton steps.
 PicturePoint fitAmongNeighbours(const MarkerTemplate &shape, const ClumpWindow &window,

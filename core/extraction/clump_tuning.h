@@ -41,7 +41,16 @@ struct ClumpTuning {
     int rounds = 3;        // of fitting each marker of a clump again, its neighbours known
     double leastOwn = 0.6; // a marker in a clump shows this much of its ink uncovered
 
-    float blank = 0.02f;      // a pixel this little covered parts two marks in a template
+    float blank = 0.02f; // a pixel this little covered parts two marks in a template
+    // A marker drawn without anti-aliasing has at most this share of its touched cells partly
+    // covered (an anti-aliased one a third and more, even a large square).
+    double partlyCovered = 0.05;
+    // Drawn without anti-aliasing, a marker's edges lie up to this far (pixels) from where the
+    // picked marker's put them; beyond them, a marker of the shape inks one pixel otherwise, or
+    // this share of the picked marker's ink cells on a large one (a fax's ragged edge), a disc in
+    // a square's place of its width two pixels and more at its corners.
+    double edgeSlack = 0.5;
+    double mostStray = 0.02;
     double momentStep = 0.05; // the step by which a fit by moments reads its slopes
     // A lone marker like a pressed clump: as far as a pick looks for its mark (a press in a large
     // hollow marker's hole lies several pixels from its outline), the largest clump taken, the

@@ -175,7 +175,10 @@ bool plainMatches(const CoverageField &field, const MarkerShape &picked,
             mass += v;
         }
         const double score = correlation(model, seen);
-        if (score >= 0.8 && mass >= 0.7 * modelMass && mass <= 1.45 * modelMass) {
+        // Drawn without anti-aliasing, markers of the shape differ by whole rows of pixels, and
+        // their likeness is told by the shape alone.
+        if ((score >= 0.8 || clumps.drawnHard()) && mass >= 0.7 * modelMass &&
+            mass <= 1.45 * modelMass) {
             const PicturePoint at = centroid(field, picked, *centre).value_or(*centre);
             // Of the picked marker's shape, not merely of its size (a triangle among circles).
             if (clumps.ofTheShape(at)) {
@@ -341,16 +344,43 @@ MarkerSearch findMarkersOfColour(CoverageField &field, PicturePoint press,
     return search;
 }
 
-// The series of the marker under the press, read in its own ink where the first read was pale.
+// The picked marker's own ink, when the press fell where see-through markers overlap and took a
+// darker colour than any pixel of the lone marker picked: its most covered pixel's colour. Nothing
+// when the picked marker is covered as fully as the sampled colour somewhere.
+std::optional<Rgb> palerInk(const CoverageField &field, const MarkerShape &picked)
+{
+    float fullest = 0;
+    int fullestX = 0, fullestY = 0;
+    for (int j = 0; j < picked.footprintSide; ++j) {
+        for (int i = 0; i < picked.footprintSide; ++i) {
+            const int x = picked.footprintX0 + i, y = picked.footprintY0 + j;
+            if (picked.footprint[std::size_t(j * picked.footprintSide + i)] > 0 &&
+                field.view().contains(x, y) && field.at(x, y) > fullest) {
+                fullest = field.at(x, y);
+                fullestX = x, fullestY = y;
+            }
+        }
+    }
+    if (fullest <= 0 || fullest >= kMarkerTuning.seeThroughAtMost) {
+        return std::nullopt;
+    }
+    return field.view().at(fullestX, fullestY);
+}
+
+// The series of the marker under the press, read in its own ink where the first read was pale,
+// or where the press took the darker colour of see-through markers overlapping.
 MarkerSearch findSeries(CoverageField &field, PicturePoint press, const MarkerOptions &options,
                         const WorkHooks &hooks)
 {
     const MarkerSearch search = findMarkersOfColour(field, press, options, hooks);
-    // The series is read again in its markers' own ink where the sampled colour was paler, from
-    // the marker picked (a lone one, where the press fell on touching markers). Should that read
-    // lose markers, the first stands.
+    // The series is read again in its markers' own ink, from the marker picked (a lone one,
+    // where the press fell on touching markers). Should that read lose markers, the first stands.
     if (search.outcome == MarkerOutcome::Found) {
-        if (const std::optional<Rgb> ink = fullerInk(field, search.picked, search.centres)) {
+        std::optional<Rgb> ink = fullerInk(field, search.picked, search.centres);
+        if (!ink) {
+            ink = palerInk(field, search.picked);
+        }
+        if (ink) {
             CoverageField truer(field.view(), *ink, field.tolerance(),
                                 field.light().value_or(UnevenLight{}));
             MarkerSearch again = findMarkersOfColour(truer, search.picked.centre, options, hooks);

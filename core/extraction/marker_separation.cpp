@@ -346,9 +346,13 @@ bool ClumpSeparation::ofTheShape(PicturePoint centre) const
     if (!shape_.standsAlone()) {
         return true;
     }
-    const Fit f = fitAt(
-        shape_, centre, [&](int x, int y) { return std::min(1.0f, field_.at(x, y)); },
-        [](int, int) { return false; });
+    const auto coverage = [&](int x, int y) { return std::min(1.0f, field_.at(x, y)); };
+    if (shape_.hard()) {
+        return strayPixels(shape_, centre, coverage, kClumpTuning.edgeSlack) <=
+               std::max(1.0, kClumpTuning.mostStray * shape_.inkCells());
+    }
+    const Fit f = fitHalfWay(
+        shape_, centre, [&](double x, double y) { return std::min(1.0f, field_.sample(x, y)); });
     return f.misfit <= kClumpTuning.largestMisfit &&
            (!bySquares(shape_) || f.squares <= kClumpTuning.largestSoftMisfit);
 }

@@ -29,7 +29,11 @@ public:
     // Whether the coverage round a centre is the picked marker's shape: it differs from the
     // template laid there by little, differences of a quarter coverage or less (a faint grid
     // line, a JPEG's noise, a soft edge a fraction of a pixel off) not counted.
+    // A marker drawn without anti-aliasing is held against the template with its edges a pixel
+    // free, as another rendering of the shape at another fraction of a pixel may put them.
     bool ofTheShape(PicturePoint centre) const;
+    // Whether the picked marker is drawn without anti-aliasing.
+    bool drawnHard() const { return shape_.hard(); }
 
 private:
     const CoverageField &field_;

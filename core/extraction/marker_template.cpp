@@ -42,6 +42,12 @@ MarkerTemplate::MarkerTemplate(const CoverageField &field, const MarkerShape &pi
         }
     }
     sharpness_ = steps > 0 ? squares / steps : 1;
+    int touched = 0, partial = 0;
+    for (float c : cells_) {
+        touched += c > kClumpTuning.blank ? 1 : 0;
+        partial += c > kClumpTuning.blank && c < 1 - kClumpTuning.blank ? 1 : 0;
+    }
+    hard_ = touched > 0 && partial <= kClumpTuning.partlyCovered * touched;
     int minI = side_, maxI = -1, minJ = side_, maxJ = -1;
     for (int j = 0; j < side_; ++j) {
         for (int i = 0; i < side_; ++i) {

@@ -54,6 +54,10 @@ public:
     // picture's rise in one or two (sharpness 0.47 and more, on a JPEG copy too; under 0.28 for a
     // blur of 0.8 pixel).
     bool soft() const { return sharpness_ < 0.35; }
+    // Whether the picture is drawn without anti-aliasing (a bitmap plot, a fax): nearly every
+    // cell of the marker wholly covered or blank, so that its edges are known only to the
+    // nearest pixel, and another marker of the shape may come out a pixel wider or narrower.
+    bool hard() const { return hard_; }
     double mass() const { return mass_; }
     int inkCells() const { return inkCells_; }
     // The box round its inked cells: columns and rows.
@@ -76,6 +80,7 @@ private:
     // The squares of the steps of coverage between neighbouring cells over their sum: 1 where
     // every edge rises in one step, less the more cells it spreads over.
     double sharpness_ = 1;
+    bool hard_ = false;
     int inkCells_ = 0;
     int inkWidth_ = 0;
     int inkHeight_ = 0;

@@ -15,6 +15,10 @@ struct MarkerTuning {
     // A mark standing alone may still carry stubs of a dashed line of its colour this long.
     int stub = 3;
 
+    // A picked marker covered at most this much anywhere is paler than the colour sampled under
+    // the press: see-through markers overlapping there darkened it.
+    float seeThroughAtMost = 0.85f;
+
     // Scanning the picture for candidates.
     int scanBand = 128; // rows a thread scans at a time
     // Candidates taken apart between two looks at progress and a stop.

@@ -99,7 +99,8 @@ QImage pictureWithABrokenLine(bool legendBox)
     return picture;
 }
 
-// Ten black squares without anti-aliasing, 7 x 8 and 8 x 7 px by turns.
+// Ten black squares without anti-aliasing, 7 x 8 and 8 x 7 px by turns; every third from the
+// third has two opposite corners cut off three pixels deep, a shape not quite the others'.
 QPointF squareCentre(int k)
 {
     const int w = 7 + k % 2, h = 8 - k % 2;
@@ -115,9 +116,11 @@ QImage pictureWithAliasedSquares()
         const int w = 7 + k % 2, h = 8 - k % 2;
         const QPointF c = squareCentre(k);
         const int x0 = int(c.x() - (w - 1) / 2.0), y0 = int(c.y() - (h - 1) / 2.0);
+        const bool cut = k % 3 == 2;
         for (int y = y0; y < y0 + h; ++y)
             for (int x = x0; x < x0 + w; ++x)
-                picture.setPixel(x, y, 0xFF000000);
+                if (!cut || ((x - x0) + (y - y0) > 2 && (x0 + w - 1 - x) + (y0 + h - 1 - y) > 2))
+                    picture.setPixel(x, y, 0xFF000000);
     }
     return picture;
 }
@@ -581,7 +584,7 @@ void TestAutomaticExtraction::shortBatchSaysWhereTheRestIs_data()
         << pictureWithABrokenLine(false) << false << QPointF(100, brokenLineY(100)) << broken;
     QTest::newRow("curve under a legend box")
         << pictureWithABrokenLine(true) << false << QPointF(100, brokenLineY(100)) << broken;
-    QTest::newRow("aliased squares 7 x 8 and 8 x 7")
+    QTest::newRow("aliased squares, three with corners cut")
         << pictureWithAliasedSquares() << true << squareCentre(3)
         << QStringLiteral("^Bulunan nokta: (\\d+) — bu renkte ve boyutta (\\d+) iz daha var, "
                           "biçimi tam uymuyor; almak için \"Benzerleri de al\"ı seçiniz\\.$");
