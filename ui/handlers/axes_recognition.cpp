@@ -45,7 +45,8 @@ namespace tarlen {
 namespace {
 
 constexpr auto kTitle = "Eksenleri Tanı";
-// Axes turned by more than this are read as tilted.
+// Axes turned by more than this are read as tilted; so is a plot turned a quarter on its page,
+// its x axis upright and its y axis level.
 constexpr double kTiltedDegrees = 0.05;
 
 QString refusalText(LabelRefusal refusal)
@@ -350,7 +351,8 @@ void AxesRecognition::apply(const AxesReadout &readout)
         setting.xAxisMode = x->rule == AxisRule::Logarithmic ? 1 : 0;
         showReferencePosition(*c.x0Label, r.x0Pos, separator);
         showReferencePosition(*c.x1Label, r.x1Pos, separator);
-        tilted = tilted || std::abs(readout.x.line->turnDegrees()) > kTiltedDegrees;
+        tilted = tilted || !readout.x.line->level ||
+                 std::abs(readout.x.line->turnDegrees()) > kTiltedDegrees;
     } else {
         unread << QStringLiteral("x ekseni okunmadı: %1.").arg(reasonText(readout.x));
     }
@@ -366,7 +368,8 @@ void AxesRecognition::apply(const AxesReadout &readout)
         setting.yAxisMode = y->rule == AxisRule::Logarithmic ? 1 : 0;
         showReferencePosition(*c.y0Label, r.y0Pos, separator);
         showReferencePosition(*c.y1Label, r.y1Pos, separator);
-        tilted = tilted || std::abs(readout.y.line->turnDegrees()) > kTiltedDegrees;
+        tilted = tilted || readout.y.line->level ||
+                 std::abs(readout.y.line->turnDegrees()) > kTiltedDegrees;
     } else {
         unread << QStringLiteral("y ekseni okunmadı: %1.").arg(reasonText(readout.y));
     }
