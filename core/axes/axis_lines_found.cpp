@@ -18,6 +18,9 @@ constexpr double kTurnStepDegrees = 0.05;
 constexpr double kWholePictureArea = 4'000'000;
 // Columns (rows) a coarse pass reads along a picture.
 constexpr int kCoarseSamples = 300;
+// How many turn steps a coarse pass may miss the line's turn by: its band is wide enough for
+// that error, and the band's own search looks no further.
+constexpr int kCoarseTurnError = 3;
 
 double luminance(Rgb c)
 {
@@ -89,23 +92,30 @@ struct RoughLine {
     double offset = 0;
     double slope = 0;
     double thickness = 1; // bins across the run
+    int turn = 0;         // the slope's turn, in steps of kTurnStepDegrees
 };
 
 // `weight` is how many pixels each dark pixel stands for: the sampling step of a coarse pass.
 // With `near`, the run nearest below (level) or left of (upright) that point is taken instead.
+// With `around`, only the turns within kCoarseTurnError steps of that one are tried.
 std::optional<RoughLine> roughLine(const std::vector<DarkPixel> &dark, bool level, int across,
                                    int along, int weight = 1,
-                                   std::optional<PicturePoint> near = std::nullopt)
+                                   std::optional<PicturePoint> near = std::nullopt,
+                                   std::optional<int> around = std::nullopt)
 {
     Projection best;
     int bestCount = 0;
+    int bestTurn = 0;
     const int steps = int(std::lround(kMaxTurnDegrees / kTurnStepDegrees));
-    for (int k = -steps; k <= steps; ++k) {
+    const int firstTurn = around ? std::max(-steps, *around - kCoarseTurnError) : -steps;
+    const int lastTurn = around ? std::min(steps, *around + kCoarseTurnError) : steps;
+    for (int k = firstTurn; k <= lastTurn; ++k) {
         const double slope = std::tan(k * kTurnStepDegrees * std::numbers::pi / 180.0);
         Projection p = project(dark, level, slope, across, along, weight);
         const int top = *std::max_element(p.counts.begin(), p.counts.end());
         if (top > bestCount) {
             bestCount = top;
+            bestTurn = k;
             best = std::move(p);
         }
     }
@@ -153,7 +163,8 @@ std::optional<RoughLine> roughLine(const std::vector<DarkPixel> &dark, bool leve
         --first;
     while (strong(last + 1))
         ++last;
-    return RoughLine{double(first + last) / 2.0 - best.shift, best.slope, double(last - first + 1)};
+    return RoughLine{double(first + last) / 2.0 - best.shift, best.slope, double(last - first + 1),
+                     bestTurn};
 }
 
 // The centre line to a fraction of a pixel: the ink's centre across the line in every column
@@ -408,8 +419,9 @@ FoundAxes findAxisLines(const PictureView &view, std::optional<PicturePoint> poi
             if (!rough)
                 return std::nullopt;
             // Room for the coarse turn's error over the whole length, and the line's thickness.
-            const double reach = rough->thickness / 2 + 3 +
-                                 along * std::tan(3 * kTurnStepDegrees * std::numbers::pi / 180.0);
+            const double reach =
+                rough->thickness / 2 + 3 +
+                along * std::tan(kCoarseTurnError * kTurnStepDegrees * std::numbers::pi / 180.0);
             std::vector<DarkPixel> band;
             for (int s = 0; s < along; ++s) {
                 const double centre = rough->offset + rough->slope * s;
@@ -421,7 +433,7 @@ FoundAxes findAxisLines(const PictureView &view, std::optional<PicturePoint> poi
                         band.push_back({x, y});
                 }
             }
-            const auto fine = roughLine(band, isLevel, across, along, 1, pointedAt);
+            const auto fine = roughLine(band, isLevel, across, along, 1, pointedAt, rough->turn);
             dark.insert(dark.end(), band.begin(), band.end());
             return fine;
         };
