@@ -82,6 +82,7 @@ public:
     TestAxesRecognition() : MainWindowTest(Start::ShownAndActive) {}
 
 private slots:
+    void altTFillsReferencesValuesAndGrid_data();
     void altTFillsReferencesValuesAndGrid();
     void readingChangesTheCalibrationOnce_data();
     void readingChangesTheCalibrationOnce();
@@ -121,12 +122,25 @@ bool TestAxesRecognition::readAxesOf(const QImage &picture)
         20000);
 }
 
+void TestAxesRecognition::altTFillsReferencesValuesAndGrid_data()
+{
+    QTest::addColumn<QImage::Format>("format");
+    QTest::newRow("32-bit colour") << QImage::Format_RGB32;
+    // A GIF's colours are a table: read through it, as the canvas keeps it.
+    QTest::newRow("indexed colours") << QImage::Format_Indexed8;
+}
+
 void TestAxesRecognition::altTFillsReferencesValuesAndGrid()
 {
+    QFETCH(QImage::Format, format);
     platform().separator = ',';
     controls().showScaleBox->setChecked(false);
-    QVERIFY(readAxesOf(
-        plotPicture({"0", "0.5", "1.0", "1.5", "2.0", "2.5"}, {"0", "20", "40", "60", "80"})));
+    const QImage picture =
+        plotPicture({"0", "0.5", "1.0", "1.5", "2.0", "2.5"}, {"0", "20", "40", "60", "80"})
+            .convertToFormat(format, Qt::AvoidDither);
+    QCOMPARE(picture.format(), format);
+    QVERIFY(readAxesOf(picture));
+    QCOMPARE(controls().canvas->picture().format(), format);
     QVERIFY2(platform().messages.isEmpty(),
              qPrintable(platform().messages.isEmpty() ? QString() : platform().messages[0].text));
 
