@@ -109,6 +109,19 @@ struct BlockStyle {
     testing::PlotStyle style;
 };
 
+// A large scan: the same plot drawn `factor` times bigger, its lines as many times thicker.
+void scalePlot(testing::PlotStyle &s, double factor)
+{
+    s.width = int(s.width * factor);
+    s.height = int(s.height * factor);
+    for (double *v : {&s.left, &s.right, &s.top, &s.bottom})
+        *v *= factor;
+    for (auto *axis : {&s.xTicks, &s.yTicks})
+        for (testing::PlotTick &t : *axis)
+            t.at *= factor;
+    s.axisWidth = factor;
+}
+
 std::vector<BlockStyle> blockStyles()
 {
     auto base = [] {
@@ -168,19 +181,9 @@ std::vector<BlockStyle> blockStyles()
     });
     add("factor 1e6 at the x axis's end", [](testing::PlotStyle &s) { s.xModifier = "1e6"; });
     // Large scans: the same plot drawn bigger, its lines thicker.
-    auto scaled = [](testing::PlotStyle &s, double factor) {
-        s.width = int(s.width * factor);
-        s.height = int(s.height * factor);
-        for (double *v : {&s.left, &s.right, &s.top, &s.bottom})
-            *v *= factor;
-        for (auto *axis : {&s.xTicks, &s.yTicks})
-            for (testing::PlotTick &t : *axis)
-                t.at *= factor;
-        s.axisWidth = factor;
-    };
-    add("large scan 6000 × 4200", [&](testing::PlotStyle &s) { scaled(s, 6); });
+    add("large scan 6000 × 4200", [&](testing::PlotStyle &s) { scalePlot(s, 6); });
     add("large scan 9000 × 6300, turned 1°", [&](testing::PlotStyle &s) {
-        scaled(s, 9);
+        scalePlot(s, 9);
         s.turnDegrees = 1;
     });
     return rows;
@@ -344,31 +347,27 @@ void BM_ReadAxes1000x700WithTesseract(benchmark::State &state)
 }
 BENCHMARK(BM_ReadAxes1000x700WithTesseract)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The finding and deciding alone, the labels given back by a perfect reader.
-void BM_ReadAxes1000x700FindingOnly(benchmark::State &state)
+// The finding and deciding alone, the labels given back by a perfect reader, on the plot drawn
+// at 1000 × 700 (0.7 million pixels) and as large scans 6000 × 4200 (25) and 9000 × 6300 (57),
+// its lines as many times thicker.
+void BM_ReadAxesFindingOnly(benchmark::State &state)
 {
-    testing::DrawnPlot plot = testing::drawPlot(blockStyles()[0].style);
+    const double factor = double(state.range(0));
+    testing::PlotStyle style = blockStyles()[0].style;
+    scalePlot(style, factor);
+    testing::DrawnPlot plot = testing::drawPlot(style);
     for (auto _ : state) {
         const AxesReadout r = readAxes(plot.picture.view(), plot.labels);
         benchmark::DoNotOptimize(r.x.calibration);
     }
+    state.SetLabel(std::to_string(style.width) + " x " + std::to_string(style.height));
 }
-BENCHMARK(BM_ReadAxes1000x700FindingOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The same on a large scan, 6000 × 4200.
-void BM_ReadAxes6000x4200FindingOnly(benchmark::State &state)
-{
-    const auto styles = blockStyles();
-    const auto large = std::find_if(styles.begin(), styles.end(), [](const BlockStyle &b) {
-        return std::string(b.name).starts_with("large scan 6000");
-    });
-    testing::DrawnPlot plot = testing::drawPlot(large->style);
-    for (auto _ : state) {
-        const AxesReadout r = readAxes(plot.picture.view(), plot.labels);
-        benchmark::DoNotOptimize(r.x.calibration);
-    }
-}
-BENCHMARK(BM_ReadAxes6000x4200FindingOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadAxesFindingOnly)
+    ->Arg(1)
+    ->Arg(6)
+    ->Arg(9)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Starting Tesseract's engine, paid once a run of the program.
 void BM_TesseractStart(benchmark::State &state)
@@ -386,8 +385,16 @@ int main(int argc, char **argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QGuiApplication app(argc, argv);
-    blockTable();
-    tesseractTable(sharedReader());
+    // --timings-only leaves the tables out: the timings alone, as a profiler wants them.
+    const auto timingsOnly = std::find_if(
+        argv + 1, argv + argc, [](const char *a) { return std::string(a) == "--timings-only"; });
+    if (timingsOnly == argv + argc) {
+        blockTable();
+        tesseractTable(sharedReader());
+    } else {
+        std::rotate(timingsOnly, timingsOnly + 1, argv + argc);
+        --argc;
+    }
     std::printf("\n");
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

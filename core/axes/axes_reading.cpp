@@ -38,9 +38,13 @@ std::vector<Component> componentsIn(const CoverageField &field, PixelBox rect,
     auto index = [&](int x, int y) {
         return std::size_t(y - rect.top) * std::size_t(w) + std::size_t(x - rect.left);
     };
-    for (int y = rect.top; y < rect.bottom; ++y)
+    // The field's row read passes over the paper without unmixing it: the zone is wide.
+    std::vector<float> coverage(std::size_t(w), 0);
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        field.row(y, rect.left, rect.right, coverage.data());
         for (int x = rect.left; x < rect.right; ++x)
-            state[index(x, y)] = (field.at(x, y) >= kInk) ? 1 : 0;
+            state[index(x, y)] = coverage[std::size_t(x - rect.left)] >= kInk ? 1 : 0;
+    }
     std::vector<std::pair<int, int>> stack;
     for (int y = rect.top; y < rect.bottom; ++y)
         for (int x = rect.left; x < rect.right; ++x) {
@@ -62,10 +66,13 @@ std::vector<Component> componentsIn(const CoverageField &field, PixelBox rect,
                 for (int dy = -1; dy <= 1; ++dy)
                     for (int dx = -1; dx <= 1; ++dx) {
                         const int nx = px + dx, ny = py + dy;
-                        if (!view.contains(nx, ny) || field.at(nx, ny) < kInk)
+                        const bool inRect = nx >= rect.left && ny >= rect.top && nx < rect.right &&
+                                            ny < rect.bottom;
+                        const bool inked =
+                            inRect ? state[index(nx, ny)] != 0 : field.at(nx, ny) >= kInk;
+                        if (!inked)
                             continue;
-                        if (nx < rect.left || ny < rect.top || nx >= rect.right ||
-                            ny >= rect.bottom || !inZone(nx, ny)) {
+                        if (!inRect || !inZone(nx, ny)) {
                             cut = true;
                             continue;
                         }

@@ -18,6 +18,9 @@ constexpr double kTurnStepDegrees = 0.05;
 constexpr double kWholePictureArea = 4'000'000;
 // Columns (rows) a coarse pass reads along a picture.
 constexpr int kCoarseSamples = 300;
+// How many turn steps a coarse pass may miss the line's turn by: its band is wide enough for
+// that error, and the band's own search looks no further.
+constexpr int kCoarseTurnError = 3;
 
 double luminance(Rgb c)
 {
@@ -58,6 +61,15 @@ struct Projection {
     std::vector<int> counts;
 };
 
+// std::lround without the library call, which the projections make millions of times: the
+// fraction left after truncation is exact, so every value rounds as std::lround rounds it.
+long roundedHalfAway(double v)
+{
+    const long whole = long(v);
+    const double fraction = v - double(whole);
+    return whole + (fraction >= 0.5 ? 1 : fraction <= -0.5 ? -1 : 0);
+}
+
 Projection project(const std::vector<DarkPixel> &dark, bool level, double slope, int across,
                    int along, int weight)
 {
@@ -67,7 +79,7 @@ Projection project(const std::vector<DarkPixel> &dark, bool level, double slope,
     p.counts.assign(std::size_t(across + 2 * p.shift + 2), 0);
     for (const DarkPixel &d : dark) {
         const double offset = level ? d.y - slope * d.x : d.x - slope * d.y;
-        const long bin = std::lround(offset) + p.shift;
+        const long bin = roundedHalfAway(offset) + p.shift;
         if (bin >= 0 && bin < long(p.counts.size()))
             p.counts[std::size_t(bin)] += weight;
     }
@@ -80,23 +92,30 @@ struct RoughLine {
     double offset = 0;
     double slope = 0;
     double thickness = 1; // bins across the run
+    int turn = 0;         // the slope's turn, in steps of kTurnStepDegrees
 };
 
 // `weight` is how many pixels each dark pixel stands for: the sampling step of a coarse pass.
 // With `near`, the run nearest below (level) or left of (upright) that point is taken instead.
+// With `around`, only the turns within kCoarseTurnError steps of that one are tried.
 std::optional<RoughLine> roughLine(const std::vector<DarkPixel> &dark, bool level, int across,
                                    int along, int weight = 1,
-                                   std::optional<PicturePoint> near = std::nullopt)
+                                   std::optional<PicturePoint> near = std::nullopt,
+                                   std::optional<int> around = std::nullopt)
 {
     Projection best;
     int bestCount = 0;
+    int bestTurn = 0;
     const int steps = int(std::lround(kMaxTurnDegrees / kTurnStepDegrees));
-    for (int k = -steps; k <= steps; ++k) {
+    const int firstTurn = around ? std::max(-steps, *around - kCoarseTurnError) : -steps;
+    const int lastTurn = around ? std::min(steps, *around + kCoarseTurnError) : steps;
+    for (int k = firstTurn; k <= lastTurn; ++k) {
         const double slope = std::tan(k * kTurnStepDegrees * std::numbers::pi / 180.0);
         Projection p = project(dark, level, slope, across, along, weight);
         const int top = *std::max_element(p.counts.begin(), p.counts.end());
         if (top > bestCount) {
             bestCount = top;
+            bestTurn = k;
             best = std::move(p);
         }
     }
@@ -144,7 +163,8 @@ std::optional<RoughLine> roughLine(const std::vector<DarkPixel> &dark, bool leve
         --first;
     while (strong(last + 1))
         ++last;
-    return RoughLine{double(first + last) / 2.0 - best.shift, best.slope, double(last - first + 1)};
+    return RoughLine{double(first + last) / 2.0 - best.shift, best.slope, double(last - first + 1),
+                     bestTurn};
 }
 
 // The centre line to a fraction of a pixel: the ink's centre across the line in every column
@@ -281,6 +301,51 @@ std::optional<FoundLine> fitLine(const CoverageField &field, bool level, const R
     return line;
 }
 
+// The coverage of the pixels round a line, each unmixed once however often the tick search
+// reads it: `reach` pixels to either side across the line, over its run; elsewhere the field's.
+class CoverageAlong {
+public:
+    CoverageAlong(const CoverageField &field, const FoundLine &line, int reach)
+        : field_(field), level_(line.level), reach_(reach)
+    {
+        const int size = line.level ? field.view().width : field.view().height;
+        first_ = std::clamp(int(std::floor(line.start)) - reach, 0, size);
+        const int last = std::clamp(int(std::ceil(line.end)) + reach, first_, size);
+        centres_.resize(std::size_t(last - first_));
+        for (int s = first_; s < last; ++s)
+            centres_[std::size_t(s - first_)] = int(std::floor(line.offset + line.slope * s));
+        values_.assign(centres_.size() * std::size_t(2 * reach + 1), kUnread);
+    }
+
+    float at(int x, int y) const
+    {
+        const int s = (level_ ? x : y) - first_;
+        if (s < 0 || s >= int(centres_.size()))
+            return field_.at(x, y);
+        const int k = (level_ ? y : x) - centres_[std::size_t(s)] + reach_;
+        if (k < 0 || k > 2 * reach_)
+            return field_.at(x, y);
+        float &value = values_[std::size_t(s) * std::size_t(2 * reach_ + 1) + std::size_t(k)];
+        if (value == kUnread)
+            value = field_.at(x, y);
+        return value;
+    }
+
+    float sample(double x, double y) const
+    {
+        return bilinearCoverage(x, y, [this](int px, int py) { return at(px, py); });
+    }
+
+private:
+    static constexpr float kUnread = -1; // no coverage is below 0
+    const CoverageField &field_;
+    bool level_;
+    int reach_;
+    int first_ = 0;
+    std::vector<int> centres_; // the line's pixel across it at each place along it
+    mutable std::vector<float> values_;
+};
+
 } // namespace
 
 double FoundLine::turnDegrees() const
@@ -341,19 +406,22 @@ FoundAxes findAxisLines(const PictureView &view, std::optional<PicturePoint> poi
             const int along = isLevel ? view.width : view.height;
             const int across = isLevel ? view.height : view.width;
             const int step = std::max(1, along / kCoarseSamples);
+            // Row after row, as the pixels lie in memory: a column read down a wide picture
+            // would touch a new cache line at every pixel.
             std::vector<DarkPixel> sparse;
-            for (int s = 0; s < along; s += step)
-                for (int c = 0; c < across; ++c) {
-                    const int x = isLevel ? s : c, y = isLevel ? c : s;
+            const int rowStep = isLevel ? 1 : step;
+            const int columnStep = isLevel ? step : 1;
+            for (int y = 0; y < view.height; y += rowStep)
+                for (int x = 0; x < view.width; x += columnStep)
                     if (isDark(x, y))
                         sparse.push_back({x, y});
-                }
             const auto rough = roughLine(sparse, isLevel, across, along, step, pointedAt);
             if (!rough)
                 return std::nullopt;
             // Room for the coarse turn's error over the whole length, and the line's thickness.
-            const double reach = rough->thickness / 2 + 3 +
-                                 along * std::tan(3 * kTurnStepDegrees * std::numbers::pi / 180.0);
+            const double reach =
+                rough->thickness / 2 + 3 +
+                along * std::tan(kCoarseTurnError * kTurnStepDegrees * std::numbers::pi / 180.0);
             std::vector<DarkPixel> band;
             for (int s = 0; s < along; ++s) {
                 const double centre = rough->offset + rough->slope * s;
@@ -365,7 +433,7 @@ FoundAxes findAxisLines(const PictureView &view, std::optional<PicturePoint> poi
                         band.push_back({x, y});
                 }
             }
-            const auto fine = roughLine(band, isLevel, across, along, 1, pointedAt);
+            const auto fine = roughLine(band, isLevel, across, along, 1, pointedAt, rough->turn);
             dark.insert(dark.end(), band.begin(), band.end());
             return fine;
         };
@@ -439,10 +507,13 @@ std::vector<FoundTick> findTicks(const CoverageField &field, const FoundLine &li
         line.level ? PicturePoint{-line.slope / r, 1 / r} : PicturePoint{-1 / r, line.slope / r};
     const double first = line.start - 4;
     const int count = int((line.end + 4 - first) / kStep) + 1;
+    // How far a tick reaches from the line's edge.
+    const double kLongest = 20 * std::max(1.0, line.thickness);
+    const CoverageAlong coverage(field, line, int(std::ceil(line.thickness / 2 + kLongest)) + 3);
     auto across = [&](double along, double side, double beyond) {
         const PicturePoint on = line.at(along);
         const double off = side * (line.thickness / 2 + beyond);
-        return field.sample(on.x + off * normal.x, on.y + off * normal.y);
+        return coverage.sample(on.x + off * normal.x, on.y + off * normal.y);
     };
     // The ink a little beyond the line's edge at every place along it.
     auto profile = [&](double side, const std::array<double, 3> &beyond) {
@@ -484,8 +555,6 @@ std::vector<FoundTick> findTicks(const CoverageField &field, const FoundLine &li
         }
         return centres;
     };
-    // How far a tick reaches from the line's edge.
-    const double kLongest = 20 * std::max(1.0, line.thickness);
     auto lengthAt = [&](double along, double side) {
         double reach = 0;
         for (double d = 0.5; d <= kLongest; d += 0.5) {

@@ -18,12 +18,16 @@ std::optional<AxisRule> axisRuleFromCheckBox(int checkBoxValue)
 std::optional<AxisScale> axisScale(int checkBoxValue, std::string_view text0,
                                    std::string_view text1, char decimalSeparator)
 {
+    return axisScale(checkBoxValue, leadingNumber(text0, decimalSeparator),
+                     leadingNumber(text1, decimalSeparator));
+}
+
+std::optional<AxisScale> axisScale(int checkBoxValue, double value0, double value1)
+{
     const auto rule = axisRuleFromCheckBox(checkBoxValue);
     if (!rule) {
         return std::nullopt;
     }
-    const double value0 = leadingNumber(text0, decimalSeparator);
-    const double value1 = leadingNumber(text1, decimalSeparator);
     if (!std::isfinite(value0) || !std::isfinite(value1)) {
         return std::nullopt;
     }

@@ -25,6 +25,8 @@ struct AxisScale {
 // logarithmic axis has a value that is not positive or two values with the same logarithm.
 std::optional<AxisScale> axisScale(int checkBoxValue, std::string_view text0,
                                    std::string_view text1, char decimalSeparator);
+// The same from the two values already read.
+std::optional<AxisScale> axisScale(int checkBoxValue, double value0, double value1);
 
 // The value at a fraction of the way along the axis, in double precision; absent past the
 // double range.

@@ -56,21 +56,21 @@ OptionalReal linearValue(const LinearAxis &axis, float position)
 }
 
 struct LogarithmicAxis {
-    float positionSpan;     // step 1, already formed in single precision
-    float positionOffset;   // the difference of step 8, formed in single precision
-    std::string_view text1; // the box of the second reference, read again for val1
-    std::string_view text0; // the box of the first reference, read again for val0
+    float positionSpan;   // step 1, already formed in single precision
+    float positionOffset; // the difference of step 8, formed in single precision
+    double val1;          // the second reference's box, read in double precision
+    double val0;          // the first reference's box
 };
 
 // The ten steps in their order, which decides the rounding. Where there is no calibration to
 // speak of the value is absent rather than a plausible number: equal or unassigned positions,
 // a typed value that is missing, zero, negative or past the double range, two typed values with
 // the same logarithm, or a power past the double range.
-OptionalReal logarithmicValue(const LogarithmicAxis &axis, char decimalSeparator)
+OptionalReal logarithmicValue(const LogarithmicAxis &axis)
 {
     const double dp = axis.positionSpan;
-    const double val1 = leadingNumber(axis.text1, decimalSeparator);
-    const double val0 = leadingNumber(axis.text0, decimalSeparator);
+    const double val1 = axis.val1;
+    const double val0 = axis.val0;
     if (!std::isfinite(dp) || dp == 0 || !isPositiveFinite(val1) || !isPositiveFinite(val0)) {
         return std::nullopt;
     }
@@ -93,20 +93,17 @@ OptionalReal logarithmicValue(const LogarithmicAxis &axis, char decimalSeparator
 // Tilted axes: each position reads along the lines through the reference points, in double
 // precision; references that span no two axes give no values.
 RealPoint tiltedCanvasToReal(const AxisReferences &references, const CalibrationInputs &inputs,
-                             float x, float y)
+                             const ReferenceNumbers &numbers, float x, float y)
 {
     const auto fractions = axisFractions(tiltedAxisLines(references), x, y);
     if (!fractions) {
         return {};
     }
-    const ReferenceTexts &texts = inputs.texts;
     RealPoint point;
-    if (const auto scale =
-            axisScale(inputs.xAxisMode, texts.x0, texts.x1, inputs.decimalSeparator)) {
+    if (const auto scale = axisScale(inputs.xAxisMode, numbers.x0, numbers.x1)) {
         point.x = valueAtFraction(*scale, fractions->x);
     }
-    if (const auto scale =
-            axisScale(inputs.yAxisMode, texts.y0, texts.y1, inputs.decimalSeparator)) {
+    if (const auto scale = axisScale(inputs.yAxisMode, numbers.y0, numbers.y1)) {
         point.y = valueAtFraction(*scale, fractions->y);
     }
     return point;
@@ -201,20 +198,40 @@ std::string textAfterLeadingNumber(std::string_view text, char decimalSeparator)
     return readLeadingNumber(text, decimalSeparator).rest;
 }
 
+ReferenceNumbers referenceNumbers(const ReferenceTexts &texts, char decimalSeparator)
+{
+    return {leadingNumber(texts.x0, decimalSeparator), leadingNumber(texts.x1, decimalSeparator),
+            leadingNumber(texts.y0, decimalSeparator), leadingNumber(texts.y1, decimalSeparator)};
+}
+
+namespace {
+
+TypedValues singlesOf(const ReferenceNumbers &numbers)
+{
+    return {detail::toSingle(numbers.x0), detail::toSingle(numbers.x1),
+            detail::toSingle(numbers.y0), detail::toSingle(numbers.y1)};
+}
+
+} // namespace
+
 TypedValues typedValues(const ReferenceTexts &texts, char decimalSeparator)
 {
-    return {detail::toSingle(leadingNumber(texts.x0, decimalSeparator)),
-            detail::toSingle(leadingNumber(texts.x1, decimalSeparator)),
-            detail::toSingle(leadingNumber(texts.y0, decimalSeparator)),
-            detail::toSingle(leadingNumber(texts.y1, decimalSeparator))};
+    return singlesOf(referenceNumbers(texts, decimalSeparator));
 }
 
 Conversion canvasToReal(const AxisReferences &references, const CalibrationInputs &inputs, float x,
                         float y)
 {
-    const TypedValues typed = typedValues(inputs.texts, inputs.decimalSeparator);
+    return canvasToReal(references, inputs, referenceNumbers(inputs.texts, inputs.decimalSeparator),
+                        x, y);
+}
+
+Conversion canvasToReal(const AxisReferences &references, const CalibrationInputs &inputs,
+                        const ReferenceNumbers &numbers, float x, float y)
+{
+    const TypedValues typed = singlesOf(numbers);
     if (inputs.tiltedAxes) {
-        return {tiltedCanvasToReal(references, inputs, x, y), typed};
+        return {tiltedCanvasToReal(references, inputs, numbers, x, y), typed};
     }
 
     const AxisReferences &r = references;
@@ -225,9 +242,7 @@ Conversion canvasToReal(const AxisReferences &references, const CalibrationInput
             point.x = linearValue({typed.x0, typed.x1, r.x0Pos, r.x1Pos}, x);
             break;
         case AxisRule::Logarithmic:
-            point.x =
-                logarithmicValue({r.x1Pos - r.x0Pos, x - r.x0Pos, inputs.texts.x1, inputs.texts.x0},
-                                 inputs.decimalSeparator);
+            point.x = logarithmicValue({r.x1Pos - r.x0Pos, x - r.x0Pos, numbers.x1, numbers.x0});
             break;
         }
     }
@@ -238,9 +253,7 @@ Conversion canvasToReal(const AxisReferences &references, const CalibrationInput
             break;
         case AxisRule::Logarithmic:
             // y grows downwards: both differences are taken the other way round.
-            point.y =
-                logarithmicValue({r.y0Pos - r.y1Pos, r.y0Pos - y, inputs.texts.y1, inputs.texts.y0},
-                                 inputs.decimalSeparator);
+            point.y = logarithmicValue({r.y0Pos - r.y1Pos, r.y0Pos - y, numbers.y1, numbers.y0});
             break;
         }
     }

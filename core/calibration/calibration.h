@@ -64,6 +64,16 @@ std::string textAfterLeadingNumber(std::string_view text, char decimalSeparator)
 // The four boxes read as typed values, each rounded to single precision.
 TypedValues typedValues(const ReferenceTexts &texts, char decimalSeparator);
 
+// The four boxes' leading numbers in double precision: all the transform reads of the texts.
+struct ReferenceNumbers {
+    double x0 = 0;
+    double x1 = 0;
+    double y0 = 0;
+    double y1 = 0;
+};
+
+ReferenceNumbers referenceNumbers(const ReferenceTexts &texts, char decimalSeparator);
+
 // A canvas position's real values, and the typed values they were computed with.
 struct Conversion {
     RealPoint real;
@@ -76,5 +86,10 @@ struct Conversion {
 // give no values.
 Conversion canvasToReal(const AxisReferences &references, const CalibrationInputs &inputs, float x,
                         float y);
+
+// The same with the boxes' numbers read beforehand (referenceNumbers of the inputs' texts), for
+// a calibration that converts many positions without reading its texts again.
+Conversion canvasToReal(const AxisReferences &references, const CalibrationInputs &inputs,
+                        const ReferenceNumbers &numbers, float x, float y);
 
 } // namespace tarlen

@@ -41,6 +41,7 @@ std::optional<CanvasPoint> positionAtFractions(const AxisLines &axes, double fx,
 
 Calibration::Calibration(CalibrationSetting setting)
     : setting_(std::move(setting)),
+      numbers_(referenceNumbers(setting_.texts.view(), setting_.decimalSeparator)),
       typed_(typedValues(setting_.texts.view(), setting_.decimalSeparator)),
       plane_(planeCalibration(setting_.planePoints, setting_.xAxisMode, setting_.yAxisMode,
                               setting_.decimalSeparator))
@@ -66,7 +67,8 @@ RealPoint toReal(const Calibration &calibration, float x, float y)
         const auto &plane = calibration.plane().calibration;
         return plane ? planeCanvasToReal(*plane, x, y) : RealPoint{};
     }
-    return canvasToReal(s.references, calibration.inputs(), x, y).real;
+    // The texts were read when the calibration was made, not at every position.
+    return canvasToReal(s.references, calibration.inputs(), calibration.numbers(), x, y).real;
 }
 
 std::optional<CanvasPoint> toCanvas(const Calibration &calibration, double xValue, double yValue)

@@ -51,6 +51,8 @@ public:
     const CalibrationSetting &setting() const { return setting_; }
     // The boxes' leading numbers in single precision, as the linear rule reads them.
     const TypedValues &typed() const { return typed_; }
+    // The same in double precision, as the logarithmic rule and tilted axes read them.
+    const ReferenceNumbers &numbers() const { return numbers_; }
     // The plane fitted on the plane points (or why none), whether "Perspektif" is ticked or not.
     const PlaneCalibrationOutcome &plane() const { return plane_; }
     // The transform's inputs; the texts they view belong to this value.
@@ -58,6 +60,7 @@ public:
 
 private:
     CalibrationSetting setting_;
+    ReferenceNumbers numbers_;
     TypedValues typed_;
     PlaneCalibrationOutcome plane_;
 };

@@ -7,9 +7,10 @@ namespace tarlen {
 
 // How one pixel is laid out in memory.
 enum class PixelFormat {
-    Bgra32, // blue, green, red, alpha bytes: a 32-bit 0xAARRGGBB word on a little-endian machine
-    Rgb24,  // red, green, blue bytes
-    Gray8,  // one grey byte
+    Bgra32,   // blue, green, red, alpha bytes: a 32-bit 0xAARRGGBB word on a little-endian machine
+    Rgb24,    // red, green, blue bytes
+    Gray8,    // one grey byte
+    Indexed8, // one byte indexing `palette`, whose 256 entries are 0xAARRGGBB words
 };
 
 struct Rgb {
@@ -25,6 +26,7 @@ struct PictureView {
     int height = 0;
     std::ptrdiff_t rowStride = 0; // bytes from one row to the next
     PixelFormat format = PixelFormat::Bgra32;
+    const std::uint32_t *palette = nullptr; // the colours of an Indexed8 picture
 
     bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
 
@@ -43,6 +45,10 @@ struct PictureView {
         case PixelFormat::Gray8: {
             const float v = row[x];
             return {v, v, v};
+        }
+        case PixelFormat::Indexed8: {
+            const std::uint32_t c = palette[row[x]];
+            return {float((c >> 16) & 0xff), float((c >> 8) & 0xff), float(c & 0xff)};
         }
         }
         return {};

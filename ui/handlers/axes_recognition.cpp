@@ -36,16 +36,19 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace tarlen {
 
 namespace {
 
 constexpr auto kTitle = "Eksenleri Tanı";
-// Axes turned by more than this are read as tilted.
+// Axes turned by more than this are read as tilted; so is a plot turned a quarter on its page,
+// its x axis upright and its y axis level.
 constexpr double kTiltedDegrees = 0.05;
 
 QString refusalText(LabelRefusal refusal)
@@ -258,9 +261,17 @@ void AxesRecognition::start()
         return;
     }
     auto reader = reader_;
-    // The worker keeps its own copy of the picture: one opened meanwhile never changes it.
+    // The worker keeps its own copy of the picture: one opened meanwhile never changes it. An
+    // indexed picture (a GIF) is read through its colours, not converted whole.
+    const bool indexed = picture.format() == QImage::Format_Indexed8;
     const QImage readable =
-        pictureViewOf(picture) ? picture : picture.convertToFormat(QImage::Format_RGB32);
+        pictureViewOf(picture) || indexed ? picture : picture.convertToFormat(QImage::Format_RGB32);
+    std::vector<std::uint32_t> palette;
+    if (indexed) {
+        const QList<QRgb> colours = picture.colorTable();
+        palette.assign(colours.begin(), colours.end());
+        palette.resize(256, 0xff000000u);
+    }
     const DigitizerState &state = form_.state();
     const std::optional<PdfPageSource> pdf = shownPdfPage(state);
     // On a page of several plots, the one the user pressed in (or points at) is read.
@@ -276,7 +287,11 @@ void AxesRecognition::start()
                     readPageAxes(*drawing, pixelsPerPoint, pointed))
                 return *fromPage;
         const std::shared_ptr<LabelReader> pageText = pageTextReader(drawing.get(), pixelsPerPoint);
-        return readAxes(*pictureViewOf(readable), pageText ? *pageText : *reader, hooks, pointed);
+        PictureView view{readable.constBits(),    readable.width(),      readable.height(),
+                         readable.bytesPerLine(), PixelFormat::Indexed8, palette.data()};
+        if (!indexed)
+            view = *pictureViewOf(readable);
+        return readAxes(view, pageText ? *pageText : *reader, hooks, pointed);
     };
     background_->start(work, [this](const AxesReadout &readout) { finished(readout); });
 }
@@ -345,7 +360,8 @@ void AxesRecognition::apply(const AxesReadout &readout)
         setting.xAxisMode = x->rule == AxisRule::Logarithmic ? 1 : 0;
         showReferencePosition(*c.x0Label, r.x0Pos, separator);
         showReferencePosition(*c.x1Label, r.x1Pos, separator);
-        tilted = tilted || std::abs(readout.x.line->turnDegrees()) > kTiltedDegrees;
+        tilted = tilted || !readout.x.line->level ||
+                 std::abs(readout.x.line->turnDegrees()) > kTiltedDegrees;
     } else {
         unread << QStringLiteral("x ekseni okunmadı: %1.").arg(reasonText(readout.x));
     }
@@ -361,7 +377,8 @@ void AxesRecognition::apply(const AxesReadout &readout)
         setting.yAxisMode = y->rule == AxisRule::Logarithmic ? 1 : 0;
         showReferencePosition(*c.y0Label, r.y0Pos, separator);
         showReferencePosition(*c.y1Label, r.y1Pos, separator);
-        tilted = tilted || std::abs(readout.y.line->turnDegrees()) > kTiltedDegrees;
+        tilted = tilted || readout.y.line->level ||
+                 std::abs(readout.y.line->turnDegrees()) > kTiltedDegrees;
     } else {
         unread << QStringLiteral("y ekseni okunmadı: %1.").arg(reasonText(readout.y));
     }

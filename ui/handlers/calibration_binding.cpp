@@ -72,7 +72,10 @@ void showCalibration(const MainWindowControls &c, const CalibrationSetting &s, b
 const Calibration &currentCalibration(MainWindow &form)
 {
     CalibrationSession &session = form.calibration();
-    session.setDecimalSeparator(form.platform().decimalSeparator());
+    // Read at every move: the setting is copied and compared only when the separator changed.
+    const char separator = form.platform().decimalSeparator();
+    if (session.setting().decimalSeparator != separator)
+        session.setDecimalSeparator(separator);
     return session.calibration();
 }
 

@@ -5,6 +5,7 @@ namespace tarlen {
 class AxesRecognition;
 class DropOnMainWindow;
 class GraphSelection;
+class PatternSwitch;
 class PointRecorder;
 class ValuesList;
 class WorkContinuity;
@@ -18,6 +19,7 @@ struct HandlerLinks {
     WorkContinuity *workContinuity = nullptr;
     AxesRecognition *axesRecognition = nullptr;
     DropOnMainWindow *graphDrop = nullptr;
+    PatternSwitch *patternSwitch = nullptr;
 };
 
 } // namespace tarlen

@@ -2,6 +2,7 @@
 
 #include "core/calibration/kept_digits.h"
 #include "ui/handlers/calibration_binding.h"
+#include "ui/handlers/handler_links.h"
 #include "ui/handlers/main_window.h"
 #include "ui/platform/platform.h"
 
@@ -60,13 +61,12 @@ QString patternText(NumberFormatIndex index)
     }
 }
 
+} // namespace
+
 // Keeps, per axis, the calibration its pattern was last judged against or chosen for.
 class PatternSwitch : public QObject {
 public:
-    explicit PatternSwitch(MainWindow &form) : QObject(&form.widget()), form_(form)
-    {
-        setObjectName(QStringLiteral("patternSwitch"));
-    }
+    explicit PatternSwitch(MainWindow &form) : QObject(&form.widget()), form_(form) {}
 
     AxisCalibration calibrationOf(const AxisControls &axis) const
     {
@@ -149,23 +149,16 @@ private:
     }
 };
 
-PatternSwitch *patternSwitchOf(MainWindow &form)
-{
-    return form.widget().findChild<PatternSwitch *>(QStringLiteral("patternSwitch"),
-                                                    Qt::FindDirectChildrenOnly);
-}
-
-} // namespace
-
 void keepDigitsOfCalibration(MainWindow &form)
 {
-    if (PatternSwitch *keeper = patternSwitchOf(form))
+    if (PatternSwitch *keeper = form.links().patternSwitch)
         keeper->judge();
 }
 
 void connectPatternSwitch(MainWindow &form)
 {
     auto *keeper = new PatternSwitch(form);
+    form.links().patternSwitch = keeper;
     const MainWindowControls &c = form.controls();
     const auto judge = [keeper] { keeper->judge(); };
     for (QLineEdit *box : {c.x0ValueBox, c.x1ValueBox, c.y0ValueBox, c.y1ValueBox})

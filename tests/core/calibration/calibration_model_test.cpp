@@ -112,6 +112,21 @@ const ModelCase kPlaneRow = {"PhotographedPlane",
                              },
                              {3000, 3000}};
 
+// The calibration reads its boxes once: every position gives exactly what the transform gives
+// reading them afresh, single or double precision alike.
+TEST_P(ReferenceRoundTrip, ReadsAsTheTransformReadingTheBoxesAfresh)
+{
+    CalibrationSetting setting = sampleGraph();
+    GetParam().change(setting);
+    const Calibration calibration(setting);
+    const CanvasPoint at = GetParam().at;
+    const RealPoint cached = toReal(calibration, at.x, at.y);
+    const Conversion afresh = canvasToReal(setting.references, calibration.inputs(), at.x, at.y);
+    EXPECT_EQ(cached.x, afresh.real.x);
+    EXPECT_EQ(cached.y, afresh.real.y);
+    EXPECT_EQ(calibration.typed(), afresh.typed);
+}
+
 const auto kRowName = [](const ::testing::TestParamInfo<ModelCase> &row) { return row.param.name; };
 
 INSTANTIATE_TEST_SUITE_P(Calibrations, CalibrationRoundTrip,

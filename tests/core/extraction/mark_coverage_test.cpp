@@ -1,8 +1,10 @@
 #include "core/extraction/mark_coverage.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace tarlen {
 namespace {
@@ -70,6 +72,45 @@ TEST(SampleMarkColourTest, TakesTheMostInkedPixelOfTheMarkNearThePress)
     const std::vector<std::uint8_t> blank(20 * 20 * 3, 255);
     EXPECT_FALSE(sampleMarkColour({blank.data(), 20, 20, 60, PixelFormat::Rgb24}, {10, 10}));
 }
+
+// One pixel of colour (10, 120, 230) in each layout a picture is read in place.
+struct LayoutCase {
+    const char *name;
+    PixelFormat format;
+    std::vector<std::uint8_t> bytes; // the pixel at (1, 0), after a first pixel of another colour
+    std::vector<std::uint32_t> colours; // the colour table of an indexed picture
+};
+
+void PrintTo(const LayoutCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class PictureLayout : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(PictureLayout, GivesThePixelsColour)
+{
+    const LayoutCase &c = GetParam();
+    const PictureView view{c.bytes.data(),
+                           2,
+                           1,
+                           std::ptrdiff_t(c.bytes.size()),
+                           c.format,
+                           c.colours.empty() ? nullptr : c.colours.data()};
+    const Rgb colour = view.at(1, 0);
+    EXPECT_EQ(colour.r, 10);
+    EXPECT_EQ(colour.g, 120);
+    EXPECT_EQ(colour.b, 230);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, PictureLayout,
+    ::testing::Values(
+        LayoutCase{"Bgra32", PixelFormat::Bgra32, {0, 0, 0, 255, 230, 120, 10, 255}, {}},
+        LayoutCase{"Rgb24", PixelFormat::Rgb24, {0, 0, 0, 10, 120, 230}, {}},
+        // A GIF's table holds 0xAARRGGBB words, as Qt gives them.
+        LayoutCase{"Indexed8", PixelFormat::Indexed8, {0, 1}, {0xff000000u, 0xff0a78e6u}}),
+    [](const ::testing::TestParamInfo<LayoutCase> &row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace tarlen

@@ -82,6 +82,7 @@ public:
     TestAxesRecognition() : MainWindowTest(Start::ShownAndActive) {}
 
 private slots:
+    void altTFillsReferencesValuesAndGrid_data();
     void altTFillsReferencesValuesAndGrid();
     void readingChangesTheCalibrationOnce_data();
     void readingChangesTheCalibrationOnce();
@@ -94,6 +95,8 @@ private slots:
     void labelsAreReadWholeOrNamed_data();
     void labelsAreReadWholeOrNamed();
     void pressedPlotIsReadOnATwoPlotPage();
+    void paperFigureGivesItsDataWhicheverWayItStands_data();
+    void paperFigureGivesItsDataWhicheverWayItStands();
     void handMadeCalibrationIsReplacedOnlyOnEvet_data();
     void handMadeCalibrationIsReplacedOnlyOnEvet();
 
@@ -119,12 +122,25 @@ bool TestAxesRecognition::readAxesOf(const QImage &picture)
         20000);
 }
 
+void TestAxesRecognition::altTFillsReferencesValuesAndGrid_data()
+{
+    QTest::addColumn<QImage::Format>("format");
+    QTest::newRow("32-bit colour") << QImage::Format_RGB32;
+    // A GIF's colours are a table: read through it, as the canvas keeps it.
+    QTest::newRow("indexed colours") << QImage::Format_Indexed8;
+}
+
 void TestAxesRecognition::altTFillsReferencesValuesAndGrid()
 {
+    QFETCH(QImage::Format, format);
     platform().separator = ',';
     controls().showScaleBox->setChecked(false);
-    QVERIFY(readAxesOf(
-        plotPicture({"0", "0.5", "1.0", "1.5", "2.0", "2.5"}, {"0", "20", "40", "60", "80"})));
+    const QImage picture =
+        plotPicture({"0", "0.5", "1.0", "1.5", "2.0", "2.5"}, {"0", "20", "40", "60", "80"})
+            .convertToFormat(format, Qt::AvoidDither);
+    QCOMPARE(picture.format(), format);
+    QVERIFY(readAxesOf(picture));
+    QCOMPARE(controls().canvas->picture().format(), format);
     QVERIFY2(platform().messages.isEmpty(),
              qPrintable(platform().messages.isEmpty() ? QString() : platform().messages[0].text));
 
@@ -484,6 +500,55 @@ void TestAxesRecognition::pressedPlotIsReadOnATwoPlotPage()
     QVERIFY(std::abs(form().calibration().setting().references.x0Pos - (480.3 + 30.07) * 15) <=
             1.5);
     QVERIFY(std::abs(form().calibration().setting().references.y0Point.x - 480.3 * 15) <= 1.5);
+}
+
+void TestAxesRecognition::paperFigureGivesItsDataWhicheverWayItStands_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QPointF>("marker"); // a square's centre, picture pixels at 72 dpi
+    QTest::addColumn<QPointF>("values"); // its data, from the .truth file of the plot's script
+    QTest::addColumn<QPointF>("within"); // half a pixel's worth on each axis: a press is on one
+    QTest::addColumn<bool>("tilted");
+    // tests/data/pdf/paper_figures.pdf: page 1 places R's first page as it was drawn, page 3
+    // gnuplot's plot turned 90°, its x axis running up the page and its y axis leftwards. The
+    // third square of each, where the page draws it.
+    QTest::newRow("R's figure upright")
+        << 1 << QPointF(190.341, 280.315) << QPointF(3, 32.75) << QPointF(0.018, 0.24) << false;
+    QTest::newRow("gnuplot's figure turned 90°")
+        << 3 << QPointF(269.3785, 308.6745) << QPointF(3, 10.875) << QPointF(0.017, 0.04) << true;
+}
+
+// A figure turned on its page has an upright x axis and a level y axis: the calibration is
+// tilted, so that a press reads along them.
+void TestAxesRecognition::paperFigureGivesItsDataWhicheverWayItStands()
+{
+    QFETCH(int, page);
+    QFETCH(QPointF, marker);
+    QFETCH(QPointF, values);
+    QFETCH(QPointF, within);
+    QFETCH(bool, tilted);
+    QFile::remove(QStringLiteral("makale.pdf"));
+    QVERIFY(QFile::copy(QStringLiteral(TARLEN_SOURCE_DIR "/tests/data/pdf/paper_figures.pdf"),
+                        QStringLiteral("makale.pdf")));
+    QVERIFY(openGraphPicture(form(), QStringLiteral("makale.pdf"), {page, 72}));
+    controls().axesButton->click();
+    QVERIFY(QTest::qWaitFor(
+        [&] { return !controls().x0ValueBox->text().isEmpty() || !platform().messages.isEmpty(); },
+        20000));
+    QVERIFY2(platform().messages.isEmpty(), qPrintable(platform().messages.value(0).text));
+    QCOMPARE(controls().tiltedAxesBox->isChecked(), tilted);
+
+    GraphCanvas *canvas = controls().canvas;
+    canvas->scrollTo(QPoint(int(marker.x()) - 200, int(marker.y()) - 200));
+    const QPointF inside = marker - QPointF(canvas->scrollOffset());
+    pressAt(form(), qRound(inside.x()) * 15, qRound(inside.y()) * 15);
+    const auto shown = [](const QLineEdit *box) {
+        return box->text().replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+    };
+    QVERIFY2(std::abs(shown(controls().realXBox) - values.x()) <= within.x(),
+             qPrintable(controls().realXBox->text()));
+    QVERIFY2(std::abs(shown(controls().realYBox) - values.y()) <= within.y(),
+             qPrintable(controls().realYBox->text()));
 }
 
 void TestAxesRecognition::handMadeCalibrationIsReplacedOnlyOnEvet_data()
