@@ -12,6 +12,11 @@ struct LineTuning {
     float strong = 0.25f; // a pixel this covered anchors a cut
     float faint = 0.03f;  // a cut's run extends over pixels at least this covered
     int seedReach = 8;    // how far from a press the first pixel of the line is looked for
+    // A shaded band beside the line: pixels this many in a row within this much of one another,
+    // no stronger than this, are a shelf the line lies on, not the line.
+    int shelfLength = 3;
+    float shelfEven = 0.03f;
+    float shelfStrongest = 0.45f;
     // Cuts in a row wider than the line after which it is taken to be that wide.
     std::size_t widerAtLeast = 24;
     // Cuts in a row wider than the line after which one holding two lines side by side, touching,

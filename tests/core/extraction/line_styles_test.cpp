@@ -23,6 +23,13 @@ constexpr Rgb kWhite{255, 255, 255};
 constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kBlue{31, 119, 180};
 
+// The colour of a mark laid at this opacity over white, as a shaded band is filled.
+Rgb faded(Rgb colour, double opacity)
+{
+    const auto mix = [&](float c) { return float(255 - (255 - c) * opacity); };
+    return Rgb{mix(colour.r), mix(colour.g), mix(colour.b)};
+}
+
 double gentle(double x)
 {
     return 150 + 60 * std::sin(x / 70);
@@ -150,6 +157,27 @@ INSTANTIATE_TEST_SUITE_P(BrokenStrokes, LineStyleTest,
                          [](const ::testing::TestParamInfo<StyleCase> &row) {
                              return row.param.name;
                          });
+
+// A curve with a band of its colour, a fifth as strong, filled from `below` to `above` px
+// across it (negative: above it on the picture), pixel by pixel under the curve.
+std::vector<PicturePoint> inABand(DrawnPicture &p, double below, double above)
+{
+    for (int x = 10; x <= 390; ++x) {
+        p.fillPixels(x, int(std::lround(gentle(x) + below)), x, int(std::lround(gentle(x) + above)),
+                     faded(kBlue, 0.2));
+    }
+    auto centre = sampledCurve(10, 390, 0.25, gentle);
+    p.strokePolyline(centre, 1.5, kBlue);
+    return centre;
+}
+
+// A mean line inside its confidence band, a lighter fill of its colour: the fill beside the
+// line is no part of its cuts.
+INSTANTIATE_TEST_SUITE_P(
+    Bands, LineStyleTest,
+    ::testing::Values(StyleCase{
+        "InsideItsBand", [](DrawnPicture &p) { return inABand(p, -15, 15); }, {30, gentle(30)}}),
+    [](const ::testing::TestParamInfo<StyleCase> &row) { return row.param.name; });
 
 } // namespace
 } // namespace tarlen
