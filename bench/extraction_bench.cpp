@@ -1,6 +1,7 @@
 // The automatic finder: its accuracy beside the yes/no-mask way other digitizers work, and the
 // time it takes on large pictures. The accuracy table is printed first, then the timings; with
 // --accuracy-table=FILE the table alone is written to that file.
+#include "bench/line_style_pictures.h"
 #include "core/extraction/line_tracker.h"
 #include "core/extraction/mark_coverage.h"
 #include "core/extraction/marker_finder.h"
@@ -560,6 +561,34 @@ void printAccuracy(std::FILE *out)
              return centre;
          },
          turned({{30, 150.3}}, 0.7).front()},
+        // Line styles: what else of the curve's colour lies beside, across or under it.
+        {"dashed, a solid curve 4 px beside",
+         [](DrawnPicture &p) { return tarlen::bench::dashedBesideSolid(p, kBlack, 4, 0); },
+         {30, tarlen::bench::gentleWave(30)}},
+        {"dashed, solid curve across 22 deg",
+         [](DrawnPicture &p) { return tarlen::bench::dashedBesideSolid(p, kBlack, 0, 0.4); },
+         {30, tarlen::bench::gentleWave(30)}},
+        {"dotted 1.5 px (dots 1.5, gaps 2.5)",
+         [](DrawnPicture &p) { return tarlen::bench::dotted(p, kBlue, 1.5, 1.5, 2.5); },
+         {100.5, tarlen::bench::gentleWave(100.5)}},
+        {"dotted 1 px (dots 1, gaps 3)",
+         [](DrawnPicture &p) { return tarlen::bench::dotted(p, kBlack, 1.0, 1.0, 3.0); },
+         {100.5, tarlen::bench::gentleWave(100.5)}},
+        {"line with capped error bars",
+         [](DrawnPicture &p) { return tarlen::bench::withErrorBars(p, kBlack); },
+         {35.3, 150.4 + 50 * std::sin(35.3 / 50)}},
+        {"mean line inside its band",
+         [](DrawnPicture &p) { return tarlen::bench::inABand(p, kBlue, -15, 15); },
+         {30, tarlen::bench::gentleWave(30)}},
+        {"curve at the edge of its band",
+         [](DrawnPicture &p) { return tarlen::bench::inABand(p, kBlue, 0, 25); },
+         {30, tarlen::bench::gentleWave(30)}},
+        {"0.5 px hairline from a ticked axis",
+         [](DrawnPicture &p) { return tarlen::bench::hairlineFromAnAxis(p, kBlack); },
+         {100, tarlen::bench::hairline(100)}},
+        {"two curves touching tangentially",
+         [](DrawnPicture &p) { return tarlen::bench::touchingTangentially(p, kBlack); },
+         {60, tarlen::bench::parabolaUp(60)}},
     };
     for (const PlotKind &kind : plots) {
         DrawnPicture picture(400, 300, kWhite);

@@ -31,18 +31,48 @@ std::optional<Cut> Tracker::measure(Axis axis, int major, double predicted, doub
     if (!anchor) {
         return std::nullopt;
     }
+    // A shelf of even, faint ink beside the line from here on (a shaded band it runs along or
+    // through): where the line's own ink ends on that side, and how strong the shelf is.
+    auto shelfFrom = [&](int j, int way) -> std::optional<float> {
+        const float level = coverage(axis, major, j);
+        if (level < kLineTuning.faint || level > kLineTuning.shelfStrongest) {
+            return std::nullopt;
+        }
+        // Even along the cut, and either side of it further off (a band's edge runs beside the
+        // line): a band, not a rule lying along the cut.
+        for (int k = 1; k <= kLineTuning.shelfLength; ++k) {
+            for (const int side :
+                 {k == kLineTuning.shelfLength ? -1 : 0, 0, k == kLineTuning.shelfLength ? 1 : 0}) {
+                if (std::abs(coverage(axis, major + side, j + way * k) - level) >
+                    kLineTuning.shelfEven) {
+                    return std::nullopt;
+                }
+            }
+        }
+        return level;
+    };
     int first = *anchor;
     int last = *anchor;
-    while (last - first + 1 < maxRun && coverage(axis, major, first - 1) >= kLineTuning.faint) {
+    std::optional<float> lowShelf;
+    std::optional<float> highShelf;
+    while (last - first + 1 < maxRun && coverage(axis, major, first - 1) >= kLineTuning.faint &&
+           !(lowShelf = shelfFrom(first - 1, -1))) {
         --first;
     }
-    while (last - first + 1 < maxRun && coverage(axis, major, last + 1) >= kLineTuning.faint) {
+    while (last - first + 1 < maxRun && coverage(axis, major, last + 1) >= kLineTuning.faint &&
+           !(highShelf = shelfFrom(last + 1, 1))) {
         ++last;
     }
+    // The line's share of each pixel laid over a shelf: its coverage above the shelf's.
+    const double lowBase = lowShelf.value_or(0.0f);
+    const double highBase = highShelf.value_or(0.0f);
     Cut cut;
     double moment = 0;
     for (int j = first; j <= last; ++j) {
-        const double c = coverage(axis, major, j);
+        const double base = j < *anchor   ? lowBase
+                            : j > *anchor ? highBase
+                                          : std::max(lowBase, highBase);
+        const double c = std::max(0.0, (coverage(axis, major, j) - base) / (1 - base));
         cut.mass += c;
         moment += c * j;
     }

@@ -12,6 +12,11 @@ struct LineTuning {
     float strong = 0.25f; // a pixel this covered anchors a cut
     float faint = 0.03f;  // a cut's run extends over pixels at least this covered
     int seedReach = 8;    // how far from a press the first pixel of the line is looked for
+    // A shaded band beside the line: pixels this many in a row within this much of one another,
+    // no stronger than this, are a shelf the line lies on, not the line.
+    int shelfLength = 3;
+    float shelfEven = 0.03f;
+    float shelfStrongest = 0.45f;
     // Cuts in a row wider than the line after which it is taken to be that wide.
     std::size_t widerAtLeast = 24;
     // Cuts in a row wider than the line after which one holding two lines side by side, touching,
@@ -25,6 +30,16 @@ struct LineTuning {
     // An arm this near straight opposite a turning one makes it a line passing by, no corner.
     double opposite = 20 * std::numbers::pi / 180;
     double ruleTurn = 8 * std::numbers::pi / 180; // an arm turned this little is taken on a rule
+    // A dashed line: straight bridges over empty gaps in a row, each within this of the one
+    // before, ...
+    double dashSpacing = 40;
+    double dashGapsAlike = 3;   // ... bridging gaps this near in length ...
+    std::size_t dashesSeen = 2; // ... this many, give its rhythm
+    double dashGapsAhead = 1.5; // how many of its gaps ahead the next dash is looked for
+    float bare = 0.25f;         // a gap's paper holds at most this much of the mark's colour
+    float fullInk = 0.8f;       // the line's own ink beside a gap holds at least this much
+    double leastDot = 0.2;      // a dot's cut holds at least this much of the line's ink
+    double dashStraighter = 5 * std::numbers::pi / 180; // a farther arm must run on this straighter
 
     // Rules across the picture (frames, axes, grid lines) the line meets.
     double ruleSameWay = 0.9;  // cosine of the widest angle between hint and rule, 25 deg

@@ -140,10 +140,20 @@ bool Tracker::continuesBehind(const Arm &arm, PicturePoint from, Vec forward, do
 }
 
 // `merged`: the last cuts were wider than the line, another line of its shade beside it.
-std::optional<Arm> Tracker::bridge(PicturePoint from, Vec forward, double width, bool merged) const
+// `dashGap`: the gaps of the dashed line followed so far are this long.
+std::optional<Arm> Tracker::bridge(PicturePoint from, Vec forward, double width, bool merged,
+                                   std::optional<double> dashGap) const
 {
     const double first = std::max(3.0, 1.5 * width + 2);
+    // On a dashed line, the way on is its next dash: the straightest arm met before its gap is
+    // crossed. A turn, or a way turned further, met first is a line of its colour beside it
+    // or crossing it, and is taken only where no dash goes on straighter.
+    const double dashReach = dashGap ? *dashGap * kLineTuning.dashGapsAhead + width + 2 : 0;
+    std::optional<Arm> found;
     for (double radius = first; radius <= options_.maxGap; radius += first / 2) {
+        if (found && radius > dashReach) {
+            return found;
+        }
         const std::vector<Arm> arms = armsOnCircle(from, radius, forward, width);
         // The arm the walk came in by: the one nearest straight back.
         const Arm *incoming = nullptr;
@@ -180,7 +190,14 @@ std::optional<Arm> Tracker::bridge(PicturePoint from, Vec forward, double width,
             continue;
         }
         if (std::abs((*way)->turn) <= kLineTuning.straight) {
-            return **way; // the line goes on: past a gap, a marker, a crossing
+            if (!dashGap) {
+                return **way; // the line goes on: past a gap, a marker, a crossing
+            }
+            if (!found || std::abs(found->turn) > kLineTuning.straight ||
+                std::abs((*way)->turn) + kLineTuning.dashStraighter < std::abs(found->turn)) {
+                found = **way;
+            }
+            continue;
         }
         // A corner: the line turns, joined to it by ink. An arm that has an opposite arm (other
         // than the way in) belongs to a line passing by, a frame met side-on: no corner.
@@ -203,10 +220,13 @@ std::optional<Arm> Tracker::bridge(PicturePoint from, Vec forward, double width,
                     break;
                 }
             }
-            return onward;
+            if (!dashGap) {
+                return onward;
+            }
+            found = found ? found : onward;
         }
     }
-    return std::nullopt;
+    return found;
 }
 
 class Tracker::Walker {
@@ -371,7 +391,7 @@ private:
         }
         t_.ruleMet_.reset();
         besideBlindCorner_ = 0;
-        const std::optional<Arm> arm = t_.bridge(pos_, dir_, width_, widerInARow_ > 0);
+        const std::optional<Arm> arm = t_.bridge(pos_, dir_, width_, widerInARow_ > 0, dashGap());
         if (!arm) {
             t_.endOnRule(result_.points, wayIntoJunction_ ? wayIntoJunction_->way : dir_, width_);
             return false; // the line's end, or a line met side-on
@@ -395,8 +415,19 @@ private:
                 return false;
             }
         }
-        if (!land(*arm, straight)) {
+        const double across = length(between(pos_, arm->point));
+        // Bare paper on the way across between ink of the line's full colour: the gap of a
+        // dashed or dotted line, not ink too faint or too thin to follow.
+        const bool gap = straight && bareBetween(pos_, arm->point);
+        if (!land(*arm, straight, dashGap().has_value())) {
             return false;
+        }
+        if (straight && gap) {
+            keepRhythm(across);
+        } else if (straight) {
+            lastGapAt_ = travelled_; // a crossing hides the rhythm, and keeps it
+        } else {
+            gaps_.clear();
         }
         if (!straight) {
             dir_ = arm->direction;
@@ -406,7 +437,9 @@ private:
 
     // Lands where the bridge came out, centred across the line in the arm's own direction;
     // false where the walk ends there.
-    bool land(const Arm &arm, bool straight)
+    // `dotted`: across a gap of a dashed or dotted line, keeping its rhythm: a dot too small
+    // to be measured whole is no sign of having left the line.
+    bool land(const Arm &arm, bool straight, bool dotted)
     {
         const Axis landing = axisOf(arm.direction);
         const double lm = landing == Axis::Columns ? arm.point.x : arm.point.y;
@@ -432,7 +465,14 @@ private:
             }
             blindBridges_ = 0;
             moveTo(p, landed->mass * std::max(std::abs(ldm), 0.5));
-        } else if (++blindBridges_ > 3) {
+        } else if (const auto dot = dotted && straight ? dotAhead(arm) : std::nullopt) {
+            // A dot of a dotted line: its centre across the line is the line's, its width not.
+            blindBridges_ = 0;
+            moveTo(*dot, std::nullopt);
+            result_.points.push_back(*dot);
+            result_.wide.push_back(false);
+            result_.doubled.push_back(false);
+        } else if (!(dotted && straight) && ++blindBridges_ > 3) {
             return false; // what lies ahead is not this line
         } else {
             moveTo(arm.point, std::nullopt);
@@ -441,6 +481,47 @@ private:
             }
         }
         return true;
+    }
+
+    // Paper bare of the mark's colour somewhere between two points on the line's full ink.
+    bool bareBetween(PicturePoint a, PicturePoint b) const
+    {
+        const Vec d = between(a, b);
+        const int n = int(std::ceil(2 * length(d)));
+        float least = 1;
+        float most = 0;
+        for (int i = 0; i <= n; ++i) {
+            const float c = t_.field_.sample(a.x + d.x * i / n, a.y + d.y * i / n);
+            least = std::min(least, c);
+            most = std::max(most, c);
+        }
+        return least < kLineTuning.bare && most >= kLineTuning.fullInk;
+    }
+
+    // The middle of a dot of a dotted line just past where a bridge met its edge: the first of
+    // the next cuts holding no more ink than the line's, and at least a part of it (a dot may
+    // be shorter than a pixel), near where the line was to be.
+    std::optional<PicturePoint> dotAhead(const Arm &arm) const
+    {
+        const Axis axis = axisOf(arm.direction);
+        const double m = axis == Axis::Columns ? arm.point.x : arm.point.y;
+        const double n = axis == Axis::Columns ? arm.point.y : arm.point.x;
+        const double dm = axis == Axis::Columns ? arm.direction.x : arm.direction.y;
+        const double dn = axis == Axis::Columns ? arm.direction.y : arm.direction.x;
+        const double expected = width_ / std::max(std::abs(dm), 0.5);
+        for (int k = 0; k <= 2; ++k) {
+            const int major = int(std::lround(m)) + (dm > 0 ? k : -k);
+            const double predicted = n + (major - m) * dn / dm;
+            const std::optional<Cut> cut = t_.measure(axis, major, predicted, 0.8 + 0.5 * expected,
+                                                      int(std::ceil(3 * expected)) + 6);
+            if (cut && !cut->overlong &&
+                std::abs(cut->centre - predicted) <= 0.6 + 0.3 * expected &&
+                cut->mass <= 1.35 * expected + 0.5 &&
+                cut->mass >= kLineTuning.leastDot * expected) {
+                return pointOf(axis, major, cut->centre);
+            }
+        }
+        return std::nullopt;
     }
 
     // Whether the walk, after a step, came back onto its own way (round a small closed mark, the
@@ -480,6 +561,33 @@ private:
         return false;
     }
 
+    // A straight bridge over a gap a dash's length from the one before, as long as those
+    // before, or the first of a new rhythm.
+    void keepRhythm(double gap)
+    {
+        const bool alike = std::all_of(gaps_.begin(), gaps_.end(), [&](double g) {
+            return std::abs(g - gap) <= kLineTuning.dashGapsAlike;
+        });
+        if (travelled_ - lastGapAt_ > kLineTuning.dashSpacing || !alike) {
+            gaps_.clear();
+        }
+        gaps_.push_back(gap);
+        if (gaps_.size() > 3) {
+            gaps_.pop_front();
+        }
+        lastGapAt_ = travelled_;
+    }
+
+    // The gaps of the dashed line followed, where its last few bridges came at a dash's rhythm.
+    std::optional<double> dashGap() const
+    {
+        if (gaps_.size() < kLineTuning.dashesSeen ||
+            travelled_ - lastGapAt_ > kLineTuning.dashSpacing) {
+            return std::nullopt;
+        }
+        return *std::max_element(gaps_.begin(), gaps_.end());
+    }
+
     static long long cellOf(int x, int y)
     {
         return (static_cast<long long>(y) << 32) ^ (x & 0xffffffffLL);
@@ -505,6 +613,8 @@ private:
     bool mergedWithInkBeside_ = false;
     Vec wayIntoMerge_;          // the way the line ran before its cuts widened
     int besideBlindCorner_ = 0; // cuts still to come within the join of a corner reached blind
+    std::deque<double> gaps_;   // the last straight bridges' lengths, at a dash's rhythm
+    double lastGapAt_ = -1e9;   // how far the walk had come at the last of them
     std::optional<Junction> wayIntoJunction_;
 };
 

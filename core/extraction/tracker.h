@@ -104,7 +104,8 @@ private:
     // One walk along the line from a start point: its state from step to step.
     class Walker;
     Walk walk(PicturePoint start, Vec direction, double width, bool watchForLoop);
-    std::optional<Arm> bridge(PicturePoint from, Vec forward, double width, bool merged) const;
+    std::optional<Arm> bridge(PicturePoint from, Vec forward, double width, bool merged,
+                              std::optional<double> dashGap = std::nullopt) const;
     std::vector<Arm> armsOnCircle(PicturePoint centre, double radius, Vec forward,
                                   double width) const;
     bool inkConnected(PicturePoint from, PicturePoint to, double radius) const;

@@ -1,0 +1,183 @@
+#include "core/extraction/line_tracker.h"
+#include "core/extraction/mark_coverage.h"
+#include "tests/core/drawn_picture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+#include <vector>
+
+// Curves that share their colour with something else drawn beside, across or under them, and
+// curves drawn in broken strokes: each traced whole, none of the rest taken.
+namespace tarlen {
+namespace {
+
+using testing::DrawnPicture;
+using testing::nearestOn;
+using testing::sampledCurve;
+
+constexpr Rgb kWhite{255, 255, 255};
+constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb kBlue{31, 119, 180};
+
+// The colour of a mark laid at this opacity over white, as a shaded band is filled.
+Rgb faded(Rgb colour, double opacity)
+{
+    const auto mix = [&](float c) { return float(255 - (255 - c) * opacity); };
+    return Rgb{mix(colour.r), mix(colour.g), mix(colour.b)};
+}
+
+double gentle(double x)
+{
+    return 150 + 60 * std::sin(x / 70);
+}
+
+struct StyleCase {
+    std::string name;
+    // Draws the picture and gives the true centre line of the curve pressed.
+    std::function<std::vector<PicturePoint>(DrawnPicture &)> draw;
+    PicturePoint press;
+    // The longest stretch of the curve between two points taken as covered (a dash's gap), and
+    // how much of the curve must be covered so.
+    double gapBridged = 8;
+    double leastCovered = 0.97;
+};
+
+void PrintTo(const StyleCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class LineStyleTest : public ::testing::TestWithParam<StyleCase> {};
+
+TEST_P(LineStyleTest, TracesTheWholeCurveAndNothingElse)
+{
+    const StyleCase &c = GetParam();
+    DrawnPicture picture(400, 300, kWhite);
+    const std::vector<PicturePoint> truth = c.draw(picture);
+    const std::optional<Rgb> mark = sampleMarkColour(picture.view(), c.press);
+    ASSERT_TRUE(mark);
+    const CoverageField field(picture.view(), *mark);
+    const LineTrace trace = traceLine(field, c.press);
+    ASSERT_EQ(trace.outcome, TraceOutcome::Traced);
+
+    double length = 0;
+    for (std::size_t i = 1; i < truth.size(); ++i) {
+        length += std::hypot(truth[i].x - truth[i - 1].x, truth[i].y - truth[i - 1].y);
+    }
+    // Every point on the curve, none on what else is drawn; within a few pixels of its ends a
+    // drawn line is rounded off, so there a point need only lie near it.
+    constexpr double kCapReach = 3.0;
+    double sum = 0;
+    PicturePoint farthest = trace.centre.front();
+    double farthestDistance = 0;
+    std::vector<double> along;
+    for (const PicturePoint &p : trace.centre) {
+        const testing::Nearest n = nearestOn(truth, p);
+        along.push_back(n.along);
+        if (n.distance > farthestDistance) {
+            farthestDistance = n.distance;
+            farthest = p;
+        }
+        if (n.along >= kCapReach && n.along <= length - kCapReach) {
+            sum += n.distance * n.distance;
+        }
+    }
+    EXPECT_LE(farthestDistance, 1.0)
+        << "a point off the curve at " << farthest.x << ", " << farthest.y;
+    EXPECT_LE(std::sqrt(sum / double(trace.centre.size())), 0.25);
+    // The whole curve: from one end to the other, no stretch longer than a gap left out.
+    std::sort(along.begin(), along.end());
+    double covered = 0;
+    for (std::size_t i = 1; i < along.size(); ++i) {
+        const double step = along[i] - along[i - 1];
+        covered += step <= c.gapBridged ? step : 0;
+    }
+    EXPECT_GE(covered / length, c.leastCovered)
+        << "from " << along.front() << " to " << along.back() << " of " << length;
+}
+
+// A dashed curve (1.5 px wide) and a solid one of its colour running `apart` px from it (centre to
+// centre) at x = `nearest`, parting slowly either side at `slope` px a px.
+std::vector<PicturePoint> dashedBesideSolid(DrawnPicture &p, double dash, double gap, double apart,
+                                            double nearest = 200, double slope = 0)
+{
+    auto dashed = sampledCurve(10, 390, 0.25, gentle);
+    p.strokeDashed(dashed, 1.5, dash, gap, kBlack);
+    std::vector<PicturePoint> solid;
+    for (double x = 10; x <= 390; x += 0.25) {
+        solid.push_back({x, gentle(x) + apart + slope * (x - nearest) +
+                                0.0006 * (x - nearest) * (x - nearest)});
+    }
+    p.strokePolyline(solid, 1.5, kBlack);
+    return dashed;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OneColour, LineStyleTest,
+    ::testing::Values(
+        StyleCase{"DashedBesideASolidCurve",
+                  [](DrawnPicture &p) { return dashedBesideSolid(p, 8, 5, 4); },
+                  {30, gentle(30)},
+                  14},
+        // Crossed at 22 degrees: the solid curve runs on straight where the dashed one has gaps.
+        StyleCase{"DashedCrossedByASolidCurve",
+                  [](DrawnPicture &p) { return dashedBesideSolid(p, 8, 5, 0, 200, 0.4); },
+                  {30, gentle(30)},
+                  14}),
+    [](const ::testing::TestParamInfo<StyleCase> &row) { return row.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(BrokenStrokes, LineStyleTest,
+                         ::testing::Values(
+                             // Dots as a plotting program lays them for a dotted line a pixel and a
+                             // half wide: a point at least every three dots, where a dot shorter
+                             // than a pixel is too faint to measure.
+                             StyleCase{"Dotted",
+                                       [](DrawnPicture &p) {
+                                           auto centre = sampledCurve(10, 390, 0.25, gentle);
+                                           p.strokeDashed(centre, 1.5, 1.5, 2.5, kBlue);
+                                           return centre;
+                                       },
+                                       {100.5, gentle(100.5)},
+                                       12,
+                                       0.9},
+                             // Sparse small dots on a thinner line.
+                             StyleCase{"DottedThin",
+                                       [](DrawnPicture &p) {
+                                           auto centre = sampledCurve(10, 390, 0.25, gentle);
+                                           p.strokeDashed(centre, 1.0, 1.0, 3.0, kBlack);
+                                           return centre;
+                                       },
+                                       {100.5, gentle(100.5)},
+                                       12,
+                                       0.9}),
+                         [](const ::testing::TestParamInfo<StyleCase> &row) {
+                             return row.param.name;
+                         });
+
+// A curve with a band of its colour, a fifth as strong, filled from `below` to `above` px
+// across it (negative: above it on the picture), pixel by pixel under the curve.
+std::vector<PicturePoint> inABand(DrawnPicture &p, double below, double above)
+{
+    for (int x = 10; x <= 390; ++x) {
+        p.fillPixels(x, int(std::lround(gentle(x) + below)), x, int(std::lround(gentle(x) + above)),
+                     faded(kBlue, 0.2));
+    }
+    auto centre = sampledCurve(10, 390, 0.25, gentle);
+    p.strokePolyline(centre, 1.5, kBlue);
+    return centre;
+}
+
+// A mean line inside its confidence band, a lighter fill of its colour: the fill beside the
+// line is no part of its cuts.
+INSTANTIATE_TEST_SUITE_P(
+    Bands, LineStyleTest,
+    ::testing::Values(StyleCase{
+        "InsideItsBand", [](DrawnPicture &p) { return inABand(p, -15, 15); }, {30, gentle(30)}}),
+    [](const ::testing::TestParamInfo<StyleCase> &row) { return row.param.name; });
+
+} // namespace
+} // namespace tarlen
