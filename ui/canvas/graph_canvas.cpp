@@ -210,6 +210,8 @@ void GraphCanvas::setPicture(const QImage &picture)
 {
     picture_ = keptPicture(picture);
     marks_.reset(picture_.size());
+    // A press waiting for its values was made on the old picture.
+    pending_.set(std::nullopt);
     fittedOuter_.reset();
     const bool zoomed = zoomPercent_ != 100;
     zoomPercent_ = 100;

@@ -185,12 +185,15 @@ void TestGraphCanvas::newPictureResizesAndEmptiesTheLayer()
 {
     canvas_->move(30, 40);
     canvas_->plotPoint(QPointF(10, 10), Qt::red);
+    canvas_->setPendingMark(QPointF(20, 20));
 
     canvas_->setPicture(greyPicture(120, 90));
 
     QCOMPARE(canvas_->geometry(), QRect(30, 40, 124, 94));
     QCOMPARE(canvas_->drawingLayer().size(), QSize(120, 90));
     QVERIFY(paintedPixels(canvas_->drawingLayer()).isEmpty());
+    // A press that waited for its values belonged to the old picture.
+    QVERIFY(!canvas_->pendingMark());
 }
 
 void TestGraphCanvas::mousePositionsAreInsidePixels_data()
