@@ -25,11 +25,12 @@ int main(int argc, char *argv[])
     tarlen::installQtTranslation(app, tarlen::qtTranslationsFolder());
 
     tarlen::DesktopPlatform platform;
-    tarlen::DigitizerWindow form(platform);
-    tarlen::startAndShowMainWindow(form);
+    tarlen::DigitizerWindow mainWindow(platform);
+    tarlen::startAndShowMainWindow(mainWindow);
     // A picture named on the command line opens as if chosen and confirmed; a PDF at the page
     // and resolution given.
     if (commandLine.picture)
-        tarlen::openOnceShown(form, *commandLine.picture, {commandLine.page, commandLine.dpi});
+        tarlen::openOnceShown(mainWindow, *commandLine.picture,
+                              {commandLine.page, commandLine.dpi});
     return app.exec();
 }

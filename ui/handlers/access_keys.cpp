@@ -44,7 +44,8 @@ bool ownsAccessKey(const QWidget &window, QKeyCombination key)
 // unanswered: it is taken there and clicks the main window's control of that letter.
 class AccessKeys : public QObject {
 public:
-    explicit AccessKeys(MainWindow &form) : QObject(&form.widget()), form_(form)
+    explicit AccessKeys(MainWindow &mainWindow)
+        : QObject(&mainWindow.widget()), mainWindow_(mainWindow)
     {
         qApp->installEventFilter(this);
     }
@@ -83,31 +84,31 @@ private:
     // One of this main window's own windows beside it, while the main window is there.
     bool isBeside(const QWidget &window) const
     {
-        const QWidget &main = form_.widget();
+        const QWidget &main = mainWindow_.widget();
         if (&window == &main || !main.isVisible())
             return false;
         const QWidget *owner = window.parentWidget();
         return (owner && owner->window() == &main) ||
-               form_.windows().loadedWindows().contains(const_cast<QWidget *>(&window));
+               mainWindow_.windows().loadedWindows().contains(const_cast<QWidget *>(&window));
     }
 
     QAbstractButton *mainControlOf(QKeyCombination key) const
     {
-        const QWidget &main = form_.widget();
+        const QWidget &main = mainWindow_.widget();
         for (QAbstractButton *button : main.findChildren<QAbstractButton *>())
             if (button->window() == &main && accessKeyOf(button->text()) == key)
                 return button;
         return nullptr;
     }
 
-    MainWindow &form_;
+    MainWindow &mainWindow_;
 };
 
 } // namespace
 
-void connectAccessKeys(MainWindow &form)
+void connectAccessKeys(MainWindow &mainWindow)
 {
-    new AccessKeys(form);
+    new AccessKeys(mainWindow);
 }
 
 } // namespace tarlen

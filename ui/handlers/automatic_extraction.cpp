@@ -229,8 +229,9 @@ class AutomaticExtraction : public QObject {
     Q_OBJECT
 
 public:
-    explicit AutomaticExtraction(MainWindow &form)
-        : QObject(&form.widget()), form_(form), background_(new BackgroundRun(this))
+    explicit AutomaticExtraction(MainWindow &mainWindow)
+        : QObject(&mainWindow.widget()), mainWindow_(mainWindow),
+          background_(new BackgroundRun(this))
     {
         setObjectName(QStringLiteral("automaticExtraction"));
         connect(background_, &BackgroundRun::progressed, this, &AutomaticExtraction::showProgress);
@@ -257,7 +258,7 @@ private:
     QString shortfall(bool lone);
     void keepValuesWindowClear();
 
-    MainWindow &form_;
+    MainWindow &mainWindow_;
     QPointer<ExtractionWindow> window_;
     std::optional<PicturePoint> press_;
     std::optional<Found> found_;
@@ -272,7 +273,7 @@ void AutomaticExtraction::open()
 {
     const bool made = !window_;
     if (made) {
-        window_ = new ExtractionWindow(&form_.widget());
+        window_ = new ExtractionWindow(&mainWindow_.widget());
         window_->setAttribute(Qt::WA_DeleteOnClose, false);
         connect(window_, &ExtractionWindow::settingsChanged, this, [this] {
             const ExtractionSettings s = window_->settings();
@@ -288,7 +289,7 @@ void AutomaticExtraction::open()
                 &AutomaticExtraction::stopWork);
         connect(window_, &ExtractionWindow::closed, this, &AutomaticExtraction::closed);
     }
-    form_.controls().canvas->setPressMode(PressMode::Pick);
+    mainWindow_.controls().canvas->setPressMode(PressMode::Pick);
     window_->showPrompt();
     if (made) {
         // Placed at the size its prompt gives it; afterwards it stays where the user leaves it.
@@ -302,26 +303,26 @@ void AutomaticExtraction::open()
 
 void AutomaticExtraction::placeWindow()
 {
-    placeWindowBesideCanvas(form_, *window_);
+    placeWindowBesideCanvas(mainWindow_, *window_);
 }
 
 void AutomaticExtraction::keepValuesWindowClear()
 {
     // "Değerler", shown by the batch, never over this window's buttons nor the main window's.
     auto *values =
-        qobject_cast<ValuesWindow *>(form_.windows().loaded(SecondaryWindow::ValuesWindow));
+        qobject_cast<ValuesWindow *>(mainWindow_.windows().loaded(SecondaryWindow::ValuesWindow));
     if (!values || !values->isVisible() || !window_)
         return;
     std::vector<QRect> keepClear{window_->frameGeometry()};
-    for (const QWidget *control : form_.widget().findChildren<QAbstractButton *>())
+    for (const QWidget *control : mainWindow_.widget().findChildren<QAbstractButton *>())
         if (control->isVisible())
             keepClear.emplace_back(control->mapToGlobal(QPoint(0, 0)), control->size());
     const QRect placed = values->frameGeometry();
     if (std::none_of(keepClear.begin(), keepClear.end(),
                      [&](const QRect &r) { return placed.intersects(r); }))
         return;
-    const QSize screen = form_.platform().screenSize();
-    const QPoint at = placeBesideCanvas(canvasInView(*form_.controls().canvas, screen),
+    const QSize screen = mainWindow_.platform().screenSize();
+    const QPoint at = placeBesideCanvas(canvasInView(*mainWindow_.controls().canvas, screen),
                                         placed.size(), QRect(QPoint(0, 0), screen), keepClear);
     values->move(at + (values->pos() - placed.topLeft()));
 }
@@ -340,19 +341,19 @@ void AutomaticExtraction::find()
     found_.reset();
     placed_.clear();
     dropped_.clear();
-    form_.controls().canvas->clearPreview();
+    mainWindow_.controls().canvas->clearPreview();
     const ExtractionSettings settings = window_->settings();
     lastKind_ = settings.kind;
     lastTolerance_ = settings.tolerance;
     // The worker keeps its own reference to the picture: a picture opened meanwhile replaces
     // the canvas's, never the one searched.
-    const QImage picture = form_.controls().canvas->picture();
+    const QImage picture = mainWindow_.controls().canvas->picture();
     const PicturePoint press = *press_;
-    const DigitizerState &state = form_.state();
+    const DigitizerState &state = mainWindow_.state();
     const std::optional<PdfPageSource> pdf = shownPdfPage(state);
     // A photo calibrated by "Perspektif": the finder allows for its light and perspective.
     std::optional<PlaneMap> photo;
-    const Calibration &calibration = currentCalibration(form_);
+    const Calibration &calibration = currentCalibration(mainWindow_);
     if (calibration.setting().perspective && calibration.plane().calibration)
         photo = calibration.plane().calibration->fit.map;
     window_->showNote(QStringLiteral("Aranıyor..."));
@@ -425,7 +426,7 @@ void AutomaticExtraction::place()
         if (!found_->drawn) {
             window_->showNote(QStringLiteral("Her köşe yalnız PDF sayfasında çizili eğrilerde "
                                              "olur; bu eğri resimden izlendi."));
-            form_.controls().canvas->clearPreview();
+            mainWindow_.controls().canvas->clearPreview();
             placed_.clear();
             dropped_.clear();
             return;
@@ -434,7 +435,7 @@ void AutomaticExtraction::place()
     } else if (settings.spacing == ExtractionSettings::Spacing::RealXStep) {
         if (!settings.realXStep) {
             window_->showNote(QStringLiteral("Gerçek x adımını yazınız (0'dan büyük bir sayı)."));
-            form_.controls().canvas->clearPreview();
+            mainWindow_.controls().canvas->clearPreview();
             placed_.clear();
             dropped_.clear();
             return;
@@ -442,7 +443,7 @@ void AutomaticExtraction::place()
         // The x of a position as a press there reads it, with the calibration in force.
         points = placeAtRealXSteps(found_->points, *settings.realXStep, [&](PicturePoint p) {
             const CanvasPoint at = canvasPointAt(p.x, p.y);
-            const PointReadout r = readOutPoint(form_, at.x, at.y);
+            const PointReadout r = readOutPoint(mainWindow_, at.x, at.y);
             return r.real.x ? std::optional<double>(r.real.x->value) : std::nullopt;
         });
     } else {
@@ -461,7 +462,7 @@ void AutomaticExtraction::showPreview()
     QVector<QPointF> dropped;
     for (std::size_t i = 0; i < placed_.size(); ++i)
         (dropped_[i] ? dropped : kept).push_back(placed_[i]);
-    form_.controls().canvas->setPreview(kept, QColor::fromRgba(kPreviewColour), dropped);
+    mainWindow_.controls().canvas->setPreview(kept, QColor::fromRgba(kPreviewColour), dropped);
     QStringList notes;
     const QString why = shortfall(kept.size() == 1 && dropped.isEmpty());
     if (!why.isEmpty())
@@ -481,9 +482,9 @@ void AutomaticExtraction::showPreview()
 QString AutomaticExtraction::whereOnCanvas(PicturePoint p)
 {
     const auto [x, y] = canvasPointAt(p.x, p.y);
-    const char separator = form_.platform().decimalSeparator();
-    readPatternOptions(form_.controls(), form_.state());
-    const PointReadout r = readOutPoint(form_, x, y);
+    const char separator = mainWindow_.platform().decimalSeparator();
+    readPatternOptions(mainWindow_.controls(), mainWindow_.state());
+    const PointReadout r = readOutPoint(mainWindow_, x, y);
     if (r.real.x && r.real.y && std::isfinite(r.real.x->value) && std::isfinite(r.real.y->value))
         return QStringLiteral("x = %1, y = %2")
             .arg(QString::fromStdString(r.xText).trimmed(),
@@ -529,7 +530,7 @@ void AutomaticExtraction::toggleDropped(QPointF at)
     if (!window_ || placed_.empty())
         return;
     // The previewed point under the press: its cross reaches 4 screen pixels from it.
-    const double reach = 4.5 * 100.0 / form_.controls().canvas->zoomPercent();
+    const double reach = 4.5 * 100.0 / mainWindow_.controls().canvas->zoomPercent();
     std::optional<std::size_t> nearest;
     double nearestDistance = reach;
     for (std::size_t i = 0; i < placed_.size(); ++i) {
@@ -555,17 +556,18 @@ void AutomaticExtraction::add()
         if (!dropped_[i])
             kept.push_back(placed_[i]);
     if (kept.empty()) {
-        form_.platform().showMessage(window_, QStringLiteral("Otomatik Çıkarım"),
-                                     QStringLiteral("Eklenecek nokta yok: önce bir eğriye ya da "
-                                                    "simgeye tıklayınız."),
-                                     MessageIcon::Information);
+        mainWindow_.platform().showMessage(
+            window_, QStringLiteral("Otomatik Çıkarım"),
+            QStringLiteral("Eklenecek nokta yok: önce bir eğriye ya da "
+                           "simgeye tıklayınız."),
+            MessageIcon::Information);
         return;
     }
-    if (addPointBatch(form_, kept)) {
+    if (addPointBatch(mainWindow_, kept)) {
         placed_.clear();
         dropped_.clear();
         found_.reset();
-        form_.controls().canvas->clearPreview();
+        mainWindow_.controls().canvas->clearPreview();
         if (window_)
             window_->showNote(QStringLiteral("Noktalar eklendi. Yeni bir eğriye ya da simgeye "
                                              "tıklayabilirsiniz."));
@@ -575,7 +577,7 @@ void AutomaticExtraction::add()
 
 void AutomaticExtraction::undo()
 {
-    if (withdrawLastPointBatch(form_) && window_)
+    if (withdrawLastPointBatch(mainWindow_) && window_)
         window_->showPrompt();
 }
 
@@ -586,18 +588,19 @@ void AutomaticExtraction::closed()
     placed_.clear();
     dropped_.clear();
     press_.reset();
-    form_.controls().canvas->clearPreview();
-    form_.controls().canvas->setPressMode(PressMode::Record);
+    mainWindow_.controls().canvas->clearPreview();
+    mainWindow_.controls().canvas->setPressMode(PressMode::Record);
 }
 
 } // namespace
 
-bool addPointBatch(MainWindow &form, const std::vector<QPointF> &pixels)
+bool addPointBatch(MainWindow &mainWindow, const std::vector<QPointF> &pixels)
 {
-    DigitizerState &state = form.state();
-    const MainWindowControls &c = form.controls();
-    Platform &platform = form.platform();
-    QWidget *parent = QApplication::activeWindow() ? QApplication::activeWindow() : &form.widget();
+    DigitizerState &state = mainWindow.state();
+    const MainWindowControls &c = mainWindow.controls();
+    Platform &platform = mainWindow.platform();
+    QWidget *parent =
+        QApplication::activeWindow() ? QApplication::activeWindow() : &mainWindow.widget();
     if (state.lineNumber <= 0) {
         platform.showMessage(parent, QStringLiteral("Dikkat!"),
                              QStringLiteral("Noktalar eklenmedi: önce \"İlk / Başka Çizgi\" ile "
@@ -607,7 +610,7 @@ bool addPointBatch(MainWindow &form, const std::vector<QPointF> &pixels)
     }
     if (pixels.empty())
         return false;
-    if (pictureAwaitsConfirmation(form)) {
+    if (pictureAwaitsConfirmation(mainWindow)) {
         platform.showMessage(parent, QStringLiteral("Dikkat!"),
                              QStringLiteral("Noktalar eklenmedi: gösterilen resim henüz \"Tamam\" "
                                             "ile seçilmedi."),
@@ -616,7 +619,7 @@ bool addPointBatch(MainWindow &form, const std::vector<QPointF> &pixels)
     }
     const QString refused = QStringLiteral("Noktalar eklenmedi: ölçeklendirme noktalara değer "
                                            "vermiyor.");
-    if (!calibrationGivesValues(form, parent, refused))
+    if (!calibrationGivesValues(mainWindow, parent, refused))
         return false;
     readPatternOptions(c, state);
     state.pointsFileName = makePointsFileName(state.graphBaseName, state.lineNumber);
@@ -630,14 +633,14 @@ bool addPointBatch(MainWindow &form, const std::vector<QPointF> &pixels)
     texts.reserve(pixels.size());
     for (const QPointF &p : pixels) {
         const CanvasPoint at = canvasPointAt(p);
-        const PointReadout r = readOutPoint(form, at.x, at.y);
+        const PointReadout r = readOutPoint(mainWindow, at.x, at.y);
         // One point without values keeps the whole batch out.
-        if (!pointHasValues(form, parent, refused, r))
+        if (!pointHasValues(mainWindow, parent, refused, r))
             return false;
         texts.emplace_back(r.xText, r.yText);
         positions.push_back(at);
     }
-    const IoStatus written = form.links().recorder->record(
+    const IoStatus written = mainWindow.links().recorder->record(
         state.lineNumber, positions, texts, markerStyleOfLine(state), PointsTaken::Added);
     if (!written) {
         platform.showMessage(parent, QStringLiteral("Dikkat!"),
@@ -652,11 +655,12 @@ bool addPointBatch(MainWindow &form, const std::vector<QPointF> &pixels)
     return true;
 }
 
-bool withdrawLastPointBatch(MainWindow &form)
+bool withdrawLastPointBatch(MainWindow &mainWindow)
 {
-    Platform &platform = form.platform();
-    QWidget *parent = QApplication::activeWindow() ? QApplication::activeWindow() : &form.widget();
-    PointRecorder &recorder = *form.links().recorder;
+    Platform &platform = mainWindow.platform();
+    QWidget *parent =
+        QApplication::activeWindow() ? QApplication::activeWindow() : &mainWindow.widget();
+    PointRecorder &recorder = *mainWindow.links().recorder;
     const TakeBackOutcome outcome = recorder.takeBackLast();
     switch (outcome.result) {
     case TakeBackResult::TakenBack:
@@ -685,10 +689,10 @@ bool withdrawLastPointBatch(MainWindow &form)
     return false;
 }
 
-void connectAutomaticExtraction(MainWindow &form)
+void connectAutomaticExtraction(MainWindow &mainWindow)
 {
-    auto *extraction = new AutomaticExtraction(form);
-    const MainWindowControls &c = form.controls();
+    auto *extraction = new AutomaticExtraction(mainWindow);
+    const MainWindowControls &c = mainWindow.controls();
     QObject::connect(c.automaticExtractionButton, &QPushButton::clicked, extraction,
                      &AutomaticExtraction::open);
     QObject::connect(c.canvas, &GraphCanvas::pickPressed, extraction, &AutomaticExtraction::pick);

@@ -13,10 +13,10 @@ class MainWindow;
 // presses would: records with the patterns in force, markers, values list lines. On a write
 // failure nothing is added and the message names the file and the reason. False when nothing
 // was added (line 0, a failure, no points).
-bool addPointBatch(MainWindow &form, const std::vector<QPointF> &pixels);
+bool addPointBatch(MainWindow &mainWindow, const std::vector<QPointF> &pixels);
 // Takes the last added batch back whole (records, markers, values-list lines struck out, work
 // file); false, with a message, when there is none, when anything was recorded or deleted or a
 // line started after it, or when its file no longer ends with it.
-bool withdrawLastPointBatch(MainWindow &form);
+bool withdrawLastPointBatch(MainWindow &mainWindow);
 
 } // namespace tarlen

@@ -122,11 +122,12 @@ class AxesRecognition : public QObject {
     Q_OBJECT
 
 public:
-    explicit AxesRecognition(MainWindow &form)
-        : QObject(&form.widget()), form_(form), background_(new BackgroundRun(this))
+    explicit AxesRecognition(MainWindow &mainWindow)
+        : QObject(&mainWindow.widget()), mainWindow_(mainWindow),
+          background_(new BackgroundRun(this))
     {
         connect(background_, &BackgroundRun::progressed, this, &AxesRecognition::showProgress);
-        GraphCanvas *canvas = form.controls().canvas;
+        GraphCanvas *canvas = mainWindow.controls().canvas;
         connect(canvas, &GraphCanvas::mousePressed, this, &AxesRecognition::notePress);
         connect(canvas, &GraphCanvas::mouseMoved, this, &AxesRecognition::noteMove);
     }
@@ -162,7 +163,7 @@ private:
     void noteReferencesRead(const AxesReadout &readout);
     bool calibratedByHand() const;
 
-    MainWindow &form_;
+    MainWindow &mainWindow_;
     // The references x0, x1, y0, y1 as the last reading left them; none for those it did not set.
     std::array<std::optional<ReferenceInPlace>, 4> read_;
     std::optional<Pointed> pressed_;
@@ -175,17 +176,17 @@ private:
 void AxesRecognition::notePress(Qt::MouseButton button, Qt::KeyboardModifiers, QPointF at)
 {
     if (button == Qt::LeftButton)
-        pressed_ = Pointed{form_.controls().canvas->picture().cacheKey(), {at.x(), at.y()}};
+        pressed_ = Pointed{mainWindow_.controls().canvas->picture().cacheKey(), {at.x(), at.y()}};
 }
 
 void AxesRecognition::noteMove(Qt::MouseButtons, Qt::KeyboardModifiers, QPointF at)
 {
-    moved_ = Pointed{form_.controls().canvas->picture().cacheKey(), {at.x(), at.y()}};
+    moved_ = Pointed{mainWindow_.controls().canvas->picture().cacheKey(), {at.x(), at.y()}};
 }
 
 std::array<AxesRecognition::ReferenceInPlace, 4> AxesRecognition::referencesInPlace() const
 {
-    const CalibrationSetting &s = form_.calibration().setting();
+    const CalibrationSetting &s = mainWindow_.calibration().setting();
     const bool xLog = s.xAxisMode == 1;
     const bool yLog = s.yAxisMode == 1;
     return {ReferenceInPlace{s.references.x0Point, s.texts.x0, xLog},
@@ -205,7 +206,7 @@ void AxesRecognition::noteReferencesRead(const AxesReadout &readout)
 // Whether an assigned reference is not as the last reading left it: the user set or changed it.
 bool AxesRecognition::calibratedByHand() const
 {
-    const AssignedReferences &a = form_.calibration().setting().assigned;
+    const AssignedReferences &a = mainWindow_.calibration().setting().assigned;
     const std::array<bool, 4> assigned{a.x0, a.x1, a.y0, a.y1};
     const std::array<ReferenceInPlace, 4> now = referencesInPlace();
     for (std::size_t i = 0; i < now.size(); ++i)
@@ -224,10 +225,10 @@ std::optional<PicturePoint> AxesRecognition::pointedAt(const QImage &picture) co
 
 void AxesRecognition::start()
 {
-    const MainWindowControls &c = form_.controls();
-    Platform &platform = form_.platform();
-    if (form_.calibration().setting().locked) {
-        platform.showMessage(&form_.widget(), QString::fromUtf8(kTitle),
+    const MainWindowControls &c = mainWindow_.controls();
+    Platform &platform = mainWindow_.platform();
+    if (mainWindow_.calibration().setting().locked) {
+        platform.showMessage(&mainWindow_.widget(), QString::fromUtf8(kTitle),
                              QStringLiteral("Eksenler okunmadı: kalibrasyon kilitli. Yeniden "
                                             "kalibre etmek için önce \"Farklı Eksen\"e basınız."),
                              MessageIcon::Exclamation);
@@ -235,14 +236,14 @@ void AxesRecognition::start()
     }
     const QImage picture = c.canvas->picture();
     if (picture.isNull()) {
-        platform.showMessage(&form_.widget(), QString::fromUtf8(kTitle),
+        platform.showMessage(&mainWindow_.widget(), QString::fromUtf8(kTitle),
                              QStringLiteral("Eksenler okunmadı: önce bir grafik açınız."),
                              MessageIcon::Exclamation);
         return;
     }
     // A calibration the user made is replaced only when the user says so.
     if (calibratedByHand() &&
-        !platform.askYesNo(&form_.widget(), QString::fromUtf8(kTitle),
+        !platform.askYesNo(&mainWindow_.widget(), QString::fromUtf8(kTitle),
                            QStringLiteral("Eldeki ölçekleme değiştirilsin mi?")))
         return;
     stopWork();
@@ -252,7 +253,7 @@ void AxesRecognition::start()
     }
     if (!reader_) {
         platform.showMessage(
-            &form_.widget(), QString::fromUtf8(kTitle),
+            &mainWindow_.widget(), QString::fromUtf8(kTitle),
             QStringLiteral("Eksenler okunmadı: yazıları okuyan OCR modülü (%1) "
                            "yüklenemedi; Tarlen eksik kurulmuş olabilir. "
                            "Tarlen'i yeniden kurunuz.\n\nAyrıntı: %2")
@@ -272,7 +273,7 @@ void AxesRecognition::start()
         palette.assign(colours.begin(), colours.end());
         palette.resize(256, 0xff000000u);
     }
-    const DigitizerState &state = form_.state();
+    const DigitizerState &state = mainWindow_.state();
     const std::optional<PdfPageSource> pdf = shownPdfPage(state);
     // On a page of several plots, the one the user pressed in (or points at) is read.
     const std::optional<PicturePoint> pointed = pointedAt(picture);
@@ -299,12 +300,13 @@ void AxesRecognition::start()
 void AxesRecognition::showProgress(int percent)
 {
     if (!progress_) {
-        progress_ = new WorkProgressWindow(QString::fromUtf8(kTitle),
-                                           QStringLiteral("Eksenler okunuyor..."), &form_.widget());
+        progress_ =
+            new WorkProgressWindow(QString::fromUtf8(kTitle),
+                                   QStringLiteral("Eksenler okunuyor..."), &mainWindow_.widget());
         connect(progress_, &WorkProgressWindow::stopRequested, background_,
                 &BackgroundRun::requestStop);
         progress_->adjustSize();
-        const QWidget *canvas = form_.controls().canvas;
+        const QWidget *canvas = mainWindow_.controls().canvas;
         progress_->move(canvas->mapToGlobal(QPoint(16, 16)));
     }
     progress_->showProgress(percent);
@@ -327,10 +329,10 @@ void AxesRecognition::finished(const AxesReadout &readout)
 {
     hideProgress();
     if (readout.cancelled) {
-        form_.platform().showMessage(&form_.widget(), QString::fromUtf8(kTitle),
-                                     QStringLiteral("Eksenlerin okunması durduruldu; hiçbir "
-                                                    "şey değiştirilmedi."),
-                                     MessageIcon::Information);
+        mainWindow_.platform().showMessage(&mainWindow_.widget(), QString::fromUtf8(kTitle),
+                                           QStringLiteral("Eksenlerin okunması durduruldu; hiçbir "
+                                                          "şey değiştirilmedi."),
+                                           MessageIcon::Information);
         return;
     }
     apply(readout);
@@ -339,11 +341,11 @@ void AxesRecognition::finished(const AxesReadout &readout)
 
 void AxesRecognition::apply(const AxesReadout &readout)
 {
-    const MainWindowControls &c = form_.controls();
-    const char separator = form_.platform().decimalSeparator();
+    const MainWindowControls &c = mainWindow_.controls();
+    const char separator = mainWindow_.platform().decimalSeparator();
     // The axes read set the references and values as the assign buttons and typed values would,
     // each tick at its position with its fraction; the boxes then show the values' texts.
-    CalibrationSetting setting = form_.calibration().setting();
+    CalibrationSetting setting = mainWindow_.calibration().setting();
     auto valueText = [&](double value) { return generalNumberText(float(value), separator); };
     auto twipsOf = [](PicturePoint at) { return canvasPointAt(at.x, at.y); };
     AxisReferences &r = setting.references;
@@ -392,30 +394,30 @@ void AxesRecognition::apply(const AxesReadout &readout)
             const QSignalBlocker quiet(c.showScaleBox);
             c.showScaleBox->setChecked(true);
         }
-        const bool changes = setting != form_.calibration().setting();
-        form_.calibration().set(std::move(setting));
+        const bool changes = setting != mainWindow_.calibration().setting();
+        mainWindow_.calibration().set(std::move(setting));
         if (!changes && !scaleShown)
-            showCalibrationScale(form_);
-        noteCalibrationRead(form_);
-        keepDigitsOfCalibration(form_);
+            showCalibrationScale(mainWindow_);
+        noteCalibrationRead(mainWindow_);
+        keepDigitsOfCalibration(mainWindow_);
     }
     if (!unread.isEmpty()) {
         unread << QStringLiteral("Okunmayan eksen olduğu gibi bırakıldı.");
-        form_.platform().showMessage(&form_.widget(), QString::fromUtf8(kTitle), unread.join(u'\n'),
-                                     MessageIcon::Exclamation);
+        mainWindow_.platform().showMessage(&mainWindow_.widget(), QString::fromUtf8(kTitle),
+                                           unread.join(u'\n'), MessageIcon::Exclamation);
     }
 }
 
-void setAxisLabelReader(MainWindow &form, std::shared_ptr<LabelReader> reader)
+void setAxisLabelReader(MainWindow &mainWindow, std::shared_ptr<LabelReader> reader)
 {
-    form.links().axesRecognition->setReader(std::move(reader));
+    mainWindow.links().axesRecognition->setReader(std::move(reader));
 }
 
-void connectAxesRecognition(MainWindow &form)
+void connectAxesRecognition(MainWindow &mainWindow)
 {
-    auto *recognition = new AxesRecognition(form);
-    form.links().axesRecognition = recognition;
-    QObject::connect(form.controls().axesButton, &QPushButton::clicked, recognition,
+    auto *recognition = new AxesRecognition(mainWindow);
+    mainWindow.links().axesRecognition = recognition;
+    QObject::connect(mainWindow.controls().axesButton, &QPushButton::clicked, recognition,
                      &AxesRecognition::start);
 }
 

@@ -13,6 +13,6 @@ class MainWindow;
 
 // The reader of the tick labels: Tesseract on a raster picture unless set otherwise (a page
 // that carries its own text reads the labels from that text).
-void setAxisLabelReader(MainWindow &form, std::shared_ptr<LabelReader> reader);
+void setAxisLabelReader(MainWindow &mainWindow, std::shared_ptr<LabelReader> reader);
 
 } // namespace tarlen

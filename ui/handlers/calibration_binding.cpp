@@ -69,11 +69,11 @@ void showCalibration(const MainWindowControls &c, const CalibrationSetting &s, b
 
 } // namespace
 
-const Calibration &currentCalibration(MainWindow &form)
+const Calibration &currentCalibration(MainWindow &mainWindow)
 {
-    CalibrationSession &session = form.calibration();
+    CalibrationSession &session = mainWindow.calibration();
     // Read at every move: the setting is copied and compared only when the separator changed.
-    const char separator = form.platform().decimalSeparator();
+    const char separator = mainWindow.platform().decimalSeparator();
     if (session.setting().decimalSeparator != separator)
         session.setDecimalSeparator(separator);
     return session.calibration();
@@ -81,11 +81,11 @@ const Calibration &currentCalibration(MainWindow &form)
 
 // Connected before every other handler, so that whatever a control's change sets off reads the
 // calibration it made.
-void connectCalibrationBinding(MainWindow &form)
+void connectCalibrationBinding(MainWindow &mainWindow)
 {
-    CalibrationSession &session = form.calibration();
-    const MainWindowControls &c = form.controls();
-    QWidget *window = &form.widget();
+    CalibrationSession &session = mainWindow.calibration();
+    const MainWindowControls &c = mainWindow.controls();
+    QWidget *window = &mainWindow.widget();
 
     // The design's texts and ticks are where the calibration starts.
     session.change([&](CalibrationSetting &s) {
@@ -95,26 +95,27 @@ void connectCalibrationBinding(MainWindow &form)
             s.*row.mode = axisModeOf(*(c.*row.box));
         s.tiltedAxes = c.tiltedAxesBox->isChecked();
         s.perspective = c.perspectiveBox->isChecked();
-        s.decimalSeparator = form.platform().decimalSeparator();
+        s.decimalSeparator = mainWindow.platform().decimalSeparator();
     });
 
     for (const ValueBox &row : kValueBoxes)
         QObject::connect(c.*row.box, &QLineEdit::textChanged, window,
-                         [&form, &row](const QString &text) {
-                             form.calibration().setText(row.reference, text.toStdString());
+                         [&mainWindow, &row](const QString &text) {
+                             mainWindow.calibration().setText(row.reference, text.toStdString());
                          });
     for (const LogBox &row : kLogBoxes)
-        QObject::connect(c.*row.box, &QCheckBox::stateChanged, window, [&form, &row] {
-            form.calibration().setAxisMode(row.axis, axisModeOf(*(form.controls().*row.box)));
+        QObject::connect(c.*row.box, &QCheckBox::stateChanged, window, [&mainWindow, &row] {
+            mainWindow.calibration().setAxisMode(row.axis,
+                                                 axisModeOf(*(mainWindow.controls().*row.box)));
         });
     QObject::connect(c.tiltedAxesBox, &QCheckBox::toggled, window,
-                     [&form](bool on) { form.calibration().setTiltedAxes(on); });
+                     [&mainWindow](bool on) { mainWindow.calibration().setTiltedAxes(on); });
     QObject::connect(c.perspectiveBox, &QCheckBox::toggled, window,
-                     [&form](bool on) { form.calibration().setPerspective(on); });
+                     [&mainWindow](bool on) { mainWindow.calibration().setPerspective(on); });
 
     auto shownLocked = std::make_shared<bool>(false);
-    QObject::connect(&session, &CalibrationSession::changed, window, [&form, shownLocked] {
-        showCalibration(form.controls(), form.calibration().setting(), *shownLocked);
+    QObject::connect(&session, &CalibrationSession::changed, window, [&mainWindow, shownLocked] {
+        showCalibration(mainWindow.controls(), mainWindow.calibration().setting(), *shownLocked);
     });
 }
 

@@ -8,6 +8,6 @@ class MainWindow;
 
 // The calibration as it stands, in the user's decimal separator: what a press, a move, the grid,
 // the gate and the work file read.
-const Calibration &currentCalibration(MainWindow &form);
+const Calibration &currentCalibration(MainWindow &mainWindow);
 
 } // namespace tarlen

@@ -12,16 +12,16 @@
 
 namespace tarlen {
 
-bool calibrationGivesValues(MainWindow &form, QWidget *parent, const QString &refused)
+bool calibrationGivesValues(MainWindow &mainWindow, QWidget *parent, const QString &refused)
 {
-    const Calibration &calibration = currentCalibration(form);
+    const Calibration &calibration = currentCalibration(mainWindow);
     if (calibration.setting().perspective) {
         // "Perspektif" reads through the plane points alone: the four references play no part.
         const std::vector<PlanePoint> &points = calibration.setting().planePoints;
         const PlaneCalibrationOutcome &plane = calibration.plane();
         if (plane.calibration)
             return true;
-        form.platform().showMessage(
+        mainWindow.platform().showMessage(
             parent, QStringLiteral("Dikkat!"),
             QStringLiteral("%1\n%2").arg(refused, planeRefusalText(plane, points.size())),
             MessageIcon::Exclamation);
@@ -30,7 +30,7 @@ bool calibrationGivesValues(MainWindow &form, QWidget *parent, const QString &re
     const std::vector<CalibrationProblem> problems = referenceProblems(calibration);
     if (problems.empty())
         return true;
-    form.platform().showMessage(
+    mainWindow.platform().showMessage(
         parent, QStringLiteral("Dikkat!"),
         QStringLiteral("%1\n%2").arg(refused,
                                      QString::fromStdString(calibrationProblemsText(problems))),
@@ -38,7 +38,7 @@ bool calibrationGivesValues(MainWindow &form, QWidget *parent, const QString &re
     return false;
 }
 
-bool pointHasValues(MainWindow &form, QWidget *parent, const QString &refused,
+bool pointHasValues(MainWindow &mainWindow, QWidget *parent, const QString &refused,
                     const PointReadout &readout)
 {
     const bool xRead = readout.real.x && std::isfinite(readout.real.x->value);
@@ -48,7 +48,7 @@ bool pointHasValues(MainWindow &form, QWidget *parent, const QString &refused,
     const QString which = !xRead && !yRead ? QStringLiteral("x ve y değerleri")
                           : !xRead         ? QStringLiteral("x değeri")
                                            : QStringLiteral("y değeri");
-    form.platform().showMessage(
+    mainWindow.platform().showMessage(
         parent, QStringLiteral("Dikkat!"),
         QStringLiteral("%1\nBu noktanın %2 hesaplanamıyor: sonuç sayı aralığının dışında.")
             .arg(refused, which),

@@ -12,11 +12,11 @@ class MainWindow;
 // Whether the references and values in the window give every point finite values. When they do
 // not, the user is told the refusal and what is missing, and false is returned: nothing may be
 // recorded or started on such a calibration.
-bool calibrationGivesValues(MainWindow &form, QWidget *parent, const QString &refused);
+bool calibrationGivesValues(MainWindow &mainWindow, QWidget *parent, const QString &refused);
 
 // Whether a point's readout holds both values; when it does not, the user is told the refusal
 // and which value cannot be computed there.
-bool pointHasValues(MainWindow &form, QWidget *parent, const QString &refused,
+bool pointHasValues(MainWindow &mainWindow, QWidget *parent, const QString &refused,
                     const PointReadout &readout);
 
 } // namespace tarlen

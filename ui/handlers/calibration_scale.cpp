@@ -12,9 +12,9 @@
 namespace tarlen {
 
 // The calibrated grid for the part of the picture in view.
-void showCalibrationScale(MainWindow &form)
+void showCalibrationScale(MainWindow &mainWindow)
 {
-    const MainWindowControls &c = form.controls();
+    const MainWindowControls &c = mainWindow.controls();
     GraphCanvas &canvas = *c.canvas;
     if (!c.showScaleBox->isChecked()) {
         canvas.setOverlayLines({});
@@ -28,7 +28,7 @@ void showCalibrationScale(MainWindow &form)
                                twipsUnrounded(part.width()), twipsUnrounded(part.height()))
                             .adjusted(-pixel, -pixel, pixel, pixel);
     const CalibrationGrid grid = calibrationGrid(
-        currentCalibration(form), {view.left(), view.top(), view.right(), view.bottom()});
+        currentCalibration(mainWindow), {view.left(), view.top(), view.right(), view.bottom()});
     QVector<QLineF> lines;
     for (const auto *axis : {&grid.xLines, &grid.yLines})
         for (const GridLine &line : *axis)
@@ -37,13 +37,13 @@ void showCalibrationScale(MainWindow &form)
     canvas.setOverlayLines(std::move(lines));
 }
 
-void connectCalibrationScale(MainWindow &form)
+void connectCalibrationScale(MainWindow &mainWindow)
 {
-    const MainWindowControls &c = form.controls();
-    QWidget *window = &form.widget();
-    const auto show = [&form] { showCalibrationScale(form); };
+    const MainWindowControls &c = mainWindow.controls();
+    QWidget *window = &mainWindow.widget();
+    const auto show = [&mainWindow] { showCalibrationScale(mainWindow); };
     // Whatever the grid depends on: the calibration, once per change, and the view.
-    QObject::connect(&form.calibration(), &CalibrationSession::changed, window, show);
+    QObject::connect(&mainWindow.calibration(), &CalibrationSession::changed, window, show);
     QObject::connect(c.showScaleBox, &QCheckBox::stateChanged, window, show);
     QObject::connect(c.canvas, &GraphCanvas::viewChanged, window, show);
 }

@@ -43,7 +43,8 @@ bool takesText(const QWidget *widget)
 // command button that kept the keyboard after a click is never activated by Space.
 class CanvasKeys : public QObject {
 public:
-    explicit CanvasKeys(MainWindow &form) : QObject(&form.widget()), form_(form)
+    explicit CanvasKeys(MainWindow &mainWindow)
+        : QObject(&mainWindow.widget()), mainWindow_(mainWindow)
     {
         qApp->installEventFilter(this);
     }
@@ -58,9 +59,9 @@ protected:
         // Taken where the key first arrives, the focus widget; a key it passes on to its
         // parents is theirs.
         auto *widget = qobject_cast<QWidget *>(watched);
-        GraphCanvas *canvas = form_.controls().canvas;
+        GraphCanvas *canvas = mainWindow_.controls().canvas;
         if (!widget || widget != QApplication::focusWidget() || widget == canvas ||
-            widget->window() != &form_.widget() || takesText(widget))
+            widget->window() != &mainWindow_.widget() || takesText(widget))
             return false;
         auto *key = static_cast<QKeyEvent *>(event);
         if (!isCanvasKey(key->key()))
@@ -80,15 +81,15 @@ protected:
     }
 
 private:
-    MainWindow &form_;
+    MainWindow &mainWindow_;
     bool forwarding_ = false;
 };
 
 } // namespace
 
-void connectCanvasKeys(MainWindow &form)
+void connectCanvasKeys(MainWindow &mainWindow)
 {
-    new CanvasKeys(form);
+    new CanvasKeys(mainWindow);
 }
 
 } // namespace tarlen

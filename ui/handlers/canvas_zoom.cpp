@@ -21,9 +21,9 @@ QString zoomText(int percent)
 // Ctrl++ and Ctrl+- zoom the canvas in and out at its centre, Ctrl+0 goes back to 100 %, Ctrl+9
 // ("Sığdır") fits the whole picture to the room, wherever the keyboard focus is in the main
 // window; the label shows the zoom in force.
-void connectCanvasZoom(MainWindow &form)
+void connectCanvasZoom(MainWindow &mainWindow)
 {
-    const MainWindowControls &c = form.controls();
+    const MainWindowControls &c = mainWindow.controls();
     GraphCanvas *canvas = c.canvas;
     QLabel *label = c.zoomLabel;
     label->setText(zoomText(canvas->zoomPercent()));
@@ -60,7 +60,7 @@ void connectCanvasZoom(MainWindow &form)
         {QKeySequence(Qt::CTRL | Qt::Key_9), [](GraphCanvas &target) { target.fitToRoomZoom(); }},
     };
     for (const Key &key : keys) {
-        auto *shortcut = new QShortcut(key.keys, &form.widget());
+        auto *shortcut = new QShortcut(key.keys, &mainWindow.widget());
         QObject::connect(shortcut, &QShortcut::activated, canvas, [&c, act = key.act] {
             const QSize before = c.canvas->size();
             act(*c.canvas);

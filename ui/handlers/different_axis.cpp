@@ -12,26 +12,26 @@ namespace {
 
 // "&Farklı Eksen": the calibration panel unlocked for another axis of the same graph, and the
 // notice beside it. The line, its file and every reference stay as they are.
-void unlockForDifferentAxis(MainWindow &form)
+void unlockForDifferentAxis(MainWindow &mainWindow)
 {
-    form.calibration().setLocked(false);
+    mainWindow.calibration().setLocked(false);
     // Shown once the panel stands as the user will use it, so that it opens clear of it.
-    form.windows().show(SecondaryWindow::DifferentAxisWindow);
+    mainWindow.windows().show(SecondaryWindow::DifferentAxisWindow);
 }
 
 } // namespace
 
-void connectDifferentAxis(MainWindow &form)
+void connectDifferentAxis(MainWindow &mainWindow)
 {
-    form.windows().registerFactory(SecondaryWindow::DifferentAxisWindow, [&form] {
+    mainWindow.windows().registerFactory(SecondaryWindow::DifferentAxisWindow, [&mainWindow] {
         auto notice = std::make_unique<DifferentAxisWindow>();
-        QObject::connect(notice.get(), &DifferentAxisWindow::mainWindowRequested, &form.widget(),
-                         [&form] { form.bringToFront(); });
+        QObject::connect(notice.get(), &DifferentAxisWindow::mainWindowRequested,
+                         &mainWindow.widget(), [&mainWindow] { mainWindow.bringToFront(); });
         return std::unique_ptr<QWidget>(std::move(notice));
     });
 
-    QObject::connect(form.controls().differentAxisButton, &QPushButton::clicked, &form.widget(),
-                     [&form] { unlockForDifferentAxis(form); });
+    QObject::connect(mainWindow.controls().differentAxisButton, &QPushButton::clicked,
+                     &mainWindow.widget(), [&mainWindow] { unlockForDifferentAxis(mainWindow); });
 }
 
 } // namespace tarlen

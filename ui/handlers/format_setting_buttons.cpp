@@ -34,10 +34,10 @@ constexpr SaveButton kSaveButtons[] = {
      kYFormatsFileName},
 };
 
-void save(MainWindow &form, const SaveButton &row)
+void save(MainWindow &mainWindow, const SaveButton &row)
 {
-    const MainWindowControls &c = form.controls();
-    NumberFormatIndex &index = form.state().*row.index;
+    const MainWindowControls &c = mainWindow.controls();
+    NumberFormatIndex &index = mainWindow.state().*row.index;
     index = indexFromOptions((c.*row.options[0])->isChecked(), (c.*row.options[1])->isChecked(),
                              (c.*row.options[2])->isChecked(), index);
 
@@ -45,8 +45,8 @@ void save(MainWindow &form, const SaveButton &row)
     const IoStatus saved = saveFormatSetting(fileName, index);
     // The choice is kept for this run anyway; the user learns that the next start will not see it.
     if (!saved)
-        form.platform().showMessage(
-            &form.widget(), QStringLiteral("Dikkat!"),
+        mainWindow.platform().showMessage(
+            &mainWindow.widget(), QStringLiteral("Dikkat!"),
             QStringLiteral("Biçim ayarı kaydedilemedi: %1\n%2")
                 .arg(QString::fromStdString(fileName), QString::fromStdString(saved.reason())),
             MessageIcon::Exclamation);
@@ -54,12 +54,12 @@ void save(MainWindow &form, const SaveButton &row)
 
 } // namespace
 
-void connectFormatSettingButtons(MainWindow &form)
+void connectFormatSettingButtons(MainWindow &mainWindow)
 {
     for (const SaveButton &row : kSaveButtons)
-        QObject::connect(form.controls().*row.button, &QPushButton::clicked, &form.widget(),
-                         [&form, &row] { save(form, row); });
-    connectPatternSwitch(form);
+        QObject::connect(mainWindow.controls().*row.button, &QPushButton::clicked,
+                         &mainWindow.widget(), [&mainWindow, &row] { save(mainWindow, row); });
+    connectPatternSwitch(mainWindow);
 }
 
 } // namespace tarlen

@@ -39,7 +39,7 @@ constexpr int kGraphX1LabelOffset = 12;
 
 } // namespace
 
-GraphSelection::GraphSelection(MainWindow &form) : QObject(&form.widget()) {}
+GraphSelection::GraphSelection(MainWindow &mainWindow) : QObject(&mainWindow.widget()) {}
 
 void GraphSelection::keepConfirmed(const QImage &picture, const DigitizerState &state)
 {
@@ -58,37 +58,39 @@ void GraphSelection::confirm()
     confirmedPicture_ = QImage();
 }
 
-void GraphSelection::restore(MainWindow &form)
+void GraphSelection::restore(MainWindow &mainWindow)
 {
     if (!awaiting_)
         return;
-    form.controls().canvas->setPicture(confirmedPicture_);
-    form.state().graphPath = confirmedPath_;
-    form.state().graphPage = confirmedPage_;
-    form.state().graphDpi = confirmedDpi_;
+    mainWindow.controls().canvas->setPicture(confirmedPicture_);
+    mainWindow.state().graphPath = confirmedPath_;
+    mainWindow.state().graphPage = confirmedPage_;
+    mainWindow.state().graphDpi = confirmedDpi_;
     confirm();
 }
 
 namespace {
 
-void warn(MainWindow &form, QWidget *parent, const QString &text)
+void warn(MainWindow &mainWindow, QWidget *parent, const QString &text)
 {
-    form.platform().showMessage(parent, QStringLiteral("Dikkat!"), text, MessageIcon::Exclamation);
+    mainWindow.platform().showMessage(parent, QStringLiteral("Dikkat!"), text,
+                                      MessageIcon::Exclamation);
 }
 
 // A blank, editable calibration panel at line 0 for a newly confirmed graph: no reference counts
 // as assigned on it, whatever positions the state still holds from the last one.
-void blankCalibrationEntry(MainWindow &form)
+void blankCalibrationEntry(MainWindow &mainWindow)
 {
-    const MainWindowControls &c = form.controls();
-    form.state().lineNumber = 0;
+    const MainWindowControls &c = mainWindow.controls();
+    mainWindow.state().lineNumber = 0;
     c.lineNumberLabel->setText(QStringLiteral("0"));
     // The values window is created hidden when missing; its list keeps its lines.
-    if (ValuesWindow *values = form.windows().window<ValuesWindow>(SecondaryWindow::ValuesWindow))
+    if (ValuesWindow *values =
+            mainWindow.windows().window<ValuesWindow>(SecondaryWindow::ValuesWindow))
         values->clearDrawingSurface();
     // Blank boxes, linear upright axes, no plane points (they belong to the picture they were
     // marked on), open to change; the positions stay, none counting as assigned.
-    form.calibration().change([](CalibrationSetting &s) {
+    mainWindow.calibration().change([](CalibrationSetting &s) {
         s.assigned = {};
         s.texts = {};
         s.xAxisMode = s.yAxisMode = 0;
@@ -232,7 +234,7 @@ bool namesFit(const QString &graphPath, int pdfPage)
 }
 
 // "Sayfa Seç" for a PDF of several pages: the page and the resolution, or none for "Vazgeç".
-std::optional<PdfPageRequest> askPdfPage(MainWindow &form, QWidget *parent,
+std::optional<PdfPageRequest> askPdfPage(MainWindow &mainWindow, QWidget *parent,
                                          const QString &graphPath, const GraphPicture &picture,
                                          int dpi)
 {
@@ -251,7 +253,7 @@ std::optional<PdfPageRequest> askPdfPage(MainWindow &form, QWidget *parent,
     };
     PageChoiceWindow window(shownPath(QFileInfo(graphPath).fileName()), picture.pdfPageCount, dpi,
                             preview, parent);
-    if (!form.platform().runDialog(window))
+    if (!mainWindow.platform().runDialog(window))
         return std::nullopt;
     return PdfPageRequest{window.page(), window.dpi()};
 }
@@ -260,7 +262,7 @@ std::optional<PdfPageRequest> askPdfPage(MainWindow &form, QWidget *parent,
 // named in the working folder, then what the reader makes of it. A PDF of several pages opened
 // without a page asks which one. Reading runs off the event loop; "Durdur" or "Vazgeç" in the
 // page question give Stopped, which is told nothing.
-GraphPicture loadGraphPicture(MainWindow &form, QWidget *parent, const QString &graphPath,
+GraphPicture loadGraphPicture(MainWindow &mainWindow, QWidget *parent, const QString &graphPath,
                               const GraphOpening &opening)
 {
     if (!namesFit(graphPath, 0))
@@ -275,7 +277,7 @@ GraphPicture loadGraphPicture(MainWindow &form, QWidget *parent, const QString &
         });
     if (picture.status == GraphPictureStatus::PdfPageNotChosen) {
         const std::optional<PdfPageRequest> chosen =
-            askPdfPage(form, parent, graphPath, picture, request.dpi);
+            askPdfPage(mainWindow, parent, graphPath, picture, request.dpi);
         if (!chosen)
             return {GraphPictureStatus::Stopped, {}};
         picture = readOffEventLoop(parent, shown,
@@ -290,10 +292,10 @@ GraphPicture loadGraphPicture(MainWindow &form, QWidget *parent, const QString &
 }
 
 // The picture read becomes the canvas's, and graphPath with its page names it.
-void showPicture(MainWindow &form, const GraphPicture &picture, const QString &graphPath)
+void showPicture(MainWindow &mainWindow, const GraphPicture &picture, const QString &graphPath)
 {
-    form.controls().canvas->setPicture(picture.image);
-    DigitizerState &state = form.state();
+    mainWindow.controls().canvas->setPicture(picture.image);
+    DigitizerState &state = mainWindow.state();
     state.graphPath = pathBytes(graphPath).toStdString();
     state.graphPage = picture.pdfPage;
     state.graphDpi = picture.pdfPage > 0 ? picture.pdfDpi : 0;
@@ -302,44 +304,45 @@ void showPicture(MainWindow &form, const GraphPicture &picture, const QString &g
 // A file click: the picture goes on the canvas at once, and graphPath names it. A file that
 // does not load leaves both as they were, and the highlight goes back to the picture shown,
 // so graphPath always names it.
-void showClickedPicture(MainWindow &form, GraphSelection &selection, GraphChooserWindow *chooser,
-                        const QString &graphPath)
+void showClickedPicture(MainWindow &mainWindow, GraphSelection &selection,
+                        GraphChooserWindow *chooser, const QString &graphPath)
 {
-    const GraphPicture picture = loadGraphPicture(form, chooser, graphPath, {});
+    const GraphPicture picture = loadGraphPicture(mainWindow, chooser, graphPath, {});
     if (picture.status != GraphPictureStatus::Loaded) {
-        chooser->highlightFile(pathFromBytes(QByteArray::fromStdString(form.state().graphPath)));
+        chooser->highlightFile(
+            pathFromBytes(QByteArray::fromStdString(mainWindow.state().graphPath)));
         if (const QString refusal = graphRefusal(picture, graphPath); !refusal.isEmpty())
-            warn(form, chooser, refusal);
+            warn(mainWindow, chooser, refusal);
         return;
     }
-    selection.keepConfirmed(form.controls().canvas->picture(), form.state());
-    showPicture(form, picture, graphPath);
+    selection.keepConfirmed(mainWindow.controls().canvas->picture(), mainWindow.state());
+    showPicture(mainWindow, picture, graphPath);
 }
 
 // "Vazgeç" or the frame's close box: the confirmed picture comes back on the canvas with its
 // path, so the picture shown, the names and the placement around it agree again.
-void abandonChoice(MainWindow &form, GraphSelection &selection, GraphChooserWindow *chooser)
+void abandonChoice(MainWindow &mainWindow, GraphSelection &selection, GraphChooserWindow *chooser)
 {
-    selection.restore(form);
-    chooser->highlightFile(pathFromBytes(QByteArray::fromStdString(form.state().graphPath)));
+    selection.restore(mainWindow);
+    chooser->highlightFile(pathFromBytes(QByteArray::fromStdString(mainWindow.state().graphPath)));
     // The work file of the confirmed picture goes on recording.
-    if (WorkContinuity *work = form.links().workContinuity)
+    if (WorkContinuity *work = mainWindow.links().workContinuity)
         work->resume();
 }
 
 // "Tamam": the clicked picture becomes the graph of the run.
-void confirmGraph(MainWindow &form, GraphSelection &selection, QWidget *chooser)
+void confirmGraph(MainWindow &mainWindow, GraphSelection &selection, QWidget *chooser)
 {
-    DigitizerState &state = form.state();
-    const MainWindowControls &c = form.controls();
+    DigitizerState &state = mainWindow.state();
+    const MainWindowControls &c = mainWindow.controls();
     // Without a clicked picture there are no names to derive; nothing changes.
     if (state.graphPath.empty()) {
-        warn(form, chooser, QStringLiteral("Önce bir grafik dosyası seçiniz."));
+        warn(mainWindow, chooser, QStringLiteral("Önce bir grafik dosyası seçiniz."));
         return;
     }
 
     // Only now is the calibration of the graph before given up: "Vazgeç" keeps it whole.
-    blankCalibrationEntry(form);
+    blankCalibrationEntry(mainWindow);
     for (QWidget *control : c.referenceEntry())
         control->setEnabled(true);
 
@@ -359,49 +362,50 @@ void confirmGraph(MainWindow &form, GraphSelection &selection, QWidget *chooser)
     palette.setColor(QPalette::WindowText, Qt::black);
     c.pointsFileLabel->setPalette(palette);
 
-    takeUpWorkOfGraph(form);
+    takeUpWorkOfGraph(mainWindow);
 }
 
 } // namespace
 
-bool openGraphPicture(MainWindow &form, const QString &path, const GraphOpening &opening)
+bool openGraphPicture(MainWindow &mainWindow, const QString &path, const GraphOpening &opening)
 {
     const QString graphPath = QDir::toNativeSeparators(absolutePathOf(path));
-    const GraphPicture picture = loadGraphPicture(form, &form.widget(), graphPath, opening);
+    const GraphPicture picture =
+        loadGraphPicture(mainWindow, &mainWindow.widget(), graphPath, opening);
     if (picture.status != GraphPictureStatus::Loaded) {
         if (const QString refusal = graphRefusal(picture, graphPath); !refusal.isEmpty())
-            warn(form, &form.widget(), refusal);
+            warn(mainWindow, &mainWindow.widget(), refusal);
         return false;
     }
-    showPicture(form, picture, graphPath);
-    confirmGraph(form, *form.links().graphSelection,
-                 form.windows().loaded(SecondaryWindow::GraphChooserWindow));
+    showPicture(mainWindow, picture, graphPath);
+    confirmGraph(mainWindow, *mainWindow.links().graphSelection,
+                 mainWindow.windows().loaded(SecondaryWindow::GraphChooserWindow));
     return true;
 }
 
-bool redrawGraphPage(MainWindow &form, int dpi)
+bool redrawGraphPage(MainWindow &mainWindow, int dpi)
 {
-    DigitizerState &state = form.state();
+    DigitizerState &state = mainWindow.state();
     const QString graphPath = pathFromBytes(QByteArray::fromStdString(state.graphPath));
     const GraphPicture picture = readOffEventLoop(
-        &form.widget(), shownPath(QFileInfo(graphPath).fileName()),
+        &mainWindow.widget(), shownPath(QFileInfo(graphPath).fileName()),
         [graphPath, request = PdfPageRequest{state.graphPage, dpi}](const std::atomic_bool &stop) {
             return readGraphPicture(graphPath, request, &stop);
         });
     if (picture.status != GraphPictureStatus::Loaded) {
         if (const QString refusal = graphRefusal(picture, graphPath); !refusal.isEmpty())
-            warn(form, &form.widget(), refusal);
+            warn(mainWindow, &mainWindow.widget(), refusal);
         return false;
     }
-    form.controls().canvas->setPicture(picture.image);
+    mainWindow.controls().canvas->setPicture(picture.image);
     state.graphDpi = picture.pdfDpi;
-    placeCalibrationControls(form.controls(), kGraphX0LabelOffset, kGraphX1LabelOffset);
+    placeCalibrationControls(mainWindow.controls(), kGraphX0LabelOffset, kGraphX1LabelOffset);
     return true;
 }
 
-bool pictureAwaitsConfirmation(const MainWindow &form)
+bool pictureAwaitsConfirmation(const MainWindow &mainWindow)
 {
-    const GraphSelection *selection = form.links().graphSelection;
+    const GraphSelection *selection = mainWindow.links().graphSelection;
     return selection && selection->awaitsConfirmation();
 }
 
@@ -409,12 +413,13 @@ namespace {
 
 // Where a new chooser starts: the folder last shown in a chooser of this run, else the folder
 // of the picture shown, else the user's home folder; the first of them that can be read.
-QString chooserStartFolder(const MainWindow &form, const QString &lastShown)
+QString chooserStartFolder(const MainWindow &mainWindow, const QString &lastShown)
 {
-    const QString graphPath = pathFromBytes(QByteArray::fromStdString(form.state().graphPath));
+    const QString graphPath =
+        pathFromBytes(QByteArray::fromStdString(mainWindow.state().graphPath));
     const QString pictureFolder =
         graphPath.isEmpty() ? QString() : QFileInfo(graphPath).absolutePath();
-    for (const QString &folder : {lastShown, pictureFolder, form.platform().homeFolder()})
+    for (const QString &folder : {lastShown, pictureFolder, mainWindow.platform().homeFolder()})
         if (!folder.isEmpty() && QFileInfo(folder).isDir() && QFileInfo(folder).isReadable())
             return folder;
     return {};
@@ -422,34 +427,37 @@ QString chooserStartFolder(const MainWindow &form, const QString &lastShown)
 
 } // namespace
 
-void connectGraphChooser(MainWindow &form)
+void connectGraphChooser(MainWindow &mainWindow)
 {
-    GraphSelection *const selection = new GraphSelection(form);
-    form.links().graphSelection = selection;
+    GraphSelection *const selection = new GraphSelection(mainWindow);
+    mainWindow.links().graphSelection = selection;
     auto lastShown = std::make_shared<QString>();
-    form.windows().registerFactory(SecondaryWindow::GraphChooserWindow, [&form, selection,
-                                                                         lastShown] {
-        auto chooser = std::make_unique<GraphChooserWindow>(form.platform(),
-                                                            chooserStartFolder(form, *lastShown));
-        GraphChooserWindow *const raw = chooser.get();
-        *lastShown = raw->folderPath();
-        QObject::connect(raw, &GraphChooserWindow::folderShown, &form.widget(),
-                         [lastShown](const QString &folder) { *lastShown = folder; });
-        QObject::connect(raw, &GraphChooserWindow::fileClicked, &form.widget(),
-                         [&form, selection, raw](const QString &path) {
-                             showClickedPicture(form, *selection, raw, path);
-                         });
-        QObject::connect(raw, &GraphChooserWindow::confirmRequested, &form.widget(),
-                         [&form, selection, raw] { confirmGraph(form, *selection, raw); });
-        QObject::connect(raw, &GraphChooserWindow::cancelled, &form.widget(),
-                         [&form, selection, raw] { abandonChoice(form, *selection, raw); });
-        QObject::connect(raw, &GraphChooserWindow::mainWindowRequested, &form.widget(),
-                         [&form] { form.bringToFront(); });
-        return std::unique_ptr<QWidget>(std::move(chooser));
-    });
+    mainWindow.windows().registerFactory(
+        SecondaryWindow::GraphChooserWindow, [&mainWindow, selection, lastShown] {
+            auto chooser = std::make_unique<GraphChooserWindow>(
+                mainWindow.platform(), chooserStartFolder(mainWindow, *lastShown));
+            GraphChooserWindow *const raw = chooser.get();
+            *lastShown = raw->folderPath();
+            QObject::connect(raw, &GraphChooserWindow::folderShown, &mainWindow.widget(),
+                             [lastShown](const QString &folder) { *lastShown = folder; });
+            QObject::connect(raw, &GraphChooserWindow::fileClicked, &mainWindow.widget(),
+                             [&mainWindow, selection, raw](const QString &path) {
+                                 showClickedPicture(mainWindow, *selection, raw, path);
+                             });
+            QObject::connect(
+                raw, &GraphChooserWindow::confirmRequested, &mainWindow.widget(),
+                [&mainWindow, selection, raw] { confirmGraph(mainWindow, *selection, raw); });
+            QObject::connect(
+                raw, &GraphChooserWindow::cancelled, &mainWindow.widget(),
+                [&mainWindow, selection, raw] { abandonChoice(mainWindow, *selection, raw); });
+            QObject::connect(raw, &GraphChooserWindow::mainWindowRequested, &mainWindow.widget(),
+                             [&mainWindow] { mainWindow.bringToFront(); });
+            return std::unique_ptr<QWidget>(std::move(chooser));
+        });
     // The chooser only: the graph, its calibration and its line change on "Tamam".
-    QObject::connect(form.controls().changeGraphButton, &QPushButton::clicked, &form.widget(),
-                     [&form] { form.windows().show(SecondaryWindow::GraphChooserWindow); });
+    QObject::connect(
+        mainWindow.controls().changeGraphButton, &QPushButton::clicked, &mainWindow.widget(),
+        [&mainWindow] { mainWindow.windows().show(SecondaryWindow::GraphChooserWindow); });
 }
 
 } // namespace tarlen

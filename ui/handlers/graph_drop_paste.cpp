@@ -44,8 +44,9 @@ std::optional<QString> droppedFile(const QMimeData *data)
 // Opens a picture file dropped on the main window.
 class DropOnMainWindow : public QObject {
 public:
-    explicit DropOnMainWindow(MainWindow &form)
-        : QObject(&form.widget()), form_(form), workingFolder_(QDir::currentPath())
+    explicit DropOnMainWindow(MainWindow &mainWindow)
+        : QObject(&mainWindow.widget()), mainWindow_(mainWindow),
+          workingFolder_(QDir::currentPath())
     {
     }
 
@@ -56,7 +57,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched != &form_.widget())
+        if (watched != &mainWindow_.widget())
             return false;
         const QEvent::Type type = event->type();
         if (type == QEvent::DragEnter || type == QEvent::DragMove) {
@@ -69,7 +70,7 @@ protected:
             auto *drop = static_cast<QDropEvent *>(event);
             if (const std::optional<QString> file = droppedFile(drop->mimeData())) {
                 drop->acceptProposedAction();
-                openGraphPicture(form_, *file);
+                openGraphPicture(mainWindow_, *file);
             }
             return true;
         }
@@ -77,19 +78,19 @@ protected:
     }
 
 private:
-    MainWindow &form_;
+    MainWindow &mainWindow_;
     QString workingFolder_;
 };
 
 namespace {
 
 // The folder a pasted picture is saved in, named as the user knows it.
-QString meantWorkingFolder(MainWindow &form)
+QString meantWorkingFolder(MainWindow &mainWindow)
 {
     const QString current = QDir::currentPath();
     if (!current.isEmpty())
         return current;
-    const DropOnMainWindow *drop = form.links().graphDrop;
+    const DropOnMainWindow *drop = mainWindow.links().graphDrop;
     return drop ? drop->workingFolder() : current;
 }
 
@@ -138,7 +139,7 @@ SavedPicture savePastedPicture(const QImage &picture, const QDateTime &now)
     return {name, {}};
 }
 
-void pasteGraphPicture(MainWindow &form)
+void pasteGraphPicture(MainWindow &mainWindow)
 {
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     // Text on the clipboard is for the text boxes; without a picture there is nothing to do.
@@ -149,26 +150,26 @@ void pasteGraphPicture(MainWindow &form)
         return;
     const SavedPicture saved = savePastedPicture(picture, QDateTime::currentDateTime());
     if (!saved.name) {
-        form.platform().showMessage(
-            &form.widget(), QStringLiteral("Dikkat!"),
+        mainWindow.platform().showMessage(
+            &mainWindow.widget(), QStringLiteral("Dikkat!"),
             QStringLiteral("Panodaki resim \"%1\" klasörüne kaydedilemedi: %2")
-                .arg(QDir::toNativeSeparators(meantWorkingFolder(form)), saved.failure),
+                .arg(QDir::toNativeSeparators(meantWorkingFolder(mainWindow)), saved.failure),
             MessageIcon::Exclamation);
         return;
     }
-    openGraphPicture(form, *saved.name);
+    openGraphPicture(mainWindow, *saved.name);
 }
 
-void connectGraphDropAndPaste(MainWindow &form)
+void connectGraphDropAndPaste(MainWindow &mainWindow)
 {
-    form.widget().setAcceptDrops(true);
-    auto *drop = new DropOnMainWindow(form);
-    form.links().graphDrop = drop;
-    form.widget().installEventFilter(drop);
-    auto *paste = new QShortcut(QKeySequence::Paste, &form.widget());
+    mainWindow.widget().setAcceptDrops(true);
+    auto *drop = new DropOnMainWindow(mainWindow);
+    mainWindow.links().graphDrop = drop;
+    mainWindow.widget().installEventFilter(drop);
+    auto *paste = new QShortcut(QKeySequence::Paste, &mainWindow.widget());
     paste->setObjectName(QStringLiteral("pasteGraphShortcut"));
-    QObject::connect(paste, &QShortcut::activated, &form.widget(),
-                     [&form] { pasteGraphPicture(form); });
+    QObject::connect(paste, &QShortcut::activated, &mainWindow.widget(),
+                     [&mainWindow] { pasteGraphPicture(mainWindow); });
 }
 
 } // namespace tarlen

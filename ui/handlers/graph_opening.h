@@ -27,11 +27,12 @@ class MainWindow;
 // with "Tamam": a blank calibration panel at line 0, the picture on the canvas, its names and
 // the controls placed around it. A file that does not load is reported, naming it and saying
 // why, and changes nothing. The path may be relative to the working folder.
-bool openGraphPicture(MainWindow &form, const QString &path, const GraphOpening &opening = {});
+bool openGraphPicture(MainWindow &mainWindow, const QString &path,
+                      const GraphOpening &opening = {});
 
 // Draws the PDF page shown again at another resolution, so that positions taken at that
 // resolution mean what they meant; false, told to the user, when it cannot be drawn.
-bool redrawGraphPage(MainWindow &form, int dpi);
+bool redrawGraphPage(MainWindow &mainWindow, int dpi);
 
 // Saves a pasted picture as a PNG in the working folder under a new name that says what it is
 // and when it came, such as pano-2026-12-11-143005.png, never over a file.
@@ -43,6 +44,6 @@ SavedPicture savePastedPicture(const QImage &picture, const QDateTime &now);
 
 // Ctrl+V on the main window: a picture on the clipboard with no text is saved and opened as
 // openGraphPicture opens a file; anything else does nothing.
-void pasteGraphPicture(MainWindow &form);
+void pasteGraphPicture(MainWindow &mainWindow);
 
 } // namespace tarlen

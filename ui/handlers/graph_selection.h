@@ -16,7 +16,7 @@ class GraphSelection : public QObject {
     Q_OBJECT
 
 public:
-    explicit GraphSelection(MainWindow &form);
+    explicit GraphSelection(MainWindow &mainWindow);
 
     // A clicked picture waits for "Tamam"; the confirmed one is what the canvas showed before.
     bool awaitsConfirmation() const { return awaiting_; }
@@ -26,7 +26,7 @@ public:
     void keepConfirmed(const QImage &picture, const DigitizerState &state);
     void confirm();
     // Puts the confirmed picture back on the canvas, with its graphPath.
-    void restore(MainWindow &form);
+    void restore(MainWindow &mainWindow);
 
 private:
     bool awaiting_ = false;
@@ -38,6 +38,6 @@ private:
 
 // Whether a picture clicked in the chooser is on the canvas, waiting for "Tamam". The names of
 // the run then still belong to the confirmed graph, so no point may be recorded on it.
-bool pictureAwaitsConfirmation(const MainWindow &form);
+bool pictureAwaitsConfirmation(const MainWindow &mainWindow);
 
 } // namespace tarlen

@@ -22,54 +22,54 @@ namespace tarlen {
 namespace {
 
 // "İlk / &Başka Çizgi": locks the calibration, takes the typed values and starts the next line.
-void startNextLine(MainWindow &form)
+void startNextLine(MainWindow &mainWindow)
 {
-    DigitizerState &state = form.state();
-    const MainWindowControls &c = form.controls();
+    DigitizerState &state = mainWindow.state();
+    const MainWindowControls &c = mainWindow.controls();
 
     // A 16-bit line number cannot go on; nothing changes, so no step runs with a wrong number.
     if (state.lineNumber == std::numeric_limits<std::int16_t>::max()) {
-        form.platform().showMessage(&form.widget(), QStringLiteral("Dikkat!"),
-                                    QStringLiteral("En fazla 32767 çizgi başlatılabilir."),
-                                    MessageIcon::Exclamation);
+        mainWindow.platform().showMessage(&mainWindow.widget(), QStringLiteral("Dikkat!"),
+                                          QStringLiteral("En fazla 32767 çizgi başlatılabilir."),
+                                          MessageIcon::Exclamation);
         return;
     }
     // A line is started only on a calibration that gives its points values.
-    if (!calibrationGivesValues(form, &form.widget(),
+    if (!calibrationGivesValues(mainWindow, &mainWindow.widget(),
                                 QStringLiteral("Çizgi başlatılmadı: ölçeklendirme noktalara değer "
                                                "vermiyor.")))
         return;
 
     // Every point of the line uses the same references; the panel's contents stay as they are.
-    form.calibration().setLocked(true);
+    mainWindow.calibration().setLocked(true);
     ++state.lineNumber;
     c.lineNumberLabel->setText(QString::number(state.lineNumber));
     state.pointsFileName = makePointsFileName(state.graphBaseName, state.lineNumber);
     if (const auto colour = ValuesWindow::lineColor(state.lineNumber))
-        setValuesListColor(form, *colour);
+        setValuesListColor(mainWindow, *colour);
     c.pointsFileLabel->setText(shownText(state.pointsFileName));
-    form.links().recorder->startLine();
+    mainWindow.links().recorder->startLine();
 }
 
 // "Son &Noktayı Sil": the current line's file is written again without the last record this
 // window took on it. The points-file label and the markers stay; the values list strikes the
 // record's line out.
-void deleteLastPoint(MainWindow &form)
+void deleteLastPoint(MainWindow &mainWindow)
 {
     const DeleteLastOutcome outcome =
-        form.links().recorder->deleteLast(form.state().pointsFileName);
+        mainWindow.links().recorder->deleteLast(mainWindow.state().pointsFileName);
     switch (outcome.result) {
     case DeleteLastResult::Deleted:
         return;
     case DeleteLastResult::NoRecord:
-        form.platform().showMessage(&form.widget(), QStringLiteral("Dikkat!"),
-                                    QStringLiteral("Henüz değer girilmedi."),
-                                    MessageIcon::Exclamation);
+        mainWindow.platform().showMessage(&mainWindow.widget(), QStringLiteral("Dikkat!"),
+                                          QStringLiteral("Henüz değer girilmedi."),
+                                          MessageIcon::Exclamation);
         return;
     case DeleteLastResult::NotShownLast:
     case DeleteLastResult::Failed:
-        form.platform().showMessage(
-            &form.widget(), QStringLiteral("Dikkat!"),
+        mainWindow.platform().showMessage(
+            &mainWindow.widget(), QStringLiteral("Dikkat!"),
             QStringLiteral("Son nokta silinemedi.\n%1").arg(shownText(outcome.status.reason())),
             MessageIcon::Exclamation);
         return;
@@ -78,17 +78,18 @@ void deleteLastPoint(MainWindow &form)
 
 } // namespace
 
-void connectLineCommands(MainWindow &form)
+void connectLineCommands(MainWindow &mainWindow)
 {
-    const MainWindowControls &c = form.controls();
-    QObject::connect(c.nextLineButton, &QPushButton::clicked, &form.widget(),
-                     [&form] { startNextLine(form); });
-    QObject::connect(c.deleteLastPointButton, &QPushButton::clicked, &form.widget(),
-                     [&form] { deleteLastPoint(form); });
-    QObject::connect(c.clearMarkersButton, &QPushButton::clicked, &form.widget(), [&form] {
-        form.controls().canvas->clearDrawing();
-        form.links().recorder->markersCleared();
-    });
+    const MainWindowControls &c = mainWindow.controls();
+    QObject::connect(c.nextLineButton, &QPushButton::clicked, &mainWindow.widget(),
+                     [&mainWindow] { startNextLine(mainWindow); });
+    QObject::connect(c.deleteLastPointButton, &QPushButton::clicked, &mainWindow.widget(),
+                     [&mainWindow] { deleteLastPoint(mainWindow); });
+    QObject::connect(c.clearMarkersButton, &QPushButton::clicked, &mainWindow.widget(),
+                     [&mainWindow] {
+                         mainWindow.controls().canvas->clearDrawing();
+                         mainWindow.links().recorder->markersCleared();
+                     });
 }
 
 } // namespace tarlen

@@ -84,7 +84,10 @@ void setPointer(GraphCanvas &canvas, CanvasPointer shape)
 // Shows the position and the real values under the pointer and moves the crosshair.
 class LiveReadout : public QObject {
 public:
-    explicit LiveReadout(MainWindow &form) : QObject(&form.widget()), form_(form) {}
+    explicit LiveReadout(MainWindow &mainWindow)
+        : QObject(&mainWindow.widget()), mainWindow_(mainWindow)
+    {
+    }
 
     // The readouts show the position in twips.
     void mouseMoved(Qt::MouseButtons, Qt::KeyboardModifiers, QPointF at)
@@ -97,14 +100,14 @@ private:
     void readOut(float x, float y);
     void placeArms(GraphCanvas &canvas, float x, float y);
 
-    MainWindow &form_;
+    MainWindow &mainWindow_;
 };
 
 void LiveReadout::readOut(float x, float y)
 {
-    DigitizerState &state = form_.state();
-    const MainWindowControls &c = form_.controls();
-    const char separator = form_.platform().decimalSeparator();
+    DigitizerState &state = mainWindow_.state();
+    const MainWindowControls &c = mainWindow_.controls();
+    const char separator = mainWindow_.platform().decimalSeparator();
 
     runStep([&] { showText(*c.pointsFileLabel, shownText(state.pointsFileName)); });
     runStep([&] {
@@ -114,7 +117,7 @@ void LiveReadout::readOut(float x, float y)
 
     runStep([&] {
         readPatternOptions(c, state);
-        const PointReadout readout = readOutPoint(form_, x, y);
+        const PointReadout readout = readOutPoint(mainWindow_, x, y);
         showText(*c.realXBox, latin1(readout.xText));
         showText(*c.realYBox, latin1(readout.yText));
     });
@@ -165,11 +168,11 @@ void LiveReadout::placeArms(GraphCanvas &canvas, float x, float y)
 
 } // namespace
 
-void connectLiveReadout(MainWindow &form)
+void connectLiveReadout(MainWindow &mainWindow)
 {
-    auto *readout = new LiveReadout(form);
+    auto *readout = new LiveReadout(mainWindow);
     // The readout and the crosshair change at every move; the screen shows them once a frame.
-    const MainWindowControls &c = form.controls();
+    const MainWindowControls &c = mainWindow.controls();
     GraphCanvas &canvas = *c.canvas;
     // The readout paints its own background: a new text repaints the label or box alone, not
     // the window beneath it and the neighbours that touch it. The boxes' rounded corners show
@@ -180,7 +183,7 @@ void connectLiveReadout(MainWindow &form)
         box->setBackgroundRole(QPalette::Window);
         box->setAutoFillBackground(true);
     }
-    auto *pacer = new FramePacer(form.widget());
+    auto *pacer = new FramePacer(mainWindow.widget());
     pacer->paintPressesAtOnce(canvas);
     canvas.holdArmMoves(true);
     QObject::connect(pacer, &FramePacer::aboutToPaint, &canvas, &GraphCanvas::showArmMoves);

@@ -104,7 +104,10 @@ std::optional<Swatch> swatchAt(float x, float y)
 // The symbol, thickness, colour and size pickers of the marker style.
 class MarkerStylePickers : public QObject {
 public:
-    explicit MarkerStylePickers(MainWindow &form) : QObject(&form.widget()), form_(form) {}
+    explicit MarkerStylePickers(MainWindow &mainWindow)
+        : QObject(&mainWindow.widget()), mainWindow_(mainWindow)
+    {
+    }
 
     void symbolPressed(Qt::MouseButton, Qt::KeyboardModifiers, float x, float y);
     void thicknessPressed(Qt::MouseButton, Qt::KeyboardModifiers, float x, float y);
@@ -115,13 +118,13 @@ private:
     // Copies a picture of the store, loading the store window hidden if it is not yet.
     void showStorePicture(PictureBox &box, StorePicture picture);
 
-    MainWindow &form_;
+    MainWindow &mainWindow_;
 };
 
 void MarkerStylePickers::showStorePicture(PictureBox &box, StorePicture picture)
 {
-    if (const PointerSelectionWindow *store =
-            form_.windows().window<PointerSelectionWindow>(SecondaryWindow::PointerSelectionWindow))
+    if (const PointerSelectionWindow *store = mainWindow_.windows().window<PointerSelectionWindow>(
+            SecondaryWindow::PointerSelectionWindow))
         box.setPicture(store->picture(picture));
 }
 
@@ -132,8 +135,8 @@ void MarkerStylePickers::symbolPressed(Qt::MouseButton, Qt::KeyboardModifiers, f
     const std::optional<SymbolRow> row = rowAt(kSymbolRows, y);
     if (!row)
         return;
-    form_.state().symbolKind = row->kind;
-    showStorePicture(*form_.controls().currentSymbolBox, row->picture);
+    mainWindow_.state().symbolKind = row->kind;
+    showStorePicture(*mainWindow_.controls().currentSymbolBox, row->picture);
 }
 
 // The pen width is set before the picture, and holds for the next marker at once.
@@ -144,34 +147,34 @@ void MarkerStylePickers::thicknessPressed(Qt::MouseButton, Qt::KeyboardModifiers
     const std::optional<ThicknessRow> row = rowAt(kThicknessRows, y);
     if (!row)
         return;
-    form_.controls().canvas->setPenWidth(row->penWidth);
-    showStorePicture(*form_.controls().lineThicknessBox, row->picture);
+    mainWindow_.controls().canvas->setPenWidth(row->penWidth);
+    showStorePicture(*mainWindow_.controls().lineThicknessBox, row->picture);
 }
 
 void MarkerStylePickers::palettePressed(Qt::MouseButton, Qt::KeyboardModifiers, float x, float y)
 {
-    PictureBox &palette = *form_.controls().colourPalette;
+    PictureBox &palette = *mainWindow_.controls().colourPalette;
     showStorePicture(palette, kBluePalette);
-    form_.state().markerColor = kBlue;
+    mainWindow_.state().markerColor = kBlue;
     const std::optional<Swatch> swatch = swatchAt(x, y);
     if (!swatch)
         return;
-    form_.state().markerColor = swatch->colour;
+    mainWindow_.state().markerColor = swatch->colour;
     showStorePicture(palette, swatch->picture);
 }
 
 void MarkerStylePickers::sizeChanged(int value)
 {
-    form_.state().symbolSize = static_cast<std::int16_t>(value);
-    form_.controls().markerSizeLabel->setText(QString::number(value));
+    mainWindow_.state().symbolSize = static_cast<std::int16_t>(value);
+    mainWindow_.controls().markerSizeLabel->setText(QString::number(value));
 }
 
 } // namespace
 
-void connectMarkerStylePickers(MainWindow &form)
+void connectMarkerStylePickers(MainWindow &mainWindow)
 {
-    auto *pickers = new MarkerStylePickers(form);
-    const MainWindowControls &c = form.controls();
+    auto *pickers = new MarkerStylePickers(mainWindow);
+    const MainWindowControls &c = mainWindow.controls();
     QObject::connect(c.symbolStrip, &PictureBox::mousePressed, pickers,
                      &MarkerStylePickers::symbolPressed);
     QObject::connect(c.lineThicknessBox, &PictureBox::mousePressed, pickers,

@@ -66,11 +66,14 @@ QString patternText(NumberFormatIndex index)
 // Keeps, per axis, the calibration its pattern was last judged against or chosen for.
 class PatternSwitch : public QObject {
 public:
-    explicit PatternSwitch(MainWindow &form) : QObject(&form.widget()), form_(form) {}
+    explicit PatternSwitch(MainWindow &mainWindow)
+        : QObject(&mainWindow.widget()), mainWindow_(mainWindow)
+    {
+    }
 
     AxisCalibration calibrationOf(const AxisControls &axis) const
     {
-        const Calibration &calibration = currentCalibration(form_);
+        const Calibration &calibration = currentCalibration(mainWindow_);
         const TypedValues &typed = calibration.typed();
         const CalibrationSetting &s = calibration.setting();
         return axis.isX ? AxisCalibration{typed.x0, typed.x1, s.xAxisMode}
@@ -79,8 +82,8 @@ public:
 
     void judge()
     {
-        const MainWindowControls &c = form_.controls();
-        DigitizerState &state = form_.state();
+        const MainWindowControls &c = mainWindow_.controls();
+        DigitizerState &state = mainWindow_.state();
         bool switched = false;
         for (std::size_t i = 0; i < std::size(kAxes); ++i) {
             const AxisControls &axis = kAxes[i];
@@ -122,7 +125,7 @@ public:
     }
 
 private:
-    MainWindow &form_;
+    MainWindow &mainWindow_;
     std::array<std::optional<AxisCalibration>, std::size(kAxes)> judged_;
     std::array<bool, std::size(kAxes)> picked_{};
     // The pattern each axis had when the program selected "0.000E+00" for it, until the user
@@ -145,21 +148,21 @@ private:
             note =
                 QStringLiteral("%1 ekseni: %2 yetmez, biçim 0.000E+00 oldu")
                     .arg(x ? QStringLiteral("x") : QStringLiteral("y"), patternText(x ? *x : *y));
-        form_.controls().patternNoteLabel->setText(note);
+        mainWindow_.controls().patternNoteLabel->setText(note);
     }
 };
 
-void keepDigitsOfCalibration(MainWindow &form)
+void keepDigitsOfCalibration(MainWindow &mainWindow)
 {
-    if (PatternSwitch *keeper = form.links().patternSwitch)
+    if (PatternSwitch *keeper = mainWindow.links().patternSwitch)
         keeper->judge();
 }
 
-void connectPatternSwitch(MainWindow &form)
+void connectPatternSwitch(MainWindow &mainWindow)
 {
-    auto *keeper = new PatternSwitch(form);
-    form.links().patternSwitch = keeper;
-    const MainWindowControls &c = form.controls();
+    auto *keeper = new PatternSwitch(mainWindow);
+    mainWindow.links().patternSwitch = keeper;
+    const MainWindowControls &c = mainWindow.controls();
     const auto judge = [keeper] { keeper->judge(); };
     for (QLineEdit *box : {c.x0ValueBox, c.x1ValueBox, c.y0ValueBox, c.y1ValueBox})
         QObject::connect(box, &QLineEdit::editingFinished, keeper, judge);

@@ -9,10 +9,10 @@ class MainWindow;
 // that axis and says so on the status line. Each calibration of an axis is judged once: a
 // pattern the user chooses afterwards stands (its records still keep their digits, see
 // formatKeepingDigits).
-void keepDigitsOfCalibration(MainWindow &form);
+void keepDigitsOfCalibration(MainWindow &mainWindow);
 
 // Judges the calibration where it changes: a value box left, a log box clicked, an assign
 // button, a line started and a press that records. Called by the number-format handlers.
-void connectPatternSwitch(MainWindow &form);
+void connectPatternSwitch(MainWindow &mainWindow);
 
 } // namespace tarlen

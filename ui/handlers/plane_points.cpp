@@ -89,10 +89,10 @@ QString planeRefusalText(const PlaneCalibrationOutcome &outcome, std::size_t cou
 
 namespace {
 
-void addPlanePoint(MainWindow &form)
+void addPlanePoint(MainWindow &mainWindow)
 {
-    const MainWindowControls &c = form.controls();
-    const DigitizerState &state = form.state();
+    const MainWindowControls &c = mainWindow.controls();
+    const DigitizerState &state = mainWindow.state();
     const QString x = c.planeXBox->text().trimmed();
     const QString y = c.planeYBox->text().trimmed();
     if (x.isEmpty() || y.isEmpty()) {
@@ -104,22 +104,23 @@ void addPlanePoint(MainWindow &form)
     c.planeXBox->clear();
     c.planeYBox->clear();
     c.canvas->setPendingMark(std::nullopt);
-    form.calibration().change([&point](CalibrationSetting &s) { s.planePoints.push_back(point); });
+    mainWindow.calibration().change(
+        [&point](CalibrationSetting &s) { s.planePoints.push_back(point); });
 }
 
 // A press while plane points are being marked waits for its values: the canvas shows where.
-void markPendingPress(MainWindow &form, QPointF at)
+void markPendingPress(MainWindow &mainWindow, QPointF at)
 {
-    const MainWindowControls &c = form.controls();
-    const CalibrationSetting &setting = currentCalibration(form).setting();
+    const MainWindowControls &c = mainWindow.controls();
+    const CalibrationSetting &setting = currentCalibration(mainWindow).setting();
     if (setting.perspective && !setting.locked && c.canvas->pressMode() == PressMode::Record)
         c.canvas->setPendingMark(at);
 }
 
-void removePlanePoint(MainWindow &form)
+void removePlanePoint(MainWindow &mainWindow)
 {
-    const int selected = form.controls().planePointsList->currentRow();
-    form.calibration().change([selected](CalibrationSetting &s) {
+    const int selected = mainWindow.controls().planePointsList->currentRow();
+    mainWindow.calibration().change([selected](CalibrationSetting &s) {
         std::vector<PlanePoint> &points = s.planePoints;
         if (points.empty())
             return;
@@ -132,10 +133,10 @@ void removePlanePoint(MainWindow &form)
 
 } // namespace
 
-void showPlanePoints(MainWindow &form)
+void showPlanePoints(MainWindow &mainWindow)
 {
-    const MainWindowControls &c = form.controls();
-    const Calibration &calibration = currentCalibration(form);
+    const MainWindowControls &c = mainWindow.controls();
+    const Calibration &calibration = currentCalibration(mainWindow);
     const std::vector<PlanePoint> &points = calibration.setting().planePoints;
     const char separator = calibration.setting().decimalSeparator;
     const bool perspective = calibration.setting().perspective;
@@ -143,7 +144,7 @@ void showPlanePoints(MainWindow &form)
     if (opening) {
         // At the main window's right edge, level with the canvas's top, or under the box
         // where it would cover it.
-        QWidget &window = form.widget();
+        QWidget &window = mainWindow.widget();
         QRect at(QPoint(window.width() - c.planePointsFrame->width() - kToolWindowMargin,
                         c.canvas->y() + kToolWindowMargin),
                  c.planePointsFrame->size());
@@ -182,10 +183,10 @@ void showPlanePoints(MainWindow &form)
     c.planeFitLabel->setPalette(palette);
 }
 
-void connectPlanePoints(MainWindow &form)
+void connectPlanePoints(MainWindow &mainWindow)
 {
-    const MainWindowControls &c = form.controls();
-    QWidget *window = &form.widget();
+    const MainWindowControls &c = mainWindow.controls();
+    QWidget *window = &mainWindow.widget();
     c.planeFitLabel->setWordWrap(true);
     // The points have a small tool window of their own: a picture that fills the screen leaves
     // them no room in the main window. Enter adds the point, Esc hides the window.
@@ -194,16 +195,16 @@ void connectPlanePoints(MainWindow &form)
     frame->setWindowTitle(frame->title());
     giveWindowKeys(*frame, c.addPlanePointButton, nullptr);
     QObject::connect(c.addPlanePointButton, &QPushButton::clicked, window,
-                     [&form] { addPlanePoint(form); });
+                     [&mainWindow] { addPlanePoint(mainWindow); });
     QObject::connect(c.removePlanePointButton, &QPushButton::clicked, window,
-                     [&form] { removePlanePoint(form); });
+                     [&mainWindow] { removePlanePoint(mainWindow); });
     QObject::connect(c.canvas, &GraphCanvas::mousePressed, window,
-                     [&form](Qt::MouseButton, Qt::KeyboardModifiers, QPointF at) {
-                         markPendingPress(form, at);
+                     [&mainWindow](Qt::MouseButton, Qt::KeyboardModifiers, QPointF at) {
+                         markPendingPress(mainWindow, at);
                      });
     // The points, their fit and the frame follow the calibration (a log box refits the plane).
-    QObject::connect(&form.calibration(), &CalibrationSession::changed, window,
-                     [&form] { showPlanePoints(form); });
+    QObject::connect(&mainWindow.calibration(), &CalibrationSession::changed, window,
+                     [&mainWindow] { showPlanePoints(mainWindow); });
 }
 
 } // namespace tarlen

@@ -14,6 +14,6 @@ QString planeRefusalText(const PlaneCalibrationOutcome &outcome, std::size_t cou
 
 // Shows the plane points of the state in their list, each with its residual, and the fit or
 // why there is none; shows their frame while "Perspektif" is ticked.
-void showPlanePoints(MainWindow &form);
+void showPlanePoints(MainWindow &mainWindow);
 
 } // namespace tarlen

@@ -25,10 +25,10 @@ namespace {
 
 // A press on the canvas: the pending click, the real values and, on a started line, the marker,
 // the record and the values-list line, all through the point recorder.
-void pressOnCanvas(MainWindow &form, float x, float y)
+void pressOnCanvas(MainWindow &mainWindow, float x, float y)
 {
-    DigitizerState &state = form.state();
-    const MainWindowControls &c = form.controls();
+    DigitizerState &state = mainWindow.state();
+    const MainWindowControls &c = mainWindow.controls();
 
     state.pendingX0 = x;
     state.pendingX1 = x;
@@ -37,14 +37,14 @@ void pressOnCanvas(MainWindow &form, float x, float y)
 
     // A calibration not judged yet (set without leaving its boxes) is judged before it records.
     if (state.lineNumber > 0)
-        keepDigitsOfCalibration(form);
+        keepDigitsOfCalibration(mainWindow);
     readPatternOptions(c, state);
 
     // While a clicked picture waits for "Tamam", the file names are still the confirmed
     // graph's: a point taken on the other picture must not go into them.
-    const bool unconfirmed = state.lineNumber > 0 && pictureAwaitsConfirmation(form);
+    const bool unconfirmed = state.lineNumber > 0 && pictureAwaitsConfirmation(mainWindow);
 
-    const PointReadout readout = readOutPoint(form, x, y);
+    const PointReadout readout = readOutPoint(mainWindow, x, y);
     const std::string &xText = readout.xText;
     const std::string &yText = readout.yText;
 
@@ -57,8 +57,8 @@ void pressOnCanvas(MainWindow &form, float x, float y)
     if (state.lineNumber <= 0)
         return;
     if (unconfirmed) {
-        form.platform().showMessage(
-            &form.widget(), QStringLiteral("Dikkat!"),
+        mainWindow.platform().showMessage(
+            &mainWindow.widget(), QStringLiteral("Dikkat!"),
             QStringLiteral("Nokta kaydedilmedi: gösterilen resim henüz \"Tamam\" ile "
                            "seçilmedi, dosya adları önceki grafiğe ait (%1). Önce \"Tamam\" ya "
                            "da \"Vazgeç\" düğmesine basınız.")
@@ -69,17 +69,17 @@ void pressOnCanvas(MainWindow &form, float x, float y)
     // A record is a pair of real values: without a calibration that gives them, none is made.
     const QString refused = QStringLiteral("Nokta kaydedilmedi: ölçeklendirme noktalara değer "
                                            "vermiyor.");
-    if (!calibrationGivesValues(form, &form.widget(), refused) ||
-        !pointHasValues(form, &form.widget(), refused, readout))
+    if (!calibrationGivesValues(mainWindow, &mainWindow.widget(), refused) ||
+        !pointHasValues(mainWindow, &mainWindow.widget(), refused, readout))
         return;
 
     const IoStatus written =
-        form.links().recorder->record(state.lineNumber, {{x, y}}, {{xText, yText}},
-                                      markerStyleOfLine(state), PointsTaken::Pressed);
+        mainWindow.links().recorder->record(state.lineNumber, {{x, y}}, {{xText, yText}},
+                                            markerStyleOfLine(state), PointsTaken::Pressed);
     if (!written) {
         // The point is listed struck out, and the user learns at once that the file lacks it.
-        form.platform().showMessage(
-            &form.widget(), QStringLiteral("Dikkat!"),
+        mainWindow.platform().showMessage(
+            &mainWindow.widget(), QStringLiteral("Dikkat!"),
             QStringLiteral("Nokta dosyaya yazılamadı: %1\n%2")
                 .arg(shownText(state.pointsFileName), shownText(written.reason())),
             MessageIcon::Exclamation);
@@ -95,29 +95,31 @@ WorkMarkerStyle markerStyleOfLine(DigitizerState &state)
     return WorkMarkerStyle{state.symbolKind, state.symbolSize, state.markerColor};
 }
 
-void setValuesListColor(MainWindow &form, const QColor &colour)
+void setValuesListColor(MainWindow &mainWindow, const QColor &colour)
 {
-    if (ValuesList *values = form.links().valuesList)
+    if (ValuesList *values = mainWindow.links().valuesList)
         values->setColour(colour);
 }
 
-void connectPointCapture(MainWindow &form)
+void connectPointCapture(MainWindow &mainWindow)
 {
-    auto *recorder = new PointRecorder(*form.controls().canvas, form.state(), &form.widget());
-    auto *values = new ValuesList(form.windows(), form.widget(), *recorder);
-    form.links().recorder = recorder;
-    form.links().valuesList = values;
-    form.windows().registerFactory(SecondaryWindow::ValuesWindow,
-                                   [values] { return values->createWindow(); });
-    QObject::connect(recorder, &PointRecorder::fileNotice, &form.widget(),
-                     [&form](const std::string &notice) {
-                         form.platform().showMessage(&form.widget(), QStringLiteral("Dikkat!"),
-                                                     shownText(notice), MessageIcon::Exclamation);
+    auto *recorder =
+        new PointRecorder(*mainWindow.controls().canvas, mainWindow.state(), &mainWindow.widget());
+    auto *values = new ValuesList(mainWindow.windows(), mainWindow.widget(), *recorder);
+    mainWindow.links().recorder = recorder;
+    mainWindow.links().valuesList = values;
+    mainWindow.windows().registerFactory(SecondaryWindow::ValuesWindow,
+                                         [values] { return values->createWindow(); });
+    QObject::connect(recorder, &PointRecorder::fileNotice, &mainWindow.widget(),
+                     [&mainWindow](const std::string &notice) {
+                         mainWindow.platform().showMessage(
+                             &mainWindow.widget(), QStringLiteral("Dikkat!"), shownText(notice),
+                             MessageIcon::Exclamation);
                      });
-    QObject::connect(form.controls().canvas, &GraphCanvas::mousePressed, &form.widget(),
-                     [&form](Qt::MouseButton, Qt::KeyboardModifiers, QPointF at) {
+    QObject::connect(mainWindow.controls().canvas, &GraphCanvas::mousePressed, &mainWindow.widget(),
+                     [&mainWindow](Qt::MouseButton, Qt::KeyboardModifiers, QPointF at) {
                          const CanvasPoint twips = canvasPointAt(at);
-                         pressOnCanvas(form, twips.x, twips.y);
+                         pressOnCanvas(mainWindow, twips.x, twips.y);
                      });
 }
 

@@ -32,10 +32,11 @@ void readPatternOptions(const MainWindowControls &c, DigitizerState &state)
                          c.yScientificOption->isChecked(), state.yFormatIndex);
 }
 
-PointReadout readOutPoint(MainWindow &form, float x, float y)
+PointReadout readOutPoint(MainWindow &mainWindow, float x, float y)
 {
-    const DigitizerState &state = form.state();
-    return readOutPoint(currentCalibration(form), state.xFormatIndex, state.yFormatIndex, x, y);
+    const DigitizerState &state = mainWindow.state();
+    return readOutPoint(currentCalibration(mainWindow), state.xFormatIndex, state.yFormatIndex, x,
+                        y);
 }
 
 } // namespace tarlen

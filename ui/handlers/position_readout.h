@@ -19,6 +19,6 @@ void readPatternOptions(const MainWindowControls &controls, DigitizerState &stat
 // A position's real values and texts, with the run's calibration and the state's patterns: what
 // a press records, a move shows and curve extraction adds. Everything that turns a position
 // into values reads it here.
-PointReadout readOutPoint(MainWindow &form, float x, float y);
+PointReadout readOutPoint(MainWindow &mainWindow, float x, float y);
 
 } // namespace tarlen

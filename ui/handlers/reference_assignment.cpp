@@ -44,25 +44,25 @@ bool isXReference(ReferenceName reference)
     return true;
 }
 
-void assign(MainWindow &form, const AssignButton &row)
+void assign(MainWindow &mainWindow, const AssignButton &row)
 {
     // The calibration is the confirmed graph's: a position on a picture still waiting for
     // "Tamam" would end up in it after "Vazgeç", and "Tamam" blanks it anyway.
-    if (pictureAwaitsConfirmation(form)) {
-        form.platform().showMessage(
-            &form.widget(), QStringLiteral("Dikkat!"),
+    if (pictureAwaitsConfirmation(mainWindow)) {
+        mainWindow.platform().showMessage(
+            &mainWindow.widget(), QStringLiteral("Dikkat!"),
             QStringLiteral("Nokta atanmadı: gösterilen resim henüz \"Tamam\" ile seçilmedi. "
                            "Önce \"Tamam\" ya da \"Vazgeç\" düğmesine basınız."),
             MessageIcon::Exclamation);
         return;
     }
-    const DigitizerState &state = form.state();
+    const DigitizerState &state = mainWindow.state();
     // Every pending x field holds the press's x and every pending y field its y.
     const CanvasPoint pressed{state.pendingX0, state.pendingY0};
-    showReferencePosition(*(form.controls().*row.label),
+    showReferencePosition(*(mainWindow.controls().*row.label),
                           isXReference(row.reference) ? pressed.x : pressed.y,
-                          form.platform().decimalSeparator());
-    form.calibration().assign(row.reference, pressed);
+                          mainWindow.platform().decimalSeparator());
+    mainWindow.calibration().assign(row.reference, pressed);
 }
 
 } // namespace
@@ -84,11 +84,11 @@ void showPositionWhole(QLabel &label)
         label.move(std::max(0, parent->width() - needed), label.y());
 }
 
-void connectReferenceAssignment(MainWindow &form)
+void connectReferenceAssignment(MainWindow &mainWindow)
 {
     for (const AssignButton &row : kAssignButtons)
-        QObject::connect(form.controls().*row.button, &QPushButton::clicked, &form.widget(),
-                         [&form, &row] { assign(form, row); });
+        QObject::connect(mainWindow.controls().*row.button, &QPushButton::clicked,
+                         &mainWindow.widget(), [&mainWindow, &row] { assign(mainWindow, row); });
 }
 
 } // namespace tarlen

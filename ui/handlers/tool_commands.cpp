@@ -23,28 +23,29 @@ const QString kOlderSystemMagnifier = QStringLiteral("C:\\winnt\\system32\\magni
 // and a magnifier.
 class ToolCommands : public QObject {
 public:
-    explicit ToolCommands(MainWindow &form) : QObject(&form.widget()), form_(form)
+    explicit ToolCommands(MainWindow &mainWindow)
+        : QObject(&mainWindow.widget()), mainWindow_(mainWindow)
     {
         // The magnifier goes out of sight together with the main window, as at the exit, and
         // with Esc there: it never takes the keyboard itself.
-        form.widget().installEventFilter(this);
+        mainWindow.widget().installEventFilter(this);
     }
 
     void openGuide()
     {
         if (auto *guide =
-                form_.windows().window<UserGuideWindow>(SecondaryWindow::UserGuideWindow)) {
-            form_.windows().placeBeforeFirstShow(SecondaryWindow::UserGuideWindow);
+                mainWindow_.windows().window<UserGuideWindow>(SecondaryWindow::UserGuideWindow)) {
+            mainWindow_.windows().placeBeforeFirstShow(SecondaryWindow::UserGuideWindow);
             guide->showGuide();
         }
     }
 
-    void openAddress() { form_.windows().show(SecondaryWindow::AddressForm); }
+    void openAddress() { mainWindow_.windows().show(SecondaryWindow::AddressForm); }
 
     // The system's magnifier from its two fixed paths; where neither starts, the program's own.
     void startMagnifier()
     {
-        Platform &platform = form_.platform();
+        Platform &platform = mainWindow_.platform();
         if (platform.startProgram(kSystemMagnifier, StartWindowState::MinimizedNoFocus))
             return;
         if (platform.startProgram(kOlderSystemMagnifier, StartWindowState::NormalFocus))
@@ -55,11 +56,11 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == &form_.widget() && event->type() == QEvent::Hide && !event->spontaneous() &&
-            magnifier_)
+        if (watched == &mainWindow_.widget() && event->type() == QEvent::Hide &&
+            !event->spontaneous() && magnifier_)
             magnifier_->hide();
         // An Esc that no control of the main window took for itself.
-        if (watched == &form_.widget() && event->type() == QEvent::KeyPress && magnifier_ &&
+        if (watched == &mainWindow_.widget() && event->type() == QEvent::KeyPress && magnifier_ &&
             magnifier_->isVisible()) {
             const auto *key = static_cast<QKeyEvent *>(event);
             if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
@@ -73,36 +74,36 @@ protected:
 private:
     void showOwnMagnifier()
     {
-        GraphCanvas *canvas = form_.controls().canvas;
+        GraphCanvas *canvas = mainWindow_.controls().canvas;
         if (!magnifier_) {
             // A tool window of the main window: it stays above it and goes with it.
-            magnifier_ = new MagnifierWindow(*canvas, &form_.widget());
+            magnifier_ = new MagnifierWindow(*canvas, &mainWindow_.widget());
             magnifier_->placeBeside(QRect(canvas->mapToGlobal(QPoint(0, 0)), canvas->size()),
-                                    form_.platform().screenSize());
+                                    mainWindow_.platform().screenSize());
         }
         magnifier_->show();
         magnifier_->raise();
     }
 
-    MainWindow &form_;
+    MainWindow &mainWindow_;
     QPointer<MagnifierWindow> magnifier_;
 };
 
 } // namespace
 
-void connectToolCommands(MainWindow &form)
+void connectToolCommands(MainWindow &mainWindow)
 {
-    form.windows().registerFactory(SecondaryWindow::UserGuideWindow,
-                                   [] { return std::make_unique<UserGuideWindow>(); });
-    form.windows().registerFactory(SecondaryWindow::AddressForm, [&form] {
+    mainWindow.windows().registerFactory(SecondaryWindow::UserGuideWindow,
+                                         [] { return std::make_unique<UserGuideWindow>(); });
+    mainWindow.windows().registerFactory(SecondaryWindow::AddressForm, [&mainWindow] {
         auto address = std::make_unique<AddressForm>();
-        QObject::connect(address.get(), &AddressForm::mainWindowRequested, &form.widget(),
-                         [&form] { form.bringToFront(); });
+        QObject::connect(address.get(), &AddressForm::mainWindowRequested, &mainWindow.widget(),
+                         [&mainWindow] { mainWindow.bringToFront(); });
         return std::unique_ptr<QWidget>(std::move(address));
     });
 
-    auto *tools = new ToolCommands(form);
-    const MainWindowControls &c = form.controls();
+    auto *tools = new ToolCommands(mainWindow);
+    const MainWindowControls &c = mainWindow.controls();
     QObject::connect(c.userGuideButton, &QPushButton::clicked, tools, &ToolCommands::openGuide);
     QObject::connect(c.addressButton, &QPushButton::clicked, tools, &ToolCommands::openAddress);
     QObject::connect(c.magnifierButton, &QPushButton::clicked, tools,

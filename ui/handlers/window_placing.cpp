@@ -32,15 +32,15 @@ QRect canvasInView(const GraphCanvas &canvas, const QSize &screen)
     return onScreen(canvas).intersected(QRect(QPoint(0, 0), screen));
 }
 
-void placeWindowBesideCanvas(MainWindow &form, QWidget &window, const QList<QWidget *> &inUse)
+void placeWindowBesideCanvas(MainWindow &mainWindow, QWidget &window, const QList<QWidget *> &inUse)
 {
-    const QSize screen = form.platform().screenSize();
+    const QSize screen = mainWindow.platform().screenSize();
     const QRect frame = window.frameGeometry();
     const bool framed = frame.size() != window.size();
     const QSize size = framed ? frame.size() : window.size() + kFrameAllowance;
     std::vector<QRect> keepClear;
     for (const QWidget *other : QApplication::topLevelWidgets())
-        if (other != &window && other != &form.widget() && other->isVisible() &&
+        if (other != &window && other != &mainWindow.widget() && other->isVisible() &&
             (other->windowType() == Qt::Window || other->windowType() == Qt::Tool ||
              other->windowType() == Qt::Dialog))
             keepClear.push_back(other->frameGeometry());
@@ -48,32 +48,33 @@ void placeWindowBesideCanvas(MainWindow &form, QWidget &window, const QList<QWid
     for (const QWidget *control : inUse)
         if (control->isVisible())
             controls.push_back(onScreen(*control));
-    const QPoint at = placeBesideCanvas(canvasInView(*form.controls().canvas, screen), size,
+    const QPoint at = placeBesideCanvas(canvasInView(*mainWindow.controls().canvas, screen), size,
                                         QRect(QPoint(0, 0), screen), keepClear, controls);
     // A window's position is that of its frame.
     window.move(at);
 }
 
-void connectWindowPlacement(MainWindow &form)
+void connectWindowPlacement(MainWindow &mainWindow)
 {
-    form.windows().setPlacer([&form](SecondaryWindow id, QWidget &window) {
+    mainWindow.windows().setPlacer([&mainWindow](SecondaryWindow id, QWidget &window) {
         switch (id) {
         case SecondaryWindow::DifferentAxisWindow:
             // The calibration panel it unlocks stays in sight.
-            placeWindowBesideCanvas(form, window, form.controls().visibleCalibrationPanel());
+            placeWindowBesideCanvas(mainWindow, window,
+                                    mainWindow.controls().visibleCalibrationPanel());
             return;
         case SecondaryWindow::ValuesWindow: {
             // Points come in while it shows: a click meant for a button must not land on it.
             QList<QWidget *> buttons;
-            for (QAbstractButton *button : form.widget().findChildren<QAbstractButton *>())
+            for (QAbstractButton *button : mainWindow.widget().findChildren<QAbstractButton *>())
                 buttons.append(button);
-            placeWindowBesideCanvas(form, window, buttons);
+            placeWindowBesideCanvas(mainWindow, window, buttons);
             return;
         }
         case SecondaryWindow::GraphChooserWindow:
         case SecondaryWindow::UserGuideWindow:
         case SecondaryWindow::AddressForm:
-            placeWindowBesideCanvas(form, window);
+            placeWindowBesideCanvas(mainWindow, window);
             return;
         case SecondaryWindow::PointerSelectionWindow:
             // It opens at the marker button pressed.

@@ -17,6 +17,7 @@ QRect canvasInView(const GraphCanvas &canvas, const QSize &screen);
 // Moves a top-level window beside the canvas, whole on the screen, clear of the other tool
 // windows showing; where no place beside has room, where it covers the least of the canvas and
 // of the main window's controls in use (`inUse`, those of them that show).
-void placeWindowBesideCanvas(MainWindow &form, QWidget &window, const QList<QWidget *> &inUse = {});
+void placeWindowBesideCanvas(MainWindow &mainWindow, QWidget &window,
+                             const QList<QWidget *> &inUse = {});
 
 } // namespace tarlen

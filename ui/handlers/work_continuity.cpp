@@ -49,8 +49,9 @@ constexpr std::size_t kRestoreStep = 10000;
 
 } // namespace
 
-WorkContinuity::WorkContinuity(MainWindow &form, PointRecorder &recorder)
-    : QObject(&form.widget()), form_(form), recorder_(recorder), aside_(new AsideRun(this))
+WorkContinuity::WorkContinuity(MainWindow &mainWindow, PointRecorder &recorder)
+    : QObject(&mainWindow.widget()), mainWindow_(mainWindow), recorder_(recorder),
+      aside_(new AsideRun(this))
 {
     connect(&recorder, &PointRecorder::pointsAppended, this, &WorkContinuity::pointsAppended);
     connect(&recorder, &PointRecorder::pointsRearranged, this, &WorkContinuity::pointsRearranged);
@@ -61,7 +62,8 @@ WorkContinuity::WorkContinuity(MainWindow &form, PointRecorder &recorder)
 
 void WorkContinuity::warn(const QString &text, MessageIcon icon)
 {
-    form_.platform().showMessage(&form_.widget(), QStringLiteral("Dikkat!"), text, icon);
+    mainWindow_.platform().showMessage(&mainWindow_.widget(), QStringLiteral("Dikkat!"), text,
+                                       icon);
 }
 
 void WorkContinuity::begin()
@@ -82,7 +84,7 @@ void WorkContinuity::lineStarted()
 {
     if (!work_)
         return;
-    lineNumbered(form_.state().lineNumber);
+    lineNumbered(mainWindow_.state().lineNumber);
     begin();
 }
 
@@ -173,8 +175,8 @@ void WorkContinuity::write(std::optional<AddedPoints> added)
     heldWhilePaused_ = heldWhilePaused_ || paused_;
     if (paused_ || restoring_)
         return;
-    copyStateToWork(form_.state(), *work_);
-    copyCalibrationToWork(currentCalibration(form_).setting(), *work_);
+    copyStateToWork(mainWindow_.state(), *work_);
+    copyCalibrationToWork(currentCalibration(mainWindow_).setting(), *work_);
     // The file names the highest line it holds, even where the panel's number is below it.
     if (!work_->lines.empty())
         work_->lineNumber = std::max(work_->lineNumber, work_->lines.back().number);
@@ -236,7 +238,7 @@ void WorkContinuity::startFresh(const std::string &pictureName, const std::strin
 
 void WorkContinuity::takeUp()
 {
-    const DigitizerState &state = form_.state();
+    const DigitizerState &state = mainWindow_.state();
     work_.reset();
     paused_ = false;
     heldWhilePaused_ = false;
@@ -285,7 +287,7 @@ void WorkContinuity::takeUp()
 void WorkContinuity::workFileRead(WorkFileReading &reading, std::optional<FileState> read,
                                   std::uint64_t opening)
 {
-    const DigitizerState &state = form_.state();
+    const DigitizerState &state = mainWindow_.state();
     const QString shownPath = QString::fromStdString(path_);
     // Without the lock another window on the picture cannot be known of: once there is work of
     // the picture, files it may be writing are never moved aside from here.
@@ -348,7 +350,7 @@ void WorkContinuity::workFileRead(WorkFileReading &reading, std::optional<FileSt
 void WorkContinuity::digestTaken(WorkFile work, std::optional<FileState> read,
                                  const std::optional<std::string> &digest, bool locked)
 {
-    const DigitizerState &state = form_.state();
+    const DigitizerState &state = mainWindow_.state();
     const QString shownPath = QString::fromStdString(path_);
     if (!digest)
         return; // a picture whose bytes cannot be read again has no work to keep
@@ -373,8 +375,8 @@ void WorkContinuity::digestTaken(WorkFile work, std::optional<FileState> read,
     }
 
     const WorkSummary summary = summarizeWork(work);
-    const bool resume = form_.platform().askYesNo(
-        &form_.widget(), QStringLiteral("Önceki çalışma"),
+    const bool resume = mainWindow_.platform().askYesNo(
+        &mainWindow_.widget(), QStringLiteral("Önceki çalışma"),
         QStringLiteral("Bu grafik için önceki çalışma bulundu (%1 çizgi, %2 nokta). Kaldığınız "
                        "yerden devam edilsin mi?")
             .arg(summary.lines)
@@ -383,7 +385,7 @@ void WorkContinuity::digestTaken(WorkFile work, std::optional<FileState> read,
         // The page is drawn again at the resolution the work was done at, so every position
         // means what it meant.
         const int dpi = work.pdfDpi;
-        if (state.graphPage > 0 && dpi != state.graphDpi && !redrawGraphPage(form_, dpi)) {
+        if (state.graphPage > 0 && dpi != state.graphDpi && !redrawGraphPage(mainWindow_, dpi)) {
             warn(QStringLiteral("Sayfa önceki çalışmanın çözünürlüğünde (%1 dpi) yeniden "
                                 "çizilemediği için önceki çalışma geri getirilmedi; \"%2\" "
                                 "olduğu gibi kaldı.")
@@ -414,14 +416,14 @@ void WorkContinuity::release()
 
 void WorkContinuity::restore(WorkFile work, std::optional<FileState> read)
 {
-    DigitizerState &state = form_.state();
-    const MainWindowControls &c = form_.controls();
-    const char separator = form_.platform().decimalSeparator();
+    DigitizerState &state = mainWindow_.state();
+    const MainWindowControls &c = mainWindow_.controls();
+    const char separator = mainWindow_.platform().decimalSeparator();
 
     copyWorkToState(work, state);
     // The calibration as it was; the controls follow it. A reference that was never assigned
     // keeps its blank caption.
-    form_.calibration().set(calibrationOfWork(work, separator));
+    mainWindow_.calibration().set(calibrationOfWork(work, separator));
     const std::pair<QLabel *, const WorkReference *> labels[] = {
         {c.x0Label, &work.x0}, {c.x1Label, &work.x1}, {c.y0Label, &work.y0}, {c.y1Label, &work.y1}};
     for (const auto &[label, reference] : labels)
@@ -459,7 +461,7 @@ void WorkContinuity::restore(WorkFile work, std::optional<FileState> read)
 void WorkContinuity::restored(std::optional<FileState> read, const std::vector<WorkLine> &linesKept,
                               const QString &differences)
 {
-    const DigitizerState &state = form_.state();
+    const DigitizerState &state = mainWindow_.state();
     restoring_ = false;
     if (!work_)
         return; // the window closed while the points came back
@@ -470,12 +472,12 @@ void WorkContinuity::restored(std::optional<FileState> read, const std::vector<W
         savedHeader_ = headerText();
     for (std::int16_t line = std::min<std::int16_t>(state.lineNumber, 8); line >= 1; --line) {
         if (const auto colour = ValuesWindow::lineColor(line)) {
-            setValuesListColor(form_, *colour);
+            setValuesListColor(mainWindow_, *colour);
             break;
         }
     }
-    if (form_.links().valuesList)
-        form_.links().valuesList->showWhenFilled();
+    if (mainWindow_.links().valuesList)
+        mainWindow_.links().valuesList->showWhenFilled();
     if (!differences.isEmpty())
         warn(QStringLiteral("Önceki çalışma geri getirildi, ancak şu nokta dosyaları çalışma "
                             "dosyasındakinden farklı (elle değiştirilmiş olabilir):\n%1")
@@ -579,7 +581,7 @@ void WorkContinuity::pointsFilesRead(WorkFile &work, const std::vector<std::stri
 // names, so that a fresh start begins with empty files and every old record stays in the folder.
 void WorkContinuity::movePointsFilesAside()
 {
-    const std::string prefix = form_.state().graphBaseName + "_";
+    const std::string prefix = mainWindow_.state().graphBaseName + "_";
     std::vector<std::string> found;
     std::error_code error;
     for (const auto &entry : std::filesystem::directory_iterator(".", error)) {
@@ -614,11 +616,11 @@ void WorkContinuity::movePointsFilesAside()
                  .arg(stuck.join(u'\n')));
 }
 
-void connectWorkContinuity(MainWindow &form)
+void connectWorkContinuity(MainWindow &mainWindow)
 {
-    auto *keeper = new WorkContinuity(form, *form.links().recorder);
-    form.links().workContinuity = keeper;
-    const MainWindowControls &c = form.controls();
+    auto *keeper = new WorkContinuity(mainWindow, *mainWindow.links().recorder);
+    mainWindow.links().workContinuity = keeper;
+    const MainWindowControls &c = mainWindow.controls();
     // Only what the user does: the program's own changes (a blanked panel) write nothing.
     for (QPushButton *assign : c.assignButtons())
         QObject::connect(assign, &QPushButton::clicked, keeper, &WorkContinuity::begin);
@@ -634,21 +636,21 @@ void connectWorkContinuity(MainWindow &form)
         QObject::connect(box, &QLineEdit::textEdited, keeper, &WorkContinuity::changed);
 }
 
-void noteCalibrationRead(MainWindow &form)
+void noteCalibrationRead(MainWindow &mainWindow)
 {
-    if (WorkContinuity *keeper = form.links().workContinuity)
+    if (WorkContinuity *keeper = mainWindow.links().workContinuity)
         keeper->begin();
 }
 
-void takeUpWorkOfGraph(MainWindow &form)
+void takeUpWorkOfGraph(MainWindow &mainWindow)
 {
-    if (WorkContinuity *keeper = form.links().workContinuity)
+    if (WorkContinuity *keeper = mainWindow.links().workContinuity)
         keeper->takeUp();
 }
 
-void releaseWorkOfGraph(MainWindow &form)
+void releaseWorkOfGraph(MainWindow &mainWindow)
 {
-    if (WorkContinuity *keeper = form.links().workContinuity)
+    if (WorkContinuity *keeper = mainWindow.links().workContinuity)
         keeper->release();
 }
 

@@ -28,7 +28,7 @@ class WorkContinuity : public QObject {
     Q_OBJECT
 
 public:
-    WorkContinuity(MainWindow &form, PointRecorder &recorder);
+    WorkContinuity(MainWindow &mainWindow, PointRecorder &recorder);
 
     // A change that begins the work file of a picture: an assignment or a new line.
     void begin();
@@ -84,7 +84,7 @@ private:
     void movePointsFilesAside();
     void warn(const QString &text, MessageIcon icon = MessageIcon::Exclamation);
 
-    MainWindow &form_;
+    MainWindow &mainWindow_;
     PointRecorder &recorder_;
     AsideRun *aside_;              // the large files' reads and the points brought back in steps
     std::optional<WorkFile> work_; // none: no confirmed picture file to keep work for
@@ -103,15 +103,15 @@ private:
 
 // Connects the commands whose changes the work file follows; after the other subsystems, so
 // that their handlers have run when it writes.
-void connectWorkContinuity(MainWindow &form);
+void connectWorkContinuity(MainWindow &mainWindow);
 
 // The references, their values and the axis boxes were read from the picture at once.
-void noteCalibrationRead(MainWindow &form);
+void noteCalibrationRead(MainWindow &mainWindow);
 
 // A picture was confirmed: see WorkContinuity::takeUp.
-void takeUpWorkOfGraph(MainWindow &form);
+void takeUpWorkOfGraph(MainWindow &mainWindow);
 
 // The window closes: see WorkContinuity::release.
-void releaseWorkOfGraph(MainWindow &form);
+void releaseWorkOfGraph(MainWindow &mainWindow);
 
 } // namespace tarlen

@@ -55,10 +55,10 @@ DigitizerWindow::~DigitizerWindow() = default;
 void DigitizerWindow::registerWindowFactories()
 {
     windows_.registerFactory(SecondaryWindow::PointerSelectionWindow, [this] {
-        auto form = std::make_unique<PointerSelectionWindow>();
-        connect(form.get(), &PointerSelectionWindow::mainWindowRequested, this,
+        auto pointerWindow = std::make_unique<PointerSelectionWindow>();
+        connect(pointerWindow.get(), &PointerSelectionWindow::mainWindowRequested, this,
                 &DigitizerWindow::bringToFront);
-        return std::unique_ptr<QWidget>(std::move(form));
+        return std::unique_ptr<QWidget>(std::move(pointerWindow));
     });
 }
 

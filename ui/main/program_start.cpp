@@ -10,13 +10,13 @@
 
 namespace tarlen {
 
-void startAndShowMainWindow(DigitizerWindow &form)
+void startAndShowMainWindow(DigitizerWindow &mainWindow)
 {
-    form.startUp();
+    mainWindow.startUp();
     // Cover the screen also where no window manager carries out the maximized state.
-    if (const QScreen *screen = form.screen())
-        form.setGeometry(screen->availableGeometry());
-    form.showMaximized();
+    if (const QScreen *screen = mainWindow.screen())
+        mainWindow.setGeometry(screen->availableGeometry());
+    mainWindow.showMaximized();
 }
 
 namespace {
@@ -24,17 +24,18 @@ namespace {
 // window the platform never paints gets the picture after a while anyway.
 class OpenOncePainted : public QObject {
 public:
-    OpenOncePainted(DigitizerWindow &form, const QString &picture, const GraphOpening &opening)
-        : QObject(&form), form_(form), picture_(picture), opening_(opening)
+    OpenOncePainted(DigitizerWindow &mainWindow, const QString &picture,
+                    const GraphOpening &opening)
+        : QObject(&mainWindow), mainWindow_(mainWindow), picture_(picture), opening_(opening)
     {
-        form.installEventFilter(this);
+        mainWindow.installEventFilter(this);
         QTimer::singleShot(kLatestMs, this, &OpenOncePainted::open);
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == &form_ && event->type() == QEvent::Paint)
+        if (watched == &mainWindow_ && event->type() == QEvent::Paint)
             QTimer::singleShot(0, this, &OpenOncePainted::open);
         return QObject::eventFilter(watched, event);
     }
@@ -47,21 +48,21 @@ private:
         if (opened_)
             return;
         opened_ = true;
-        form_.removeEventFilter(this);
-        openGraphPicture(form_, picture_, opening_);
+        mainWindow_.removeEventFilter(this);
+        openGraphPicture(mainWindow_, picture_, opening_);
         deleteLater();
     }
 
-    DigitizerWindow &form_;
+    DigitizerWindow &mainWindow_;
     QString picture_;
     GraphOpening opening_;
     bool opened_ = false;
 };
 } // namespace
 
-void openOnceShown(DigitizerWindow &form, const QString &picture, const GraphOpening &opening)
+void openOnceShown(DigitizerWindow &mainWindow, const QString &picture, const GraphOpening &opening)
 {
-    new OpenOncePainted(form, picture, opening);
+    new OpenOncePainted(mainWindow, picture, opening);
 }
 
 } // namespace tarlen

@@ -39,9 +39,9 @@ PageChoiceWindow::PageChoiceWindow(const QString &fileName, int pageCount, int d
     dpiBox_->setValue(dpi);
     dpiBox_->setSuffix(QStringLiteral(" dpi"));
 
-    auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("&Sayfa:"), pageBox_);
-    form->addRow(QStringLiteral("Çö&zünürlük:"), dpiBox_);
+    auto *rows = new QFormLayout;
+    rows->addRow(QStringLiteral("&Sayfa:"), pageBox_);
+    rows->addRow(QStringLiteral("Çö&zünürlük:"), dpiBox_);
 
     previewLabel_ = new QLabel(this);
     previewLabel_->setObjectName(QStringLiteral("pagePreview"));
@@ -65,7 +65,7 @@ PageChoiceWindow::PageChoiceWindow(const QString &fileName, int pageCount, int d
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(name);
-    layout->addLayout(form);
+    layout->addLayout(rows);
     layout->addWidget(previewLabel_, 0, Qt::AlignHCenter);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
