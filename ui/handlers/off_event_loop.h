@@ -66,7 +66,7 @@ template <typename Work, typename Done> void AsideRun::start(bool large, Work wo
     busy_.emplace();
     thread_.start(
         [work = std::move(work)](const WorkHooks &, const std::atomic_bool &) { return work(); },
-        [this, done = std::move(done)](const auto &result) { ended([&] { done(result); }); });
+        [this, done = std::move(done)](const auto &result) { this->ended([&] { done(result); }); });
 }
 
 template <typename Done> void AsideRun::ended(Done &&done)
