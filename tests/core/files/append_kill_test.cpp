@@ -7,13 +7,12 @@
 #include "core/files/point_batch.h"
 #include "core/files/points_file.h"
 #include "core/files/text_file.h"
+#include "tests/core/kill_at_step.h"
 #include "tests/core/temp_folder.h"
 
-#include <csignal>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace tarlen {
@@ -23,20 +22,6 @@ using testing::namesIn;
 using testing::readBytes;
 using testing::TempFolder;
 using testing::writeBytes;
-
-int stepsTaken = 0;
-int killAtStep = 0;
-
-void countStep()
-{
-    ++stepsTaken;
-}
-
-void killAtChosenStep()
-{
-    if (++stepsTaken == killAtStep)
-        ::kill(::getpid(), SIGKILL);
-}
 
 enum class NextStep { Start, Press, DeleteLast };
 
@@ -73,12 +58,9 @@ protected:
 TEST_P(BatchKillTest, NoPartOfARecordStaysAfterAKillAnywhere)
 {
     writeBytes(file(), old_);
-    stepsTaken = 0;
-    setFileChangeHook(countStep);
-    const AppendOutcome whole = appendPointBatch(batch_);
-    setFileChangeHook(nullptr);
-    ASSERT_TRUE(whole.status.ok()) << whole.status.reason();
-    const int steps = stepsTaken;
+    std::optional<AppendOutcome> whole;
+    const int steps = testing::fileStepsOf([&] { whole = appendPointBatch(batch_); });
+    ASSERT_TRUE(whole->status.ok()) << whole->status.reason();
     ASSERT_GE(steps, 2);
 
     const std::string press = pointsRecordText("9,0000", "9,0000");
@@ -86,18 +68,7 @@ TEST_P(BatchKillTest, NoPartOfARecordStaysAfterAKillAnywhere)
     for (int step = 1; step <= steps; ++step) {
         SCOPED_TRACE("killed before step " + std::to_string(step) + " of " + std::to_string(steps));
         writeBytes(file(), old_);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            stepsTaken = 0;
-            killAtStep = step;
-            setFileChangeHook(killAtChosenStep);
-            (void)appendPointBatch(batch_);
-            _exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        ASSERT_TRUE(testing::killedBeforeStep(step, [&] { (void)appendPointBatch(batch_); }));
 
         std::vector<std::string> allowed;
         switch (GetParam().next) {

@@ -6,14 +6,13 @@
 #include "core/files/interrupted_rewrites.h"
 #include "core/files/points_file.h"
 #include "core/files/text_file.h"
+#include "tests/core/kill_at_step.h"
 #include "tests/core/temp_folder.h"
 
-#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace tarlen {
@@ -38,20 +37,6 @@ struct KindCase {
 void PrintTo(const KindCase &c, std::ostream *out)
 {
     *out << c.name;
-}
-
-int stepsTaken = 0;
-int killAtStep = 0;
-
-void countStep()
-{
-    ++stepsTaken;
-}
-
-void killAtChosenStep()
-{
-    if (++stepsTaken == killAtStep)
-        ::kill(::getpid(), SIGKILL);
 }
 
 class DeleteLastKillTest : public ::testing::TestWithParam<KindCase> {
@@ -125,12 +110,9 @@ TEST_P(DeleteLastKillTest, FileIsOldOrOldLessTheLastAfterAKillAnywhere)
 {
     // A run to the end counts the steps the rewrite takes.
     makeFile();
-    stepsTaken = 0;
-    setFileChangeHook(countStep);
-    const DeleteLastOutcome whole = deleteLastRecord(file());
-    setFileChangeHook(nullptr);
-    ASSERT_EQ(whole.result, DeleteLastResult::Deleted) << whole.status.reason();
-    const int steps = stepsTaken;
+    std::optional<DeleteLastOutcome> whole;
+    const int steps = testing::fileStepsOf([&] { whole = deleteLastRecord(file()); });
+    ASSERT_EQ(whole->result, DeleteLastResult::Deleted) << whole->status.reason();
     ASSERT_GE(steps, kKillPoints);
 
     for (int point = 0; point < kKillPoints; ++point) {
@@ -140,18 +122,7 @@ TEST_P(DeleteLastKillTest, FileIsOldOrOldLessTheLastAfterAKillAnywhere)
         SCOPED_TRACE("killed before step " + std::to_string(step) + " of " + std::to_string(steps) +
                      (nextStart ? ", next start" : ", next delete-last"));
         makeFile();
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            stepsTaken = 0;
-            killAtStep = step;
-            setFileChangeHook(killAtChosenStep);
-            deleteLastRecord(file());
-            _exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        ASSERT_TRUE(testing::killedBeforeStep(step, [&] { deleteLastRecord(file()); }));
 
         const std::optional<std::string> after = [&] {
             if (nextStart) {

@@ -10,13 +10,11 @@
 #include "core/files/text_file.h"
 #include "core/work/work_file_format.h"
 #include "core/work/work_file_storage.h"
+#include "tests/core/kill_at_step.h"
 #include "tests/core/temp_folder.h"
 
-#include <csignal>
 #include <gtest/gtest.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace tarlen {
@@ -26,20 +24,6 @@ using testing::namesIn;
 using testing::readBytes;
 using testing::TempFolder;
 using testing::writeBytes;
-
-int stepsTaken = 0;
-int killAtStep = 0;
-
-void countStep()
-{
-    ++stepsTaken;
-}
-
-void killAtChosenStep()
-{
-    if (++stepsTaken == killAtStep)
-        ::kill(::getpid(), SIGKILL);
-}
 
 constexpr std::size_t kOldPoints = 40;
 constexpr std::size_t kBatchPoints = 3400;
@@ -120,28 +104,13 @@ protected:
 TEST_P(BatchMarkersKillTest, EveryRecordKeepsItsMarkerAfterAKillAnywhere)
 {
     WorkFileStore store = prepare();
-    stepsTaken = 0;
-    setFileChangeHook(countStep);
-    addBatch(store);
-    setFileChangeHook(nullptr);
-    const int steps = stepsTaken;
+    const int steps = testing::fileStepsOf([&] { addBatch(store); });
     ASSERT_GE(steps, 4);
 
     for (int step = 1; step <= steps; ++step) {
         SCOPED_TRACE("killed before step " + std::to_string(step) + " of " + std::to_string(steps));
         WorkFileStore before = prepare();
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            stepsTaken = 0;
-            killAtStep = step;
-            setFileChangeHook(killAtChosenStep);
-            addBatch(before);
-            _exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        ASSERT_TRUE(testing::killedBeforeStep(step, [&] { addBatch(before); }));
 
         (void)recoverInterruptedRewrites(folder_.path().string());
         const auto records = parsePointsRecords(readBytes(pointsFile()).value_or(""));
