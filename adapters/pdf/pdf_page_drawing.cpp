@@ -4,10 +4,12 @@
 
 #include "adapters/pdf/pdf_page_images.h"
 #include "adapters/pdf/poppler_setup.h"
+#include "core/vector/symbol_glyphs.h"
 
 #include <Annot.h>
 #include <Error.h>
 #include <Gfx.h>
+#include <GfxFont.h>
 #include <GfxState.h>
 #include <GlobalParams.h>
 #include <OutputDev.h>
@@ -50,9 +52,9 @@ public:
     }
 
     void drawChar(GfxState *state, double x, double y, double dx, double dy, double, double,
-                  CharCode, int, const Unicode *u, int uLen) override
+                  CharCode code, int, const Unicode *u, int uLen) override
     {
-        if (overBudget())
+        if (overBudget() || keepSymbolGlyph(state, x, y, code))
             return;
         PagePoint origin, end;
         state->transform(x, y, &origin.x, &origin.y);
@@ -73,6 +75,35 @@ public:
     }
 
 private:
+    // A marker drawn as a glyph of a symbol font (R's circles in ZapfDingbats) is kept as the
+    // path it draws, filled, stroked or both as the text's rendering mode says, and not as text.
+    bool keepSymbolGlyph(GfxState *state, double x, double y, CharCode code)
+    {
+        const std::shared_ptr<GfxFont> &font = state->getFont();
+        if (!font || !font->getName())
+            return false;
+        GlyphPlacement placement;
+        state->transform(x, y, &placement.origin.x, &placement.origin.y);
+        double ux = 0, uy = 0;
+        state->textTransformDelta(state->getFontSize() * state->getHorizScaling(), 0, &ux, &uy);
+        state->transformDelta(ux, uy, &placement.along.x, &placement.along.y);
+        state->textTransformDelta(0, state->getFontSize(), &ux, &uy);
+        state->transformDelta(ux, uy, &placement.up.x, &placement.up.y);
+        const std::optional<DrawnSubpath> outline =
+            symbolGlyphOutline(*font->getName(), unsigned(code), placement);
+        if (!outline)
+            return false;
+        const int render = state->getRender() & 3; // 0 fill, 1 stroke, 2 both, 3 neither
+        for (const bool stroked : {false, true})
+            if ((render == 0 && !stroked) || (render == 1 && stroked) || render == 2) {
+                DrawnPath drawn = styled(state, stroked);
+                drawn.subpaths.push_back(*outline);
+                points_ += outline->points.size();
+                drawing_.paths.push_back(std::move(drawn));
+            }
+        return true;
+    }
+
     // A digit's ink reaches from the baseline to about 0.72 of the font size: its middle is
     // half that above the baseline, across the direction the text runs.
     void keepCharacter(PagePoint origin, PagePoint end, double fontSize, const Unicode *u, int uLen)
@@ -123,11 +154,9 @@ private:
         return points;
     }
 
-    void keep(GfxState *state, bool stroked)
+    // A path's look as the state draws it: its colour, width, dash pattern, clip and form.
+    DrawnPath styled(GfxState *state, bool stroked) const
     {
-        const GfxPath *path = state->getPath();
-        if (!path || overBudget(pathPoints(path)))
-            return;
         DrawnPath drawn;
         drawn.stroked = stroked;
         GfxRGB rgb;
@@ -142,6 +171,15 @@ private:
         state->getClipBBox(&drawn.clip.left, &drawn.clip.top, &drawn.clip.right,
                            &drawn.clip.bottom);
         drawn.formInstance = formStack_.empty() ? -1 : formStack_.back();
+        return drawn;
+    }
+
+    void keep(GfxState *state, bool stroked)
+    {
+        const GfxPath *path = state->getPath();
+        if (!path || overBudget(pathPoints(path)))
+            return;
+        DrawnPath drawn = styled(state, stroked);
         for (int s = 0; s < path->getNumSubpaths(); ++s) {
             const GfxSubpath *subpath = path->getSubpath(s);
             DrawnSubpath kept;

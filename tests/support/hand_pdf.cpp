@@ -203,9 +203,9 @@ std::string handJbig2(unsigned width, unsigned height)
 
 std::string handWrittenPdf(const std::vector<HandPdfPage> &pages, bool locked)
 {
-    // Objects 1 and 2 are the catalogue and the page tree, 3 the font; each page's objects
-    // follow: the page, its content, its forms and its picture.
-    std::vector<std::string> objects(3);
+    // Objects 1 and 2 are the catalogue and the page tree, 3 and 4 the fonts; each page's
+    // objects follow: the page, its content, its forms and its picture.
+    std::vector<std::string> objects(4);
     std::string kids;
     for (const HandPdfPage &page : pages) {
         const std::size_t pageNumber = objects.size() + 1;
@@ -229,13 +229,15 @@ std::string handWrittenPdf(const std::vector<HandPdfPage> &pages, bool locked)
             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + number(page.width) + " " +
             number(page.height) + "] /Rotate " + std::to_string(page.rotate) + " /Contents " +
             std::to_string(pageNumber + 1) +
-            " 0 R /Resources << /Font << /F1 3 0 R >> /XObject << " + xobjects + ">> >> >>";
+            " 0 R /Resources << /Font << /F1 3 0 R /F2 4 0 R >> /XObject << " + xobjects +
+            ">> >> >>";
         kids += std::to_string(pageNumber) + " 0 R ";
     }
     objects[0] = "<< /Type /Catalog /Pages 2 0 R >>";
     objects[1] =
         "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages.size()) + " >>";
     objects[2] = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>";
+    objects[3] = "<< /Type /Font /Subtype /Type1 /BaseFont /ZapfDingbats >>";
     std::string encrypt;
     if (locked) {
         objects.push_back("<< /Filter /Standard /V 1 /R 2 /Length 40 /P -4 /O <" +

@@ -6,8 +6,8 @@
 namespace tarlen::testing {
 
 // One page of a PDF written by hand: its size in points and its content stream, in the PDF's
-// own operators ("1 0 0 RG 72 72 m 144 144 l S"). Text uses the font /F1 (Helvetica); forms
-// named here are drawn with "/Name Do".
+// own operators ("1 0 0 RG 72 72 m 144 144 l S"). Text uses the font /F1 (Helvetica) or /F2
+// (ZapfDingbats); forms named here are drawn with "/Name Do".
 struct HandPdfPage {
     double width = 595;
     double height = 842;

@@ -196,6 +196,66 @@ TEST(VectorPageTest, CharactersKeepTheirTextAndMiddles)
     EXPECT_NEAR(drawing.characters[4].middle.y, kPageHeight - 300 - 5.56 / 2, 0.01);
 }
 
+// Circles drawn as ZapfDingbats' disc, as R's pdf() draws them when asked to: each glyph's
+// origin placed so that its disc (box 35 -14 757 708 in thousandths of the size) is centred on
+// the data point, the size and turn in the text matrix "a b c d" (glyph x along a b, y along
+// c d). Three data points a row; the press on the middle one.
+struct GlyphRow {
+    const char *name;
+    const char *font;      // the font resource the glyphs are shown in
+    const char *glyph;     // the character shown
+    const char *style;     // operators before the text: colour, width, rendering mode
+    double a, b, c, d;     // the text matrix's size and turn
+    const char *transform; // a "cm" before it all, or nothing
+    bool markers;          // whether the glyphs are markers
+};
+
+void PrintTo(const GlyphRow &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class VectorGlyphMarkerTest : public ::testing::TestWithParam<GlyphRow> {};
+
+TEST_P(VectorGlyphMarkerTest, DiscGlyphIsAMarkerAtItsDiscsCentre)
+{
+    const GlyphRow &row = GetParam();
+    const PagePoint data[] = {{100.25, 300.5}, {140.75, 320.125}, {181.5, 290.375}};
+    std::string content = std::string(row.transform) + " " + row.style + " ";
+    for (const PagePoint p : data) {
+        const double originX = p.x - 0.396 * row.a - 0.347 * row.c;
+        const double originY = p.y - 0.396 * row.b - 0.347 * row.d;
+        content += "BT " + std::string(row.font) + " 1 Tf " + std::to_string(row.a) + " " +
+                   std::to_string(row.b) + " " + std::to_string(row.c) + " " +
+                   std::to_string(row.d) + " " + std::to_string(originX) + " " +
+                   std::to_string(originY) + " Tm (" + row.glyph + ") Tj ET\n";
+    }
+    const PageDrawing page = drawingOf(handPdfPage(600, kPageHeight, content));
+    // The page the data points are drawn on, through the "cm" of the row (a scale by two, or none).
+    const double scale = std::string(row.transform).empty() ? 1 : 2;
+    std::vector<PagePoint> expected;
+    for (const PagePoint p : data)
+        expected.push_back(shown(scale * p.x, scale * p.y));
+    const auto found = markerSeries(page, expected[1], 2);
+    ASSERT_EQ(found.has_value(), row.markers);
+    if (row.markers)
+        expectPoints(*found, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RDingbats, VectorGlyphMarkerTest,
+    ::testing::Values(
+        GlyphRow{"Filled", "/F2", "l", "1 0 0 rg 0 Tr", 7.48, 0, 0, 7.48, "", true},
+        GlyphRow{"Stroked", "/F2", "l", "0 0 1 RG 0.75 w 1 Tr", 7.48, 0, 0, 7.48, "", true},
+        GlyphRow{"FilledAndStroked", "/F2", "l", "1 1 0 rg 0 0 0 RG 2 Tr", 11.22, 0, 0, 11.22, "",
+                 true},
+        GlyphRow{"TurnedAQuarter", "/F2", "l", "0 Tr", 0, 7.48, -7.48, 0, "", true},
+        GlyphRow{"ScaledByTheCm", "/F2", "l", "0 Tr", 3.74, 0, 0, 3.74, "2 0 0 2 0 0 cm", true},
+        GlyphRow{"OtherDingbat", "/F2", "m", "0 Tr", 7.48, 0, 0, 7.48, "", false},
+        GlyphRow{"LetterOfATextFont", "/F1", "l", "0 Tr", 7.48, 0, 0, 7.48, "", false},
+        GlyphRow{"Invisible", "/F2", "l", "3 Tr", 7.48, 0, 0, 7.48, "", false}),
+    [](const ::testing::TestParamInfo<GlyphRow> &row) { return std::string(row.param.name); });
+
 struct RefusalRow {
     const char *name;
     std::string pdf;
