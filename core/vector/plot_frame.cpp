@@ -32,6 +32,45 @@ std::optional<PageRect> rectangleOf(const DrawnSubpath &subpath)
     return PageRect{left, top, right, bottom};
 }
 
+namespace {
+
+// Whether text fills a rectangle line after line from edge to edge: a box round a note or a
+// legend, not a plot's frame. The middles of the characters inside, across the way their text
+// runs, leave no gap wider than two of their sizes between two lines or a line and an edge.
+bool holdsOnlyText(const PageDrawing &page, const PageRect &box)
+{
+    std::vector<double> across;
+    double size = 0;
+    PagePoint along{1, 0};
+    for (const DrawnCharacter &c : page.characters) {
+        const double dx = c.end.x - c.origin.x, dy = c.end.y - c.origin.y;
+        const double advance = std::hypot(dx, dy);
+        if (c.text == " " || !(advance > 1e-9) || !box.contains(c.middle))
+            continue;
+        const PagePoint direction{dx / advance, dy / advance};
+        if (across.empty())
+            along = direction;
+        else if (direction.x * along.x + direction.y * along.y < 0.999)
+            return false; // text running two ways: a plot's labels
+        across.push_back(c.middle.x * along.y - c.middle.y * along.x);
+        size = std::max(size, c.size);
+    }
+    if (across.empty())
+        return false;
+    // The box's two edges across the text, as places on the same line as the middles.
+    const double corners[] = {box.left * along.y - box.top * along.x,
+                              box.right * along.y - box.bottom * along.x};
+    across.push_back(std::min(corners[0], corners[1]));
+    across.push_back(std::max(corners[0], corners[1]));
+    std::sort(across.begin(), across.end());
+    for (std::size_t i = 1; i < across.size(); ++i)
+        if (across[i] - across[i - 1] > 2 * size)
+            return false;
+    return true;
+}
+
+} // namespace
+
 std::optional<PageRect> plotFrameAround(const PageDrawing &page, PagePoint at)
 {
     std::optional<PageRect> smallest;
@@ -50,7 +89,8 @@ std::optional<PageRect> plotFrameAround(const PageDrawing &page, PagePoint at)
         consider(path.clip);
         if (path.stroked)
             for (const DrawnSubpath &subpath : path.subpaths)
-                if (const std::optional<PageRect> box = rectangleOf(subpath))
+                if (const std::optional<PageRect> box = rectangleOf(subpath);
+                    box && !holdsOnlyText(page, *box))
                     consider(*box);
     }
     return smallest;

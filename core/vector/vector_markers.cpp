@@ -298,15 +298,37 @@ bool hasEntryAligned(const Shape &shape, const TextBeside &beside, const PageDra
     return false;
 }
 
+// Whether a path goes round an area: filled, closed, or back where it began (a curve's
+// bounds are no box).
+bool goesRound(const DrawnPath &path)
+{
+    if (!path.stroked)
+        return true;
+    for (const DrawnSubpath &subpath : path.subpaths) {
+        if (subpath.closed)
+            return true;
+        if (subpath.points.size() > 2) {
+            const PagePoint a = subpath.points.front().at, b = subpath.points.back().at;
+            if (std::hypot(a.x - b.x, a.y - b.y) <= kCoordinatePrecision)
+                return true;
+        }
+    }
+    return false;
+}
+
 // Whether a box smaller than the plot's frame holds the marker and the text beside it: the
-// frame a legend is drawn in.
+// frame a legend is drawn in. A legend draws its box first and its samples on it; a box drawn
+// over a marker is a note's laid on the data, and takes nothing away.
 bool inLegendBox(const Shape &shape, const TextBeside &beside, const PageDrawing &page,
                  const std::optional<PageRect> &frame)
 {
     const double frameArea = frame ? frame->width() * frame->height() : page.width * page.height;
+    const DrawnPath *firstOfMarker = shape.paths.front();
     for (const DrawnPath &path : page.paths) {
+        if (&path >= firstOfMarker)
+            break;
         const PageRect b = boundsOf(path);
-        if (b.width() > kMaxMarkerSize && b.height() > kMaxMarkerSize &&
+        if (b.width() > kMaxMarkerSize && b.height() > kMaxMarkerSize && goesRound(path) &&
             b.width() * b.height() < frameArea / 2 && b.contains(shape.boxCentre()) &&
             b.contains(beside.character->middle))
             return true;

@@ -314,12 +314,26 @@ WrittenPlot turnedLabelsBesideTheFirstPoint()
 }
 
 // A figure turned a quarter of a turn: its legend's text runs upwards from its sample, inside
-// the legend's box; the sample is left out.
+// the legend's box, drawn first as plotting programs draw a legend; the sample is left out.
 WrittenPlot legendTurnedWithItsFigure()
 {
     WrittenPlot plot = circles(data(10), 2.7, 2);
-    plot.page.content += circle(300, 470, 2.7, 2).text + "S\n" + upwardText(303.5, 476, "olcum") +
-                         "0 G 285 460 30 55 re S\n";
+    plot.page.content += "0 G 285 460 30 55 re S\n0 0 1 RG\n" + circle(300, 470, 2.7, 2).text +
+                         "S\n" + upwardText(303.5, 476, "olcum");
+    return plot;
+}
+
+// A note written just right of a data point, its box drawn over the two after the data: the
+// point is no legend's sample, and the note's box is no plot's frame.
+WrittenPlot noteBoxedOverADataPoint()
+{
+    const std::vector<PagePoint> points = data(10);
+    WrittenPlot plot = circles(points, 2.7, 2);
+    const PagePoint noted = points[3];
+    plot.page.content += text(noted.x + 6, noted.y - 3.5, "en yuksek") + "0 G " +
+                         std::to_string(noted.x - 6) + " " + std::to_string(noted.y - 12) +
+                         " 60 24 re S\n";
+    plot.press = plot.expected[3];
     return plot;
 }
 
@@ -405,6 +419,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PlotRow{"TextInsideThePlotAndALegendColumnWithoutBox", annotatedPlot},
                       PlotRow{"TurnedLabelsBesideTheFirstPoint", turnedLabelsBesideTheFirstPoint},
                       PlotRow{"LegendTurnedWithItsFigure", legendTurnedWithItsFigure},
+                      PlotRow{"NoteBoxedOverADataPoint", noteBoxedOverADataPoint},
                       PlotRow{"TwoPlotsOnOnePage", twoPlots},
                       PlotRow{"RTrianglesAtTheirCentroid", rTriangles},
                       PlotRow{"BoxedTrianglesAtTheirBoxMiddle", boxTriangles},
