@@ -240,6 +240,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RealRow{"r_dingbats", 1, "filled_rings", Take::Markers},
                       RealRow{"r_dingbats", 2, "small", Take::Markers},
                       RealRow{"r_dingbats", 2, "large", Take::Markers},
+                      RealRow{"r_notes", 1, "squares", Take::Markers},
+                      RealRow{"r_notes", 1, "squares", Take::Line},
                       RealRow{"matplotlib_plots", 1, "plain", Take::Line},
                       RealRow{"matplotlib_plots", 1, "circles", Take::Markers},
                       RealRow{"matplotlib_plots", 1, "squares", Take::Markers},
