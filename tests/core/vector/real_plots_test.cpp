@@ -266,9 +266,11 @@ INSTANTIATE_TEST_SUITE_P(
     rowName);
 
 // The same figures placed on a paper's pages by pdfTeX: drawn inside forms, through their
-// transforms and clips, beside the paper's own text.
+// transforms and clips, beside the paper's own text; the last on a landscape page, turned on
+// the page and shown turned back.
 constexpr Figure kRFirst{"r_plots", 1}, kMatplotlibFirst{"matplotlib_plots", 1},
-    kGnuplot{"gnuplot_plots", 1}, kRLog{"r_plots", 2}, kRNear{"r_plots", 3};
+    kGnuplot{"gnuplot_plots", 1}, kRLog{"r_plots", 2}, kRNear{"r_plots", 3},
+    kRDingbats{"r_dingbats", 1};
 constexpr PagePoint kLeftFigure{0.28, 0.2}, kRightFigure{0.72, 0.2}, kTurnedFigure{0.5, 0.3};
 
 INSTANTIATE_TEST_SUITE_P(
@@ -293,7 +295,12 @@ INSTANTIATE_TEST_SUITE_P(
         RealRow{"paper_figures", 4, "log_discs", Take::Markers, kLeftFigure, kRLog},
         RealRow{"paper_figures", 4, "log_discs", Take::Line, kLeftFigure, kRLog},
         RealRow{"paper_figures", 4, "dodgerblue", Take::Markers, kRightFigure, kRNear},
-        RealRow{"paper_figures", 4, "dodgerblue2", Take::Markers, kRightFigure, kRNear}),
+        RealRow{"paper_figures", 4, "dodgerblue2", Take::Markers, kRightFigure, kRNear},
+        RealRow{"paper_figures", 5, "b_rings", Take::Markers, {}, kRDingbats},
+        RealRow{"paper_figures", 5, "b_rings", Take::Line, {}, kRDingbats},
+        RealRow{"paper_figures", 5, "discs", Take::Markers, {}, kRDingbats},
+        RealRow{"paper_figures", 5, "large_discs", Take::Markers, {}, kRDingbats},
+        RealRow{"paper_figures", 5, "filled_rings", Take::Markers, {}, kRDingbats}),
     rowName);
 
 } // namespace
