@@ -267,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The same figures placed on a paper's pages by pdfTeX: drawn inside forms, through their
 // transforms and clips, beside the paper's own text; the last on a landscape page, turned on
-// the page and shown turned back.
+// the page and shown turned back; and one on page 38 of 40.
 constexpr Figure kRFirst{"r_plots", 1}, kMatplotlibFirst{"matplotlib_plots", 1},
     kGnuplot{"gnuplot_plots", 1}, kRLog{"r_plots", 2}, kRNear{"r_plots", 3},
     kRDingbats{"r_dingbats", 1};
@@ -300,7 +300,9 @@ INSTANTIATE_TEST_SUITE_P(
         RealRow{"paper_figures", 5, "b_rings", Take::Line, {}, kRDingbats},
         RealRow{"paper_figures", 5, "discs", Take::Markers, {}, kRDingbats},
         RealRow{"paper_figures", 5, "large_discs", Take::Markers, {}, kRDingbats},
-        RealRow{"paper_figures", 5, "filled_rings", Take::Markers, {}, kRDingbats}),
+        RealRow{"paper_figures", 5, "filled_rings", Take::Markers, {}, kRDingbats},
+        RealRow{"long_paper", 38, "squares", Take::Markers, {}, kRFirst},
+        RealRow{"long_paper", 38, "o_triangles", Take::Line, {}, kRFirst}),
     rowName);
 
 } // namespace
