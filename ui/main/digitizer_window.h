@@ -43,7 +43,7 @@ public:
     void exitProgram();
 
     // Unloads every loaded window, this one first, without ending the program.
-    void UnloadAllForms();
+    void closeAllWindows();
 
     // Shows this window and brings it to the front.
     void bringToFront() override;
