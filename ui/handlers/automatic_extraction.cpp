@@ -610,7 +610,7 @@ bool addPointBatch(MainWindow &mainWindow, const std::vector<QPointF> &pixels)
     }
     if (pixels.empty())
         return false;
-    if (pictureAwaitsConfirmation(mainWindow)) {
+    if (mainWindow.graphSelection().awaitsConfirmation()) {
         platform.showMessage(parent, QStringLiteral("Dikkat!"),
                              QStringLiteral("Noktalar eklenmedi: gösterilen resim henüz \"Tamam\" "
                                             "ile seçilmedi."),
@@ -640,7 +640,7 @@ bool addPointBatch(MainWindow &mainWindow, const std::vector<QPointF> &pixels)
         texts.emplace_back(r.xText, r.yText);
         positions.push_back(at);
     }
-    const IoStatus written = mainWindow.links().recorder->record(
+    const IoStatus written = mainWindow.recorder().record(
         state.lineNumber, positions, texts, markerStyleOfLine(state), PointsTaken::Added);
     if (!written) {
         platform.showMessage(parent, QStringLiteral("Dikkat!"),
@@ -660,7 +660,7 @@ bool withdrawLastPointBatch(MainWindow &mainWindow)
     Platform &platform = mainWindow.platform();
     QWidget *parent =
         QApplication::activeWindow() ? QApplication::activeWindow() : &mainWindow.widget();
-    PointRecorder &recorder = *mainWindow.links().recorder;
+    PointRecorder &recorder = mainWindow.recorder();
     const TakeBackOutcome outcome = recorder.takeBackLast();
     switch (outcome.result) {
     case TakeBackResult::TakenBack:

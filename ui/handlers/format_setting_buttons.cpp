@@ -59,7 +59,6 @@ void connectFormatSettingButtons(MainWindow &mainWindow)
     for (const SaveButton &row : kSaveButtons)
         QObject::connect(mainWindow.controls().*row.button, &QPushButton::clicked,
                          &mainWindow.widget(), [&mainWindow, &row] { save(mainWindow, row); });
-    connectPatternSwitch(mainWindow);
 }
 
 } // namespace tarlen

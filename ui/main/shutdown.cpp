@@ -18,7 +18,7 @@ void DigitizerWindow::exitProgram()
     // Every file is opened and closed inside one handler, so none is still open here.
     closeAllWindows();
     // Another window may take up the picture's work file from now on.
-    releaseWorkOfGraph(*this);
+    continuity_->release();
     platform_.endProgram();
 }
 

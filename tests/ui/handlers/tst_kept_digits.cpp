@@ -206,7 +206,7 @@ void TestKeptDigits::axesReadFromThePicture()
 {
     platform().separator = ',';
     const MainWindowControls &c = controls();
-    setAxisLabelReader(form(), std::make_shared<PlotLabelReader>());
+    setAxisLabelReader(form().axesRecognition(), std::make_shared<PlotLabelReader>());
     c.canvas->setPicture(plotPicture());
     QVERIFY(c.xFourDecimalsOption->isChecked());
     c.axesButton->click();
