@@ -1,7 +1,7 @@
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"
-#include "ui/handlers/work_continuity.h"
 #include "ui/session/calibration_session.h"
+#include "ui/session/work_continuity.h"
 #include "ui/windows/different_axis_window.h"
 
 #include <QPushButton>

@@ -5,7 +5,6 @@
 #include "ui/graphfile/graph_picture.h"
 #include "ui/handlers/calibration_placement.h"
 #include "ui/handlers/graph_opening.h"
-#include "ui/handlers/graph_selection.h"
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"
 #include "ui/handlers/picture_reading.h"
@@ -13,6 +12,7 @@
 #include "ui/platform/file_name_bytes.h"
 #include "ui/platform/platform.h"
 #include "ui/session/calibration_session.h"
+#include "ui/session/graph_selection.h"
 #include "ui/windows/page_choice_window.h"
 #include "ui/windows/values_window.h"
 

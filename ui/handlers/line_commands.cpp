@@ -5,12 +5,12 @@
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"
 #include "ui/handlers/pattern_switch.h"
-#include "ui/handlers/work_continuity.h"
 #include "ui/platform/file_name_bytes.h"
 #include "ui/platform/platform.h"
 #include "ui/session/calibration_session.h"
 #include "ui/session/point_recorder.h"
 #include "ui/session/values_list.h"
+#include "ui/session/work_continuity.h"
 #include "ui/windows/values_window.h"
 
 #include <QCheckBox>

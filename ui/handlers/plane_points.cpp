@@ -8,10 +8,10 @@
 #include "ui/handlers/main_window.h"
 #include "ui/handlers/main_window_controls.h"
 #include "ui/handlers/position_readout.h"
-#include "ui/handlers/work_continuity.h"
 #include "ui/look/window_keys.h"
 #include "ui/platform/platform.h"
 #include "ui/session/calibration_session.h"
+#include "ui/session/work_continuity.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -4,13 +4,13 @@
 #include "ui/canvas/canvas_pixels.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/handlers/calibration_gate.h"
-#include "ui/handlers/graph_selection.h"
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"
 #include "ui/handlers/pattern_switch.h"
 #include "ui/handlers/position_readout.h"
 #include "ui/platform/file_name_bytes.h"
 #include "ui/platform/platform.h"
+#include "ui/session/graph_selection.h"
 #include "ui/session/point_recorder.h"
 
 #include <QLabel>

@@ -1,13 +1,13 @@
 #include "ui/handlers/reference_assignment.h"
 
 #include "core/numbers/general_number_text.h"
-#include "ui/handlers/graph_selection.h"
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"
 #include "ui/handlers/pattern_switch.h"
-#include "ui/handlers/work_continuity.h"
 #include "ui/platform/platform.h"
 #include "ui/session/calibration_session.h"
+#include "ui/session/graph_selection.h"
+#include "ui/session/work_continuity.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -4,13 +4,13 @@
 // tell the work file themselves once they are done.
 #include "core/numbers/general_number_text.h"
 #include "ui/handlers/graph_opening.h"
-#include "ui/handlers/graph_selection.h"
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"
 #include "ui/handlers/pattern_switch.h"
-#include "ui/handlers/work_continuity.h"
 #include "ui/platform/file_name_bytes.h"
 #include "ui/platform/platform.h"
+#include "ui/session/graph_selection.h"
+#include "ui/session/work_continuity.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,15 +1,15 @@
 #include "ui/main/digitizer_window.h"
 
 #include "ui/canvas/graph_canvas.h"
-#include "ui/handlers/graph_selection.h"
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/pattern_switch.h"
-#include "ui/handlers/work_continuity.h"
 #include "ui/look/picture_store.h"
 #include "ui/look/twips.h"
 #include "ui/main/main_window_layout.h"
+#include "ui/session/graph_selection.h"
 #include "ui/session/point_recorder.h"
 #include "ui/session/values_list.h"
+#include "ui/session/work_continuity.h"
 #include "ui/windows/pointer_selection_window.h"
 
 #include <QIcon>

@@ -1,6 +1,6 @@
-#include "ui/handlers/work_continuity.h"
 #include "ui/main/digitizer_window.h"
 #include "ui/platform/platform.h"
+#include "ui/session/work_continuity.h"
 
 #include <QCloseEvent>
 

@@ -7,8 +7,8 @@
 #include "ui/handlers/automatic_extraction.h"
 #include "ui/handlers/graph_opening.h"
 #include "ui/handlers/main_window_controls.h"
-#include "ui/handlers/off_event_loop.h"
 #include "ui/main/digitizer_window.h"
+#include "ui/session/off_event_loop.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "ui/handlers/graph_selection.h"
+#include "ui/session/graph_selection.h"
 
 #include "ui/canvas/graph_canvas.h"
 

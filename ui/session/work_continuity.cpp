@@ -1,4 +1,4 @@
-#include "ui/handlers/work_continuity.h"
+#include "ui/session/work_continuity.h"
 
 #include "core/files/delete_last.h"
 #include "core/files/file_digest.h"
@@ -7,10 +7,10 @@
 #include "core/work/work_file_storage.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/graphfile/graph_picture.h"
-#include "ui/handlers/off_event_loop.h"
 #include "ui/platform/file_name_bytes.h"
 #include "ui/platform/platform.h"
 #include "ui/session/calibration_session.h"
+#include "ui/session/off_event_loop.h"
 #include "ui/session/point_recorder.h"
 #include "ui/session/values_list.h"
 #include "ui/windows/values_window.h"
