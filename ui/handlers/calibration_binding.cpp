@@ -75,6 +75,13 @@ const Calibration &currentCalibration(MainWindow &mainWindow)
     return mainWindow.calibration().calibrationIn(mainWindow.platform().decimalSeparator());
 }
 
+void takeTypedValue(MainWindow &mainWindow, const QLineEdit &box)
+{
+    for (const ValueBox &row : kValueBoxes)
+        if (mainWindow.controls().*row.box == &box)
+            mainWindow.calibration().setText(row.reference, box.text().toStdString());
+}
+
 // Connected before every other handler, so that whatever a control's change sets off reads the
 // calibration it made.
 void connectCalibrationBinding(MainWindow &mainWindow)

@@ -3,6 +3,7 @@
 // control (an assign button, a line started, "&Farklı Eksen", the plane points, the axes read)
 // tell the work file themselves once they are done.
 #include "core/numbers/general_number_text.h"
+#include "ui/handlers/calibration_binding.h"
 #include "ui/handlers/graph_opening.h"
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"
@@ -74,8 +75,12 @@ void connectWorkContinuity(MainWindow &mainWindow, WorkContinuity &work, Pattern
         });
     for (QCheckBox *box : {c.tiltedAxesBox, c.perspectiveBox})
         QObject::connect(box, &QCheckBox::clicked, &work, &WorkContinuity::changed);
+    // A typed value is written with the text as it now stands, last key included.
     for (QLineEdit *box : {c.x0ValueBox, c.y0ValueBox, c.x1ValueBox, c.y1ValueBox})
-        QObject::connect(box, &QLineEdit::textEdited, &work, &WorkContinuity::changed);
+        QObject::connect(box, &QLineEdit::textEdited, &work, [&mainWindow, &work, box] {
+            takeTypedValue(mainWindow, *box);
+            work.changed();
+        });
 }
 
 } // namespace tarlen
