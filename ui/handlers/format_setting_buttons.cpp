@@ -2,7 +2,6 @@
 #include "core/files/format_settings.h"
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"
-#include "ui/handlers/pattern_switch.h"
 #include "ui/platform/platform.h"
 
 #include <QPushButton>
