@@ -400,8 +400,9 @@ void AxesRecognition::apply(const AxesReadout &readout)
         mainWindow_.calibration().set(std::move(setting));
         if (!changes && !scaleShown)
             showCalibrationScale(mainWindow_);
-        work_.begin();
+        // The pattern is judged before the work file is written, so that it keeps the one chosen.
         keepDigitsOfCalibration(digits_);
+        work_.begin();
     }
     if (!unread.isEmpty()) {
         unread << QStringLiteral("Okunmayan eksen olduğu gibi bırakıldı.");
