@@ -51,6 +51,7 @@ DigitizerWindow::DigitizerWindow(Platform &platform, QWidget *parent)
 
     connect(controls_.exitButton, &QPushButton::clicked, this, &DigitizerWindow::exitProgram);
 
+    // The owners of the run's data, then each subsystem with what it uses.
     recorder_ = new PointRecorder(*controls_.canvas, state_, this);
     values_ = new ValuesList(windows_, *this, *recorder_);
     selection_ = new GraphSelection(*controls_.canvas, state_, this);
