@@ -18,8 +18,8 @@
 #include "ui/canvas/graph_canvas.h"
 #include "ui/handlers/graph_opening.h"
 #include "ui/handlers/main_window_controls.h"
-#include "ui/handlers/off_event_loop.h"
 #include "ui/main/digitizer_window.h"
+#include "ui/session/off_event_loop.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -17,10 +17,8 @@
 #include "ui/canvas/marker_drawing.h"
 #include "ui/canvas/picture_view_of.h"
 #include "ui/graphfile/graph_picture.h"
-#include "ui/handlers/background_run.h"
 #include "ui/handlers/calibration_binding.h"
 #include "ui/handlers/calibration_gate.h"
-#include "ui/handlers/graph_selection.h"
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"
 #include "ui/handlers/point_capture.h"
@@ -29,6 +27,8 @@
 #include "ui/handlers/window_placing.h"
 #include "ui/platform/file_name_bytes.h"
 #include "ui/platform/platform.h"
+#include "ui/session/background_run.h"
+#include "ui/session/graph_selection.h"
 #include "ui/session/point_recorder.h"
 #include "ui/windows/extraction_window.h"
 #include "ui/windows/secondary_windows.h"
@@ -610,7 +610,7 @@ bool addPointBatch(MainWindow &mainWindow, const std::vector<QPointF> &pixels)
     }
     if (pixels.empty())
         return false;
-    if (pictureAwaitsConfirmation(mainWindow)) {
+    if (mainWindow.graphSelection().awaitsConfirmation()) {
         platform.showMessage(parent, QStringLiteral("Dikkat!"),
                              QStringLiteral("Noktalar eklenmedi: gösterilen resim henüz \"Tamam\" "
                                             "ile seçilmedi."),
@@ -640,7 +640,7 @@ bool addPointBatch(MainWindow &mainWindow, const std::vector<QPointF> &pixels)
         texts.emplace_back(r.xText, r.yText);
         positions.push_back(at);
     }
-    const IoStatus written = mainWindow.links().recorder->record(
+    const IoStatus written = mainWindow.recorder().record(
         state.lineNumber, positions, texts, markerStyleOfLine(state), PointsTaken::Added);
     if (!written) {
         platform.showMessage(parent, QStringLiteral("Dikkat!"),
@@ -660,7 +660,7 @@ bool withdrawLastPointBatch(MainWindow &mainWindow)
     Platform &platform = mainWindow.platform();
     QWidget *parent =
         QApplication::activeWindow() ? QApplication::activeWindow() : &mainWindow.widget();
-    PointRecorder &recorder = *mainWindow.links().recorder;
+    PointRecorder &recorder = mainWindow.recorder();
     const TakeBackOutcome outcome = recorder.takeBackLast();
     switch (outcome.result) {
     case TakeBackResult::TakenBack:

@@ -9,18 +9,18 @@
 #include "ui/canvas/graph_canvas.h"
 #include "ui/canvas/picture_view_of.h"
 #include "ui/graphfile/graph_picture.h"
-#include "ui/handlers/background_run.h"
 #include "ui/handlers/calibration_scale.h"
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"
 #include "ui/handlers/pattern_switch.h"
 #include "ui/handlers/reference_assignment.h"
 #include "ui/handlers/shown_pdf_page.h"
-#include "ui/handlers/work_continuity.h"
 #include "ui/modules/adapter_modules.h"
 #include "ui/platform/file_name_bytes.h"
 #include "ui/platform/platform.h"
+#include "ui/session/background_run.h"
 #include "ui/session/calibration_session.h"
+#include "ui/session/work_continuity.h"
 #include "ui/windows/work_progress_window.h"
 
 #include <QCheckBox>
@@ -122,8 +122,8 @@ class AxesRecognition : public QObject {
     Q_OBJECT
 
 public:
-    explicit AxesRecognition(MainWindow &mainWindow)
-        : QObject(&mainWindow.widget()), mainWindow_(mainWindow),
+    AxesRecognition(MainWindow &mainWindow, PatternSwitch &digits, WorkContinuity &work)
+        : QObject(&mainWindow.widget()), mainWindow_(mainWindow), digits_(digits), work_(work),
           background_(new BackgroundRun(this))
     {
         connect(background_, &BackgroundRun::progressed, this, &AxesRecognition::showProgress);
@@ -164,6 +164,8 @@ private:
     bool calibratedByHand() const;
 
     MainWindow &mainWindow_;
+    PatternSwitch &digits_;
+    WorkContinuity &work_;
     // The references x0, x1, y0, y1 as the last reading left them; none for those it did not set.
     std::array<std::optional<ReferenceInPlace>, 4> read_;
     std::optional<Pointed> pressed_;
@@ -398,8 +400,9 @@ void AxesRecognition::apply(const AxesReadout &readout)
         mainWindow_.calibration().set(std::move(setting));
         if (!changes && !scaleShown)
             showCalibrationScale(mainWindow_);
-        noteCalibrationRead(mainWindow_);
-        keepDigitsOfCalibration(mainWindow_);
+        // The pattern is judged before the work file is written, so that it keeps the one chosen.
+        keepDigitsOfCalibration(digits_);
+        work_.begin();
     }
     if (!unread.isEmpty()) {
         unread << QStringLiteral("Okunmayan eksen olduğu gibi bırakıldı.");
@@ -408,17 +411,18 @@ void AxesRecognition::apply(const AxesReadout &readout)
     }
 }
 
-void setAxisLabelReader(MainWindow &mainWindow, std::shared_ptr<LabelReader> reader)
+void setAxisLabelReader(AxesRecognition &recognition, std::shared_ptr<LabelReader> reader)
 {
-    mainWindow.links().axesRecognition->setReader(std::move(reader));
+    recognition.setReader(std::move(reader));
 }
 
-void connectAxesRecognition(MainWindow &mainWindow)
+AxesRecognition &connectAxesRecognition(MainWindow &mainWindow, PatternSwitch &digits,
+                                        WorkContinuity &work)
 {
-    auto *recognition = new AxesRecognition(mainWindow);
-    mainWindow.links().axesRecognition = recognition;
+    auto *recognition = new AxesRecognition(mainWindow, digits, work);
     QObject::connect(mainWindow.controls().axesButton, &QPushButton::clicked, recognition,
                      &AxesRecognition::start);
+    return *recognition;
 }
 
 } // namespace tarlen

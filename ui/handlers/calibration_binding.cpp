@@ -71,12 +71,15 @@ void showCalibration(const MainWindowControls &c, const CalibrationSetting &s, b
 
 const Calibration &currentCalibration(MainWindow &mainWindow)
 {
-    CalibrationSession &session = mainWindow.calibration();
-    // Read at every move: the setting is copied and compared only when the separator changed.
-    const char separator = mainWindow.platform().decimalSeparator();
-    if (session.setting().decimalSeparator != separator)
-        session.setDecimalSeparator(separator);
-    return session.calibration();
+    // Read at every move: the platform says the separator the user has now.
+    return mainWindow.calibration().calibrationIn(mainWindow.platform().decimalSeparator());
+}
+
+void takeTypedValue(MainWindow &mainWindow, const QLineEdit &box)
+{
+    for (const ValueBox &row : kValueBoxes)
+        if (mainWindow.controls().*row.box == &box)
+            mainWindow.calibration().setText(row.reference, box.text().toStdString());
 }
 
 // Connected before every other handler, so that whatever a control's change sets off reads the

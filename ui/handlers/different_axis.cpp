@@ -1,6 +1,7 @@
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"
 #include "ui/session/calibration_session.h"
+#include "ui/session/work_continuity.h"
 #include "ui/windows/different_axis_window.h"
 
 #include <QPushButton>
@@ -21,7 +22,7 @@ void unlockForDifferentAxis(MainWindow &mainWindow)
 
 } // namespace
 
-void connectDifferentAxis(MainWindow &mainWindow)
+void connectDifferentAxis(MainWindow &mainWindow, WorkContinuity &work)
 {
     mainWindow.windows().registerFactory(SecondaryWindow::DifferentAxisWindow, [&mainWindow] {
         auto notice = std::make_unique<DifferentAxisWindow>();
@@ -31,7 +32,10 @@ void connectDifferentAxis(MainWindow &mainWindow)
     });
 
     QObject::connect(mainWindow.controls().differentAxisButton, &QPushButton::clicked,
-                     &mainWindow.widget(), [&mainWindow] { unlockForDifferentAxis(mainWindow); });
+                     &mainWindow.widget(), [&mainWindow, &work] {
+                         unlockForDifferentAxis(mainWindow);
+                         work.changed();
+                     });
 }
 
 } // namespace tarlen

@@ -2,7 +2,6 @@
 #include "core/files/format_settings.h"
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"
-#include "ui/handlers/pattern_switch.h"
 #include "ui/platform/platform.h"
 
 #include <QPushButton>
@@ -59,7 +58,6 @@ void connectFormatSettingButtons(MainWindow &mainWindow)
     for (const SaveButton &row : kSaveButtons)
         QObject::connect(mainWindow.controls().*row.button, &QPushButton::clicked,
                          &mainWindow.widget(), [&mainWindow, &row] { save(mainWindow, row); });
-    connectPatternSwitch(mainWindow);
 }
 
 } // namespace tarlen

@@ -5,15 +5,14 @@
 #include "ui/graphfile/graph_picture.h"
 #include "ui/handlers/calibration_placement.h"
 #include "ui/handlers/graph_opening.h"
-#include "ui/handlers/graph_selection.h"
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"
 #include "ui/handlers/picture_reading.h"
-#include "ui/handlers/work_continuity.h"
 #include "ui/modules/adapter_modules.h"
 #include "ui/platform/file_name_bytes.h"
 #include "ui/platform/platform.h"
 #include "ui/session/calibration_session.h"
+#include "ui/session/graph_selection.h"
 #include "ui/windows/page_choice_window.h"
 #include "ui/windows/values_window.h"
 
@@ -38,36 +37,6 @@ constexpr int kGraphX0LabelOffset = 8;
 constexpr int kGraphX1LabelOffset = 12;
 
 } // namespace
-
-GraphSelection::GraphSelection(MainWindow &mainWindow) : QObject(&mainWindow.widget()) {}
-
-void GraphSelection::keepConfirmed(const QImage &picture, const DigitizerState &state)
-{
-    if (awaiting_)
-        return;
-    confirmedPicture_ = picture;
-    confirmedPath_ = state.graphPath;
-    confirmedPage_ = state.graphPage;
-    confirmedDpi_ = state.graphDpi;
-    awaiting_ = true;
-}
-
-void GraphSelection::confirm()
-{
-    awaiting_ = false;
-    confirmedPicture_ = QImage();
-}
-
-void GraphSelection::restore(MainWindow &mainWindow)
-{
-    if (!awaiting_)
-        return;
-    mainWindow.controls().canvas->setPicture(confirmedPicture_);
-    mainWindow.state().graphPath = confirmedPath_;
-    mainWindow.state().graphPage = confirmedPage_;
-    mainWindow.state().graphDpi = confirmedDpi_;
-    confirm();
-}
 
 namespace {
 
@@ -315,7 +284,7 @@ void showClickedPicture(MainWindow &mainWindow, GraphSelection &selection,
             warn(mainWindow, chooser, refusal);
         return;
     }
-    selection.keepConfirmed(mainWindow.controls().canvas->picture(), mainWindow.state());
+    selection.keepConfirmed(mainWindow.controls().canvas->picture());
     showPicture(mainWindow, picture, graphPath);
 }
 
@@ -323,11 +292,8 @@ void showClickedPicture(MainWindow &mainWindow, GraphSelection &selection,
 // path, so the picture shown, the names and the placement around it agree again.
 void abandonChoice(MainWindow &mainWindow, GraphSelection &selection, GraphChooserWindow *chooser)
 {
-    selection.restore(mainWindow);
+    selection.abandon();
     chooser->highlightFile(pathFromBytes(QByteArray::fromStdString(mainWindow.state().graphPath)));
-    // The work file of the confirmed picture goes on recording.
-    if (WorkContinuity *work = mainWindow.links().workContinuity)
-        work->resume();
 }
 
 // "Tamam": the clicked picture becomes the graph of the run.
@@ -362,7 +328,7 @@ void confirmGraph(MainWindow &mainWindow, GraphSelection &selection, QWidget *ch
     palette.setColor(QPalette::WindowText, Qt::black);
     c.pointsFileLabel->setPalette(palette);
 
-    takeUpWorkOfGraph(mainWindow);
+    selection.finishConfirmation();
 }
 
 } // namespace
@@ -378,7 +344,7 @@ bool openGraphPicture(MainWindow &mainWindow, const QString &path, const GraphOp
         return false;
     }
     showPicture(mainWindow, picture, graphPath);
-    confirmGraph(mainWindow, *mainWindow.links().graphSelection,
+    confirmGraph(mainWindow, mainWindow.graphSelection(),
                  mainWindow.windows().loaded(SecondaryWindow::GraphChooserWindow));
     return true;
 }
@@ -403,12 +369,6 @@ bool redrawGraphPage(MainWindow &mainWindow, int dpi)
     return true;
 }
 
-bool pictureAwaitsConfirmation(const MainWindow &mainWindow)
-{
-    const GraphSelection *selection = mainWindow.links().graphSelection;
-    return selection && selection->awaitsConfirmation();
-}
-
 namespace {
 
 // Where a new chooser starts: the folder last shown in a chooser of this run, else the folder
@@ -429,8 +389,7 @@ QString chooserStartFolder(const MainWindow &mainWindow, const QString &lastShow
 
 void connectGraphChooser(MainWindow &mainWindow)
 {
-    GraphSelection *const selection = new GraphSelection(mainWindow);
-    mainWindow.links().graphSelection = selection;
+    GraphSelection *const selection = &mainWindow.graphSelection();
     auto lastShown = std::make_shared<QString>();
     mainWindow.windows().registerFactory(
         SecondaryWindow::GraphChooserWindow, [&mainWindow, selection, lastShown] {
@@ -455,9 +414,11 @@ void connectGraphChooser(MainWindow &mainWindow)
             return std::unique_ptr<QWidget>(std::move(chooser));
         });
     // The chooser only: the graph, its calibration and its line change on "Tamam".
-    QObject::connect(
-        mainWindow.controls().changeGraphButton, &QPushButton::clicked, &mainWindow.widget(),
-        [&mainWindow] { mainWindow.windows().show(SecondaryWindow::GraphChooserWindow); });
+    QObject::connect(mainWindow.controls().changeGraphButton, &QPushButton::clicked,
+                     &mainWindow.widget(), [&mainWindow] {
+                         mainWindow.windows().show(SecondaryWindow::GraphChooserWindow);
+                         mainWindow.graphSelection().startChoice();
+                     });
 }
 
 } // namespace tarlen

@@ -43,6 +43,8 @@ std::optional<QString> droppedFile(const QMimeData *data)
 
 // Opens a picture file dropped on the main window.
 class DropOnMainWindow : public QObject {
+    Q_OBJECT
+
 public:
     explicit DropOnMainWindow(MainWindow &mainWindow)
         : QObject(&mainWindow.widget()), mainWindow_(mainWindow),
@@ -90,7 +92,8 @@ QString meantWorkingFolder(MainWindow &mainWindow)
     const QString current = QDir::currentPath();
     if (!current.isEmpty())
         return current;
-    const DropOnMainWindow *drop = mainWindow.links().graphDrop;
+    const auto *drop = mainWindow.widget().findChild<const DropOnMainWindow *>(
+        QString(), Qt::FindDirectChildrenOnly);
     return drop ? drop->workingFolder() : current;
 }
 
@@ -164,7 +167,6 @@ void connectGraphDropAndPaste(MainWindow &mainWindow)
 {
     mainWindow.widget().setAcceptDrops(true);
     auto *drop = new DropOnMainWindow(mainWindow);
-    mainWindow.links().graphDrop = drop;
     mainWindow.widget().installEventFilter(drop);
     auto *paste = new QShortcut(QKeySequence::Paste, &mainWindow.widget());
     paste->setObjectName(QStringLiteral("pasteGraphShortcut"));
@@ -173,3 +175,5 @@ void connectGraphDropAndPaste(MainWindow &mainWindow)
 }
 
 } // namespace tarlen
+
+#include "graph_drop_paste.moc"

@@ -4,11 +4,13 @@
 #include "ui/handlers/calibration_gate.h"
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"
-#include "ui/handlers/point_capture.h"
+#include "ui/handlers/pattern_switch.h"
 #include "ui/platform/file_name_bytes.h"
 #include "ui/platform/platform.h"
 #include "ui/session/calibration_session.h"
 #include "ui/session/point_recorder.h"
+#include "ui/session/values_list.h"
+#include "ui/session/work_continuity.h"
 #include "ui/windows/values_window.h"
 
 #include <QCheckBox>
@@ -22,7 +24,7 @@ namespace tarlen {
 namespace {
 
 // "İlk / &Başka Çizgi": locks the calibration, takes the typed values and starts the next line.
-void startNextLine(MainWindow &mainWindow)
+void startNextLine(MainWindow &mainWindow, ValuesList &values)
 {
     DigitizerState &state = mainWindow.state();
     const MainWindowControls &c = mainWindow.controls();
@@ -46,9 +48,9 @@ void startNextLine(MainWindow &mainWindow)
     c.lineNumberLabel->setText(QString::number(state.lineNumber));
     state.pointsFileName = makePointsFileName(state.graphBaseName, state.lineNumber);
     if (const auto colour = ValuesWindow::lineColor(state.lineNumber))
-        setValuesListColor(mainWindow, *colour);
+        values.setColour(*colour);
     c.pointsFileLabel->setText(shownText(state.pointsFileName));
-    mainWindow.links().recorder->startLine();
+    mainWindow.recorder().startLine();
 }
 
 // "Son &Noktayı Sil": the current line's file is written again without the last record this
@@ -57,7 +59,7 @@ void startNextLine(MainWindow &mainWindow)
 void deleteLastPoint(MainWindow &mainWindow)
 {
     const DeleteLastOutcome outcome =
-        mainWindow.links().recorder->deleteLast(mainWindow.state().pointsFileName);
+        mainWindow.recorder().deleteLast(mainWindow.state().pointsFileName);
     switch (outcome.result) {
     case DeleteLastResult::Deleted:
         return;
@@ -78,17 +80,23 @@ void deleteLastPoint(MainWindow &mainWindow)
 
 } // namespace
 
-void connectLineCommands(MainWindow &mainWindow)
+void connectLineCommands(MainWindow &mainWindow, ValuesList &values, PatternSwitch &digits,
+                         WorkContinuity &work)
 {
     const MainWindowControls &c = mainWindow.controls();
+    // The line is started, the calibration it locked judged, then the work file keeps it.
     QObject::connect(c.nextLineButton, &QPushButton::clicked, &mainWindow.widget(),
-                     [&mainWindow] { startNextLine(mainWindow); });
+                     [&mainWindow, &values, &digits, &work] {
+                         startNextLine(mainWindow, values);
+                         keepDigitsOfCalibration(digits);
+                         work.lineStarted();
+                     });
     QObject::connect(c.deleteLastPointButton, &QPushButton::clicked, &mainWindow.widget(),
                      [&mainWindow] { deleteLastPoint(mainWindow); });
     QObject::connect(c.clearMarkersButton, &QPushButton::clicked, &mainWindow.widget(),
                      [&mainWindow] {
                          mainWindow.controls().canvas->clearDrawing();
-                         mainWindow.links().recorder->markersCleared();
+                         mainWindow.recorder().markersCleared();
                      });
 }
 

@@ -2,7 +2,6 @@
 
 #include "core/calibration/kept_digits.h"
 #include "ui/handlers/calibration_binding.h"
-#include "ui/handlers/handler_links.h"
 #include "ui/handlers/main_window.h"
 #include "ui/platform/platform.h"
 
@@ -152,25 +151,18 @@ private:
     }
 };
 
-void keepDigitsOfCalibration(MainWindow &mainWindow)
+void keepDigitsOfCalibration(PatternSwitch &digits)
 {
-    if (PatternSwitch *keeper = mainWindow.links().patternSwitch)
-        keeper->judge();
+    digits.judge();
 }
 
-void connectPatternSwitch(MainWindow &mainWindow)
+PatternSwitch &connectPatternSwitch(MainWindow &mainWindow)
 {
     auto *keeper = new PatternSwitch(mainWindow);
-    mainWindow.links().patternSwitch = keeper;
     const MainWindowControls &c = mainWindow.controls();
     const auto judge = [keeper] { keeper->judge(); };
     for (QLineEdit *box : {c.x0ValueBox, c.x1ValueBox, c.y0ValueBox, c.y1ValueBox})
         QObject::connect(box, &QLineEdit::editingFinished, keeper, judge);
-    for (QCheckBox *box : {c.xLogarithmicBox, c.yLogarithmicBox})
-        QObject::connect(box, &QCheckBox::clicked, keeper, judge);
-    for (QPushButton *assign : c.assignButtons())
-        QObject::connect(assign, &QPushButton::clicked, keeper, judge);
-    QObject::connect(c.nextLineButton, &QPushButton::clicked, keeper, judge);
     for (std::size_t i = 0; i < std::size(kAxes); ++i) {
         for (QRadioButton *MainWindowControls::*option : kAxes[i].options) {
             QObject::connect(c.*option, &QRadioButton::toggled, keeper, [keeper, i](bool on) {
@@ -181,6 +173,7 @@ void connectPatternSwitch(MainWindow &mainWindow)
                              [keeper, i] { keeper->chosen(i, true); });
         }
     }
+    return *keeper;
 }
 
 } // namespace tarlen

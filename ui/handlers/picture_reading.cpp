@@ -1,6 +1,6 @@
 #include "ui/handlers/picture_reading.h"
 
-#include "ui/handlers/input_hold.h"
+#include "ui/session/input_hold.h"
 #include "ui/windows/loading_window.h"
 
 #include <QApplication>

@@ -11,6 +11,7 @@
 #include "ui/look/window_keys.h"
 #include "ui/platform/platform.h"
 #include "ui/session/calibration_session.h"
+#include "ui/session/work_continuity.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -183,7 +184,7 @@ void showPlanePoints(MainWindow &mainWindow)
     c.planeFitLabel->setPalette(palette);
 }
 
-void connectPlanePoints(MainWindow &mainWindow)
+void connectPlanePoints(MainWindow &mainWindow, WorkContinuity &work)
 {
     const MainWindowControls &c = mainWindow.controls();
     QWidget *window = &mainWindow.widget();
@@ -194,10 +195,14 @@ void connectPlanePoints(MainWindow &mainWindow)
     frame->setParent(window, Qt::Tool);
     frame->setWindowTitle(frame->title());
     giveWindowKeys(*frame, c.addPlanePointButton, nullptr);
-    QObject::connect(c.addPlanePointButton, &QPushButton::clicked, window,
-                     [&mainWindow] { addPlanePoint(mainWindow); });
-    QObject::connect(c.removePlanePointButton, &QPushButton::clicked, window,
-                     [&mainWindow] { removePlanePoint(mainWindow); });
+    QObject::connect(c.addPlanePointButton, &QPushButton::clicked, window, [&mainWindow, &work] {
+        addPlanePoint(mainWindow);
+        work.changed();
+    });
+    QObject::connect(c.removePlanePointButton, &QPushButton::clicked, window, [&mainWindow, &work] {
+        removePlanePoint(mainWindow);
+        work.changed();
+    });
     QObject::connect(c.canvas, &GraphCanvas::mousePressed, window,
                      [&mainWindow](Qt::MouseButton, Qt::KeyboardModifiers, QPointF at) {
                          markPendingPress(mainWindow, at);

@@ -4,17 +4,14 @@
 #include "ui/canvas/canvas_pixels.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/handlers/calibration_gate.h"
-#include "ui/handlers/graph_selection.h"
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"
 #include "ui/handlers/pattern_switch.h"
 #include "ui/handlers/position_readout.h"
 #include "ui/platform/file_name_bytes.h"
 #include "ui/platform/platform.h"
+#include "ui/session/graph_selection.h"
 #include "ui/session/point_recorder.h"
-#include "ui/session/values_list.h"
-#include "ui/windows/secondary_windows.h"
-#include "ui/windows/values_window.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -25,7 +22,7 @@ namespace {
 
 // A press on the canvas: the pending click, the real values and, on a started line, the marker,
 // the record and the values-list line, all through the point recorder.
-void pressOnCanvas(MainWindow &mainWindow, float x, float y)
+void pressOnCanvas(MainWindow &mainWindow, PatternSwitch &digits, float x, float y)
 {
     DigitizerState &state = mainWindow.state();
     const MainWindowControls &c = mainWindow.controls();
@@ -37,12 +34,13 @@ void pressOnCanvas(MainWindow &mainWindow, float x, float y)
 
     // A calibration not judged yet (set without leaving its boxes) is judged before it records.
     if (state.lineNumber > 0)
-        keepDigitsOfCalibration(mainWindow);
+        keepDigitsOfCalibration(digits);
     readPatternOptions(c, state);
 
     // While a clicked picture waits for "Tamam", the file names are still the confirmed
     // graph's: a point taken on the other picture must not go into them.
-    const bool unconfirmed = state.lineNumber > 0 && pictureAwaitsConfirmation(mainWindow);
+    const bool unconfirmed =
+        state.lineNumber > 0 && mainWindow.graphSelection().awaitsConfirmation();
 
     const PointReadout readout = readOutPoint(mainWindow, x, y);
     const std::string &xText = readout.xText;
@@ -74,8 +72,8 @@ void pressOnCanvas(MainWindow &mainWindow, float x, float y)
         return;
 
     const IoStatus written =
-        mainWindow.links().recorder->record(state.lineNumber, {{x, y}}, {{xText, yText}},
-                                            markerStyleOfLine(state), PointsTaken::Pressed);
+        mainWindow.recorder().record(state.lineNumber, {{x, y}}, {{xText, yText}},
+                                     markerStyleOfLine(state), PointsTaken::Pressed);
     if (!written) {
         // The point is listed struck out, and the user learns at once that the file lacks it.
         mainWindow.platform().showMessage(
@@ -95,31 +93,18 @@ WorkMarkerStyle markerStyleOfLine(DigitizerState &state)
     return WorkMarkerStyle{state.symbolKind, state.symbolSize, state.markerColor};
 }
 
-void setValuesListColor(MainWindow &mainWindow, const QColor &colour)
+void connectPointCapture(MainWindow &mainWindow, PatternSwitch &digits)
 {
-    if (ValuesList *values = mainWindow.links().valuesList)
-        values->setColour(colour);
-}
-
-void connectPointCapture(MainWindow &mainWindow)
-{
-    auto *recorder =
-        new PointRecorder(*mainWindow.controls().canvas, mainWindow.state(), &mainWindow.widget());
-    auto *values = new ValuesList(mainWindow.windows(), mainWindow.widget(), *recorder);
-    mainWindow.links().recorder = recorder;
-    mainWindow.links().valuesList = values;
-    mainWindow.windows().registerFactory(SecondaryWindow::ValuesWindow,
-                                         [values] { return values->createWindow(); });
-    QObject::connect(recorder, &PointRecorder::fileNotice, &mainWindow.widget(),
+    QObject::connect(&mainWindow.recorder(), &PointRecorder::fileNotice, &mainWindow.widget(),
                      [&mainWindow](const std::string &notice) {
                          mainWindow.platform().showMessage(
                              &mainWindow.widget(), QStringLiteral("Dikkat!"), shownText(notice),
                              MessageIcon::Exclamation);
                      });
     QObject::connect(mainWindow.controls().canvas, &GraphCanvas::mousePressed, &mainWindow.widget(),
-                     [&mainWindow](Qt::MouseButton, Qt::KeyboardModifiers, QPointF at) {
+                     [&mainWindow, &digits](Qt::MouseButton, Qt::KeyboardModifiers, QPointF at) {
                          const CanvasPoint twips = canvasPointAt(at);
-                         pressOnCanvas(mainWindow, twips.x, twips.y);
+                         pressOnCanvas(mainWindow, digits, twips.x, twips.y);
                      });
 }
 

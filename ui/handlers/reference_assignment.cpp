@@ -1,11 +1,13 @@
 #include "ui/handlers/reference_assignment.h"
 
 #include "core/numbers/general_number_text.h"
-#include "ui/handlers/graph_selection.h"
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"
+#include "ui/handlers/pattern_switch.h"
 #include "ui/platform/platform.h"
 #include "ui/session/calibration_session.h"
+#include "ui/session/graph_selection.h"
+#include "ui/session/work_continuity.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -48,7 +50,7 @@ void assign(MainWindow &mainWindow, const AssignButton &row)
 {
     // The calibration is the confirmed graph's: a position on a picture still waiting for
     // "Tamam" would end up in it after "Vazgeç", and "Tamam" blanks it anyway.
-    if (pictureAwaitsConfirmation(mainWindow)) {
+    if (mainWindow.graphSelection().awaitsConfirmation()) {
         mainWindow.platform().showMessage(
             &mainWindow.widget(), QStringLiteral("Dikkat!"),
             QStringLiteral("Nokta atanmadı: gösterilen resim henüz \"Tamam\" ile seçilmedi. "
@@ -84,11 +86,16 @@ void showPositionWhole(QLabel &label)
         label.move(std::max(0, parent->width() - needed), label.y());
 }
 
-void connectReferenceAssignment(MainWindow &mainWindow)
+void connectReferenceAssignment(MainWindow &mainWindow, PatternSwitch &digits, WorkContinuity &work)
 {
+    // The reference is set, its axis's pattern judged, then the work file begins with it.
     for (const AssignButton &row : kAssignButtons)
         QObject::connect(mainWindow.controls().*row.button, &QPushButton::clicked,
-                         &mainWindow.widget(), [&mainWindow, &row] { assign(mainWindow, row); });
+                         &mainWindow.widget(), [&mainWindow, &row, &digits, &work] {
+                             assign(mainWindow, row);
+                             keepDigitsOfCalibration(digits);
+                             work.begin();
+                         });
 }
 
 } // namespace tarlen

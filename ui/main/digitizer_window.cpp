@@ -2,9 +2,14 @@
 
 #include "ui/canvas/graph_canvas.h"
 #include "ui/handlers/handlers.h"
+#include "ui/handlers/pattern_switch.h"
 #include "ui/look/picture_store.h"
 #include "ui/look/twips.h"
 #include "ui/main/main_window_layout.h"
+#include "ui/session/graph_selection.h"
+#include "ui/session/point_recorder.h"
+#include "ui/session/values_list.h"
+#include "ui/session/work_continuity.h"
 #include "ui/windows/pointer_selection_window.h"
 
 #include <QIcon>
@@ -46,14 +51,51 @@ DigitizerWindow::DigitizerWindow(Platform &platform, QWidget *parent)
 
     connect(controls_.exitButton, &QPushButton::clicked, this, &DigitizerWindow::exitProgram);
 
+    // The owners of the run's data, then each subsystem with what it uses.
+    recorder_ = new PointRecorder(*controls_.canvas, state_, this);
+    values_ = new ValuesList(windows_, *this, *recorder_);
+    selection_ = new GraphSelection(*controls_.canvas, state_, this);
+    continuity_ = new WorkContinuity(state_, calibration_, platform_, *this, *recorder_, *values_);
+
     registerWindowFactories();
-    connectSubsystemHandlers(*this);
+    connectSubsystems();
+}
+
+// Each subsystem once. A command that several parts follow calls them itself in the order its
+// steps need (the work file last), so no handler depends on when it was connected.
+void DigitizerWindow::connectSubsystems()
+{
+    // The controls write into the calibration first: whatever their change sets off reads it.
+    connectCalibrationBinding(*this);
+    PatternSwitch &digits = connectPatternSwitch(*this);
+    WorkContinuity &work = *continuity_;
+    connectWindowPlacement(*this);
+    connectPointCapture(*this, digits);
+    connectLiveReadout(*this);
+    connectCanvasZoom(*this);
+    connectCanvasKeys(*this);
+    connectAccessKeys(*this);
+    connectMarkerStylePickers(*this);
+    connectReferenceAssignment(*this, digits, work);
+    connectCalibrationScale(*this);
+    connectPlanePoints(*this, work);
+    connectLineCommands(*this, *values_, digits, work);
+    connectDifferentAxis(*this, work);
+    connectFormatSettingButtons(*this);
+    connectGraphChooser(*this);
+    connectGraphDropAndPaste(*this);
+    connectToolCommands(*this);
+    connectAutomaticExtraction(*this);
+    axesRecognition_ = &connectAxesRecognition(*this, digits, work);
+    connectWorkContinuity(*this, work, digits);
 }
 
 DigitizerWindow::~DigitizerWindow() = default;
 
 void DigitizerWindow::registerWindowFactories()
 {
+    windows_.registerFactory(SecondaryWindow::ValuesWindow,
+                             [this] { return values_->createWindow(); });
     windows_.registerFactory(SecondaryWindow::PointerSelectionWindow, [this] {
         auto pointerWindow = std::make_unique<PointerSelectionWindow>();
         connect(pointerWindow.get(), &PointerSelectionWindow::mainWindowRequested, this,

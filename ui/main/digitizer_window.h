@@ -10,11 +10,18 @@
 
 namespace tarlen {
 
+class AxesRecognition;
+class GraphSelection;
 class Platform;
+class PointRecorder;
+class ValuesList;
+class WorkContinuity;
 
 // The main window: the canvas with its calibration controls, the command column, the marker
-// and pointer style pickers, the number formats and the status line. It owns the one
-// DigitizerState of the run, its calibration and the registry of secondary windows.
+// and pointer style pickers, the number formats and the status line. It is where the program is
+// put together: it owns the one DigitizerState of the run, its calibration and the registry of
+// secondary windows, makes the owners of the run's data (the recorder, the values list, the
+// graph selection, the work file), then connects each subsystem with what it uses.
 class DigitizerWindow : public QWidget, public MainWindow {
     Q_OBJECT
 
@@ -32,8 +39,11 @@ public:
     const MainWindowControls &controls() const override { return controls_; }
     SecondaryWindows &windows() override { return windows_; }
     const SecondaryWindows &windows() const override { return windows_; }
-    HandlerLinks &links() override { return links_; }
-    const HandlerLinks &links() const override { return links_; }
+    PointRecorder &recorder() override { return *recorder_; }
+    GraphSelection &graphSelection() override { return *selection_; }
+    const GraphSelection &graphSelection() const override { return *selection_; }
+    // "Eksenleri Tanı", whose reader of the tick labels may be set.
+    AxesRecognition &axesRecognition() { return *axesRecognition_; }
 
     // The load handler: start values, screen check, saved patterns, placement, start pictures
     // and caption. Runs once, before the window is first shown.
@@ -43,7 +53,7 @@ public:
     void exitProgram();
 
     // Unloads every loaded window, this one first, without ending the program.
-    void UnloadAllForms();
+    void closeAllWindows();
 
     // Shows this window and brings it to the front.
     void bringToFront() override;
@@ -54,13 +64,19 @@ protected:
 
 private:
     void registerWindowFactories();
+    void connectSubsystems();
 
     Platform &platform_;
     DigitizerState state_;
     CalibrationSession calibration_;
     MainWindowControls controls_;
     SecondaryWindows windows_;
-    HandlerLinks links_;
+    // Made once the controls are, as children of this window: they live as long as it does.
+    PointRecorder *recorder_ = nullptr;
+    ValuesList *values_ = nullptr;
+    GraphSelection *selection_ = nullptr;
+    WorkContinuity *continuity_ = nullptr;
+    AxesRecognition *axesRecognition_ = nullptr;
     // Set while the program itself closes this window, so that closing does not exit again.
     bool unloading_ = false;
 };

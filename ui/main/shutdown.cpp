@@ -1,6 +1,6 @@
-#include "ui/handlers/work_continuity.h"
 #include "ui/main/digitizer_window.h"
 #include "ui/platform/platform.h"
+#include "ui/session/work_continuity.h"
 
 #include <QCloseEvent>
 
@@ -16,13 +16,13 @@ void DigitizerWindow::exitProgram()
         if (QWidget *window = windows_.loaded(id))
             window->hide();
     // Every file is opened and closed inside one handler, so none is still open here.
-    UnloadAllForms();
+    closeAllWindows();
     // Another window may take up the picture's work file from now on.
-    releaseWorkOfGraph(*this);
+    continuity_->release();
     platform_.endProgram();
 }
 
-void DigitizerWindow::UnloadAllForms()
+void DigitizerWindow::closeAllWindows()
 {
     const bool wasUnloading = unloading_;
     unloading_ = true;

@@ -123,4 +123,11 @@ void CalibrationSession::setDecimalSeparator(char separator)
     change([&](CalibrationSetting &s) { s.decimalSeparator = separator; });
 }
 
+const Calibration &CalibrationSession::calibrationIn(char decimalSeparator)
+{
+    if (setting().decimalSeparator != decimalSeparator)
+        setDecimalSeparator(decimalSeparator);
+    return calibration_;
+}
+
 } // namespace tarlen

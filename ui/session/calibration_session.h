@@ -19,6 +19,9 @@ public:
     explicit CalibrationSession(QObject *parent = nullptr);
 
     const Calibration &calibration() const { return calibration_; }
+    // The calibration read with the user's decimal separator as it is now: the setting is
+    // copied and compared only when the separator changed.
+    const Calibration &calibrationIn(char decimalSeparator);
     const CalibrationSetting &setting() const { return calibration_.setting(); }
 
     // The whole setting at once (a work file taken up, the axes read): one change.

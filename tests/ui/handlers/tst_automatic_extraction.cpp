@@ -247,7 +247,7 @@ void TestAutomaticExtraction::altOOpensBesidePicksPreviewsAndEnterAdds()
         fileBytes(QStringLiteral("_1.txt")).split('\n').mid(0, preview.size());
     QCOMPARE(fileBytes(QStringLiteral("_1.txt")).count('\n'), preview.size());
     QCOMPARE(valuesEntries(form()).size(), preview.size());
-    QCOMPARE(form().links().recorder->points().size(), std::size_t(preview.size()));
+    QCOMPARE(form().recorder().points().size(), std::size_t(preview.size()));
     QVERIFY(anythingDrawn(canvas));
     QVERIFY(canvas.preview().isEmpty());
     double previousX = -1e9;
@@ -360,7 +360,7 @@ void TestAutomaticExtraction::undoTakesTheLastBatchBackWhole()
     QCOMPARE(valuesEntries(form()), added);
     QCOMPARE(copiedValues(form()), recordsOfFiles({QStringLiteral("_1.txt")}));
     QCOMPARE(controls().canvas->markCount(), marks);
-    QCOMPARE(form().links().recorder->points().size(), std::size_t{1});
+    QCOMPARE(form().recorder().points().size(), std::size_t{1});
     QVERIFY(platform().messages.isEmpty());
 
     // Nothing more to take back: said, and nothing changes.

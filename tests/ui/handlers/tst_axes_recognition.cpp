@@ -252,7 +252,7 @@ public:
 
 void TestAxesRecognition::durdurStopsALongReadingAndChangesNothing()
 {
-    setAxisLabelReader(form(), std::make_shared<SlowReader>());
+    setAxisLabelReader(form().axesRecognition(), std::make_shared<SlowReader>());
     controls().x0ValueBox->setText(QStringLiteral("7"));
     controls().canvas->setPicture(
         plotPicture({"0", "1", "2", "3", "4", "5"}, {"0", "20", "40", "60", "80"}));
@@ -343,7 +343,7 @@ struct PdfPlot {
 void TestAxesRecognition::pdfPageLabelsAreReadFromItsText()
 {
     auto ocr = std::make_shared<CountingReader>();
-    setAxisLabelReader(form(), ocr);
+    setAxisLabelReader(form().axesRecognition(), ocr);
     {
         const std::string bytes =
             testing::handWrittenPdf({testing::handPdfPage(400, 300, PdfPlot::content())});
@@ -406,7 +406,7 @@ void TestAxesRecognition::pdfAxesAreCalibratedAtThePagesOwnTicks()
     QFETCH(bool, axisLines);
     QFETCH(bool, uprightYLabels);
     QFETCH(bool, sideways);
-    setAxisLabelReader(form(), std::make_shared<CountingReader>());
+    setAxisLabelReader(form().axesRecognition(), std::make_shared<CountingReader>());
     {
         const std::string bytes = testing::handWrittenPdf(
             {testing::handAxesPage({grey, axisLines, uprightYLabels, sideways})});

@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <optional>
 #include <tuple>
 
 using namespace tarlen;
@@ -317,7 +318,7 @@ void TestCalibrationGate::refusedWithoutValues()
     QCOMPARE(platform().messages.first().text, said);
     QCOMPARE(QDir().entryList(QDir::Files), QStringList{});
     QCOMPARE(valuesEntries(form()), QStringList{});
-    QVERIFY(form().links().recorder->points().empty());
+    QVERIFY(form().recorder().points().empty());
     QVERIFY(!anythingDrawn(*c.canvas));
 }
 
@@ -337,9 +338,9 @@ void TestCalibrationGate::planeFitOpensTheGate()
     QTest::mouseClick(controls().nextLineButton, Qt::LeftButton);
     QCOMPARE(form().state().lineNumber, std::int16_t{1});
     pressAt(form(), 4500, 4500);
-    QCOMPARE(form().links().recorder->points().size(), std::size_t{1});
+    QCOMPARE(form().recorder().points().size(), std::size_t{1});
     QVERIFY(addPointBatch(form(), {{125, 267}, {160, 200}}));
-    QCOMPARE(form().links().recorder->points().size(), std::size_t{3});
+    QCOMPARE(form().recorder().points().size(), std::size_t{3});
     QCOMPARE(platform().messages.size(), 0);
 }
 
@@ -407,6 +408,10 @@ void TestCalibrationGate::abandonedGraphChangeKeepsEverything()
 
     pressAt(form(), 1875, 4005);
     QCOMPARE(fileBytes(kLine1), recordsBefore + "15,0000  0,1846\r\n");
+    // The work file of the confirmed graph goes on recording: it keeps that press too.
+    const std::optional<WorkFile> work = parseWorkFile(fileBytes(kWork).toStdString()).work;
+    QVERIFY(work);
+    QCOMPARE(summarizeWork(*work).points, std::size_t{3});
 }
 
 // Abandoned, then the program closed and the work taken up again with "Evet": the points go on

@@ -435,7 +435,7 @@ void TestGraphLoading::noPointGoesIntoAnotherPicturesFile()
     QTest::mouseClick(c.canvas, Qt::LeftButton, {}, inside);
 
     QVERIFY(!QFile::exists(QStringLiteral("kucuk_1.txt")));
-    QVERIFY(form().links().recorder->points().empty());
+    QVERIFY(form().recorder().points().empty());
     QWidget *values = form().windows().loaded(SecondaryWindow::ValuesWindow);
     QVERIFY(!values || values->findChild<QAbstractItemView *>("List1")->model()->rowCount() == 0);
     QCOMPARE(platform().messages.size(), 1);
@@ -450,7 +450,7 @@ void TestGraphLoading::noPointGoesIntoAnotherPicturesFile()
              QStringLiteral("kucuk.gif"));
 
     QTest::mouseClick(c.canvas, Qt::LeftButton, {}, inside);
-    QCOMPARE(form().links().recorder->points().size(), std::size_t{1});
+    QCOMPARE(form().recorder().points().size(), std::size_t{1});
     QCOMPARE(QDir().entryList({QStringLiteral("*.txt")}, QDir::Files),
              QStringList{QStringLiteral("kucuk_1.txt")});
     QCOMPARE(platform().messages.size(), 1);

@@ -1,7 +1,7 @@
 // While the program is busy with the graph (a picture read, a work file brought back), the
 // user's presses, keys and the shortcuts they make are refused everywhere but in the window that
 // may stop the work; once it is done they act again.
-#include "ui/handlers/input_hold.h"
+#include "ui/session/input_hold.h"
 
 #include <QAction>
 #include <QApplication>

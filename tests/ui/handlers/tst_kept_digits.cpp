@@ -1,9 +1,11 @@
 #include "core/axes/label_reader.h"
+#include "core/work/work_file_format.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/labelled_plot.h"
 #include "tests/support/main_window_test.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/handlers/axes_recognition.h"
+#include "ui/handlers/graph_opening.h"
 #include "ui/handlers/main_window_controls.h"
 #include "ui/main/digitizer_window.h"
 
@@ -97,6 +99,7 @@ private slots:
     void calibratedByHand_data();
     void calibratedByHand();
     void axesReadFromThePicture();
+    void workFileKeepsThePatternTheAxesReadingChose();
 };
 
 void TestKeptDigits::calibratedByHand_data()
@@ -206,7 +209,7 @@ void TestKeptDigits::axesReadFromThePicture()
 {
     platform().separator = ',';
     const MainWindowControls &c = controls();
-    setAxisLabelReader(form(), std::make_shared<PlotLabelReader>());
+    setAxisLabelReader(form().axesRecognition(), std::make_shared<PlotLabelReader>());
     c.canvas->setPicture(plotPicture());
     QVERIFY(c.xFourDecimalsOption->isChecked());
     c.axesButton->click();
@@ -236,6 +239,27 @@ void TestKeptDigits::axesReadFromThePicture()
                  .hasMatch(),
              file.constData());
     QCOMPARE(copiedValues(form()), recordsOfFiles({QStringLiteral("_1.txt")}));
+}
+
+// The pattern "Eksenleri Tanı" switched to is in the work file it writes: a resume after it goes
+// on with "0.000E+00".
+void TestKeptDigits::workFileKeepsThePatternTheAxesReadingChose()
+{
+    const MainWindowControls &c = controls();
+    setAxisLabelReader(form().axesRecognition(), std::make_shared<PlotLabelReader>());
+    QVERIFY(plotPicture().save(QStringLiteral("eksen.png"), "PNG"));
+    QVERIFY(openGraphPicture(form(), QStringLiteral("eksen.png")));
+    c.axesButton->click();
+    QVERIFY(QTest::qWaitFor(
+        [&] { return !c.x0ValueBox->text().isEmpty() || !platform().messages.isEmpty(); }, 20000));
+    QVERIFY(platform().messages.isEmpty());
+    QVERIFY(c.xScientificOption->isChecked());
+
+    const std::optional<WorkFile> work =
+        parseWorkFile(fileBytes(QStringLiteral("eksen.tarlen")).toStdString()).work;
+    QVERIFY(work);
+    QCOMPARE(work->xFormatIndex, std::int16_t{3});
+    QCOMPARE(work->yFormatIndex, std::int16_t{2});
 }
 
 QTEST_MAIN(TestKeptDigits)

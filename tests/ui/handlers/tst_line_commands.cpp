@@ -397,7 +397,7 @@ void TestLineCommands::clearSymbolsWipesOnlyTheMarkers()
     QVERIFY(anythingDrawn(*c.canvas));
     const QByteArray records = fileBytes(QStringLiteral("_1.txt"));
     const DigitizerState before = form().state();
-    const std::size_t pointsBefore = form().links().recorder->points().size();
+    const std::size_t pointsBefore = form().recorder().points().size();
 
     QTest::mouseClick(c.clearMarkersButton, Qt::LeftButton);
 
@@ -406,7 +406,7 @@ void TestLineCommands::clearSymbolsWipesOnlyTheMarkers()
     QCOMPARE(c.canvas->picture(), picture);
     QCOMPARE(fileBytes(QStringLiteral("_1.txt")), records);
     QCOMPARE(valuesList(form())->model()->rowCount(), 2);
-    QCOMPARE(form().links().recorder->points().size(), pointsBefore);
+    QCOMPARE(form().recorder().points().size(), pointsBefore);
     QCOMPARE(form().state().symbolKind, before.symbolKind);
     QCOMPARE(form().state().symbolSize, before.symbolSize);
     QCOMPARE(form().state().markerColor, before.markerColor);

@@ -62,7 +62,7 @@ void TestPointCapture::pressOnLineZeroStoresNothing()
     QCOMPARE(state.pointsFileName, std::string("_0.txt"));
     QCOMPARE(c.pointsFileLabel->text(), QStringLiteral("_0.txt"));
 
-    QVERIFY(form().links().recorder->points().empty());
+    QVERIFY(form().recorder().points().empty());
     QVERIFY(!form().windows().loaded(SecondaryWindow::ValuesWindow));
     QVERIFY(QDir().entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
     QVERIFY(!anythingDrawn(*c.canvas));
@@ -105,7 +105,7 @@ void TestPointCapture::pressOnStartedLine()
     QCOMPARE(form().state().pointsFileName, fileName.toStdString());
     QCOMPARE(form().controls().pointsFileLabel->text(), fileName);
     QCOMPARE(fileBytes(fileName), QByteArray("15,0000  0,1846\r\n"));
-    QCOMPARE(form().links().recorder->points().size(), std::size_t{1});
+    QCOMPARE(form().recorder().points().size(), std::size_t{1});
 
     QWidget *values = form().windows().loaded(SecondaryWindow::ValuesWindow);
     QVERIFY(values);
@@ -206,7 +206,7 @@ void TestPointCapture::unwritableRecordIsReportedAndStillListed()
     QCOMPARE(message.title, QStringLiteral("Dikkat!"));
     QCOMPARE(message.icon, MessageIcon::Exclamation);
     QVERIFY2(message.text.contains(QStringLiteral("_1.txt")), qPrintable(message.text));
-    QCOMPARE(form().links().recorder->points().size(), std::size_t{1});
+    QCOMPARE(form().recorder().points().size(), std::size_t{1});
     QCOMPARE(valuesEntries(form()), QStringList{QStringLiteral(" 1   15,0000    0,1846")});
     QCOMPARE(form().controls().realXBox->text(), QStringLiteral("15,0000"));
 

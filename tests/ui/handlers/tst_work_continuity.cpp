@@ -7,8 +7,8 @@
 #include "ui/handlers/automatic_extraction.h"
 #include "ui/handlers/graph_opening.h"
 #include "ui/handlers/main_window_controls.h"
-#include "ui/handlers/off_event_loop.h"
 #include "ui/main/digitizer_window.h"
+#include "ui/session/off_event_loop.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -210,6 +210,8 @@ private slots:
     void withoutALockNoWindowMovesFilesAside();
     void pointsFileEndingWithoutLineEndIsListedAsItIsKept_data();
     void pointsFileEndingWithoutLineEndIsListedAsItIsKept();
+    void valueTypedLastIsKeptByTheWorkFile_data();
+    void valueTypedLastIsKeptByTheWorkFile();
 };
 
 void TestWorkContinuity::evetBringsTheWorkBackAndTheNextPressWritesTheSame()
@@ -693,6 +695,47 @@ void TestWorkContinuity::pointsFileEndingWithoutLineEndIsListedAsItIsKept()
     QCOMPARE(platform().messages.size(), cutNotice.isEmpty() ? 0 : 1);
     if (!cutNotice.isEmpty())
         QCOMPARE(messagesContaining(platform(), cutNotice), 1);
+}
+
+// Which value box a row types in, and where the work file keeps its text.
+struct TypedBox {
+    QLineEdit *MainWindowControls::*box;
+    WorkReference WorkFile::*reference;
+};
+
+void TestWorkContinuity::valueTypedLastIsKeptByTheWorkFile_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("typed");
+    const struct {
+        const char *name;
+        const char *typed;
+    } rows[] = {{"x0", "20"}, {"x1", "65"}, {"y0", "0.2"}, {"y1", "2e5"}};
+    for (int i = 0; i < 4; ++i)
+        QTest::addRow("%s typed as %s", rows[i].name, rows[i].typed) << i << rows[i].typed;
+}
+
+// The last thing done before the program goes is typing a value: the work file keeps the whole
+// text typed, not the text before the last key.
+void TestWorkContinuity::valueTypedLastIsKeptByTheWorkFile()
+{
+    QFETCH(int, row);
+    QFETCH(QString, typed);
+    constexpr TypedBox kBoxes[] = {
+        {&MainWindowControls::x0ValueBox, &WorkFile::x0},
+        {&MainWindowControls::x1ValueBox, &WorkFile::x1},
+        {&MainWindowControls::y0ValueBox, &WorkFile::y0},
+        {&MainWindowControls::y1ValueBox, &WorkFile::y1},
+    };
+    writePicture();
+    QVERIFY(openGraphPicture(form(), kPicture));
+    calibrate(form());
+
+    retype(form().controls().*kBoxes[row].box, typed);
+
+    const std::optional<WorkFile> work = workOf(testing::fileBytes(kWork));
+    QVERIFY(work);
+    QCOMPARE(QString::fromStdString(((*work).*kBoxes[row].reference).typedText), typed);
 }
 
 #include "tst_work_continuity.moc"

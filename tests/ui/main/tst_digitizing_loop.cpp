@@ -200,7 +200,7 @@ void TestDigitizingLoop::twoCurvesOfTheSampleGraph()
              QStringLiteral(" %1   %2    %3")
                  .arg(curve1.size() + 3)
                  .arg(oneDecimal(curve2.first().x), oneDecimal(curve2.first().y)));
-    QCOMPARE(qsizetype(form().links().recorder->points().size()), stored);
+    QCOMPARE(qsizetype(form().recorder().points().size()), stored);
 
     // Every pressed point carries its blue circle of size 2, the deleted one included; the
     // calibration presses on line 0 left none.

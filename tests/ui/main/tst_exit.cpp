@@ -42,7 +42,7 @@ public:
 private slots:
     void exitHidesAndDiscardsEverything_data();
     void exitHidesAndDiscardsEverything();
-    void unloadAllFormsKeepsTheProgramRunning();
+    void closingAllWindowsKeepsTheProgramRunning();
 };
 
 void TestExit::exitHidesAndDiscardsEverything_data()
@@ -90,14 +90,14 @@ void TestExit::exitHidesAndDiscardsEverything()
     QVERIFY(!store);
 }
 
-void TestExit::unloadAllFormsKeepsTheProgramRunning()
+void TestExit::closingAllWindowsKeepsTheProgramRunning()
 {
     startWindow();
     form().show();
     QPointer<QWidget> store = form().windows().loaded(SecondaryWindow::PointerSelectionWindow);
     QVERIFY(store);
 
-    form().UnloadAllForms();
+    form().closeAllWindows();
 
     QVERIFY(!form().isVisible());
     discardPendingWindows();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/handlers/background_run.h"
-#include "ui/handlers/input_hold.h"
+#include "ui/session/background_run.h"
+#include "ui/session/input_hold.h"
 
 #include <QObject>
 #include <QTimer>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/calibration/digitizer_state.h"
 #include "core/files/delete_last.h"
 #include "core/work/work_file_format.h"
 #include "core/work/work_file_lock.h"
@@ -12,23 +13,30 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tarlen {
 
 class AsideRun;
-class MainWindow;
+class CalibrationSession;
 class PointRecorder;
+class ValuesList;
 struct RecordedPoint;
 
 // The work file of the confirmed picture: written at every change of the calibration, the
 // lines and the points (the points as the point recorder holds them), and offered back when the
-// picture is opened again.
+// picture is opened again. Its messages go to the platform, over the main window.
 class WorkContinuity : public QObject {
     Q_OBJECT
 
 public:
-    WorkContinuity(MainWindow &mainWindow, PointRecorder &recorder);
+    WorkContinuity(DigitizerState &state, CalibrationSession &calibration, Platform &platform,
+                   QWidget &mainWindow, PointRecorder &recorder, ValuesList &values);
+
+    // Draws the PDF page shown again at another resolution, false when it cannot: a resume
+    // brings the page back at the resolution its work was done at.
+    void setPageRedrawing(std::function<bool(int dpi)> redraw) { redrawPage_ = std::move(redraw); }
 
     // A change that begins the work file of a picture: an assignment or a new line.
     void begin();
@@ -48,6 +56,11 @@ public:
     void takeUp();
     // The window closes: the work file is left to whichever window opens the picture next.
     void release();
+
+signals:
+    // The previous work is brought back: the state and the calibration are as it kept them;
+    // the controls that show more than the calibration follow it.
+    void workRestored(const WorkFile &work);
 
 private:
     void pointsAppended(std::size_t first);
@@ -84,8 +97,13 @@ private:
     void movePointsFilesAside();
     void warn(const QString &text, MessageIcon icon = MessageIcon::Exclamation);
 
-    MainWindow &mainWindow_;
+    DigitizerState &state_;
+    CalibrationSession &calibration_;
+    Platform &platform_;
+    QWidget &window_;
     PointRecorder &recorder_;
+    ValuesList &values_;
+    std::function<bool(int dpi)> redrawPage_;
     AsideRun *aside_;              // the large files' reads and the points brought back in steps
     std::optional<WorkFile> work_; // none: no confirmed picture file to keep work for
     bool begun_ = false;
@@ -100,18 +118,5 @@ private:
     std::string savedHeader_;    // the work file's text without its lines, as last saved
     std::uint64_t openings_ = 0; // counts pictures taken up and releases, to tell a stale one
 };
-
-// Connects the commands whose changes the work file follows; after the other subsystems, so
-// that their handlers have run when it writes.
-void connectWorkContinuity(MainWindow &mainWindow);
-
-// The references, their values and the axis boxes were read from the picture at once.
-void noteCalibrationRead(MainWindow &mainWindow);
-
-// A picture was confirmed: see WorkContinuity::takeUp.
-void takeUpWorkOfGraph(MainWindow &mainWindow);
-
-// The window closes: see WorkContinuity::release.
-void releaseWorkOfGraph(MainWindow &mainWindow);
 
 } // namespace tarlen

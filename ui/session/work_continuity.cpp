@@ -1,33 +1,20 @@
-#include "ui/handlers/work_continuity.h"
+#include "ui/session/work_continuity.h"
 
 #include "core/files/delete_last.h"
 #include "core/files/file_digest.h"
 #include "core/files/text_file.h"
-#include "core/numbers/general_number_text.h"
 #include "core/work/work_file_format.h"
 #include "core/work/work_file_storage.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/graphfile/graph_picture.h"
-#include "ui/handlers/calibration_binding.h"
-#include "ui/handlers/graph_opening.h"
-#include "ui/handlers/handlers.h"
-#include "ui/handlers/main_window.h"
-#include "ui/handlers/off_event_loop.h"
-#include "ui/handlers/plane_points.h"
-#include "ui/handlers/point_capture.h"
 #include "ui/platform/file_name_bytes.h"
 #include "ui/platform/platform.h"
 #include "ui/session/calibration_session.h"
+#include "ui/session/off_event_loop.h"
 #include "ui/session/point_recorder.h"
 #include "ui/session/values_list.h"
-#include "ui/windows/secondary_windows.h"
 #include "ui/windows/values_window.h"
 
-#include <QCheckBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
 #include <algorithm>
 #include <filesystem>
 #include <optional>
@@ -49,9 +36,11 @@ constexpr std::size_t kRestoreStep = 10000;
 
 } // namespace
 
-WorkContinuity::WorkContinuity(MainWindow &mainWindow, PointRecorder &recorder)
-    : QObject(&mainWindow.widget()), mainWindow_(mainWindow), recorder_(recorder),
-      aside_(new AsideRun(this))
+WorkContinuity::WorkContinuity(DigitizerState &state, CalibrationSession &calibration,
+                               Platform &platform, QWidget &mainWindow, PointRecorder &recorder,
+                               ValuesList &values)
+    : QObject(&mainWindow), state_(state), calibration_(calibration), platform_(platform),
+      window_(mainWindow), recorder_(recorder), values_(values), aside_(new AsideRun(this))
 {
     connect(&recorder, &PointRecorder::pointsAppended, this, &WorkContinuity::pointsAppended);
     connect(&recorder, &PointRecorder::pointsRearranged, this, &WorkContinuity::pointsRearranged);
@@ -62,8 +51,7 @@ WorkContinuity::WorkContinuity(MainWindow &mainWindow, PointRecorder &recorder)
 
 void WorkContinuity::warn(const QString &text, MessageIcon icon)
 {
-    mainWindow_.platform().showMessage(&mainWindow_.widget(), QStringLiteral("Dikkat!"), text,
-                                       icon);
+    platform_.showMessage(&window_, QStringLiteral("Dikkat!"), text, icon);
 }
 
 void WorkContinuity::begin()
@@ -84,7 +72,7 @@ void WorkContinuity::lineStarted()
 {
     if (!work_)
         return;
-    lineNumbered(mainWindow_.state().lineNumber);
+    lineNumbered(state_.lineNumber);
     begin();
 }
 
@@ -175,8 +163,9 @@ void WorkContinuity::write(std::optional<AddedPoints> added)
     heldWhilePaused_ = heldWhilePaused_ || paused_;
     if (paused_ || restoring_)
         return;
-    copyStateToWork(mainWindow_.state(), *work_);
-    copyCalibrationToWork(currentCalibration(mainWindow_).setting(), *work_);
+    copyStateToWork(state_, *work_);
+    copyCalibrationToWork(calibration_.calibrationIn(platform_.decimalSeparator()).setting(),
+                          *work_);
     // The file names the highest line it holds, even where the panel's number is below it.
     if (!work_->lines.empty())
         work_->lineNumber = std::max(work_->lineNumber, work_->lines.back().number);
@@ -238,7 +227,7 @@ void WorkContinuity::startFresh(const std::string &pictureName, const std::strin
 
 void WorkContinuity::takeUp()
 {
-    const DigitizerState &state = mainWindow_.state();
+    const DigitizerState &state = state_;
     work_.reset();
     paused_ = false;
     heldWhilePaused_ = false;
@@ -287,7 +276,7 @@ void WorkContinuity::takeUp()
 void WorkContinuity::workFileRead(WorkFileReading &reading, std::optional<FileState> read,
                                   std::uint64_t opening)
 {
-    const DigitizerState &state = mainWindow_.state();
+    const DigitizerState &state = state_;
     const QString shownPath = QString::fromStdString(path_);
     // Without the lock another window on the picture cannot be known of: once there is work of
     // the picture, files it may be writing are never moved aside from here.
@@ -350,7 +339,7 @@ void WorkContinuity::workFileRead(WorkFileReading &reading, std::optional<FileSt
 void WorkContinuity::digestTaken(WorkFile work, std::optional<FileState> read,
                                  const std::optional<std::string> &digest, bool locked)
 {
-    const DigitizerState &state = mainWindow_.state();
+    const DigitizerState &state = state_;
     const QString shownPath = QString::fromStdString(path_);
     if (!digest)
         return; // a picture whose bytes cannot be read again has no work to keep
@@ -375,8 +364,8 @@ void WorkContinuity::digestTaken(WorkFile work, std::optional<FileState> read,
     }
 
     const WorkSummary summary = summarizeWork(work);
-    const bool resume = mainWindow_.platform().askYesNo(
-        &mainWindow_.widget(), QStringLiteral("Önceki çalışma"),
+    const bool resume = platform_.askYesNo(
+        &window_, QStringLiteral("Önceki çalışma"),
         QStringLiteral("Bu grafik için önceki çalışma bulundu (%1 çizgi, %2 nokta). Kaldığınız "
                        "yerden devam edilsin mi?")
             .arg(summary.lines)
@@ -385,7 +374,7 @@ void WorkContinuity::digestTaken(WorkFile work, std::optional<FileState> read,
         // The page is drawn again at the resolution the work was done at, so every position
         // means what it meant.
         const int dpi = work.pdfDpi;
-        if (state.graphPage > 0 && dpi != state.graphDpi && !redrawGraphPage(mainWindow_, dpi)) {
+        if (state.graphPage > 0 && dpi != state.graphDpi && (!redrawPage_ || !redrawPage_(dpi))) {
             warn(QStringLiteral("Sayfa önceki çalışmanın çözünürlüğünde (%1 dpi) yeniden "
                                 "çizilemediği için önceki çalışma geri getirilmedi; \"%2\" "
                                 "olduğu gibi kaldı.")
@@ -416,30 +405,10 @@ void WorkContinuity::release()
 
 void WorkContinuity::restore(WorkFile work, std::optional<FileState> read)
 {
-    DigitizerState &state = mainWindow_.state();
-    const MainWindowControls &c = mainWindow_.controls();
-    const char separator = mainWindow_.platform().decimalSeparator();
-
-    copyWorkToState(work, state);
-    // The calibration as it was; the controls follow it. A reference that was never assigned
-    // keeps its blank caption.
-    mainWindow_.calibration().set(calibrationOfWork(work, separator));
-    const std::pair<QLabel *, const WorkReference *> labels[] = {
-        {c.x0Label, &work.x0}, {c.x1Label, &work.x1}, {c.y0Label, &work.y0}, {c.y1Label, &work.y1}};
-    for (const auto &[label, reference] : labels)
-        if (reference->position != 0)
-            label->setText(
-                QString::fromStdString(generalNumberText(reference->position, separator)));
-    QRadioButton *const xOptions[] = {c.xOneDecimalOption, c.xFourDecimalsOption,
-                                      c.xScientificOption};
-    QRadioButton *const yOptions[] = {c.yOneDecimalOption, c.yFourDecimalsOption,
-                                      c.yScientificOption};
-    if (work.xFormatIndex >= 1 && work.xFormatIndex <= 3)
-        xOptions[work.xFormatIndex - 1]->setChecked(true);
-    if (work.yFormatIndex >= 1 && work.yFormatIndex <= 3)
-        yOptions[work.yFormatIndex - 1]->setChecked(true);
-    c.lineNumberLabel->setText(QString::number(state.lineNumber));
-    c.pointsFileLabel->setText(shownText(state.pointsFileName));
+    copyWorkToState(work, state_);
+    // The calibration as it was; the controls follow it.
+    calibration_.set(calibrationOfWork(work, platform_.decimalSeparator()));
+    emit workRestored(work);
 
     work_ = std::move(work);
     begun_ = true;
@@ -461,7 +430,7 @@ void WorkContinuity::restore(WorkFile work, std::optional<FileState> read)
 void WorkContinuity::restored(std::optional<FileState> read, const std::vector<WorkLine> &linesKept,
                               const QString &differences)
 {
-    const DigitizerState &state = mainWindow_.state();
+    const DigitizerState &state = state_;
     restoring_ = false;
     if (!work_)
         return; // the window closed while the points came back
@@ -472,12 +441,11 @@ void WorkContinuity::restored(std::optional<FileState> read, const std::vector<W
         savedHeader_ = headerText();
     for (std::int16_t line = std::min<std::int16_t>(state.lineNumber, 8); line >= 1; --line) {
         if (const auto colour = ValuesWindow::lineColor(line)) {
-            setValuesListColor(mainWindow_, *colour);
+            values_.setColour(*colour);
             break;
         }
     }
-    if (mainWindow_.links().valuesList)
-        mainWindow_.links().valuesList->showWhenFilled();
+    values_.showWhenFilled();
     if (!differences.isEmpty())
         warn(QStringLiteral("Önceki çalışma geri getirildi, ancak şu nokta dosyaları çalışma "
                             "dosyasındakinden farklı (elle değiştirilmiş olabilir):\n%1")
@@ -581,7 +549,7 @@ void WorkContinuity::pointsFilesRead(WorkFile &work, const std::vector<std::stri
 // names, so that a fresh start begins with empty files and every old record stays in the folder.
 void WorkContinuity::movePointsFilesAside()
 {
-    const std::string prefix = mainWindow_.state().graphBaseName + "_";
+    const std::string prefix = state_.graphBaseName + "_";
     std::vector<std::string> found;
     std::error_code error;
     for (const auto &entry : std::filesystem::directory_iterator(".", error)) {
@@ -614,44 +582,6 @@ void WorkContinuity::movePointsFilesAside()
         warn(QStringLiteral("Bu resmin şu nokta dosyaları başka bir ada taşınamadı; yeni noktalar "
                             "onların sonuna eklenecek:\n%1")
                  .arg(stuck.join(u'\n')));
-}
-
-void connectWorkContinuity(MainWindow &mainWindow)
-{
-    auto *keeper = new WorkContinuity(mainWindow, *mainWindow.links().recorder);
-    mainWindow.links().workContinuity = keeper;
-    const MainWindowControls &c = mainWindow.controls();
-    // Only what the user does: the program's own changes (a blanked panel) write nothing.
-    for (QPushButton *assign : c.assignButtons())
-        QObject::connect(assign, &QPushButton::clicked, keeper, &WorkContinuity::begin);
-    QObject::connect(c.nextLineButton, &QPushButton::clicked, keeper, &WorkContinuity::lineStarted);
-    QObject::connect(c.differentAxisButton, &QPushButton::clicked, keeper,
-                     &WorkContinuity::changed);
-    QObject::connect(c.changeGraphButton, &QPushButton::clicked, keeper, &WorkContinuity::pause);
-    for (QCheckBox *box : {c.xLogarithmicBox, c.yLogarithmicBox, c.tiltedAxesBox, c.perspectiveBox})
-        QObject::connect(box, &QCheckBox::clicked, keeper, &WorkContinuity::changed);
-    for (QPushButton *button : {c.addPlanePointButton, c.removePlanePointButton})
-        QObject::connect(button, &QPushButton::clicked, keeper, &WorkContinuity::changed);
-    for (QLineEdit *box : {c.x0ValueBox, c.y0ValueBox, c.x1ValueBox, c.y1ValueBox})
-        QObject::connect(box, &QLineEdit::textEdited, keeper, &WorkContinuity::changed);
-}
-
-void noteCalibrationRead(MainWindow &mainWindow)
-{
-    if (WorkContinuity *keeper = mainWindow.links().workContinuity)
-        keeper->begin();
-}
-
-void takeUpWorkOfGraph(MainWindow &mainWindow)
-{
-    if (WorkContinuity *keeper = mainWindow.links().workContinuity)
-        keeper->takeUp();
-}
-
-void releaseWorkOfGraph(MainWindow &mainWindow)
-{
-    if (WorkContinuity *keeper = mainWindow.links().workContinuity)
-        keeper->release();
 }
 
 } // namespace tarlen

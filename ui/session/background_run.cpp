@@ -1,4 +1,4 @@
-#include "ui/handlers/background_run.h"
+#include "ui/session/background_run.h"
 
 namespace tarlen {
 

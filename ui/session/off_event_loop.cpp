@@ -1,4 +1,4 @@
-#include "ui/handlers/off_event_loop.h"
+#include "ui/session/off_event_loop.h"
 
 #include <QCursor>
 #include <QGuiApplication>

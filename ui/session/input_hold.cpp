@@ -1,4 +1,4 @@
-#include "ui/handlers/input_hold.h"
+#include "ui/session/input_hold.h"
 
 #include <QApplication>
 #include <QEvent>
