@@ -69,6 +69,11 @@ public:
     // as a click selects it. Anything else is reported and changes nothing.
     void goToPath(const QString &typed);
 
+    // The list of the folder's picture files, "Tamam" and "Vazgeç".
+    QListWidget *fileList() const { return file1_; }
+    QPushButton *confirmButton() const { return command1_; }
+    QPushButton *cancelButton() const { return command2_; }
+
 signals:
     // A name was selected in File1: the joined path of the picture.
     void fileClicked(const QString &graphPath);
