@@ -324,13 +324,17 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-// The labels of one axis: found beside it, matched to the ticks they are centred on, kept to
-// the one line (or column) the labels stand in, then read and decided.
-void readAxis(const CoverageField &field, const FoundLine &line, AxisReadout &out,
-              LabelReader &reader, const WorkHooks &hooks, double progressFrom, double progressTo)
+// A label group on the tick it is centred on.
+struct LabelMatch {
+    std::size_t group;
+    std::size_t tick;
+    double distance;
+    double standoff; // the label's near edge from the axis
+};
+
+// The pieces of text beside the axis, out to the depth its labels may take.
+std::vector<Component> componentsBesideAxis(const CoverageField &field, const FoundLine &line)
 {
-    const PictureView &view = field.view();
-    out.ticks = findTicks(field, line);
     const double near = line.thickness / 2 + 1;
     const double depth = kLabelDepth * std::max(1.0, line.thickness);
     const double margin = 40;
@@ -343,21 +347,19 @@ void readAxis(const CoverageField &field, const FoundLine &line, AxisReadout &ou
     else
         rect = {int(std::min(a.x, b.x) - depth) - 2, int(a.y), int(std::max(a.x, b.x)) + 2,
                 int(b.y) + 1};
-    const std::vector<Component> components = componentsIn(field, rect, [&](int x, int y) {
+    return componentsIn(field, rect, [&](int x, int y) {
         const double o = line.outsideOf(x, y);
         const double s = line.alongOf(x, y);
         return o > near && o <= near + depth && s >= line.start - margin && s <= line.end + margin;
     });
-    const std::vector<LabelGroup> groups = groupLabels(components);
+}
 
-    // Each group on the tick it is centred on, if one is near enough and no other tick rivals it.
-    struct Match {
-        std::size_t group;
-        std::size_t tick;
-        double distance;
-        double standoff; // the label's near edge from the axis
-    };
-    std::vector<Match> matches;
+// Each group on the major tick it is centred on, if one is near enough and no other tick
+// rivals it; one label a tick, the nearer one.
+std::vector<LabelMatch> labelsOnTicks(const FoundLine &line, const std::vector<LabelGroup> &groups,
+                                      const std::vector<FoundTick> &ticks)
+{
+    std::vector<LabelMatch> matches;
     for (std::size_t g = 0; g < groups.size(); ++g) {
         const LabelGroup &label = groups[g];
         // A label is centred on its tick across the axis: for the y axis the line of text
@@ -370,10 +372,10 @@ void readAxis(const CoverageField &field, const FoundLine &line, AxisReadout &ou
         const double tolerance = std::max(2.5, (line.level ? 0.2 : 0.3) * size);
         double best = std::numeric_limits<double>::infinity(), second = best;
         std::size_t bestTick = 0;
-        for (std::size_t t = 0; t < out.ticks.size(); ++t) {
-            if (!out.ticks[t].major)
+        for (std::size_t t = 0; t < ticks.size(); ++t) {
+            if (!ticks[t].major)
                 continue;
-            const double d = std::abs(out.ticks[t].along - along);
+            const double d = std::abs(ticks[t].along - along);
             if (d < best) {
                 second = best;
                 best = d;
@@ -388,115 +390,140 @@ void readAxis(const CoverageField &field, const FoundLine &line, AxisReadout &ou
                                            : line.outsideOf(label.box.right - 1, label.centreY());
         matches.push_back({g, bestTick, best, standoff});
     }
-    // One label a tick: the nearer one.
     std::sort(matches.begin(), matches.end(),
-              [](const Match &p, const Match &q) { return p.distance < q.distance; });
-    std::vector<Match> unique;
-    for (const Match &m : matches)
+              [](const LabelMatch &p, const LabelMatch &q) { return p.distance < q.distance; });
+    std::vector<LabelMatch> unique;
+    for (const LabelMatch &m : matches)
         if (std::none_of(unique.begin(), unique.end(),
-                         [&](const Match &u) { return u.tick == m.tick; }))
+                         [&](const LabelMatch &u) { return u.tick == m.tick; }))
             unique.push_back(m);
-    // The labels stand in one row below the x axis, one column left of the y axis: an axis
-    // title further out is no label even where it is centred on a tick.
+    return unique;
+}
+
+// The labels kept, in their order along the axis, with the row they stand in.
+struct LabelRow {
+    std::vector<LabelMatch> kept;
+    double standoff = 0;   // the row's median distance from the axis
+    double textHeight = 0; // the labels' median height
+};
+
+// The labels stand in one row below the x axis, one column left of the y axis: an axis
+// title further out is no label even where it is centred on a tick.
+LabelRow labelRow(const std::vector<LabelMatch> &unique, const std::vector<LabelGroup> &groups,
+                  const std::vector<FoundTick> &ticks)
+{
     std::vector<double> standoffs, heights;
-    for (const Match &m : unique) {
+    for (const LabelMatch &m : unique) {
         standoffs.push_back(m.standoff);
         heights.push_back(groups[m.group].mainHeight());
     }
-    const double rowStandoff = median(standoffs);
-    const double textHeight = median(heights);
-    std::vector<Match> kept;
-    for (const Match &m : unique)
-        if (std::abs(m.standoff - rowStandoff) <= std::max(3.0, 0.6 * textHeight))
-            kept.push_back(m);
-    std::sort(kept.begin(), kept.end(), [&](const Match &p, const Match &q) {
-        return out.ticks[p.tick].along < out.ticks[q.tick].along;
+    LabelRow row;
+    row.standoff = median(standoffs);
+    row.textHeight = median(heights);
+    for (const LabelMatch &m : unique)
+        if (std::abs(m.standoff - row.standoff) <= std::max(3.0, 0.6 * row.textHeight))
+            row.kept.push_back(m);
+    std::sort(row.kept.begin(), row.kept.end(), [&](const LabelMatch &p, const LabelMatch &q) {
+        return ticks[p.tick].along < ticks[q.tick].along;
     });
+    return row;
+}
 
-    // A text by the axis's far end that is no label on a tick: a factor or an offset.
-    std::vector<std::size_t> modifierParts;
-    std::vector<Component> modifierComponents;
-    std::optional<LabelGroup> modifierGroup;
-    if (!kept.empty()) {
-        if (line.level) {
-            double rowFar = rowStandoff;
-            double lastRight = -std::numeric_limits<double>::infinity();
-            for (const Match &m : kept) {
-                const LabelGroup &g = groups[m.group];
-                rowFar = std::max(rowFar, line.outsideOf(g.centreX(), g.box.bottom - 1));
-                lastRight = std::max(lastRight, line.alongOf(g.box.right - 1, g.centreY()));
-            }
-            for (std::size_t g = 0; g < groups.size(); ++g) {
-                if (std::any_of(kept.begin(), kept.end(),
-                                [g](const Match &m) { return m.group == g; }))
-                    continue;
-                const LabelGroup &label = groups[g];
-                const double along = line.alongOf(label.centreX(), label.centreY());
-                const double top = line.outsideOf(label.centreX(), label.box.top);
-                const bool farEnd = along >= line.start + 0.7 * (line.end - line.start);
-                const bool besideRow = label.box.left > lastRight && top < rowFar;
-                const bool belowRow = top >= rowFar && top <= rowFar + 2.5 * textHeight;
-                if (farEnd && (besideRow || belowRow)) {
-                    modifierGroup = label;
-                    break;
-                }
-            }
-            modifierComponents = components;
-        } else {
-            // Above the frame's top-left corner, where the left axis ends: a plotting program
-            // writes its factor from there rightwards, so the text nearest the corner.
-            const PicturePoint top = line.at(line.start);
-            const int h = int(std::max(8.0, textHeight));
-            const PixelBox above{int(top.x) - 6 * h, int(top.y) - 4 * h, int(top.x) + 14 * h,
-                                 int(top.y - line.thickness) - 2};
-            modifierComponents = componentsIn(field, above, [&](int x, int y) {
-                return x >= above.left && x < above.right && y >= above.top && y < above.bottom;
-            });
-            double nearest = std::numeric_limits<double>::infinity();
-            for (const LabelGroup &g : groupLabels(modifierComponents)) {
-                const double dx = std::max({0.0, g.box.left - top.x, top.x - g.box.right});
-                const double dy = std::max(0.0, top.y - g.box.bottom);
-                if (std::hypot(dx, dy) < nearest) {
-                    nearest = std::hypot(dx, dy);
-                    modifierGroup = g;
-                }
-            }
+// A text by the axis's far end that is no label on a tick: a factor or an offset, with the
+// pieces it is made of.
+struct ModifierText {
+    std::vector<Component> components;
+    std::optional<LabelGroup> group;
+};
+
+// Beside or below the x axis's row of labels, towards its far end.
+std::optional<LabelGroup> xModifierGroup(const FoundLine &line,
+                                         const std::vector<LabelGroup> &groups, const LabelRow &row)
+{
+    double rowFar = row.standoff;
+    double lastRight = -std::numeric_limits<double>::infinity();
+    for (const LabelMatch &m : row.kept) {
+        const LabelGroup &g = groups[m.group];
+        rowFar = std::max(rowFar, line.outsideOf(g.centreX(), g.box.bottom - 1));
+        lastRight = std::max(lastRight, line.alongOf(g.box.right - 1, g.centreY()));
+    }
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        if (std::any_of(row.kept.begin(), row.kept.end(),
+                        [g](const LabelMatch &m) { return m.group == g; }))
+            continue;
+        const LabelGroup &label = groups[g];
+        const double along = line.alongOf(label.centreX(), label.centreY());
+        const double top = line.outsideOf(label.centreX(), label.box.top);
+        const bool farEnd = along >= line.start + 0.7 * (line.end - line.start);
+        const bool besideRow = label.box.left > lastRight && top < rowFar;
+        const bool belowRow = top >= rowFar && top <= rowFar + 2.5 * row.textHeight;
+        if (farEnd && (besideRow || belowRow))
+            return label;
+    }
+    return std::nullopt;
+}
+
+// Above the frame's top-left corner, where the left axis ends: a plotting program writes its
+// factor from there rightwards, so the text nearest the corner.
+ModifierText yModifierText(const CoverageField &field, const FoundLine &line, const LabelRow &row)
+{
+    ModifierText text;
+    const PicturePoint top = line.at(line.start);
+    const int h = int(std::max(8.0, row.textHeight));
+    const PixelBox above{int(top.x) - 6 * h, int(top.y) - 4 * h, int(top.x) + 14 * h,
+                         int(top.y - line.thickness) - 2};
+    text.components = componentsIn(field, above, [&](int x, int y) {
+        return x >= above.left && x < above.right && y >= above.top && y < above.bottom;
+    });
+    double nearest = std::numeric_limits<double>::infinity();
+    for (const LabelGroup &g : groupLabels(text.components)) {
+        const double dx = std::max({0.0, g.box.left - top.x, top.x - g.box.right});
+        const double dy = std::max(0.0, top.y - g.box.bottom);
+        if (std::hypot(dx, dy) < nearest) {
+            nearest = std::hypot(dx, dy);
+            text.group = g;
         }
     }
-    (void)view;
+    return text;
+}
 
-    hooks.report(progressFrom + 0.1 * (progressTo - progressFrom));
-    const std::size_t reads = kept.size() + (modifierGroup ? 1 : 0);
-    std::size_t done = 0;
-    for (const Match &m : kept) {
-        if (hooks.stopRequested())
-            return;
-        const LabelGroup &group = groups[m.group];
-        const LabelText digits = readGroup(field, components, group, reader);
-        const std::optional<std::string> words =
-            reader.readWords(patchOf(field, components, group.main));
-        out.labels.push_back(combinedLabel(out.ticks[m.tick].along, digits, words));
-        ++done;
-        hooks.report(progressFrom +
-                     (0.1 + 0.9 * double(done) / double(reads)) * (progressTo - progressFrom));
-    }
-    std::optional<AxisModifier> modifier;
-    if (modifierGroup) {
-        std::vector<std::size_t> all = modifierGroup->main;
-        all.insert(all.end(), modifierGroup->raised.begin(), modifierGroup->raised.end());
-        const std::optional<std::string> words =
-            reader.readWords(patchOf(field, modifierComponents, all));
-        // An axis title there is no factor; anything else is one, read exactly or refused.
-        if (!words || !isAxisTitle(*words)) {
-            out.modifier = readGroup(field, modifierComponents, *modifierGroup, reader);
-            modifier = axisModifier(*out.modifier);
-            if (!modifier) {
-                out.decline = AxisDecline::ModifierUnreadable;
-                out.named = words ? *words : normalisedLabel(*out.modifier).main;
-                return;
-            }
-        }
-    }
+// The factor or offset text of the axis, when it has labels at all.
+ModifierText modifierText(const CoverageField &field, const FoundLine &line,
+                          const std::vector<LabelGroup> &groups,
+                          const std::vector<Component> &components, const LabelRow &row)
+{
+    if (row.kept.empty())
+        return {};
+    if (!line.level)
+        return yModifierText(field, line, row);
+    return {components, xModifierGroup(line, groups, row)};
+}
+
+// Reads the factor or offset found; false where it is one but cannot be read exactly, which
+// declines the axis. An axis title there is no factor.
+bool readModifier(const CoverageField &field, const ModifierText &text, AxisReadout &out,
+                  LabelReader &reader, std::optional<AxisModifier> &modifier)
+{
+    if (!text.group)
+        return true;
+    std::vector<std::size_t> all = text.group->main;
+    all.insert(all.end(), text.group->raised.begin(), text.group->raised.end());
+    const std::optional<std::string> words = reader.readWords(patchOf(field, text.components, all));
+    if (words && isAxisTitle(*words))
+        return true;
+    out.modifier = readGroup(field, text.components, *text.group, reader);
+    modifier = axisModifier(*out.modifier);
+    if (modifier)
+        return true;
+    out.decline = AxisDecline::ModifierUnreadable;
+    out.named = words ? *words : normalisedLabel(*out.modifier).main;
+    return false;
+}
+
+// The scale the labels read decide, and the calibration of the axis from it.
+void decideAxis(const FoundLine &line, const std::optional<AxisModifier> &modifier,
+                AxisReadout &out)
+{
     const ScaleDecision decision = decideScale(out.labels, modifier);
     out.labelsRead = decision.labelsRead;
     out.decline = decision.decline;
@@ -509,6 +536,38 @@ void readAxis(const CoverageField &field, const FoundLine &line, AxisReadout &ou
     out.calibration =
         AxisCalibration{line.at(out.labels[choice.first].along), choice.firstValue,
                         line.at(out.labels[choice.second].along), choice.secondValue, choice.rule};
+}
+
+// The labels of one axis: found beside it, matched to the ticks they are centred on, kept to
+// the one line (or column) the labels stand in, then read and decided.
+void readAxis(const CoverageField &field, const FoundLine &line, AxisReadout &out,
+              LabelReader &reader, const WorkHooks &hooks, double progressFrom, double progressTo)
+{
+    out.ticks = findTicks(field, line);
+    const std::vector<Component> components = componentsBesideAxis(field, line);
+    const std::vector<LabelGroup> groups = groupLabels(components);
+    const LabelRow row = labelRow(labelsOnTicks(line, groups, out.ticks), groups, out.ticks);
+    const ModifierText modifierFound = modifierText(field, line, groups, components, row);
+
+    hooks.report(progressFrom + 0.1 * (progressTo - progressFrom));
+    const std::size_t reads = row.kept.size() + (modifierFound.group ? 1 : 0);
+    std::size_t done = 0;
+    for (const LabelMatch &m : row.kept) {
+        if (hooks.stopRequested())
+            return;
+        const LabelGroup &group = groups[m.group];
+        const LabelText digits = readGroup(field, components, group, reader);
+        const std::optional<std::string> words =
+            reader.readWords(patchOf(field, components, group.main));
+        out.labels.push_back(combinedLabel(out.ticks[m.tick].along, digits, words));
+        ++done;
+        hooks.report(progressFrom +
+                     (0.1 + 0.9 * double(done) / double(reads)) * (progressTo - progressFrom));
+    }
+    std::optional<AxisModifier> modifier;
+    if (!readModifier(field, modifierFound, out, reader, modifier))
+        return;
+    decideAxis(line, modifier, out);
 }
 
 } // namespace

@@ -167,28 +167,30 @@ std::optional<RoughLine> roughLine(const std::vector<DarkPixel> &dark, bool leve
                      bestTurn};
 }
 
-// The centre line to a fraction of a pixel: the ink's centre across the line in every column
-// (row) where nothing crosses it, fitted with least squares, and the run it covers.
-// The run taken is the one that passes `at` (a place along the line), or the nearest to it;
-// without it the longest.
-std::optional<FoundLine> fitLine(const CoverageField &field, bool level, const RoughLine &rough,
-                                 std::optional<double> at = std::nullopt)
+// The ink's centre across the line in one column (row) along it.
+struct CentreSample {
+    double along;
+    double centre;
+    double ink;
+};
+
+// What a walk along the rough line found: the places where nothing crosses it, and in which
+// columns (rows) there is ink at all.
+struct LineSamples {
+    std::vector<CentreSample> clean;
+    std::vector<bool> present;
+};
+
+LineSamples samplesAlong(const CoverageField &field, bool level, const RoughLine &rough)
 {
     const PictureView &view = field.view();
     const int alongSize = level ? view.width : view.height;
-    const double roughOffset = rough.offset;
-    const double slope = rough.slope;
     // Room round the line for its anti-aliased edges, however thick it is.
     const int kHalfWindow = std::max(4, int(std::ceil(rough.thickness / 2)) + 3);
-    struct Sample {
-        double along;
-        double centre;
-        double ink;
-    };
-    std::vector<Sample> clean;
-    std::vector<bool> present(std::size_t(alongSize), false);
+    LineSamples samples;
+    samples.present.assign(std::size_t(alongSize), false);
     for (int s = 0; s < alongSize; ++s) {
-        const double predicted = roughOffset + slope * s;
+        const double predicted = rough.offset + rough.slope * s;
         const int first = int(std::floor(predicted)) - kHalfWindow;
         double ink = 0;
         double moment = 0;
@@ -199,31 +201,41 @@ std::optional<FoundLine> fitLine(const CoverageField &field, bool level, const R
         }
         if (ink < 0.4)
             continue;
-        present[std::size_t(s)] = true;
+        samples.present[std::size_t(s)] = true;
         const float edgeA = level ? field.at(s, first) : field.at(first, s);
         const int last = first + 2 * kHalfWindow + 1;
         const float edgeB = level ? field.at(s, last) : field.at(last, s);
         if (edgeA < 0.25f && edgeB < 0.25f)
-            clean.push_back({double(s), moment / ink, ink});
+            samples.clean.push_back({double(s), moment / ink, ink});
     }
-    // The runs of columns with ink, across gaps of a few pixels: the longest, or the one at `at`.
-    int bestStart = 0, bestEnd = -1, runStart = -1, lastInk = -100;
+    return samples;
+}
+
+struct InkRun {
+    int start = 0;
+    int end = -1;
+};
+
+// The runs of columns with ink, across gaps of a few pixels: the longest, or the one at `at`
+// (or the nearest to it).
+InkRun chosenInkRun(const std::vector<bool> &present, std::optional<double> at)
+{
+    InkRun best;
+    int runStart = -1, lastInk = -100;
     double bestDistance = std::numeric_limits<double>::infinity();
     auto consider = [&](int from, int to) {
         if (at) {
             const double distance = *at < from ? from - *at : *at > to ? *at - to : 0;
             if (distance < bestDistance ||
-                (distance == bestDistance && to - from > bestEnd - bestStart)) {
+                (distance == bestDistance && to - from > best.end - best.start)) {
                 bestDistance = distance;
-                bestStart = from;
-                bestEnd = to;
+                best = {from, to};
             }
-        } else if (to - from > bestEnd - bestStart) {
-            bestStart = from;
-            bestEnd = to;
+        } else if (to - from > best.end - best.start) {
+            best = {from, to};
         }
     };
-    for (int s = 0; s < alongSize; ++s) {
+    for (int s = 0; s < int(present.size()); ++s) {
         if (!present[std::size_t(s)])
             continue;
         if (s - lastInk > 5) {
@@ -235,21 +247,34 @@ std::optional<FoundLine> fitLine(const CoverageField &field, bool level, const R
     }
     if (runStart >= 0)
         consider(runStart, lastInk);
-    // Only the run's own columns place the line: another plot's axis in line with it may not.
-    std::erase_if(clean, [&](const Sample &sample) {
-        return sample.along < bestStart || sample.along > bestEnd;
-    });
-    if (clean.size() < 20)
-        return std::nullopt;
-    double a = roughOffset;
-    double b = slope;
+    return best;
+}
+
+// The middle one of the values, by nth_element.
+double middleOf(std::vector<double> values)
+{
+    std::nth_element(values.begin(), values.begin() + long(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
+// The least-squares centre line through the clean samples, refitted four times without the
+// outliers, and the thickness of the line from the samples kept; none with too few of them.
+struct CentreFit {
+    double offset;
+    double slope;
+    double thickness;
+};
+
+std::optional<CentreFit> fitCentres(const std::vector<CentreSample> &clean)
+{
+    double a = 0;
+    double b = 0;
     // Rows with more or less ink than the line alone carry something beside it (the foot of a
     // short tick, a crossing curve): they would pull the centre off.
     std::vector<double> allInks;
-    for (const Sample &sample : clean)
+    for (const CentreSample &sample : clean)
         allInks.push_back(sample.ink);
-    std::nth_element(allInks.begin(), allInks.begin() + long(allInks.size() / 2), allInks.end());
-    const double typicalInk = allInks[allInks.size() / 2];
+    const double typicalInk = middleOf(std::move(allInks));
     std::vector<bool> keep(clean.size(), true);
     for (std::size_t i = 0; i < clean.size(); ++i)
         keep[i] = clean[i].ink >= 0.7 * typicalInk && clean[i].ink <= 1.3 * typicalInk;
@@ -276,9 +301,7 @@ std::optional<FoundLine> fitLine(const CoverageField &field, bool level, const R
             for (std::size_t i = 0; i < clean.size(); ++i)
                 if (keep[i])
                     residuals.push_back(std::abs(clean[i].centre - (a + b * clean[i].along)));
-            std::nth_element(residuals.begin(), residuals.begin() + long(residuals.size() / 2),
-                             residuals.end());
-            limit = std::max(0.05, 3 * 1.4826 * residuals[residuals.size() / 2]);
+            limit = std::max(0.05, 3 * 1.4826 * middleOf(std::move(residuals)));
         }
         for (std::size_t i = 0; i < clean.size(); ++i)
             keep[i] = clean[i].ink >= 0.7 * typicalInk && clean[i].ink <= 1.3 * typicalInk &&
@@ -288,14 +311,36 @@ std::optional<FoundLine> fitLine(const CoverageField &field, bool level, const R
     for (std::size_t i = 0; i < clean.size(); ++i)
         if (keep[i])
             inks.push_back(clean[i].ink);
-    std::nth_element(inks.begin(), inks.begin() + long(inks.size() / 2), inks.end());
+    return CentreFit{a, b, middleOf(std::move(inks))};
+}
+
+// The centre line to a fraction of a pixel: the ink's centre across the line in every column
+// (row) where nothing crosses it, fitted with least squares, and the run it covers.
+// The run taken is the one that passes `at` (a place along the line), or the nearest to it;
+// without it the longest.
+std::optional<FoundLine> fitLine(const CoverageField &field, bool level, const RoughLine &rough,
+                                 std::optional<double> at = std::nullopt)
+{
+    const PictureView &view = field.view();
+    const int alongSize = level ? view.width : view.height;
+    LineSamples samples = samplesAlong(field, level, rough);
+    const InkRun run = chosenInkRun(samples.present, at);
+    // Only the run's own columns place the line: another plot's axis in line with it may not.
+    std::erase_if(samples.clean, [&](const CentreSample &sample) {
+        return sample.along < run.start || sample.along > run.end;
+    });
+    if (samples.clean.size() < 20)
+        return std::nullopt;
+    const std::optional<CentreFit> fit = fitCentres(samples.clean);
+    if (!fit)
+        return std::nullopt;
     FoundLine line;
     line.level = level;
-    line.offset = a;
-    line.slope = b;
-    line.start = bestStart;
-    line.end = bestEnd;
-    line.thickness = inks[inks.size() / 2];
+    line.offset = fit->offset;
+    line.slope = fit->slope;
+    line.start = run.start;
+    line.end = run.end;
+    line.thickness = fit->thickness;
     if (line.end - line.start < std::max(30.0, alongSize / 5.0))
         return std::nullopt;
     return line;
@@ -376,85 +421,119 @@ bool linesMeet(const FoundLine &bottom, const FoundLine &left)
            y <= left.end + kSlack;
 }
 
-FoundAxes findAxisLines(const PictureView &view, std::optional<PicturePoint> pointedAt)
-{
-    FoundAxes found;
-    const Rgb background = commonestColour(view);
-    const double backgroundLight = luminance(background);
-    auto isDark = [&](int x, int y) {
-        const Rgb c = view.at(x, y);
+namespace {
+
+// Whether a pixel is dark ink against the picture's background: well darker, and nearly grey.
+class DarkInk {
+public:
+    explicit DarkInk(const PictureView &view)
+        : view_(view), backgroundLight_(luminance(commonestColour(view)))
+    {
+    }
+
+    bool operator()(int x, int y) const
+    {
+        const Rgb c = view_.at(x, y);
         const double l = luminance(c);
-        return l <= 0.55 * backgroundLight && backgroundLight - l >= 60 && chroma(c) <= 80;
-    };
+        return l <= 0.55 * backgroundLight_ && backgroundLight_ - l >= 60 && chroma(c) <= 80;
+    }
+
+private:
+    const PictureView &view_;
+    double backgroundLight_;
+};
+
+// The two rough axes and the dark pixels they were found among.
+struct RoughAxes {
     std::optional<RoughLine> level;
     std::optional<RoughLine> upright;
     std::vector<DarkPixel> dark;
-    if (double(view.width) * view.height <= kWholePictureArea) {
-        for (int y = 0; y < view.height; ++y)
-            for (int x = 0; x < view.width; ++x)
-                if (isDark(x, y))
-                    dark.push_back({x, y});
-        if (dark.empty())
-            return found;
-        level = roughLine(dark, true, view.height, view.width, 1, pointedAt);
-        upright = roughLine(dark, false, view.width, view.height, 1, pointedAt);
-    } else {
-        // A large scan: a level line crosses every column and an upright one every row, so a
-        // sparse set of whole columns (rows) finds them; then only the band round each is read
-        // in full to place it as the whole picture would.
-        auto coarse = [&](bool isLevel) -> std::optional<RoughLine> {
-            const int along = isLevel ? view.width : view.height;
-            const int across = isLevel ? view.height : view.width;
-            const int step = std::max(1, along / kCoarseSamples);
-            // Row after row, as the pixels lie in memory: a column read down a wide picture
-            // would touch a new cache line at every pixel.
-            std::vector<DarkPixel> sparse;
-            const int rowStep = isLevel ? 1 : step;
-            const int columnStep = isLevel ? step : 1;
-            for (int y = 0; y < view.height; y += rowStep)
-                for (int x = 0; x < view.width; x += columnStep)
-                    if (isDark(x, y))
-                        sparse.push_back({x, y});
-            const auto rough = roughLine(sparse, isLevel, across, along, step, pointedAt);
-            if (!rough)
-                return std::nullopt;
-            // Room for the coarse turn's error over the whole length, and the line's thickness.
-            const double reach =
-                rough->thickness / 2 + 3 +
-                along * std::tan(kCoarseTurnError * kTurnStepDegrees * std::numbers::pi / 180.0);
-            std::vector<DarkPixel> band;
-            for (int s = 0; s < along; ++s) {
-                const double centre = rough->offset + rough->slope * s;
-                const int from = std::max(0, int(std::floor(centre - reach)));
-                const int to = std::min(across - 1, int(std::ceil(centre + reach)));
-                for (int c = from; c <= to; ++c) {
-                    const int x = isLevel ? s : c, y = isLevel ? c : s;
-                    if (isDark(x, y))
-                        band.push_back({x, y});
-                }
-            }
-            const auto fine = roughLine(band, isLevel, across, along, 1, pointedAt, rough->turn);
-            dark.insert(dark.end(), band.begin(), band.end());
-            return fine;
-        };
-        level = coarse(true);
-        upright = coarse(false);
-        // Where the bands cross, a pixel once, in the whole picture's order.
-        auto rowMajor = [](const DarkPixel &a, const DarkPixel &b) {
-            return a.y != b.y ? a.y < b.y : a.x < b.x;
-        };
-        std::sort(dark.begin(), dark.end(), rowMajor);
-        dark.erase(std::unique(dark.begin(), dark.end(),
-                               [](const DarkPixel &a, const DarkPixel &b) {
-                                   return a.x == b.x && a.y == b.y;
-                               }),
-                   dark.end());
-        if (dark.empty())
-            return found;
+};
+
+// A picture searched whole: every dark pixel.
+RoughAxes roughAxesOfWhole(const PictureView &view, const DarkInk &isDark,
+                           std::optional<PicturePoint> pointedAt)
+{
+    RoughAxes rough;
+    for (int y = 0; y < view.height; ++y)
+        for (int x = 0; x < view.width; ++x)
+            if (isDark(x, y))
+                rough.dark.push_back({x, y});
+    if (rough.dark.empty())
+        return rough;
+    rough.level = roughLine(rough.dark, true, view.height, view.width, 1, pointedAt);
+    rough.upright = roughLine(rough.dark, false, view.width, view.height, 1, pointedAt);
+    return rough;
+}
+
+// A large scan: a level line crosses every column and an upright one every row, so a sparse
+// set of whole columns (rows) finds it; then only the band round it is read in full to place it
+// as the whole picture would. The band's dark pixels join `dark`.
+std::optional<RoughLine> coarseRoughLine(const PictureView &view, const DarkInk &isDark,
+                                         bool isLevel, std::optional<PicturePoint> pointedAt,
+                                         std::vector<DarkPixel> &dark)
+{
+    const int along = isLevel ? view.width : view.height;
+    const int across = isLevel ? view.height : view.width;
+    const int step = std::max(1, along / kCoarseSamples);
+    // Row after row, as the pixels lie in memory: a column read down a wide picture would
+    // touch a new cache line at every pixel.
+    std::vector<DarkPixel> sparse;
+    const int rowStep = isLevel ? 1 : step;
+    const int columnStep = isLevel ? step : 1;
+    for (int y = 0; y < view.height; y += rowStep)
+        for (int x = 0; x < view.width; x += columnStep)
+            if (isDark(x, y))
+                sparse.push_back({x, y});
+    const auto rough = roughLine(sparse, isLevel, across, along, step, pointedAt);
+    if (!rough)
+        return std::nullopt;
+    // Room for the coarse turn's error over the whole length, and the line's thickness.
+    const double reach =
+        rough->thickness / 2 + 3 +
+        along * std::tan(kCoarseTurnError * kTurnStepDegrees * std::numbers::pi / 180.0);
+    std::vector<DarkPixel> band;
+    for (int s = 0; s < along; ++s) {
+        const double centre = rough->offset + rough->slope * s;
+        const int from = std::max(0, int(std::floor(centre - reach)));
+        const int to = std::min(across - 1, int(std::ceil(centre + reach)));
+        for (int c = from; c <= to; ++c) {
+            const int x = isLevel ? s : c, y = isLevel ? c : s;
+            if (isDark(x, y))
+                band.push_back({x, y});
+        }
     }
-    // The ink colour: the darker half of the dark pixels on the rough lines.
+    const auto fine = roughLine(band, isLevel, across, along, 1, pointedAt, rough->turn);
+    dark.insert(dark.end(), band.begin(), band.end());
+    return fine;
+}
+
+RoughAxes roughAxesOfLarge(const PictureView &view, const DarkInk &isDark,
+                           std::optional<PicturePoint> pointedAt)
+{
+    RoughAxes rough;
+    rough.level = coarseRoughLine(view, isDark, true, pointedAt, rough.dark);
+    rough.upright = coarseRoughLine(view, isDark, false, pointedAt, rough.dark);
+    // Where the bands cross, a pixel once, in the whole picture's order.
+    auto rowMajor = [](const DarkPixel &a, const DarkPixel &b) {
+        return a.y != b.y ? a.y < b.y : a.x < b.x;
+    };
+    std::sort(rough.dark.begin(), rough.dark.end(), rowMajor);
+    rough.dark.erase(std::unique(rough.dark.begin(), rough.dark.end(),
+                                 [](const DarkPixel &a, const DarkPixel &b) {
+                                     return a.x == b.x && a.y == b.y;
+                                 }),
+                     rough.dark.end());
+    return rough;
+}
+
+// The ink colour: the darker half of the dark pixels on the rough lines; none without any.
+std::optional<Rgb> axesInk(const PictureView &view, const RoughAxes &rough)
+{
+    const std::optional<RoughLine> &level = rough.level;
+    const std::optional<RoughLine> &upright = rough.upright;
     std::vector<std::pair<double, Rgb>> onLines;
-    for (const DarkPixel &d : dark) {
+    for (const DarkPixel &d : rough.dark) {
         const bool onLevel = level && std::abs(d.y - level->slope * d.x - level->offset) <=
                                           level->thickness / 2 + 0.5;
         const bool onUpright = upright && std::abs(d.x - upright->slope * d.y - upright->offset) <=
@@ -465,7 +544,7 @@ FoundAxes findAxisLines(const PictureView &view, std::optional<PicturePoint> poi
         }
     }
     if (onLines.empty())
-        return found;
+        return std::nullopt;
     std::sort(onLines.begin(), onLines.end(),
               [](const auto &p, const auto &q) { return p.first < q.first; });
     Rgb sum;
@@ -475,7 +554,26 @@ FoundAxes findAxisLines(const PictureView &view, std::optional<PicturePoint> poi
         sum.g += onLines[i].second.g;
         sum.b += onLines[i].second.b;
     }
-    found.ink = {sum.r / float(half), sum.g / float(half), sum.b / float(half)};
+    return Rgb{sum.r / float(half), sum.g / float(half), sum.b / float(half)};
+}
+
+} // namespace
+
+FoundAxes findAxisLines(const PictureView &view, std::optional<PicturePoint> pointedAt)
+{
+    FoundAxes found;
+    const DarkInk isDark(view);
+    const RoughAxes rough = double(view.width) * view.height <= kWholePictureArea
+                                ? roughAxesOfWhole(view, isDark, pointedAt)
+                                : roughAxesOfLarge(view, isDark, pointedAt);
+    if (rough.dark.empty())
+        return found;
+    const std::optional<Rgb> ink = axesInk(view, rough);
+    if (!ink)
+        return found;
+    found.ink = *ink;
+    const std::optional<RoughLine> &level = rough.level;
+    const std::optional<RoughLine> &upright = rough.upright;
     const CoverageField field(view, found.ink);
     if (pointedAt) {
         if (level)
@@ -498,30 +596,66 @@ FoundAxes findAxisLines(const PictureView &view, std::optional<PicturePoint> poi
     return found;
 }
 
-std::vector<FoundTick> findTicks(const CoverageField &field, const FoundLine &line)
-{
-    constexpr double kStep = 0.25;
-    const double r = std::sqrt(1 + line.slope * line.slope);
+namespace {
+
+// The search for the ticks along one axis, every quarter pixel of its run and a little beyond.
+class TickSearch {
+public:
+    static constexpr double kStep = 0.25;
+
+    TickSearch(const CoverageField &field, const FoundLine &line)
+        : line_(line), normal_(normalOf(line)), first_(line.start - 4),
+          count_(int((line.end + 4 - first_) / kStep) + 1),
+          longest_(20 * std::max(1.0, line.thickness)),
+          coverage_(field, line, int(std::ceil(line.thickness / 2 + longest_)) + 3)
+    {
+    }
+
+    // The ticks on one side: every tick near the line, then the longest ones again farther
+    // out, past the short ticks that crowd round them on a logarithmic axis.
+    std::vector<FoundTick> onSide(double side, bool outward) const
+    {
+        std::vector<FoundTick> found;
+        const std::vector<double> near = ticksOn(profile(side, {1.5, 2.5, 3.5}));
+        if (near.empty())
+            return found;
+        const double longest = longTickLength(near, side);
+        const double from = std::max(1.5, 0.7 * longest);
+        const double to = std::max(3.5, 0.95 * longest);
+        for (double s : ticksOn(profile(side, {from, (from + to) / 2, to})))
+            found.push_back({s, outward, !outward, true});
+        for (double s : near)
+            if (std::none_of(found.begin(), found.end(), [s](const FoundTick &t) {
+                    return t.major && std::abs(t.along - s) <= 1.5;
+                }))
+                found.push_back({s, outward, !outward, false});
+        return found;
+    }
+
+private:
     // Across the line, towards its outside.
-    const PicturePoint normal =
-        line.level ? PicturePoint{-line.slope / r, 1 / r} : PicturePoint{-1 / r, line.slope / r};
-    const double first = line.start - 4;
-    const int count = int((line.end + 4 - first) / kStep) + 1;
-    // How far a tick reaches from the line's edge.
-    const double kLongest = 20 * std::max(1.0, line.thickness);
-    const CoverageAlong coverage(field, line, int(std::ceil(line.thickness / 2 + kLongest)) + 3);
-    auto across = [&](double along, double side, double beyond) {
-        const PicturePoint on = line.at(along);
-        const double off = side * (line.thickness / 2 + beyond);
-        return coverage.sample(on.x + off * normal.x, on.y + off * normal.y);
-    };
+    static PicturePoint normalOf(const FoundLine &line)
+    {
+        const double r = std::sqrt(1 + line.slope * line.slope);
+        return line.level ? PicturePoint{-line.slope / r, 1 / r}
+                          : PicturePoint{-1 / r, line.slope / r};
+    }
+
+    double across(double along, double side, double beyond) const
+    {
+        const PicturePoint on = line_.at(along);
+        const double off = side * (line_.thickness / 2 + beyond);
+        return coverage_.sample(on.x + off * normal_.x, on.y + off * normal_.y);
+    }
+
     // The ink a little beyond the line's edge at every place along it.
-    auto profile = [&](double side, const std::array<double, 3> &beyond) {
-        std::vector<double> p(std::size_t(count), 0);
-        for (int i = 0; i < count; ++i) {
+    std::vector<double> profile(double side, const std::array<double, 3> &beyond) const
+    {
+        std::vector<double> p(std::size_t(count_), 0);
+        for (int i = 0; i < count_; ++i) {
             double sum = 0;
             for (double d : beyond)
-                sum += across(first + i * kStep, side, d);
+                sum += across(first_ + i * kStep, side, d);
             p[std::size_t(i)] = sum;
         }
         // What every place along the line shows (the line's own edge) is no tick.
@@ -531,33 +665,39 @@ std::vector<FoundTick> findTicks(const CoverageField &field, const FoundLine &li
         for (double &v : p)
             v = std::max(0.0, v - base);
         return p;
-    };
-    auto ticksOn = [&](const std::vector<double> &p) {
+    }
+
+    // The centres of the short runs of ink in a profile.
+    std::vector<double> ticksOn(const std::vector<double> &p) const
+    {
         std::vector<double> centres;
         int i = 0;
-        while (i < count) {
+        while (i < count_) {
             if (p[std::size_t(i)] < 1.2) {
                 ++i;
                 continue;
             }
             int j = i;
-            while (j + 1 < count && p[std::size_t(j + 1)] >= 1.2)
+            while (j + 1 < count_ && p[std::size_t(j + 1)] >= 1.2)
                 ++j;
             const int margin = int(1.5 / kStep);
             double mass = 0, moment = 0;
-            for (int k = std::max(0, i - margin); k <= std::min(count - 1, j + margin); ++k) {
+            for (int k = std::max(0, i - margin); k <= std::min(count_ - 1, j + margin); ++k) {
                 mass += p[std::size_t(k)];
-                moment += p[std::size_t(k)] * (first + k * kStep);
+                moment += p[std::size_t(k)] * (first_ + k * kStep);
             }
-            if ((j - i) * kStep <= std::max(6.0, 3 * line.thickness) && mass > 0)
+            if ((j - i) * kStep <= std::max(6.0, 3 * line_.thickness) && mass > 0)
                 centres.push_back(moment / mass);
             i = j + 1;
         }
         return centres;
-    };
-    auto lengthAt = [&](double along, double side) {
+    }
+
+    // How far the tick at `along` reaches from the line's edge.
+    double lengthAt(double along, double side) const
+    {
         double reach = 0;
-        for (double d = 0.5; d <= kLongest; d += 0.5) {
+        for (double d = 0.5; d <= longest_; d += 0.5) {
             const double ink = std::max({across(along - 0.5, side, d), across(along, side, d),
                                          across(along + 0.5, side, d)});
             if (ink < 0.35)
@@ -565,16 +705,12 @@ std::vector<FoundTick> findTicks(const CoverageField &field, const FoundLine &li
             reach = d;
         }
         return reach;
-    };
-    // The ticks on one side: every tick near the line, then the longest ones again farther out,
-    // past the short ticks that crowd round them on a logarithmic axis.
-    auto ticksOnSide = [&](double side, bool outward) {
-        std::vector<FoundTick> found;
-        const std::vector<double> near = ticksOn(profile(side, {1.5, 2.5, 3.5}));
-        if (near.empty())
-            return found;
-        // The long ticks' length: the greatest that at least three ticks nearly reach, so that
-        // the two ends of a frame do not count as ticks.
+    }
+
+    // The long ticks' length: the greatest that at least three ticks nearly reach, so that the
+    // two ends of a frame do not count as ticks.
+    double longTickLength(const std::vector<double> &near, double side) const
+    {
         std::vector<double> lengths;
         for (double s : near)
             lengths.push_back(lengthAt(s, side));
@@ -588,19 +724,24 @@ std::vector<FoundTick> findTicks(const CoverageField &field, const FoundLine &li
                 break;
             }
         }
-        const double from = std::max(1.5, 0.7 * longest);
-        const double to = std::max(3.5, 0.95 * longest);
-        for (double s : ticksOn(profile(side, {from, (from + to) / 2, to})))
-            found.push_back({s, outward, !outward, true});
-        for (double s : near)
-            if (std::none_of(found.begin(), found.end(), [s](const FoundTick &t) {
-                    return t.major && std::abs(t.along - s) <= 1.5;
-                }))
-                found.push_back({s, outward, !outward, false});
-        return found;
-    };
-    std::vector<FoundTick> ticks = ticksOnSide(1, true);
-    for (const FoundTick &in : ticksOnSide(-1, false)) {
+        return longest;
+    }
+
+    const FoundLine &line_;
+    PicturePoint normal_;
+    double first_;
+    int count_;
+    double longest_; // how far a tick reaches from the line's edge, at most
+    CoverageAlong coverage_;
+};
+
+} // namespace
+
+std::vector<FoundTick> findTicks(const CoverageField &field, const FoundLine &line)
+{
+    const TickSearch search(field, line);
+    std::vector<FoundTick> ticks = search.onSide(1, true);
+    for (const FoundTick &in : search.onSide(-1, false)) {
         auto same = std::find_if(ticks.begin(), ticks.end(), [&](const FoundTick &t) {
             return t.outside && std::abs(t.along - in.along) <= 1.0;
         });

@@ -110,98 +110,102 @@ std::optional<double> centreAcross(const CoverageField &field, double x, double 
     return moment / mass;
 }
 
-} // namespace
-
-std::optional<StraightRun> straightRunThrough(const CoverageField &field, PicturePoint point,
-                                              double directionX, double directionY)
-{
-    const double norm = std::hypot(directionX, directionY);
-    if (norm <= 0) {
-        return std::nullopt;
-    }
-    // Positions in the frame of the point and the direction: s along, o across.
-    const double dx = directionX / norm, dy = directionY / norm;
-    const double nx = -dy, ny = dx;
-    // The line so far, o = a + b s, fitted by least squares: each step looks for the line where
-    // the fit puts it, so a line joining at an angle pulls a few points, never the way.
-    double n = 0, ss = 0, so = 0, sss = 0, sso = 0;
-    auto predicted = [&](double s) {
-        const double det = n * sss - ss * ss;
-        if (n < 5 || std::abs(det) < 1e-9) {
-            return n > 0 ? so / n : 0.0;
+// The line walked so far, o = a + b s, fitted by least squares: each step looks for the line
+// where the fit puts it, so a line joining at an angle pulls a few points, never the way.
+class RunningLineFit {
+public:
+    double predicted(double s) const
+    {
+        const double det = n_ * sss_ - ss_ * ss_;
+        if (n_ < 5 || std::abs(det) < 1e-9) {
+            return n_ > 0 ? so_ / n_ : 0.0;
         }
-        const double b = (n * sso - ss * so) / det;
-        return (so - b * ss) / n + b * s;
-    };
-    auto record = [&](double s, double o) {
-        n += 1;
-        ss += s;
-        so += o;
-        sss += s * s;
-        sso += s * o;
-    };
-    // The walk starts from the line's centre across the point, not the point itself: a point
-    // half a pixel off the middle would tilt the first few steps' fit.
-    const std::optional<double> startOffset = centreAcross(field, point.x, point.y, nx, ny);
-    const double startAcross = startOffset && std::abs(*startOffset) <= 1.0 ? *startOffset : 0.0;
-    std::vector<PicturePoint> points{{point.x + startAcross * nx, point.y + startAcross * ny}};
-    record(0, startAcross);
+        const double b = (n_ * sso_ - ss_ * so_) / det;
+        return (so_ - b * ss_) / n_ + b * s;
+    }
+
+    void record(double s, double o)
+    {
+        n_ += 1;
+        ss_ += s;
+        so_ += o;
+        sss_ += s * s;
+        sso_ += s * o;
+    }
+
+private:
+    double n_ = 0, ss_ = 0, so_ = 0, sss_ = 0, sso_ = 0;
+};
+
+// The frame of the walk: the point it starts from, s along the direction, o across it.
+struct WalkFrame {
+    PicturePoint point;
+    double dx, dy; // along
+    double nx, ny; // across
+};
+
+// Walks from the start one way (`sign`) until the line ends, gaps or bends away, adding the
+// centres found to `points` and the fit.
+void walkOneWay(const CoverageField &field, const WalkFrame &f, int sign, RunningLineFit &fit,
+                std::vector<PicturePoint> &points)
+{
     const int limit = field.view().width + field.view().height;
-    for (int sign : {1, -1}) {
-        int gap = 0;
-        int pulled = 0;
-        // Along a stretch that has stayed on the line for a while the walk looks only now and
-        // then; anything amiss sends it back to the last good pixel, one at a time. A gap or a
-        // bend seen between two looks is so followed pixel by pixel; only a short break lying
-        // wholly between two far looks of a long straight line goes unseen.
-        int stride = 1;
-        int sure = 0;
-        int lastGood = 0;
-        for (int step = 1; step < limit && gap <= kLongestGap && pulled <= kLongestPull;
-             step += stride) {
-            const double s = sign * step;
-            const double o = predicted(s);
-            const PicturePoint at{point.x + s * dx + o * nx, point.y + s * dy + o * ny};
-            if (!field.view().contains(int(std::lround(at.x)), int(std::lround(at.y)))) {
-                if (stride > 1) {
-                    step = lastGood;
-                    stride = 1;
-                    sure = 0;
-                    continue;
-                }
-                break;
-            }
-            const std::optional<double> offset = centreAcross(field, at.x, at.y, nx, ny);
-            // A centre well off the way (a corner, a line joining at an angle) is no part of
-            // a straight line: passed over.
-            const bool off = offset && std::abs(*offset) > 1.0;
-            if (!offset || off) {
-                if (stride > 1) {
-                    step = lastGood;
-                    stride = 1;
-                    sure = 0;
-                    continue;
-                }
-                ++(offset ? pulled : gap);
+    int gap = 0;
+    int pulled = 0;
+    // Along a stretch that has stayed on the line for a while the walk looks only now and
+    // then; anything amiss sends it back to the last good pixel, one at a time. A gap or a
+    // bend seen between two looks is so followed pixel by pixel; only a short break lying
+    // wholly between two far looks of a long straight line goes unseen.
+    int stride = 1;
+    int sure = 0;
+    int lastGood = 0;
+    for (int step = 1; step < limit && gap <= kLongestGap && pulled <= kLongestPull;
+         step += stride) {
+        const double s = sign * step;
+        const double o = fit.predicted(s);
+        const PicturePoint at{f.point.x + s * f.dx + o * f.nx, f.point.y + s * f.dy + o * f.ny};
+        if (!field.view().contains(int(std::lround(at.x)), int(std::lround(at.y)))) {
+            if (stride > 1) {
+                step = lastGood;
+                stride = 1;
+                sure = 0;
                 continue;
             }
-            gap = 0;
-            pulled = 0;
-            lastGood = step;
-            record(s, o + *offset);
-            points.push_back({at.x + *offset * nx, at.y + *offset * ny});
-            // Longer strides the longer the line has held: a rule across a large picture is
-            // looked at every 64 pixels once it has run straight for a few hundred.
-            if (++sure >= kSureAfter && stride < kLongestStride) {
-                stride *= kStride;
+            break;
+        }
+        const std::optional<double> offset = centreAcross(field, at.x, at.y, f.nx, f.ny);
+        // A centre well off the way (a corner, a line joining at an angle) is no part of
+        // a straight line: passed over.
+        const bool off = offset && std::abs(*offset) > 1.0;
+        if (!offset || off) {
+            if (stride > 1) {
+                step = lastGood;
+                stride = 1;
                 sure = 0;
+                continue;
             }
+            ++(offset ? pulled : gap);
+            continue;
+        }
+        gap = 0;
+        pulled = 0;
+        lastGood = step;
+        fit.record(s, o + *offset);
+        points.push_back({at.x + *offset * f.nx, at.y + *offset * f.ny});
+        // Longer strides the longer the line has held: a rule across a large picture is
+        // looked at every 64 pixels once it has run straight for a few hundred.
+        if (++sure >= kSureAfter && stride < kLongestStride) {
+            stride *= kStride;
+            sure = 0;
         }
     }
-    if (points.size() < 3) {
-        return std::nullopt;
-    }
-    // The line through the points (their principal axis), and how far they stray from it.
+}
+
+// The line through the points (their principal axis), measured from `point`; none where the
+// points stray too far from it.
+std::optional<StraightRun> runThroughPoints(const std::vector<PicturePoint> &points,
+                                            PicturePoint point)
+{
     double mx = 0, my = 0;
     for (const PicturePoint &p : points) {
         mx += p.x;
@@ -233,6 +237,36 @@ std::optional<StraightRun> straightRunThrough(const CoverageField &field, Pictur
     }
     const double from = (point.x - mx) * ux + (point.y - my) * uy;
     return StraightRun{hi - lo, ux, uy, lo - from, hi - from, PicturePoint{mx, my}};
+}
+
+} // namespace
+
+std::optional<StraightRun> straightRunThrough(const CoverageField &field, PicturePoint point,
+                                              double directionX, double directionY)
+{
+    const double norm = std::hypot(directionX, directionY);
+    if (norm <= 0) {
+        return std::nullopt;
+    }
+    // Positions in the frame of the point and the direction: s along, o across.
+    const double dx = directionX / norm, dy = directionY / norm;
+    const WalkFrame frame{point, dx, dy, -dy, dx};
+    RunningLineFit fit;
+    // The walk starts from the line's centre across the point, not the point itself: a point
+    // half a pixel off the middle would tilt the first few steps' fit.
+    const std::optional<double> startOffset =
+        centreAcross(field, point.x, point.y, frame.nx, frame.ny);
+    const double startAcross = startOffset && std::abs(*startOffset) <= 1.0 ? *startOffset : 0.0;
+    std::vector<PicturePoint> points{
+        {point.x + startAcross * frame.nx, point.y + startAcross * frame.ny}};
+    fit.record(0, startAcross);
+    for (int sign : {1, -1}) {
+        walkOneWay(field, frame, sign, fit, points);
+    }
+    if (points.size() < 3) {
+        return std::nullopt;
+    }
+    return runThroughPoints(points, point);
 }
 
 std::optional<StraightRun> fullLengthLineThrough(const CoverageField &field, PicturePoint point,

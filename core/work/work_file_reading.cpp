@@ -295,224 +295,296 @@ bool readAddedPoint(LineFields &fields, WorkFile &work)
     return true;
 }
 
-} // namespace
+// Reads a work file's lines in their fixed order. Each step goes on to the next with nothing to
+// say, or gives the reading the whole parse ends with: cut short, corrupt or of a newer version.
+class WorkFileParser {
+public:
+    explicit WorkFileParser(std::string_view text) : lines_(text) {}
 
-WorkFileReading parseWorkFile(std::string_view text)
-{
-    LineSource lines(text);
-
-    auto fields = lines.next();
-    if (!fields) {
-        return cut();
-    }
-    const auto header = fields->word();
-    const auto version = fields->integer(1, std::numeric_limits<int>::max());
-    if (!header || *header != kWorkFileHeaderWord || !version || !fields->atEnd()) {
-        return {WorkFileReadResult::Corrupt, std::nullopt, "Tarlen çalışma dosyası değil"};
-    }
-    if (*version > kWorkFileVersion) {
-        return {WorkFileReadResult::NewerVersion, std::nullopt,
-                "Tarlen'in daha yeni bir sürümüyle yazılmış (sürüm " + std::to_string(*version) +
-                    "; bu sürüm " + std::to_string(kWorkFileVersion) + ". sürüme kadar okur)"};
+    WorkFileReading parse()
+    {
+        for (const auto step :
+             {&WorkFileParser::header, &WorkFileParser::picture, &WorkFileParser::references,
+              &WorkFileParser::axisChecks, &WorkFileParser::perspectiveAndPanel,
+              &WorkFileParser::settings, &WorkFileParser::lineBlocks, &WorkFileParser::addedPoints})
+            if (Stop stop = (this->*step)())
+                return std::move(*stop);
+        return {WorkFileReadResult::Read, std::move(work_), {}};
     }
 
-    WorkFile work;
-    // The fixed fields, in their fixed order.
-    if (!(fields = lines.next())) {
-        return cut();
-    }
-    auto picture = fields->keyword("picture") ? fields->quoted() : std::nullopt;
-    if (!picture || picture->empty() || !fields->atEnd()) {
-        return corrupt(lines);
-    }
-    work.pictureName = std::move(*picture);
+private:
+    using Stop = std::optional<WorkFileReading>;
 
-    if (!(fields = lines.next())) {
-        return cut();
-    }
-    const auto digest = fields->keyword("sha256") ? fields->word() : std::nullopt;
-    if (!digest || !isDigest(*digest) || !fields->atEnd()) {
-        return corrupt(lines);
-    }
-    work.pictureDigest = std::string(*digest);
+    // Takes the next line; false when the file ends before it.
+    bool advance() { return bool(fields_ = lines_.next()); }
 
-    if (!(fields = lines.next())) {
-        return cut();
-    }
-    // The page line comes only for a page of a PDF.
-    if (LineFields probe = *fields; probe.keyword("page")) {
-        const auto page = probe.integer(1, kMaxWorkPdfPage);
-        const auto dpi = probe.integer(1, kMaxWorkPdfDpi);
-        if (!page || !dpi || !probe.atEnd()) {
-            return corrupt(lines);
-        }
-        work.pdfPage = static_cast<int>(*page);
-        work.pdfDpi = static_cast<int>(*dpi);
-        if (!(fields = lines.next())) {
+    Stop header()
+    {
+        if (!advance()) {
             return cut();
         }
+        const auto header = fields_->word();
+        const auto version = fields_->integer(1, std::numeric_limits<int>::max());
+        if (!header || *header != kWorkFileHeaderWord || !version || !fields_->atEnd()) {
+            return WorkFileReading{WorkFileReadResult::Corrupt, std::nullopt,
+                                   "Tarlen çalışma dosyası değil"};
+        }
+        if (*version > kWorkFileVersion) {
+            return WorkFileReading{WorkFileReadResult::NewerVersion, std::nullopt,
+                                   "Tarlen'in daha yeni bir sürümüyle yazılmış (sürüm " +
+                                       std::to_string(*version) + "; bu sürüm " +
+                                       std::to_string(kWorkFileVersion) + ". sürüme kadar okur)"};
+        }
+        version_ = *version;
+        return std::nullopt;
     }
 
-    WorkReference *const references[] = {&work.x0, &work.x1, &work.y0, &work.y1};
-    constexpr std::string_view kReferenceNames[] = {"x0", "x1", "y0", "y1"};
-    for (std::size_t i = 0; i < 4; ++i) {
-        if (i > 0 && !(fields = lines.next())) {
+    // The picture's name and digest, and the page line, which comes only for a page of a PDF.
+    Stop picture()
+    {
+        if (!advance()) {
             return cut();
         }
-        auto reference = readReference(*fields, kReferenceNames[i]);
-        if (!reference) {
-            return corrupt(lines);
+        auto picture = fields_->keyword("picture") ? fields_->quoted() : std::nullopt;
+        if (!picture || picture->empty() || !fields_->atEnd()) {
+            return corrupt(lines_);
         }
-        *references[i] = std::move(*reference);
-    }
+        work_.pictureName = std::move(*picture);
 
-    int *const checks[] = {&work.logX, &work.logY};
-    constexpr std::string_view kCheckNames[] = {"log-x", "log-y"};
-    for (std::size_t i = 0; i < 2; ++i) {
-        if (!(fields = lines.next())) {
+        if (!advance()) {
             return cut();
         }
-        const auto check = readCheck(*fields, kCheckNames[i]);
-        if (!check) {
-            return corrupt(lines);
+        const auto digest = fields_->keyword("sha256") ? fields_->word() : std::nullopt;
+        if (!digest || !isDigest(*digest) || !fields_->atEnd()) {
+            return corrupt(lines_);
         }
-        *checks[i] = *check;
-    }
+        work_.pictureDigest = std::string(*digest);
 
-    if (!(fields = lines.next())) {
-        return cut();
-    }
-    const auto tilted = readCheck(*fields, "tilted");
-    if (!tilted || *tilted > 1) {
-        return corrupt(lines);
-    }
-    work.tiltedAxes = *tilted == 1;
-
-    if (!(fields = lines.next())) {
-        return cut();
-    }
-    // "Perspektif" and its points come only in a file that has them.
-    if (LineFields probe = *fields; probe.keyword("perspective")) {
-        const auto perspective = probe.integer(0, 1);
-        if (!perspective || !probe.atEnd()) {
-            return corrupt(lines);
+        if (!advance()) {
+            return cut();
         }
-        work.perspective = *perspective == 1;
-        for (;;) {
-            if (!(fields = lines.next())) {
+        if (LineFields probe = *fields_; probe.keyword("page")) {
+            const auto page = probe.integer(1, kMaxWorkPdfPage);
+            const auto dpi = probe.integer(1, kMaxWorkPdfDpi);
+            if (!page || !dpi || !probe.atEnd()) {
+                return corrupt(lines_);
+            }
+            work_.pdfPage = static_cast<int>(*page);
+            work_.pdfDpi = static_cast<int>(*dpi);
+            if (!advance()) {
                 return cut();
             }
-            LineFields point = *fields;
+        }
+        return std::nullopt;
+    }
+
+    // The four references; the first is on the line already taken.
+    Stop references()
+    {
+        WorkReference *const references[] = {&work_.x0, &work_.x1, &work_.y0, &work_.y1};
+        constexpr std::string_view kReferenceNames[] = {"x0", "x1", "y0", "y1"};
+        for (std::size_t i = 0; i < 4; ++i) {
+            if (i > 0 && !advance()) {
+                return cut();
+            }
+            auto reference = readReference(*fields_, kReferenceNames[i]);
+            if (!reference) {
+                return corrupt(lines_);
+            }
+            *references[i] = std::move(*reference);
+        }
+        return std::nullopt;
+    }
+
+    // "x Logaritmik", "y Logaritmik" and "Eğik eksenler".
+    Stop axisChecks()
+    {
+        int *const checks[] = {&work_.logX, &work_.logY};
+        constexpr std::string_view kCheckNames[] = {"log-x", "log-y"};
+        for (std::size_t i = 0; i < 2; ++i) {
+            if (!advance()) {
+                return cut();
+            }
+            const auto check = readCheck(*fields_, kCheckNames[i]);
+            if (!check) {
+                return corrupt(lines_);
+            }
+            *checks[i] = *check;
+        }
+
+        if (!advance()) {
+            return cut();
+        }
+        const auto tilted = readCheck(*fields_, "tilted");
+        if (!tilted || *tilted > 1) {
+            return corrupt(lines_);
+        }
+        work_.tiltedAxes = *tilted == 1;
+        return std::nullopt;
+    }
+
+    // "Perspektif" and its points, which come only in a file that has them, then the panel.
+    Stop perspectiveAndPanel()
+    {
+        if (!advance()) {
+            return cut();
+        }
+        if (LineFields probe = *fields_; probe.keyword("perspective")) {
+            const auto perspective = probe.integer(0, 1);
+            if (!perspective || !probe.atEnd()) {
+                return corrupt(lines_);
+            }
+            work_.perspective = *perspective == 1;
+            if (Stop stop = planePoints()) {
+                return stop;
+            }
+        }
+        const auto panel = fields_->keyword("panel") ? fields_->word() : std::nullopt;
+        if (!panel || (*panel != "locked" && *panel != "open") || !fields_->atEnd()) {
+            return corrupt(lines_);
+        }
+        work_.panelLocked = *panel == "locked";
+        return std::nullopt;
+    }
+
+    // The plane points, up to the first line that is none.
+    Stop planePoints()
+    {
+        for (;;) {
+            if (!advance()) {
+                return cut();
+            }
+            LineFields point = *fields_;
             if (!point.keyword("plane-point")) {
-                break;
+                return std::nullopt;
             }
             const auto x = point.number();
             const auto y = point.number();
             auto xText = point.quoted();
             auto yText = point.quoted();
             if (!x || !y || !xText || !yText || !point.atEnd()) {
-                return corrupt(lines);
+                return corrupt(lines_);
             }
-            work.planePoints.push_back({{*x, *y}, std::move(*xText), std::move(*yText)});
+            work_.planePoints.push_back({{*x, *y}, std::move(*xText), std::move(*yText)});
         }
     }
-    const auto panel = fields->keyword("panel") ? fields->word() : std::nullopt;
-    if (!panel || (*panel != "locked" && *panel != "open") || !fields->atEnd()) {
-        return corrupt(lines);
-    }
-    work.panelLocked = *panel == "locked";
 
-    if (!(fields = lines.next())) {
-        return cut();
-    }
-    if (!fields->keyword("patterns")) {
-        return corrupt(lines);
-    }
-    const auto xPattern = fields->int16();
-    const auto yPattern = fields->int16();
-    if (!xPattern || !yPattern || !fields->atEnd()) {
-        return corrupt(lines);
-    }
-    work.xFormatIndex = *xPattern;
-    work.yFormatIndex = *yPattern;
-
-    if (!(fields = lines.next())) {
-        return cut();
-    }
-    const auto lineNumber = fields->keyword("line-number")
-                                ? fields->integer(0, std::numeric_limits<std::int16_t>::max())
-                                : std::nullopt;
-    if (!lineNumber || !fields->atEnd()) {
-        return corrupt(lines);
-    }
-    work.lineNumber = static_cast<std::int16_t>(*lineNumber);
-
-    if (!(fields = lines.next())) {
-        return cut();
-    }
-    auto pointsFile = fields->keyword("points-file") ? fields->quoted() : std::nullopt;
-    if (!pointsFile || !fields->atEnd()) {
-        return corrupt(lines);
-    }
-    work.pointsFileName = std::move(*pointsFile);
-
-    // The lines, each with its points, up to "end".
-    std::optional<WorkMarkerStyle> style;
-    for (;;) {
-        if (!(fields = lines.next())) {
+    // The number patterns, the line number and the points file's name.
+    Stop settings()
+    {
+        if (!advance()) {
             return cut();
         }
-        const auto key = fields->word();
-        if (!key) {
-            return corrupt(lines);
+        if (!fields_->keyword("patterns")) {
+            return corrupt(lines_);
         }
-        if (*key == "end") {
-            if (!fields->atEnd() || (*version == 1 && !lines.exhausted())) {
-                return corrupt(lines);
-            }
-            break;
+        const auto xPattern = fields_->int16();
+        const auto yPattern = fields_->int16();
+        if (!xPattern || !yPattern || !fields_->atEnd()) {
+            return corrupt(lines_);
         }
-        if (*key == "line") {
-            const auto number = fields->integer(1, work.lineNumber);
-            auto name = fields->quoted();
-            if (!number || !name || !fields->atEnd() ||
-                (!work.lines.empty() && *number <= work.lines.back().number)) {
-                return corrupt(lines);
+        work_.xFormatIndex = *xPattern;
+        work_.yFormatIndex = *yPattern;
+
+        if (!advance()) {
+            return cut();
+        }
+        const auto lineNumber = fields_->keyword("line-number")
+                                    ? fields_->integer(0, std::numeric_limits<std::int16_t>::max())
+                                    : std::nullopt;
+        if (!lineNumber || !fields_->atEnd()) {
+            return corrupt(lines_);
+        }
+        work_.lineNumber = static_cast<std::int16_t>(*lineNumber);
+
+        if (!advance()) {
+            return cut();
+        }
+        auto pointsFile = fields_->keyword("points-file") ? fields_->quoted() : std::nullopt;
+        if (!pointsFile || !fields_->atEnd()) {
+            return corrupt(lines_);
+        }
+        work_.pointsFileName = std::move(*pointsFile);
+        return std::nullopt;
+    }
+
+    // The lines, each with its points, up to "end".
+    Stop lineBlocks()
+    {
+        std::optional<WorkMarkerStyle> style;
+        for (;;) {
+            if (!advance()) {
+                return cut();
             }
-            work.lines.push_back(
-                WorkLine{static_cast<std::int16_t>(*number), std::move(*name), {}});
-            style.reset();
-        } else if (*key == "style" && !work.lines.empty()) {
-            style = readStyle(*fields);
-            if (!style) {
-                return corrupt(lines);
+            const auto key = fields_->word();
+            if (!key) {
+                return corrupt(lines_);
             }
-        } else if (*key == "point" && style) {
-            const auto x = fields->number();
-            const auto y = fields->number();
-            const auto state = x && y ? readPointState(*fields) : std::nullopt;
-            if (!state) {
-                return corrupt(lines);
+            if (*key == "end") {
+                if (!fields_->atEnd() || (version_ == 1 && !lines_.exhausted())) {
+                    return corrupt(lines_);
+                }
+                return std::nullopt;
             }
-            work.lines.back().points.push_back(WorkPoint{*x, *y, *style, *state});
-        } else {
-            return corrupt(lines);
+            if (*key == "line") {
+                const auto number = fields_->integer(1, work_.lineNumber);
+                auto name = fields_->quoted();
+                if (!number || !name || !fields_->atEnd() ||
+                    (!work_.lines.empty() && *number <= work_.lines.back().number)) {
+                    return corrupt(lines_);
+                }
+                work_.lines.push_back(
+                    WorkLine{static_cast<std::int16_t>(*number), std::move(*name), {}});
+                style.reset();
+            } else if (*key == "style" && !work_.lines.empty()) {
+                style = readStyle(*fields_);
+                if (!style) {
+                    return corrupt(lines_);
+                }
+            } else if (*key == "point" && style) {
+                const auto x = fields_->number();
+                const auto y = fields_->number();
+                const auto state = x && y ? readPointState(*fields_) : std::nullopt;
+                if (!state) {
+                    return corrupt(lines_);
+                }
+                work_.lines.back().points.push_back(WorkPoint{*x, *y, *style, *state});
+            } else {
+                return corrupt(lines_);
+            }
         }
     }
+
     // The points appended since, one a line; a last line without its line end was cut by a
     // kill while it was appended, and is left out.
-    while ((fields = lines.next())) {
-        if (!readAddedPoint(*fields, work)) {
-            return corrupt(lines);
+    Stop addedPoints()
+    {
+        while (advance()) {
+            if (!readAddedPoint(*fields_, work_)) {
+                return corrupt(lines_);
+            }
         }
+        constexpr std::string_view kAdd = "add ";
+        const std::string_view rest = lines_.rest();
+        if (!rest.empty() && !rest.starts_with(kAdd) && !kAdd.starts_with(rest)) {
+            return WorkFileReading{WorkFileReadResult::Corrupt, std::nullopt,
+                                   "bozuk: " + std::to_string(lines_.number() + 1) +
+                                       ". satır okunamadı"};
+        }
+        return std::nullopt;
     }
-    constexpr std::string_view kAdd = "add ";
-    const std::string_view rest = lines.rest();
-    if (!rest.empty() && !rest.starts_with(kAdd) && !kAdd.starts_with(rest)) {
-        return {WorkFileReadResult::Corrupt, std::nullopt,
-                "bozuk: " + std::to_string(lines.number() + 1) + ". satır okunamadı"};
-    }
-    return {WorkFileReadResult::Read, std::move(work), {}};
+
+    LineSource lines_;
+    std::optional<LineFields> fields_;
+    WorkFile work_;
+    long version_ = 0;
+};
+
+} // namespace
+
+WorkFileReading parseWorkFile(std::string_view text)
+{
+    return WorkFileParser(text).parse();
 }
 
 std::optional<std::string> foreignPointsFile(const WorkFile &work, std::string_view graphBaseName)

@@ -69,6 +69,15 @@ public:
     // as a click selects it. Anything else is reported and changes nothing.
     void goToPath(const QString &typed);
 
+    // The path box, the drive list, the folder list, the list of the folder's picture files,
+    // "Tamam" and "Vazgeç".
+    QLineEdit *pathBox() const { return path_; }
+    QComboBox *driveList() const { return drive1_; }
+    QTreeWidget *folderList() const { return dir1_; }
+    QListWidget *fileList() const { return file1_; }
+    QPushButton *confirmButton() const { return command1_; }
+    QPushButton *cancelButton() const { return command2_; }
+
 signals:
     // A name was selected in File1: the joined path of the picture.
     void fileClicked(const QString &graphPath);

@@ -78,53 +78,23 @@ void blankCalibrationEntry(MainWindow &mainWindow)
     c.y1Label->setText(QStringLiteral("yL"));
 }
 
-} // namespace
-
-QString graphRefusal(const GraphPicture &picture, const QString &graphPath)
+// Why a page of a PDF could not be drawn; empty for any other status.
+QString pdfPageRefusal(const GraphPicture &picture, const QString &shown)
 {
-    const QString shown = shownPath(graphPath);
     switch (picture.status) {
     case GraphPictureStatus::Loaded:
     case GraphPictureStatus::PdfPageNotChosen:
     case GraphPictureStatus::Stopped:
-        return {};
     case GraphPictureStatus::NotAPicture:
-        return QStringLiteral("\"%1\" açılamadı: dosya bozuk ya da eksik, ya da BMP, JPEG, GIF, "
-                              "PNG, TIFF veya PDF biçiminde bir dosya değil.")
-            .arg(shown);
     case GraphPictureStatus::Unsupported:
-        return QStringLiteral("\"%1\" açılamadı: resim bozuk değil, ama piksel türü (örneğin 16 "
-                              "bitlik CMYK ya da 12 bitlik JPEG) desteklenmiyor. Resmi 8 bitlik "
-                              "RGB olarak kaydedip yeniden deneyiniz.")
-            .arg(shown);
     case GraphPictureStatus::NamesTooLong:
-        return QStringLiteral("\"%1\" açılamadı: resmin adı çok uzun. Noktaların yazılacağı "
-                              "dosyaların adları (resmin adı, \"_\", çizgi numarası ve \".txt\") "
-                              "en çok %2 bayt olabilir; resmin adını kısaltıp yeniden deneyiniz.")
-            .arg(shown)
-            .arg(longestFileName("."));
     case GraphPictureStatus::TooLarge:
-        return QStringLiteral("\"%1\" açılamadı: resim çok büyük. En çok %2 milyon piksellik "
-                              "resimler yüklenebilir.")
-            .arg(shown)
-            .arg(kMaxGraphPixels / 1'000'000);
     case GraphPictureStatus::Unreadable:
-        return QStringLiteral("\"%1\" açılamadı: dosya okunamıyor ya da artık yok.").arg(shown);
     case GraphPictureStatus::NotAFile:
-        return QStringLiteral("\"%1\" açılamadı: bu bir resim dosyası değil, bir klasör ya da "
-                              "aygıt.")
-            .arg(shown);
     case GraphPictureStatus::PdfPasswordProtected:
-        return QStringLiteral("\"%1\" açılamadı: PDF parolayla korunuyor. Parolasız bir "
-                              "kopyasını açınız.")
-            .arg(shown);
     case GraphPictureStatus::PdfBroken:
-        return QStringLiteral("\"%1\" açılamadı: PDF dosyası bozuk.").arg(shown);
     case GraphPictureStatus::PdfModuleMissing:
-        return QStringLiteral("\"%1\" açılamadı: PDF dosyalarını okuyan modül (%2) "
-                              "yüklenemedi; Tarlen eksik kurulmuş olabilir. Tarlen'i yeniden "
-                              "kurunuz.\n\nAyrıntı: %3")
-            .arg(shown, moduleFileName(AdapterModule::Pdf), moduleProblem(AdapterModule::Pdf));
+        return {};
     case GraphPictureStatus::PdfPageOutOfMemory:
         return QStringLiteral("\"%1\" açılamadı: %2. sayfa çizilirken %3 MB bellek sınırına "
                               "ulaşıldı; bu sayfa çizilmedi. Daha düşük bir çözünürlükle "
@@ -189,6 +159,65 @@ QString graphRefusal(const GraphPicture &picture, const QString &graphPath)
             .arg(kMaxGraphPixels / 1'000'000)
             .arg(fits);
     }
+    }
+    return {};
+}
+
+} // namespace
+
+QString graphRefusal(const GraphPicture &picture, const QString &graphPath)
+{
+    const QString shown = shownPath(graphPath);
+    switch (picture.status) {
+    case GraphPictureStatus::Loaded:
+    case GraphPictureStatus::PdfPageNotChosen:
+    case GraphPictureStatus::Stopped:
+        return {};
+    case GraphPictureStatus::NotAPicture:
+        return QStringLiteral("\"%1\" açılamadı: dosya bozuk ya da eksik, ya da BMP, JPEG, GIF, "
+                              "PNG, TIFF veya PDF biçiminde bir dosya değil.")
+            .arg(shown);
+    case GraphPictureStatus::Unsupported:
+        return QStringLiteral("\"%1\" açılamadı: resim bozuk değil, ama piksel türü (örneğin 16 "
+                              "bitlik CMYK ya da 12 bitlik JPEG) desteklenmiyor. Resmi 8 bitlik "
+                              "RGB olarak kaydedip yeniden deneyiniz.")
+            .arg(shown);
+    case GraphPictureStatus::NamesTooLong:
+        return QStringLiteral("\"%1\" açılamadı: resmin adı çok uzun. Noktaların yazılacağı "
+                              "dosyaların adları (resmin adı, \"_\", çizgi numarası ve \".txt\") "
+                              "en çok %2 bayt olabilir; resmin adını kısaltıp yeniden deneyiniz.")
+            .arg(shown)
+            .arg(longestFileName("."));
+    case GraphPictureStatus::TooLarge:
+        return QStringLiteral("\"%1\" açılamadı: resim çok büyük. En çok %2 milyon piksellik "
+                              "resimler yüklenebilir.")
+            .arg(shown)
+            .arg(kMaxGraphPixels / 1'000'000);
+    case GraphPictureStatus::Unreadable:
+        return QStringLiteral("\"%1\" açılamadı: dosya okunamıyor ya da artık yok.").arg(shown);
+    case GraphPictureStatus::NotAFile:
+        return QStringLiteral("\"%1\" açılamadı: bu bir resim dosyası değil, bir klasör ya da "
+                              "aygıt.")
+            .arg(shown);
+    case GraphPictureStatus::PdfPasswordProtected:
+        return QStringLiteral("\"%1\" açılamadı: PDF parolayla korunuyor. Parolasız bir "
+                              "kopyasını açınız.")
+            .arg(shown);
+    case GraphPictureStatus::PdfBroken:
+        return QStringLiteral("\"%1\" açılamadı: PDF dosyası bozuk.").arg(shown);
+    case GraphPictureStatus::PdfModuleMissing:
+        return QStringLiteral("\"%1\" açılamadı: PDF dosyalarını okuyan modül (%2) "
+                              "yüklenemedi; Tarlen eksik kurulmuş olabilir. Tarlen'i yeniden "
+                              "kurunuz.\n\nAyrıntı: %3")
+            .arg(shown, moduleFileName(AdapterModule::Pdf), moduleProblem(AdapterModule::Pdf));
+    case GraphPictureStatus::PdfPageOutOfMemory:
+    case GraphPictureStatus::PdfPageTooLong:
+    case GraphPictureStatus::PdfPageDrawerEnded:
+    case GraphPictureStatus::PdfPageDrawerMissing:
+    case GraphPictureStatus::PdfNoSuchPage:
+    case GraphPictureStatus::PdfImageTooLarge:
+    case GraphPictureStatus::PdfPageTooLarge:
+        return pdfPageRefusal(picture, shown);
     }
     return {};
 }

@@ -2,7 +2,7 @@
 #include "ui/handlers/handlers.h"
 #include "ui/handlers/main_window.h"
 #include "ui/platform/platform.h"
-#include "ui/windows/address_form.h"
+#include "ui/windows/author_address_window.h"
 #include "ui/windows/magnifier_window.h"
 #include "ui/windows/user_guide_window.h"
 
@@ -40,7 +40,7 @@ public:
         }
     }
 
-    void openAddress() { mainWindow_.windows().show(SecondaryWindow::AddressForm); }
+    void openAddress() { mainWindow_.windows().show(SecondaryWindow::AuthorAddressWindow); }
 
     // The system's magnifier from its two fixed paths; where neither starts, the program's own.
     void startMagnifier()
@@ -95,10 +95,10 @@ void connectToolCommands(MainWindow &mainWindow)
 {
     mainWindow.windows().registerFactory(SecondaryWindow::UserGuideWindow,
                                          [] { return std::make_unique<UserGuideWindow>(); });
-    mainWindow.windows().registerFactory(SecondaryWindow::AddressForm, [&mainWindow] {
-        auto address = std::make_unique<AddressForm>();
-        QObject::connect(address.get(), &AddressForm::mainWindowRequested, &mainWindow.widget(),
-                         [&mainWindow] { mainWindow.bringToFront(); });
+    mainWindow.windows().registerFactory(SecondaryWindow::AuthorAddressWindow, [&mainWindow] {
+        auto address = std::make_unique<AuthorAddressWindow>();
+        QObject::connect(address.get(), &AuthorAddressWindow::mainWindowRequested,
+                         &mainWindow.widget(), [&mainWindow] { mainWindow.bringToFront(); });
         return std::unique_ptr<QWidget>(std::move(address));
     });
 

@@ -73,7 +73,7 @@ void connectWindowPlacement(MainWindow &mainWindow)
         }
         case SecondaryWindow::GraphChooserWindow:
         case SecondaryWindow::UserGuideWindow:
-        case SecondaryWindow::AddressForm:
+        case SecondaryWindow::AuthorAddressWindow:
             placeWindowBesideCanvas(mainWindow, window);
             return;
         case SecondaryWindow::PointerSelectionWindow:

@@ -141,11 +141,12 @@ void applyWindowSpec(QWidget *window, const WindowSpec &layout)
     }
 }
 
-void createControls(QWidget *window, std::span<const ControlSpec> table)
+MadeControls createControls(QWidget *window, std::span<const ControlSpec> table)
 {
+    std::vector<QWidget *> made;
     std::vector<std::pair<int, QWidget *>> focusable;
     for (const ControlSpec &row : table) {
-        QWidget *control = makeControl(window, row);
+        QWidget *control = made.emplace_back(makeControl(window, row));
         control->setObjectName(row.name.toString());
         control->setGeometry(twipsToPixels(row.twips));
         if (row.font)
@@ -158,6 +159,7 @@ void createControls(QWidget *window, std::span<const ControlSpec> table)
                      [](const auto &a, const auto &b) { return a.first < b.first; });
     for (std::size_t i = 1; i < focusable.size(); ++i)
         QWidget::setTabOrder(focusable[i - 1].second, focusable[i].second);
+    return MadeControls(std::move(made));
 }
 
 void setControlPicture(QLabel *control, const QPixmap &picture)

@@ -7,12 +7,15 @@
 #include <QRgb>
 #include <QSize>
 #include <QStringView>
+#include <QWidget>
+#include <cstddef>
 #include <optional>
 #include <span>
+#include <utility>
+#include <vector>
 
 class QLabel;
 class QPixmap;
-class QWidget;
 
 namespace tarlen {
 
@@ -62,8 +65,25 @@ inline constexpr FontSpec kDefaultControlFont{u"MS Sans Serif", 8.25, false};
 // font, background and the icon that all secondary windows share.
 void applyWindowSpec(QWidget *window, const WindowSpec &layout);
 
+// The controls made from a layout table, in the order of its rows.
+class MadeControls {
+public:
+    explicit MadeControls(std::vector<QWidget *> controls) : controls_(std::move(controls)) {}
+
+    // The control of the row at `row`, of the class its kind makes.
+    template <class Control> Control *at(std::size_t row) const
+    {
+        auto *control = qobject_cast<Control *>(controls_.at(row));
+        Q_ASSERT(control);
+        return control;
+    }
+
+private:
+    std::vector<QWidget *> controls_;
+};
+
 // Creates one child of window per row and chains the focusable ones in tab order.
-void createControls(QWidget *window, std::span<const ControlSpec> table);
+MadeControls createControls(QWidget *window, std::span<const ControlSpec> table);
 
 // A picture box or image takes the size of its picture (plus its border); its top-left stays.
 void setControlPicture(QLabel *control, const QPixmap &picture);

@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <cstddef>
 
 namespace tarlen {
 
@@ -15,6 +16,9 @@ constexpr WindowSpec kWindow{u"Form2", u"Farklı Eksen Tanımla", QSize(6270, 28
 
 constexpr FontSpec kBold12{u"MS Sans Serif", 12.0, true};
 constexpr FontSpec kBold975{u"MS Sans Serif", 9.75, true};
+
+// The rows of kControls, in their order.
+enum ControlRow : std::size_t { kInstructionRow, kUnchangedNoteRow, kBackRow, kUnseenRow };
 
 // The labels are filled when the window is created.
 constexpr ControlSpec kControls[] = {
@@ -44,26 +48,27 @@ constexpr ControlSpec kControls[] = {
 DifferentAxisWindow::DifferentAxisWindow(QWidget *parent) : QWidget(parent)
 {
     applyWindowSpec(this, kWindow);
-    createControls(this, kControls);
+    const MadeControls made = createControls(this, kControls);
+    instructionLabel_ = made.at<QLabel>(kInstructionRow);
+    unchangedNoteLabel_ = made.at<QLabel>(kUnchangedNoteRow);
+    backButton_ = made.at<QPushButton>(kBackRow);
+    unseenButton_ = made.at<QPushButton>(kUnseenRow);
 
     // The first sentence breaks after "için "; a label draws a bare carriage return as a blank,
     // so the break is the label's own line feed.
-    findChild<QLabel *>(QStringLiteral("Label1"))
-        ->setText(QStringLiteral("Farklı bir eksen tanımlamak için \n"
-                                 "başlangıç ve bitiş değerlerini atamalısınız. "));
-    findChild<QLabel *>(QStringLiteral("Label2"))
-        ->setText(QStringLiteral("Değiştirilmeyen değerler aynen atanır."));
+    instructionLabel_->setText(QStringLiteral("Farklı bir eksen tanımlamak için \n"
+                                              "başlangıç ve bitiş değerlerini atamalısınız. "));
+    unchangedNoteLabel_->setText(QStringLiteral("Değiştirilmeyen değerler aynen atanır."));
 
     // Out of sight, so the keyboard must not land on it either.
-    findChild<QPushButton *>(QStringLiteral("Command1"))->setFocusPolicy(Qt::NoFocus);
+    unseenButton_->setFocusPolicy(Qt::NoFocus);
 
-    auto *back = findChild<QPushButton *>(QStringLiteral("Command2"));
-    connect(back, &QPushButton::clicked, this, [this] {
+    connect(backButton_, &QPushButton::clicked, this, [this] {
         hide();
         emit mainWindowRequested();
     });
     // Read and done: Enter and Esc both go back.
-    giveWindowKeys(*this, back, back);
+    giveWindowKeys(*this, backButton_, backButton_);
 }
 
 } // namespace tarlen

@@ -23,6 +23,27 @@ ExtractionWindow::ExtractionWindow(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Otomatik Çıkarım"));
     setModal(false);
 
+    // Made in this order, which is also the keyboard's.
+    QGroupBox *kindBox = makeKindBox();
+    QGroupBox *spacingBox = makeSpacingBox();
+    QLayout *toleranceRow = makeToleranceRow();
+    makeCount();
+    QLayout *workRow = makeWorkRow();
+    QLayout *buttons = makeButtons();
+
+    auto *column = new QVBoxLayout(this);
+    column->addWidget(kindBox);
+    column->addWidget(spacingBox);
+    column->addLayout(toleranceRow);
+    column->addWidget(count_);
+    column->addLayout(workRow);
+    column->addLayout(buttons);
+    connectControls(spacingBox);
+}
+
+// What to find: a curve or markers, and whether markers only like the one pressed.
+QGroupBox *ExtractionWindow::makeKindBox()
+{
     auto *kindBox = new QGroupBox(QStringLiteral("Bulunacak"), this);
     lineKind_ = new QRadioButton(QStringLiteral("Eğ&ri"), kindBox);
     lineKind_->setObjectName(QStringLiteral("lineKind"));
@@ -45,6 +66,12 @@ ExtractionWindow::ExtractionWindow(QWidget *parent) : QDialog(parent)
     kindRow->addWidget(markerKind_);
     kindRow->addWidget(looseMarkers_);
 
+    return kindBox;
+}
+
+// Where on a curve the points go.
+QGroupBox *ExtractionWindow::makeSpacingBox()
+{
     auto *spacingBox = new QGroupBox(QStringLiteral("Eğride noktalar"), this);
     spacingBox->setObjectName(QStringLiteral("spacingBox"));
     byPixels_ = new QRadioButton(QStringLiteral("Her"), spacingBox);
@@ -74,6 +101,11 @@ ExtractionWindow::ExtractionWindow(QWidget *parent) : QDialog(parent)
     spacingGrid->addRow(byRealX_, realXStep_);
     spacingGrid->addRow(byVertices_);
 
+    return spacingBox;
+}
+
+QLayout *ExtractionWindow::makeToleranceRow()
+{
     tolerance_ = new QSpinBox(this);
     tolerance_->setObjectName(QStringLiteral("colourTolerance"));
     tolerance_->setRange(5, 150);
@@ -83,6 +115,12 @@ ExtractionWindow::ExtractionWindow(QWidget *parent) : QDialog(parent)
     tolerance_->setToolTip(QStringLiteral("Büyük değer: JPEG taramalarda renk sapmalarını da "
                                           "kabul eder"));
 
+    return toleranceRow;
+}
+
+// The count of points found, or a note.
+void ExtractionWindow::makeCount()
+{
     count_ = new QLabel(this);
     count_->setObjectName(QStringLiteral("foundCount"));
     count_->setWordWrap(true);
@@ -97,7 +135,11 @@ ExtractionWindow::ExtractionWindow(QWidget *parent) : QDialog(parent)
                                 "kesişmelerden uzağa basın")) /
                                 3 +
                             12 * count_->fontMetrics().averageCharWidth());
+}
 
+// The progress of the work and "Durdur", both hidden until work runs.
+QLayout *ExtractionWindow::makeWorkRow()
+{
     progress_ = new QProgressBar(this);
     progress_->setObjectName(QStringLiteral("workProgress"));
     progress_->setRange(0, 100);
@@ -111,6 +153,12 @@ ExtractionWindow::ExtractionWindow(QWidget *parent) : QDialog(parent)
     progress_->hide();
     stop_->hide();
 
+    return workRow;
+}
+
+// "Ekle", "Geri Al" and "Vazgeç".
+QLayout *ExtractionWindow::makeButtons()
+{
     // "Ekle" has Enter alone: each of its letters is an access key of the main window, which
     // the main window's keys keep here too.
     add_ = new QPushButton(QStringLiteral("Ekle"), this);
@@ -132,14 +180,11 @@ ExtractionWindow::ExtractionWindow(QWidget *parent) : QDialog(parent)
     buttons->addWidget(undo_);
     buttons->addWidget(cancel_);
 
-    auto *column = new QVBoxLayout(this);
-    column->addWidget(kindBox);
-    column->addWidget(spacingBox);
-    column->addLayout(toleranceRow);
-    column->addWidget(count_);
-    column->addLayout(workRow);
-    column->addLayout(buttons);
+    return buttons;
+}
 
+void ExtractionWindow::connectControls(QGroupBox *spacingBox)
+{
     for (QRadioButton *option : {lineKind_, markerKind_, byPixels_, byRealX_, byVertices_})
         connect(option, &QRadioButton::toggled, this, [this](bool on) {
             if (on)

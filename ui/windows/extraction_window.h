@@ -5,7 +5,9 @@
 
 class QCheckBox;
 class QDoubleSpinBox;
+class QGroupBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -63,6 +65,14 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    QGroupBox *makeKindBox();
+    QGroupBox *makeSpacingBox();
+    QLayout *makeToleranceRow();
+    void makeCount();
+    QLayout *makeWorkRow();
+    QLayout *makeButtons();
+    void connectControls(QGroupBox *spacingBox);
+
     QRadioButton *lineKind_ = nullptr;
     QRadioButton *markerKind_ = nullptr;
     QCheckBox *looseMarkers_ = nullptr;

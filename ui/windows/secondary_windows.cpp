@@ -20,7 +20,7 @@ constexpr std::size_t indexOf(SecondaryWindow id)
         return 3;
     case SecondaryWindow::PointerSelectionWindow:
         return 4;
-    case SecondaryWindow::AddressForm:
+    case SecondaryWindow::AuthorAddressWindow:
         return 5;
     }
     return 0;

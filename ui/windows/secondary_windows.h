@@ -16,7 +16,7 @@ enum class SecondaryWindow {
     UserGuideWindow,
     ValuesWindow,
     PointerSelectionWindow,
-    AddressForm
+    AuthorAddressWindow
 };
 
 // Holds the secondary windows: each is created on first use by the factory its subsystem
@@ -30,7 +30,7 @@ public:
     static constexpr std::array<SecondaryWindow, 6> kAll = {
         SecondaryWindow::DifferentAxisWindow,    SecondaryWindow::GraphChooserWindow,
         SecondaryWindow::UserGuideWindow,        SecondaryWindow::ValuesWindow,
-        SecondaryWindow::PointerSelectionWindow, SecondaryWindow::AddressForm};
+        SecondaryWindow::PointerSelectionWindow, SecondaryWindow::AuthorAddressWindow};
 
     SecondaryWindows() = default;
     SecondaryWindows(const SecondaryWindows &) = delete;

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <cstddef>
 
 namespace tarlen {
 
@@ -25,6 +26,9 @@ constexpr FontSpec kArial975{u"Arial", 9.75, false};
 // Classic-scheme values of the system colours the text box follows.
 constexpr QRgb kInactiveCaptionText = qRgb(212, 208, 200);
 constexpr QRgb kHighlight = qRgb(0, 0, 128);
+
+// The rows of kControls the window keeps.
+enum ControlRow : std::size_t { kCloseRow = 0, kTextRow = 1, kPictureRow = 3 };
 
 constexpr ControlSpec kControls[] = {
     {u"Command1",
@@ -64,22 +68,23 @@ constexpr QStringView kGuidePicture = u":/guide_picture.png";
 UserGuideWindow::UserGuideWindow(QWidget *parent) : QWidget(parent)
 {
     applyWindowSpec(this, kWindow);
-    createControls(this, kControls);
+    const MadeControls made = createControls(this, kControls);
+    guideText_ = made.at<QPlainTextEdit>(kTextRow);
+    guidePicture_ = made.at<QLabel>(kPictureRow);
+    closeButton_ = made.at<QPushButton>(kCloseRow);
 
-    auto *text = findChild<QPlainTextEdit *>(QStringLiteral("Text5"));
-    text->setPlainText(userGuideText());
+    guideText_->setPlainText(userGuideText());
     // The text outgrows its box: its bar shows how far down the reader is.
-    giveClearThumb(*text->verticalScrollBar());
+    giveClearThumb(*guideText_->verticalScrollBar());
 
     if (QFile::exists(kGuidePicture.toString())) {
         const QPixmap picture(kGuidePicture.toString());
         if (!picture.isNull())
-            setControlPicture(findChild<QLabel *>(QStringLiteral("Picture1")), picture);
+            setControlPicture(guidePicture_, picture);
     }
 
-    auto *close = findChild<QPushButton *>(QStringLiteral("Command1"));
-    connect(close, &QPushButton::clicked, this, &QWidget::hide);
-    giveWindowKeys(*this, close, close);
+    connect(closeButton_, &QPushButton::clicked, this, &QWidget::hide);
+    giveWindowKeys(*this, closeButton_, closeButton_);
 }
 
 void UserGuideWindow::showGuide()

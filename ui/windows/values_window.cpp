@@ -14,6 +14,7 @@
 #include <QKeySequence>
 #include <QResizeEvent>
 #include <algorithm>
+#include <cstddef>
 #include <string>
 
 namespace tarlen {
@@ -23,6 +24,9 @@ namespace {
 // Opens at its stored size and may be resized: the list grows with it.
 constexpr WindowSpec kWindow{u"Form5", u"Değerler",         QSize(3150, 2535), QPoint(11115, 3480),
                              false,    kDefaultControlFont, std::nullopt};
+
+// The row of kControls the window keeps.
+constexpr std::size_t kListRow = 3;
 
 constexpr ControlSpec kControls[] = {
     // name     kind                  left, top, width, height   caption
@@ -37,29 +41,28 @@ constexpr ControlSpec kControls[] = {
 ValuesWindow::ValuesWindow(QWidget *parent) : QWidget(parent)
 {
     applyWindowSpec(this, kWindow);
-    createControls(this, kControls);
-    m_list = findChild<LineListBox *>(QStringLiteral("List1"));
-    listMargins_ = QMargins(m_list->x(), m_list->y(), width() - m_list->geometry().right() - 1,
-                            height() - m_list->geometry().bottom() - 1);
+    list_ = createControls(this, kControls).at<LineListBox>(kListRow);
+    listMargins_ = QMargins(list_->x(), list_->y(), width() - list_->geometry().right() - 1,
+                            height() - list_->geometry().bottom() - 1);
     // The canvas of the main window must keep the keyboard and the pointer while points come in.
     setAttribute(Qt::WA_ShowWithoutActivating);
 
     // Ctrl+C and the context menu copy the selected lines; Ctrl+A, which the list handles
     // itself, and "Tümünü Seç" select them all.
-    auto *copy = copy_ = new QAction(QStringLiteral("Kopyala"), m_list);
+    auto *copy = copy_ = new QAction(QStringLiteral("Kopyala"), list_);
     copy->setObjectName(QStringLiteral("copyValues"));
     copy->setShortcut(QKeySequence::Copy);
     copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(copy, &QAction::triggered, this, &ValuesWindow::copySelectedValues);
-    connect(m_list, &LineListBox::copyRequested, this, &ValuesWindow::copySelectedValues);
-    auto *selectAll = new QAction(QStringLiteral("Tümünü Seç"), m_list);
+    connect(list_, &LineListBox::copyRequested, this, &ValuesWindow::copySelectedValues);
+    auto *selectAll = new QAction(QStringLiteral("Tümünü Seç"), list_);
     selectAll->setObjectName(QStringLiteral("selectAllValues"));
     selectAll->setShortcut(QKeySequence::SelectAll);
     selectAll->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(selectAll, &QAction::triggered, m_list, &LineListBox::selectAll);
-    m_list->addAction(copy);
-    m_list->addAction(selectAll);
-    m_list->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(selectAll, &QAction::triggered, list_, &LineListBox::selectAll);
+    list_->addAction(copy);
+    list_->addAction(selectAll);
+    list_->setContextMenuPolicy(Qt::ActionsContextMenu);
     followSelection();
     // No buttons: Esc hides it until the next point shows it again.
     giveWindowKeys(*this, nullptr, nullptr);
@@ -68,22 +71,22 @@ ValuesWindow::ValuesWindow(QWidget *parent) : QWidget(parent)
 // "Kopyala" is offered only while there is something to copy.
 void ValuesWindow::followSelection()
 {
-    const auto updateCopy = [this] { copy_->setEnabled(m_list->selectionModel()->hasSelection()); };
-    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, updateCopy);
+    const auto updateCopy = [this] { copy_->setEnabled(list_->selectionModel()->hasSelection()); };
+    connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, updateCopy);
     updateCopy();
 }
 
 void ValuesWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    m_list->setGeometry(rect().marginsRemoved(listMargins_));
+    list_->setGeometry(rect().marginsRemoved(listMargins_));
 }
 
 void ValuesWindow::appendEntry(const QString &entry, std::int16_t line)
 {
-    m_list->appendLine(entry);
+    list_->appendLine(entry);
     lines_.push_back(line);
-    m_list->selectLine(m_list->lineCount() - 1);
+    list_->selectLine(list_->lineCount() - 1);
 }
 
 QString ValuesWindow::pointEntry(long long number, std::string_view xText, std::string_view yText)
@@ -102,14 +105,14 @@ QString ValuesWindow::pointEntry(long long number, std::string_view xText, std::
 
 void ValuesWindow::showRows(const ValuesRows &rows)
 {
-    QItemSelectionModel *previous = m_list->selectionModel();
+    QItemSelectionModel *previous = list_->selectionModel();
     rows_ = new ValuesRowsModel(rows, this);
-    m_list->setModel(rows_);
+    list_->setModel(rows_);
     delete previous;
     lines_.clear();
     followSelection();
     if (entryCount() > 0)
-        m_list->selectLine(entryCount() - 1);
+        list_->selectLine(entryCount() - 1);
 }
 
 void ValuesWindow::rowsAdded()
@@ -119,7 +122,7 @@ void ValuesWindow::rowsAdded()
     const int before = entryCount();
     rows_->rowsAdded();
     if (entryCount() > before)
-        m_list->selectLine(entryCount() - 1);
+        list_->selectLine(entryCount() - 1);
 }
 
 void ValuesWindow::strikeOutEntry(int row)
@@ -127,12 +130,12 @@ void ValuesWindow::strikeOutEntry(int row)
     if (rows_)
         rows_->rowChanged(static_cast<std::size_t>(row));
     else
-        m_list->setLineStruckOut(row, true);
+        list_->setLineStruckOut(row, true);
 }
 
 bool ValuesWindow::isStruckOut(int row) const
 {
-    const QModelIndex entry = m_list->model()->index(row, 0);
+    const QModelIndex entry = list_->model()->index(row, 0);
     return entry.isValid() && entry.data(Qt::FontRole).value<QFont>().strikeOut();
 }
 
@@ -141,18 +144,18 @@ void ValuesWindow::clearEntries()
     if (rows_)
         rows_->rowsCleared();
     else
-        m_list->clearLines();
+        list_->clearLines();
     lines_.clear();
 }
 
 int ValuesWindow::entryCount() const
 {
-    return m_list->lineCount();
+    return list_->lineCount();
 }
 
 QString ValuesWindow::selectedValuesText() const
 {
-    QModelIndexList selected = m_list->selectionModel()->selectedIndexes();
+    QModelIndexList selected = list_->selectionModel()->selectedIndexes();
     std::sort(selected.begin(), selected.end(),
               [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
     QString text;
@@ -191,9 +194,9 @@ void ValuesWindow::copySelectedValues()
 void ValuesWindow::setListTextColor(const QColor &color)
 {
     // The palette colours every line that carries no colour of its own, which is all of them.
-    QPalette palette = m_list->palette();
+    QPalette palette = list_->palette();
     palette.setColor(QPalette::Text, color);
-    m_list->setPalette(palette);
+    list_->setPalette(palette);
 }
 
 void ValuesWindow::clearDrawingSurface()

@@ -57,6 +57,9 @@ public:
     // line 9 on (and for 0 or less), when the list keeps the colour it has.
     static std::optional<QColor> lineColor(std::int16_t lineNumber);
 
+    // The list of the points' lines.
+    LineListBox *list() const { return list_; }
+
 protected:
     // The list follows the window's size.
     void resizeEvent(QResizeEvent *event) override;
@@ -64,7 +67,7 @@ protected:
 private:
     void followSelection();
 
-    LineListBox *m_list = nullptr;
+    LineListBox *list_ = nullptr;
     QAction *copy_ = nullptr;
     QMargins listMargins_;
     // The digitized line of each line of text.

@@ -312,8 +312,7 @@ void TestMarkerDrawing::pressUsesTheStartUpStyle()
 {
     startWindow();
     testing::calibrateSampleGraph(form());
-    auto *canvas = form().findChild<GraphCanvas *>(QStringLiteral("Picture1"));
-    QVERIFY(canvas);
+    GraphCanvas *canvas = controls().canvas;
 
     // A press on line 1 draws its marker in the style in force.
     QTest::mouseClick(form().controls().nextLineButton, Qt::LeftButton);

@@ -3,6 +3,7 @@
 #include "tests/support/fake_platform.h"
 #include "tests/support/main_window_test.h"
 #include "ui/canvas/graph_canvas.h"
+#include "ui/graphfile/graph_chooser_window.h"
 #include "ui/handlers/automatic_extraction.h"
 #include "ui/handlers/graph_opening.h"
 #include "ui/handlers/main_window_controls.h"
@@ -146,15 +147,15 @@ QStringList shownCalibration(DigitizerWindow &form)
     return seen;
 }
 
-QWidget *chooserOf(DigitizerWindow &form)
+GraphChooserWindow *chooserOf(DigitizerWindow &form)
 {
-    return form.windows().loaded(SecondaryWindow::GraphChooserWindow);
+    return qobject_cast<GraphChooserWindow *>(
+        form.windows().loaded(SecondaryWindow::GraphChooserWindow));
 }
 
-void clickFileInChooser(QWidget *chooser, const QString &name)
+void clickFileInChooser(GraphChooserWindow *chooser, const QString &name)
 {
-    auto *list = chooser->findChild<QListWidget *>(QStringLiteral("File1"));
-    QVERIFY(list);
+    QListWidget *list = chooser->fileList();
     const QList<QListWidgetItem *> found = list->findItems(name, Qt::MatchExactly);
     QVERIFY2(found.size() == 1, qPrintable(name));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
@@ -381,7 +382,7 @@ void TestCalibrationGate::abandonedGraphChangeKeepsEverything()
     QVERIFY(workBefore.startsWith("tarlen-work"));
 
     QTest::mouseClick(c.changeGraphButton, Qt::LeftButton);
-    QWidget *chooser = chooserOf(form());
+    GraphChooserWindow *chooser = chooserOf(form());
     QVERIFY(chooser);
     QCOMPARE(shownCalibration(form()), shownBefore);
     if (clickAFile)
@@ -394,8 +395,7 @@ void TestCalibrationGate::abandonedGraphChangeKeepsEverything()
     if (closeBox)
         QVERIFY(chooser->close());
     else
-        QTest::mouseClick(chooser->findChild<QPushButton *>(QStringLiteral("Command2")),
-                          Qt::LeftButton);
+        QTest::mouseClick(chooser->cancelButton(), Qt::LeftButton);
     if (assignOnIt) {
         // The press on the other picture showed its own values; only they may differ.
         c.realXBox->setText(shownBefore.filter(QStringLiteral("Text6=")).first().mid(6));
@@ -423,8 +423,7 @@ void TestCalibrationGate::restartAfterAnAbandonedGraphChangeRecordsTrueValues()
     QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
     pressAt(form(), 1875, 4005);
     QTest::mouseClick(c.changeGraphButton, Qt::LeftButton);
-    QTest::mouseClick(chooserOf(form())->findChild<QPushButton *>(QStringLiteral("Command2")),
-                      Qt::LeftButton);
+    QTest::mouseClick(chooserOf(form())->cancelButton(), Qt::LeftButton);
 
     form().close(); // the work file is the next window's
     DigitizerWindow again(platform());

@@ -3,6 +3,7 @@
 #include "ui/canvas/graph_canvas.h"
 #include "ui/handlers/main_window_controls.h"
 #include "ui/main/digitizer_window.h"
+#include "ui/windows/different_axis_window.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -126,15 +127,16 @@ void TestDifferentAxis::unlocksThePanelAndChangesNothingElse()
 
     QTest::mouseClick(c.differentAxisButton, Qt::LeftButton);
 
-    QWidget *notice = form().windows().loaded(SecondaryWindow::DifferentAxisWindow);
+    const auto *notice = qobject_cast<DifferentAxisWindow *>(
+        form().windows().loaded(SecondaryWindow::DifferentAxisWindow));
     QVERIFY(notice);
     QVERIFY(notice->isVisible());
     QVERIFY(!notice->parentWidget());
     QCOMPARE(notice->windowTitle(), QStringLiteral("Farklı Eksen Tanımla"));
-    const QString label1 = notice->findChild<QLabel *>(QStringLiteral("Label1"))->text();
+    const QString label1 = notice->instructionLabel()->text();
     QVERIFY(label1.startsWith(QStringLiteral("Farklı bir eksen tanımlamak için ")));
     QVERIFY(label1.endsWith(QStringLiteral("başlangıç ve bitiş değerlerini atamalısınız. ")));
-    QCOMPARE(notice->findChild<QLabel *>(QStringLiteral("Label2"))->text(),
+    QCOMPARE(notice->unchangedNoteLabel()->text(),
              QStringLiteral("Değiştirilmeyen değerler aynen atanır."));
 
     // The hidden y2 box and button stay locked: they are no part of the panel a user sees.
@@ -165,11 +167,12 @@ void TestDifferentAxis::secondPressKeepsOneNotice()
 void TestDifferentAxis::goBackHidesTheNoticeAndRaisesTheMainWindow()
 {
     QTest::mouseClick(form().controls().differentAxisButton, Qt::LeftButton);
-    QPointer<QWidget> notice = form().windows().loaded(SecondaryWindow::DifferentAxisWindow);
+    QPointer<DifferentAxisWindow> notice = qobject_cast<DifferentAxisWindow *>(
+        form().windows().loaded(SecondaryWindow::DifferentAxisWindow));
     QVERIFY(notice);
     QVERIFY(QTest::qWaitForWindowActive(notice));
 
-    QTest::mouseClick(notice->findChild<QPushButton *>(QStringLiteral("Command2")), Qt::LeftButton);
+    QTest::mouseClick(notice->backButton(), Qt::LeftButton);
     QVERIFY(notice);
     QVERIFY(!notice->isVisible());
     QCOMPARE(form().windows().loaded(SecondaryWindow::DifferentAxisWindow), notice.data());

@@ -1,3 +1,4 @@
+#include "tests/support/control_members.h"
 #include "tests/support/main_window_test.h"
 #include "tests/support/real_failures.h"
 #include "ui/main/digitizer_window.h"
@@ -9,7 +10,9 @@
 #include <QTest>
 
 using namespace tarlen;
+using testing::ButtonMember;
 using testing::fileBytes;
+using testing::OptionMember;
 
 namespace {
 
@@ -36,40 +39,33 @@ private slots:
 
 void TestFormatSettingButtons::saveWritesTheChosenPattern_data()
 {
-    QTest::addColumn<QString>("buttonName");
-    QTest::addColumn<QString>("optionName");
+    QTest::addColumn<ButtonMember>("save");
+    QTest::addColumn<OptionMember>("option"); // none: the option selected at start-up
     QTest::addColumn<QString>("axis");
     QTest::addColumn<QString>("written");
     QTest::addColumn<QString>("untouched");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("index");
 
-    QTest::newRow("x 0.000E+00") << "Command13"
-                                 << "Option6"
-                                 << "x"
+    using C = MainWindowControls;
+    QTest::newRow("x 0.000E+00") << &C::xFormatSaveButton << &C::xScientificOption << "x"
                                  << "xformats.txt"
                                  << "yformats.txt" << QByteArray(" 3 \r\n") << 3;
-    QTest::newRow("x 0.0000 as designed") << "Command13"
-                                          << ""
-                                          << "x"
+    QTest::newRow("x 0.0000 as designed") << &C::xFormatSaveButton << OptionMember() << "x"
                                           << "xformats.txt"
                                           << "yformats.txt" << QByteArray(" 2 \r\n") << 2;
-    QTest::newRow("y 0.0") << "Command14"
-                           << "Option7"
-                           << "y"
+    QTest::newRow("y 0.0") << &C::yFormatSaveButton << &C::yOneDecimalOption << "y"
                            << "yformats.txt"
                            << "xformats.txt" << QByteArray(" 1 \r\n") << 1;
-    QTest::newRow("y 0.000E+00") << "Command14"
-                                 << "Option9"
-                                 << "y"
+    QTest::newRow("y 0.000E+00") << &C::yFormatSaveButton << &C::yScientificOption << "y"
                                  << "yformats.txt"
                                  << "xformats.txt" << QByteArray(" 3 \r\n") << 3;
 }
 
 void TestFormatSettingButtons::saveWritesTheChosenPattern()
 {
-    QFETCH(QString, buttonName);
-    QFETCH(QString, optionName);
+    QFETCH(ButtonMember, save);
+    QFETCH(OptionMember, option);
     QFETCH(QString, axis);
     QFETCH(QString, written);
     QFETCH(QString, untouched);
@@ -83,51 +79,48 @@ void TestFormatSettingButtons::saveWritesTheChosenPattern()
         earlier.write(" 7 \r\n 1 \r\n");
     }
     startWindow();
-    if (!optionName.isEmpty())
-        form().findChild<QRadioButton *>(optionName)->click();
+    if (option)
+        (controls().*option)->click();
 
-    QTest::mouseClick(form().findChild<QPushButton *>(buttonName), Qt::LeftButton);
+    QTest::mouseClick(controls().*save, Qt::LeftButton);
 
     QCOMPARE(fileBytes(written), bytes);
     QVERIFY(!QFile::exists(untouched));
     QCOMPARE(formatIndex(form().state(), axis), index);
     QVERIFY(platform().messages.isEmpty());
     QStringList checkedAfterSave;
-    for (const QRadioButton *option : form().findChildren<QRadioButton *>())
-        if (option->isChecked())
-            checkedAfterSave.append(option->objectName());
+    for (const QRadioButton *radio : form().findChildren<QRadioButton *>())
+        if (radio->isChecked())
+            checkedAfterSave.append(radio->objectName());
 
     // The next start selects what was saved.
     startWindow();
     QStringList checked;
-    for (const QRadioButton *option : form().findChildren<QRadioButton *>())
-        if (option->isChecked())
-            checked.append(option->objectName());
+    for (const QRadioButton *radio : form().findChildren<QRadioButton *>())
+        if (radio->isChecked())
+            checked.append(radio->objectName());
     QCOMPARE(checked, checkedAfterSave);
 }
 
 void TestFormatSettingButtons::failedWriteIsReported_data()
 {
-    QTest::addColumn<QString>("buttonName");
-    QTest::addColumn<QString>("optionName");
+    QTest::addColumn<ButtonMember>("save");
+    QTest::addColumn<OptionMember>("option");
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("axis");
     QTest::addColumn<int>("index");
 
-    QTest::newRow("x") << "Command13"
-                       << "Option4"
-                       << "xformats.txt"
+    using C = MainWindowControls;
+    QTest::newRow("x") << &C::xFormatSaveButton << &C::xOneDecimalOption << "xformats.txt"
                        << "x" << 1;
-    QTest::newRow("y") << "Command14"
-                       << "Option9"
-                       << "yformats.txt"
+    QTest::newRow("y") << &C::yFormatSaveButton << &C::yScientificOption << "yformats.txt"
                        << "y" << 3;
 }
 
 void TestFormatSettingButtons::failedWriteIsReported()
 {
-    QFETCH(QString, buttonName);
-    QFETCH(QString, optionName);
+    QFETCH(ButtonMember, save);
+    QFETCH(OptionMember, option);
     QFETCH(QString, fileName);
     QFETCH(QString, axis);
     QFETCH(int, index);
@@ -135,10 +128,10 @@ void TestFormatSettingButtons::failedWriteIsReported()
     // A folder of the settings file's name cannot be written as a file.
     QVERIFY(QDir().mkdir(fileName));
     startWindow();
-    auto *option = form().findChild<QRadioButton *>(optionName);
-    option->click();
+    QRadioButton *chosen = controls().*option;
+    chosen->click();
 
-    QTest::mouseClick(form().findChild<QPushButton *>(buttonName), Qt::LeftButton);
+    QTest::mouseClick(controls().*save, Qt::LeftButton);
 
     QCOMPARE(platform().messages.size(), 1);
     const testing::FakePlatform::Message &message = platform().messages.first();
@@ -147,7 +140,7 @@ void TestFormatSettingButtons::failedWriteIsReported()
     QVERIFY2(message.text.contains(fileName), qPrintable(message.text));
     // The choice holds for this run all the same.
     QCOMPARE(formatIndex(form().state(), axis), index);
-    QVERIFY(option->isChecked());
+    QVERIFY(chosen->isChecked());
 }
 
 // A save that fails part-way (here at a file-size limit) leaves the choice saved before, so
@@ -155,12 +148,12 @@ void TestFormatSettingButtons::failedWriteIsReported()
 void TestFormatSettingButtons::failedSaveKeepsTheSavedChoice()
 {
     startWindow();
-    form().findChild<QRadioButton *>(QStringLiteral("Option6"))->click();
-    auto *save = form().findChild<QPushButton *>(QStringLiteral("Command13"));
+    controls().xScientificOption->click();
+    QPushButton *save = controls().xFormatSaveButton;
     QTest::mouseClick(save, Qt::LeftButton);
     QVERIFY(platform().messages.isEmpty());
     {
-        form().findChild<QRadioButton *>(QStringLiteral("Option4"))->click();
+        controls().xOneDecimalOption->click();
         testing::FileSizeLimit limit(1);
         QVERIFY(limit.active());
         QTest::mouseClick(save, Qt::LeftButton);
@@ -172,7 +165,7 @@ void TestFormatSettingButtons::failedSaveKeepsTheSavedChoice()
     QCOMPARE(QDir().entryList(QDir::Files), QStringList{QStringLiteral("xformats.txt")});
 
     startWindow();
-    QVERIFY(form().findChild<QRadioButton *>(QStringLiteral("Option6"))->isChecked());
+    QVERIFY(controls().xScientificOption->isChecked());
     QCOMPARE(form().state().xFormatIndex, 3);
 }
 

@@ -6,6 +6,7 @@
 #include "ui/canvas/graph_canvas.h"
 #include "ui/graphfile/graph_chooser_window.h"
 #include "ui/handlers/graph_opening.h"
+#include "ui/look/line_list_box.h"
 #include "ui/main/digitizer_window.h"
 #include "ui/windows/values_window.h"
 
@@ -35,28 +36,24 @@ QString nativeClean(const QString &path)
     return QDir::toNativeSeparators(QDir::cleanPath(path));
 }
 
-QLineEdit *pathBox(QWidget *chooser)
+QLineEdit *pathBox(const GraphChooserWindow *chooser)
 {
-    return chooser->findChild<QLineEdit *>("Text1");
+    return chooser->pathBox();
 }
-QComboBox *driveList(QWidget *chooser)
+QComboBox *driveList(const GraphChooserWindow *chooser)
 {
-    return chooser->findChild<QComboBox *>("Drive1");
+    return chooser->driveList();
 }
-QTreeWidget *folderList(QWidget *chooser)
+QTreeWidget *folderList(const GraphChooserWindow *chooser)
 {
-    return chooser->findChild<QTreeWidget *>("Dir1");
+    return chooser->folderList();
 }
-QListWidget *fileList(QWidget *chooser)
+QListWidget *fileList(const GraphChooserWindow *chooser)
 {
-    return chooser->findChild<QListWidget *>("File1");
-}
-QPushButton *chooserButton(QWidget *chooser, const char *name)
-{
-    return chooser->findChild<QPushButton *>(name);
+    return chooser->fileList();
 }
 
-QStringList fileNames(QWidget *chooser)
+QStringList fileNames(const GraphChooserWindow *chooser)
 {
     QStringList names;
     const QListWidget *list = fileList(chooser);
@@ -65,14 +62,14 @@ QStringList fileNames(QWidget *chooser)
     return names;
 }
 
-QString currentFolderCaption(QWidget *chooser)
+QString currentFolderCaption(const GraphChooserWindow *chooser)
 {
     const QTreeWidgetItem *item = folderList(chooser)->currentItem();
     return item ? item->text(0) : QString();
 }
 
 // A single click on a name of File1, as the user makes it.
-void clickFile(QWidget *chooser, const QString &name)
+void clickFile(const GraphChooserWindow *chooser, const QString &name)
 {
     QListWidget *list = fileList(chooser);
     const QList<QListWidgetItem *> found = list->findItems(name, Qt::MatchExactly);
@@ -83,7 +80,7 @@ void clickFile(QWidget *chooser, const QString &name)
 }
 
 // A double click on a folder of Dir1, which opens it.
-void openFolder(QWidget *chooser, const QString &caption)
+void openFolder(const GraphChooserWindow *chooser, const QString &caption)
 {
     QTreeWidget *tree = folderList(chooser);
     const QList<QTreeWidgetItem *> found =
@@ -96,12 +93,12 @@ void openFolder(QWidget *chooser, const QString &caption)
     QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
 }
 
-QString driveShown(QWidget *chooser)
+QString driveShown(const GraphChooserWindow *chooser)
 {
     return driveList(chooser)->currentData().toString();
 }
 
-void chooseDrive(QWidget *chooser, const QString &root)
+void chooseDrive(const GraphChooserWindow *chooser, const QString &root)
 {
     QComboBox *drives = driveList(chooser);
     const int index = drives->findData(root);
@@ -222,8 +219,8 @@ void TestGraphChooser::windowLooks()
     QVERIFY(chooser.autoFillBackground());
     QCOMPARE(chooser.palette().color(QPalette::Window), QColor(0x3A, 0x6E, 0xA5));
 
-    QPushButton *ok = chooserButton(&chooser, "Command1");
-    QPushButton *cancel = chooserButton(&chooser, "Command2");
+    QPushButton *ok = chooser.confirmButton();
+    QPushButton *cancel = chooser.cancelButton();
     QCOMPARE(ok->text(), QStringLiteral("Tamam"));
     QCOMPARE(cancel->text(), QStringLiteral("Vazgeç"));
     for (const QPushButton *button : {ok, cancel}) {
@@ -482,7 +479,7 @@ void TestGraphChooser::changeGraph()
     const QStringList lockedPanel = testing::disabledControls(form());
     writePicture("neu.bmp", encoded(solidImage(40, 30, Qt::blue), "BMP"));
 
-    QWidget *chooser = openChooser(form());
+    GraphChooserWindow *chooser = openChooser(form());
 
     QVERIFY(chooser);
     QVERIFY(chooser->isVisible());
@@ -495,11 +492,11 @@ void TestGraphChooser::changeGraph()
     QVERIFY(c.tiltedAxesBox->isChecked());
     QCOMPARE(testing::disabledControls(form()), lockedPanel);
     if (values)
-        QCOMPARE(values->findChild<QAbstractItemView *>("List1")->model()->rowCount(), 1);
+        QCOMPARE(values->list()->model()->rowCount(), 1);
 
     // Confirming a picture blanks the panel for it.
     clickFile(chooser, "neu.bmp");
-    chooserButton(chooser, "Command1")->click();
+    chooser->confirmButton()->click();
     QCOMPARE(state.lineNumber, 0);
     QCOMPARE(c.lineNumberLabel->text(), QStringLiteral("0"));
     auto *valuesNow =
@@ -540,7 +537,7 @@ void TestGraphChooser::reopenedChooserKeepsItsPlace()
     QVERIFY(chooser);
     openFolder(chooser, "graphs");
     clickFile(chooser, "b.bmp");
-    chooserButton(chooser, "Command1")->click();
+    chooser->confirmButton()->click();
     QVERIFY(!chooser->isVisible());
 
     QCOMPARE(openChooser(form()), chooser.data());
@@ -717,13 +714,13 @@ void TestGraphChooser::cancelAfterClick()
     // A graph confirmed earlier names the file shown in Label19.
     GraphChooserWindow *chooser = openChooser(form());
     clickFile(chooser, "first.bmp");
-    chooserButton(chooser, "Command1")->click();
+    chooser->confirmButton()->click();
     QCOMPARE(c.pointsFileLabel->text(), QStringLiteral("first_0.txt"));
 
     openChooser(form());
     clickFile(chooser, "second.gif");
     QCOMPARE(c.canvas->picture().size(), QSize(90, 70));
-    chooserButton(chooser, "Command2")->click();
+    chooser->cancelButton()->click();
 
     QVERIFY(!chooser->isVisible());
     QVERIFY(form().isVisible());
@@ -754,7 +751,7 @@ void TestGraphChooser::cancelAfterClick()
     const QImage start = form().controls().canvas->picture();
     GraphChooserWindow *freshChooser = openChooser(form());
     clickFile(freshChooser, "second.gif");
-    chooserButton(freshChooser, "Command2")->click();
+    freshChooser->cancelButton()->click();
     QCOMPARE(form().controls().canvas->picture(), start);
     QVERIFY(form().state().graphPath.empty());
     QCOMPARE(freshChooser->selectedFileName(), QString());

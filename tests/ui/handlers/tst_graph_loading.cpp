@@ -5,6 +5,7 @@
 #include "ui/canvas/graph_canvas.h"
 #include "ui/graphfile/graph_chooser_window.h"
 #include "ui/handlers/graph_opening.h"
+#include "ui/look/line_list_box.h"
 #include "ui/main/command_line.h"
 #include "ui/main/digitizer_window.h"
 #include "ui/platform/file_name_bytes.h"
@@ -45,7 +46,7 @@ GraphChooserWindow *openChooser(DigitizerWindow &form)
 
 void clickFile(GraphChooserWindow *chooser, const QString &name)
 {
-    QListWidget *list = chooser->findChild<QListWidget *>("File1");
+    QListWidget *list = chooser->fileList();
     const QList<QListWidgetItem *> found = list->findItems(name, Qt::MatchExactly);
     QVERIFY2(found.size() == 1, qPrintable(name));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
@@ -54,7 +55,7 @@ void clickFile(GraphChooserWindow *chooser, const QString &name)
 
 void pressTamam(GraphChooserWindow *chooser)
 {
-    chooser->findChild<QPushButton *>("Command1")->click();
+    chooser->confirmButton()->click();
 }
 
 // Where each control of the main window stands, by name.
@@ -244,7 +245,7 @@ void TestGraphLoading::confirmUnlocksNamesAndKeepsTheRest()
     QCOMPARE(form().calibration().setting().references.y1Pos, 450.0f);
     QVERIFY(!form().calibration().setting().assigned.y1);
     // The list belongs to the picture: another picture starts it empty.
-    QCOMPARE(values->findChild<QAbstractItemView *>("List1")->model()->rowCount(), 0);
+    QCOMPARE(values->list()->model()->rowCount(), 0);
     QCOMPARE(c.canvas->picture().size(), QSize(300, 200));
     // Confirming writes no points file.
     QVERIFY(!QFileInfo::exists(work("eğri_0.txt")));
@@ -436,13 +437,14 @@ void TestGraphLoading::noPointGoesIntoAnotherPicturesFile()
 
     QVERIFY(!QFile::exists(QStringLiteral("kucuk_1.txt")));
     QVERIFY(form().recorder().points().empty());
-    QWidget *values = form().windows().loaded(SecondaryWindow::ValuesWindow);
-    QVERIFY(!values || values->findChild<QAbstractItemView *>("List1")->model()->rowCount() == 0);
+    const auto *values =
+        qobject_cast<ValuesWindow *>(form().windows().loaded(SecondaryWindow::ValuesWindow));
+    QVERIFY(!values || values->list()->model()->rowCount() == 0);
     QCOMPARE(platform().messages.size(), 1);
     QVERIFY2(platform().messages.first().text.contains(QStringLiteral("kucuk_1.txt")),
              qPrintable(platform().messages.first().text));
 
-    chooser->findChild<QPushButton *>("Command2")->click();
+    chooser->cancelButton()->click();
     QCOMPARE(c.canvas->picture(), confirmed);
     QCOMPARE(c.canvas->size(), canvasSize);
     QCOMPARE(positions(form()), placed);

@@ -1,5 +1,6 @@
 #include "core/axes/label_reader.h"
 #include "core/work/work_file_format.h"
+#include "tests/support/control_members.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/labelled_plot.h"
 #include "tests/support/main_window_test.h"
@@ -107,47 +108,55 @@ void TestKeptDigits::calibratedByHand_data()
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("second");
     QTest::addColumn<bool>("logarithmic");
-    QTest::addColumn<QString>("picked"); // the option the user clicks first, or none
+    QTest::addColumn<OptionMember>("picked"); // the option the user clicks first, or none
     QTest::addColumn<QList<int>>("presses");
     QTest::addColumn<QStringList>("xTexts");
-    QTest::addColumn<QString>("selected");
+    QTest::addColumn<OptionMember>("selected");
     QTest::addColumn<QString>("note");
     QTest::addColumn<QString>("yTop");
     QTest::addColumn<QString>("yText");
 
-    const auto row = [](const QString &first, const QString &second, bool logarithmic,
-                        const QString &picked, const QList<int> &presses, const QStringList &x,
-                        const QString &selected, const QString &note,
-                        const QString &yTop = QStringLiteral("1"),
-                        const QString &yText = QStringLiteral("0,5000")) {
+    using C = MainWindowControls;
+    // The x patterns the options stand for, for the rows' names.
+    const auto pattern = [](OptionMember option) {
+        return option == &C::xOneDecimalOption     ? QStringLiteral("0.0")
+               : option == &C::xFourDecimalsOption ? QStringLiteral("0.0000")
+                                                   : QStringLiteral("0.000E+00");
+    };
+    const auto row = [&](const QString &first, const QString &second, bool logarithmic,
+                         OptionMember picked, const QList<int> &presses, const QStringList &x,
+                         OptionMember selected, const QString &note,
+                         const QString &yTop = QStringLiteral("1"),
+                         const QString &yText = QStringLiteral("0,5000")) {
         const QString tag =
             QStringLiteral("%1 %2 to %3%4, y 0 to %5")
                 .arg(logarithmic ? "log" : "linear", first, second,
-                     picked.isEmpty() ? QString() : " with " + picked + " picked", yTop);
+                     picked ? " with " + pattern(picked) + " picked" : QString(), yTop);
         QTest::newRow(qPrintable(tag)) << first << second << logarithmic << picked << presses << x
                                        << selected << note << yTop << yText;
     };
     // Six decades, 500 twips each: "0.0000" would write three of these four as 0,0000.
-    row("1e-9", "1e-3", true, "", {4500, 6000, 7245, 7500},
-        {"1,000E-09", "1,000E-06", "3,090E-04", "1,000E-03"}, "Option6",
+    row("1e-9", "1e-3", true, nullptr, {4500, 6000, 7245, 7500},
+        {"1,000E-09", "1,000E-06", "3,090E-04", "1,000E-03"}, &C::xScientificOption,
         "x ekseni: 0.0000 yetmez, biçim 0.000E+00 oldu");
-    row("1e-9", "1e-3", true, "Option4", {6000}, {"1,000E-06"}, "Option6",
+    row("1e-9", "1e-3", true, &C::xOneDecimalOption, {6000}, {"1,000E-06"}, &C::xScientificOption,
         "x ekseni: 0.0 yetmez, biçim 0.000E+00 oldu");
     // A span no decimal of "0.0000" reaches.
-    row("0", "1e-6", false, "", {6000}, {"5,000E-07"}, "Option6",
+    row("0", "1e-6", false, nullptr, {6000}, {"5,000E-07"}, &C::xScientificOption,
         "x ekseni: 0.0000 yetmez, biçim 0.000E+00 oldu");
     // Both axes at once, each named.
-    row("0", "1e-6", false, "", {6000}, {"5,000E-07"}, "Option6",
+    row("0", "1e-6", false, nullptr, {6000}, {"5,000E-07"}, &C::xScientificOption,
         "x ve y eksenleri: 0.0000 yetmez, biçim 0.000E+00 oldu", "1e-7", "5,000E-08");
-    row("0", "1e-6", false, "Option4", {6000}, {"5,000E-07"}, "Option6",
+    row("0", "1e-6", false, &C::xOneDecimalOption, {6000}, {"5,000E-07"}, &C::xScientificOption,
         "x: 0.0, y: 0.0000 yetmez; biçim 0.000E+00 oldu", "1e-7", "5,000E-08");
     // The document's patterns where they are enough, and one the user picked.
-    row("0", "10", false, "", {4500, 6000, 4515}, {"0,0000", "5,0000", "0,0500"}, "Option5", "");
-    row("0", "8", false, "Option4", {6000}, {"4,0"}, "Option4", "");
+    row("0", "10", false, nullptr, {4500, 6000, 4515}, {"0,0000", "5,0000", "0,0500"},
+        &C::xFourDecimalsOption, "");
+    row("0", "8", false, &C::xOneDecimalOption, {6000}, {"4,0"}, &C::xOneDecimalOption, "");
     // Three decades that "0.0000" holds; a point two and three decades below them would keep
     // one digit or none, and is written in "0.000E+00" alone.
-    row("1", "1000", true, "", {6000, 2490, 1500}, {"31,6228", "9,772E-03", "1,000E-03"}, "Option5",
-        "");
+    row("1", "1000", true, nullptr, {6000, 2490, 1500}, {"31,6228", "9,772E-03", "1,000E-03"},
+        &C::xFourDecimalsOption, "");
 }
 
 void TestKeptDigits::calibratedByHand()
@@ -155,18 +164,17 @@ void TestKeptDigits::calibratedByHand()
     QFETCH(QString, first);
     QFETCH(QString, second);
     QFETCH(bool, logarithmic);
-    QFETCH(QString, picked);
+    QFETCH(OptionMember, picked);
     QFETCH(QList<int>, presses);
     QFETCH(QStringList, xTexts);
-    QFETCH(QString, selected);
+    QFETCH(OptionMember, selected);
     QFETCH(QString, note);
     QFETCH(QString, yTop);
     QFETCH(QString, yText);
     platform().separator = ',';
     const MainWindowControls &c = controls();
-    if (!picked.isEmpty())
-        QTest::mouseClick(form().findChild<QRadioButton *>(picked), Qt::LeftButton, {},
-                          QPoint(5, 5));
+    if (picked)
+        QTest::mouseClick(c.*picked, Qt::LeftButton, {}, QPoint(5, 5));
 
     // The references as a user sets them: a press, its assign button, the typed value.
     pressAt(form(), kX0, 4500);
@@ -199,7 +207,7 @@ void TestKeptDigits::calibratedByHand()
         entries << QStringLiteral(" %1   %2    %3").arg(i + 1).arg(xTexts[i], yText);
     QCOMPARE(valuesEntries(form()), entries);
     QCOMPARE(copiedValues(form()), recordsOfFiles({QStringLiteral("_1.txt")}));
-    QVERIFY(form().findChild<QRadioButton *>(selected)->isChecked());
+    QVERIFY((c.*selected)->isChecked());
     QCOMPARE(c.patternNoteLabel->text(), note);
 }
 

@@ -3,6 +3,7 @@
 #include "tests/support/real_failures.h"
 #include "tests/support/sample_calibration.h"
 #include "ui/canvas/graph_canvas.h"
+#include "ui/graphfile/graph_chooser_window.h"
 #include "ui/handlers/graph_opening.h"
 #include "ui/handlers/main_window_controls.h"
 #include "ui/main/digitizer_window.h"
@@ -351,10 +352,10 @@ void TestLineCommands::deleteLastAfterAbandonedGraphChange()
     pressAt(form(), 2430, 3765);
 
     QTest::mouseClick(c.changeGraphButton, Qt::LeftButton);
-    QWidget *chooser = form().windows().loaded(SecondaryWindow::GraphChooserWindow);
+    auto *chooser = qobject_cast<GraphChooserWindow *>(
+        form().windows().loaded(SecondaryWindow::GraphChooserWindow));
     QVERIFY(chooser);
-    QTest::mouseClick(chooser->findChild<QPushButton *>(QStringLiteral("Command2")),
-                      Qt::LeftButton);
+    QTest::mouseClick(chooser->cancelButton(), Qt::LeftButton);
     QCOMPARE(state.lineNumber, std::int16_t{2});
     QTest::mouseClick(c.deleteLastPointButton, Qt::LeftButton);
 

@@ -1,3 +1,4 @@
+#include "tests/support/control_members.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/frame_watch.h"
 #include "tests/support/main_window_test.h"
@@ -114,31 +115,32 @@ void TestLiveReadout::designCaptionsBeforeAnyMove()
 void TestLiveReadout::workedExampleReadout_data()
 {
     QTest::addColumn<char>("separator");
-    QTest::addColumn<QString>("xOption");
-    QTest::addColumn<QString>("yOption");
+    QTest::addColumn<OptionMember>("xOption");
+    QTest::addColumn<OptionMember>("yOption");
     QTest::addColumn<int>("xIndex");
     QTest::addColumn<int>("yIndex");
     QTest::addColumn<QString>("xText");
     QTest::addColumn<QString>("yText");
 
-    const auto row = [](char separator, const char *xOption, const char *yOption, int xIndex,
+    using C = MainWindowControls;
+    const auto row = [](char separator, OptionMember xOption, OptionMember yOption, int xIndex,
                         int yIndex, const char *xText, const char *yText) {
-        QTest::addRow("%s %s, '%c'", xOption, yOption, separator)
-            << separator << QString::fromLatin1(xOption) << QString::fromLatin1(yOption) << xIndex
-            << yIndex << QString::fromLatin1(xText) << QString::fromLatin1(yText);
+        QTest::addRow("%s %s", xText, yText)
+            << separator << xOption << yOption << xIndex << yIndex << QString::fromLatin1(xText)
+            << QString::fromLatin1(yText);
     };
-    row(',', "Option4", "Option7", 1, 1, "15,0", "0,2");
-    row(',', "Option5", "Option8", 2, 2, "15,0000", "0,1846");
-    row(',', "Option6", "Option9", 3, 3, "1,500E+01", "1,846E-01");
-    row(',', "Option4", "Option9", 1, 3, "15,0", "1,846E-01");
-    row('.', "Option4", "Option7", 1, 1, "15.0", "0.2");
+    row(',', &C::xOneDecimalOption, &C::yOneDecimalOption, 1, 1, "15,0", "0,2");
+    row(',', &C::xFourDecimalsOption, &C::yFourDecimalsOption, 2, 2, "15,0000", "0,1846");
+    row(',', &C::xScientificOption, &C::yScientificOption, 3, 3, "1,500E+01", "1,846E-01");
+    row(',', &C::xOneDecimalOption, &C::yScientificOption, 1, 3, "15,0", "1,846E-01");
+    row('.', &C::xOneDecimalOption, &C::yOneDecimalOption, 1, 1, "15.0", "0.2");
 }
 
 void TestLiveReadout::workedExampleReadout()
 {
     QFETCH(char, separator);
-    QFETCH(QString, xOption);
-    QFETCH(QString, yOption);
+    QFETCH(OptionMember, xOption);
+    QFETCH(OptionMember, yOption);
     QFETCH(int, xIndex);
     QFETCH(int, yIndex);
     QFETCH(QString, xText);
@@ -146,8 +148,8 @@ void TestLiveReadout::workedExampleReadout()
 
     platform().separator = separator;
     setWorkedExample(form());
-    form().findChild<QRadioButton *>(xOption)->setChecked(true);
-    form().findChild<QRadioButton *>(yOption)->setChecked(true);
+    (controls().*xOption)->setChecked(true);
+    (controls().*yOption)->setChecked(true);
     form().state().pointsFileName = "abc_1.txt";
 
     sendMove(canvas(), kWorkedExamplePixel);
@@ -328,43 +330,47 @@ void TestLiveReadout::fullCrosshairEndPoints()
 
 void TestLiveReadout::pointerStyles_data()
 {
-    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QList<OptionMember>>("options");
     QTest::addColumn<bool>("armsShown");
     QTest::addColumn<CanvasPointer>("pointer");
 
+    constexpr OptionMember full = &MainWindowControls::fullCrosshairPointerOption;
+    constexpr OptionMember cross = &MainWindowControls::smallCrossPointerOption;
+    constexpr OptionMember arrow = &MainWindowControls::arrowPointerOption;
+    using Options = QList<OptionMember>;
     // One move after selecting each option in turn.
-    QTest::newRow("small cross") << QStringList{"Option2"} << false << CanvasPointer::Cross;
-    QTest::newRow("arrow") << QStringList{"Option3"} << false << CanvasPointer::Arrow;
+    QTest::newRow("small cross") << Options{cross} << false << CanvasPointer::Cross;
+    QTest::newRow("arrow") << Options{arrow} << false << CanvasPointer::Arrow;
     QTest::newRow("full length first keeps the plain pointer")
-        << QStringList{"Option1"} << true << CanvasPointer::Default;
+        << Options{full} << true << CanvasPointer::Default;
     QTest::newRow("small cross, then full length keeps the cross")
-        << QStringList{"Option2", "Option1"} << true << CanvasPointer::Cross;
+        << Options{cross, full} << true << CanvasPointer::Cross;
     QTest::newRow("arrow, then full length keeps the arrow")
-        << QStringList{"Option3", "Option1"} << true << CanvasPointer::Arrow;
+        << Options{arrow, full} << true << CanvasPointer::Arrow;
     QTest::newRow("full length, then small cross hides the arms")
-        << QStringList{"Option1", "Option2"} << false << CanvasPointer::Cross;
+        << Options{full, cross} << false << CanvasPointer::Cross;
     QTest::newRow("full length, then arrow hides the arms")
-        << QStringList{"Option1", "Option3"} << false << CanvasPointer::Arrow;
+        << Options{full, arrow} << false << CanvasPointer::Arrow;
 }
 
 void TestLiveReadout::pointerStyles()
 {
-    QFETCH(QStringList, options);
+    QFETCH(QList<OptionMember>, options);
     QFETCH(bool, armsShown);
     QFETCH(CanvasPointer, pointer);
 
     QPoint pixel(40, 30);
-    for (const QString &option : options) {
-        form().findChild<QRadioButton *>(option)->setChecked(true);
+    for (const OptionMember option : options) {
+        (controls().*option)->setChecked(true);
         sendMove(canvas(), pixel);
         pixel += QPoint(5, 5);
     }
 
     const DigitizerState &state = form().state();
-    const QString last = options.last();
-    QCOMPARE(state.pointerFullCross, last == QStringLiteral("Option1"));
-    QCOMPARE(state.pointerSmallCross, last == QStringLiteral("Option2"));
-    QCOMPARE(state.pointerArrow, last == QStringLiteral("Option3"));
+    const OptionMember last = options.last();
+    QCOMPARE(state.pointerFullCross, last == &MainWindowControls::fullCrosshairPointerOption);
+    QCOMPARE(state.pointerSmallCross, last == &MainWindowControls::smallCrossPointerOption);
+    QCOMPARE(state.pointerArrow, last == &MainWindowControls::arrowPointerOption);
     QVERIFY(allArmsVisible(canvas(), armsShown));
     QCOMPARE(canvas().pointerShape(), pointer);
 }
@@ -478,8 +484,8 @@ void TestLiveReadout::repaintsOnlyWhatChanged()
     sendMove(canvas(), kWorkedExamplePixel + QPoint(1, 1));
     waitForFrame(form());
     const QSet<QString> painted = recorder.names();
-    QVERIFY(painted.contains(QStringLiteral("Label4")));
-    QVERIFY(painted.contains(QStringLiteral("Label5")));
+    QVERIFY(painted.contains(c.canvasXLabel->objectName()));
+    QVERIFY(painted.contains(c.canvasYLabel->objectName()));
     const auto smallPart = [&](const QString &name, const QWidget &widget) {
         const qint64 area = areaOf(recorder.regionOf(name));
         const qint64 whole = qint64(widget.width()) * widget.height();
@@ -488,9 +494,9 @@ void TestLiveReadout::repaintsOnlyWhatChanged()
         qWarning("%s: repainted %lld of %lld pixels", qPrintable(name), area, whole);
         return false;
     };
-    QVERIFY(painted.contains(QStringLiteral("Picture1")));
-    QVERIFY(smallPart(QStringLiteral("Picture1"), canvas()));
-    QVERIFY(smallPart(QStringLiteral("Form1"), form()));
+    QVERIFY(painted.contains(canvas().objectName()));
+    QVERIFY(smallPart(canvas().objectName(), canvas()));
+    QVERIFY(smallPart(form().objectName(), form()));
 }
 
 QTEST_MAIN(TestLiveReadout)

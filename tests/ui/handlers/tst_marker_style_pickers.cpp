@@ -18,6 +18,9 @@
 using namespace tarlen;
 using namespace tarlen::testing;
 
+using ShownPicture = std::optional<StorePicture>;
+Q_DECLARE_METATYPE(ShownPicture)
+
 namespace {
 
 // A press of a picker at a pixel of its inside, past its border.
@@ -27,40 +30,12 @@ void pressPicker(PictureBox &picker, QPoint inside, Qt::MouseButton button = Qt:
     QTest::mouseClick(&picker, button, {}, inside + QPoint(border, border));
 }
 
-std::optional<StorePicture> storePictureNamed(const QString &name)
+// Whether the box shows that store picture; none means no picture at all.
+bool showsStorePicture(const PictureBox &box, std::optional<StorePicture> picture)
 {
-    static const std::array<std::pair<const char *, StorePicture>, 17> names = {{
-        {"Picture4", StorePicture::ThinThickness},
-        {"Picture5", StorePicture::MiddleThickness},
-        {"Picture6", StorePicture::ThickThickness},
-        {"Picture7", StorePicture::BlackPalette},
-        {"Picture8", StorePicture::WhitePalette},
-        {"Picture9", StorePicture::BluePalette},
-        {"Picture10", StorePicture::RedPalette},
-        {"Picture11", StorePicture::GreenPalette},
-        {"Picture12", StorePicture::YellowPalette},
-        {"Picture13", StorePicture::PinkPalette},
-        {"Picture14", StorePicture::BrownPalette},
-        {"Picture15", StorePicture::DotSymbol},
-        {"Picture16", StorePicture::PlusSymbol},
-        {"Picture17", StorePicture::CrossSymbol},
-        {"Picture18", StorePicture::CircleSymbol},
-        {"Picture19", StorePicture::SquareSymbol},
-        {"Picture20", StorePicture::DiamondSymbol},
-    }};
-    for (const auto &[text, picture] : names)
-        if (name == QLatin1String(text))
-            return picture;
-    return std::nullopt;
-}
-
-// Whether the box shows the store picture of that name; an empty name means no picture.
-bool showsStorePicture(const PictureBox &box, const QString &name)
-{
-    if (name.isEmpty())
+    if (!picture)
         return box.picture().isNull();
-    const std::optional<StorePicture> picture = storePictureNamed(name);
-    if (!picture || box.picture().isNull())
+    if (box.picture().isNull())
         return false;
     return box.picture().toImage().convertToFormat(QImage::Format_RGB32) ==
            drawStorePicture(*picture);
@@ -98,39 +73,38 @@ void TestMarkerStylePickers::symbolStrip_data()
     QTest::addColumn<QPoint>("at");
     QTest::addColumn<Qt::MouseButton>("button");
     QTest::addColumn<int>("kind");
-    QTest::addColumn<QString>("picture");
+    QTest::addColumn<ShownPicture>("picture");
 
-    const auto row = [](QPoint at, int kind, const char *picture,
+    const auto row = [](QPoint at, int kind, ShownPicture picture = std::nullopt,
                         Qt::MouseButton button = Qt::LeftButton) {
-        QTest::addRow("(%d, %d) %s", at.x(), at.y(), kind ? picture : "nothing")
-            << at << button << kind << QString::fromLatin1(picture);
+        QTest::addRow("(%d, %d) kind %d", at.x(), at.y(), kind) << at << button << kind << picture;
     };
-    row({10, 1}, 0, "");
-    row({10, 2}, 1, "Picture15");
-    row({10, 14}, 1, "Picture15");
-    row({10, 21}, 1, "Picture15");
-    row({10, 22}, 0, "");
-    row({10, 23}, 0, "");
-    row({10, 24}, 2, "Picture16");
-    row({10, 48}, 2, "Picture16");
-    row({10, 49}, 0, "");
-    row({10, 50}, 0, "");
-    row({10, 61}, 3, "Picture17");
-    row({10, 73}, 0, "");
-    row({10, 74}, 0, "");
-    row({10, 85}, 4, "Picture18");
-    row({2, 85}, 4, "Picture18");
-    row({21, 85}, 4, "Picture18");
-    row({1, 85}, 0, "");
-    row({22, 85}, 0, "");
-    row({10, 97}, 0, "");
-    row({10, 98}, 0, "");
-    row({10, 110}, 5, "Picture19", Qt::RightButton);
-    row({10, 123}, 0, "");
-    row({10, 124}, 0, "");
-    row({10, 134}, 6, "Picture20", Qt::MiddleButton);
-    row({10, 145}, 6, "Picture20");
-    row({10, 146}, 0, "");
+    row({10, 1}, 0);
+    row({10, 2}, 1, StorePicture::DotSymbol);
+    row({10, 14}, 1, StorePicture::DotSymbol);
+    row({10, 21}, 1, StorePicture::DotSymbol);
+    row({10, 22}, 0);
+    row({10, 23}, 0);
+    row({10, 24}, 2, StorePicture::PlusSymbol);
+    row({10, 48}, 2, StorePicture::PlusSymbol);
+    row({10, 49}, 0);
+    row({10, 50}, 0);
+    row({10, 61}, 3, StorePicture::CrossSymbol);
+    row({10, 73}, 0);
+    row({10, 74}, 0);
+    row({10, 85}, 4, StorePicture::CircleSymbol);
+    row({2, 85}, 4, StorePicture::CircleSymbol);
+    row({21, 85}, 4, StorePicture::CircleSymbol);
+    row({1, 85}, 0);
+    row({22, 85}, 0);
+    row({10, 97}, 0);
+    row({10, 98}, 0);
+    row({10, 110}, 5, StorePicture::SquareSymbol, Qt::RightButton);
+    row({10, 123}, 0);
+    row({10, 124}, 0);
+    row({10, 134}, 6, StorePicture::DiamondSymbol, Qt::MiddleButton);
+    row({10, 145}, 6, StorePicture::DiamondSymbol);
+    row({10, 146}, 0);
 }
 
 void TestMarkerStylePickers::symbolStrip()
@@ -138,7 +112,7 @@ void TestMarkerStylePickers::symbolStrip()
     QFETCH(QPoint, at);
     QFETCH(Qt::MouseButton, button);
     QFETCH(int, kind);
-    QFETCH(QString, picture);
+    QFETCH(ShownPicture, picture);
 
     // No kind and no picture beforehand, so that a click outside shows as no change.
     form().state().symbolKind = 0;
@@ -154,37 +128,36 @@ void TestMarkerStylePickers::thicknessPicker_data()
 {
     QTest::addColumn<QPoint>("at");
     QTest::addColumn<int>("penWidth");
-    QTest::addColumn<QString>("picture");
+    QTest::addColumn<ShownPicture>("picture");
 
     // A pen width of 9 is what the canvas keeps when the click selects nothing.
-    const auto row = [](QPoint at, int penWidth, const char *picture) {
-        QTest::addRow("(%d, %d) %s", at.x(), at.y(), *picture ? picture : "nothing")
-            << at << penWidth << QString::fromLatin1(picture);
+    const auto row = [](QPoint at, int penWidth, ShownPicture picture = std::nullopt) {
+        QTest::addRow("(%d, %d) pen %d", at.x(), at.y(), penWidth) << at << penWidth << picture;
     };
-    row({20, 5}, 9, "");
-    row({20, 6}, 1, "Picture4");
-    row({20, 15}, 1, "Picture4");
-    row({20, 16}, 9, "");
-    row({20, 17}, 9, "");
-    row({20, 18}, 2, "Picture5");
-    row({20, 29}, 2, "Picture5");
-    row({20, 30}, 9, "");
-    row({20, 31}, 9, "");
-    row({20, 32}, 3, "Picture6");
-    row({20, 35}, 3, "Picture6");
-    row({20, 41}, 3, "Picture6");
-    row({20, 42}, 9, "");
-    row({5, 35}, 9, "");
-    row({6, 35}, 3, "Picture6");
-    row({39, 35}, 3, "Picture6");
-    row({40, 35}, 9, "");
+    row({20, 5}, 9);
+    row({20, 6}, 1, StorePicture::ThinThickness);
+    row({20, 15}, 1, StorePicture::ThinThickness);
+    row({20, 16}, 9);
+    row({20, 17}, 9);
+    row({20, 18}, 2, StorePicture::MiddleThickness);
+    row({20, 29}, 2, StorePicture::MiddleThickness);
+    row({20, 30}, 9);
+    row({20, 31}, 9);
+    row({20, 32}, 3, StorePicture::ThickThickness);
+    row({20, 35}, 3, StorePicture::ThickThickness);
+    row({20, 41}, 3, StorePicture::ThickThickness);
+    row({20, 42}, 9);
+    row({5, 35}, 9);
+    row({6, 35}, 3, StorePicture::ThickThickness);
+    row({39, 35}, 3, StorePicture::ThickThickness);
+    row({40, 35}, 9);
 }
 
 void TestMarkerStylePickers::thicknessPicker()
 {
     QFETCH(QPoint, at);
     QFETCH(int, penWidth);
-    QFETCH(QString, picture);
+    QFETCH(ShownPicture, picture);
 
     controls().canvas->setPenWidth(9);
     controls().lineThicknessBox->setPicture(QPixmap());
@@ -199,33 +172,32 @@ void TestMarkerStylePickers::palette_data()
 {
     QTest::addColumn<QPoint>("at");
     QTest::addColumn<MarkerColor>("colour");
-    QTest::addColumn<QString>("picture");
+    QTest::addColumn<ShownPicture>("picture");
 
     constexpr MarkerColor blue{0, 0, 255};
-    const auto row = [](const char *what, QPoint at, MarkerColor colour, const char *picture) {
-        QTest::addRow("%s (%d, %d)", what, at.x(), at.y())
-            << at << colour << QString::fromLatin1(picture);
+    const auto row = [](const char *what, QPoint at, MarkerColor colour, StorePicture picture) {
+        QTest::addRow("%s (%d, %d)", what, at.x(), at.y()) << at << colour << ShownPicture(picture);
     };
-    row("black", {40, 10}, {0, 0, 0}, "Picture7");
-    row("white", {40, 25}, {255, 255, 255}, "Picture8");
-    row("red", {56, 10}, {255, 0, 0}, "Picture10");
-    row("blue", {56, 25}, blue, "Picture9");
-    row("green", {72, 10}, {0, 255, 0}, "Picture11");
-    row("yellow", {72, 25}, {255, 255, 0}, "Picture12");
-    row("magenta behind the pink swatch", {88, 10}, {255, 0, 255}, "Picture13");
-    row("brown", {88, 25}, {128, 64, 0}, "Picture14");
-    row("black, inner corner", {36, 5}, {0, 0, 0}, "Picture7");
-    row("black, far inner corner", {45, 14}, {0, 0, 0}, "Picture7");
-    row("brown, far inner corner", {93, 30}, {128, 64, 0}, "Picture14");
-    row("preview gives blue", {15, 15}, blue, "Picture9");
-    row("between columns gives blue", {48, 10}, blue, "Picture9");
-    row("between rows gives blue", {40, 17}, blue, "Picture9");
-    row("left edge gives blue", {35, 10}, blue, "Picture9");
-    row("right edge gives blue", {46, 10}, blue, "Picture9");
-    row("top edge gives blue", {40, 4}, blue, "Picture9");
-    row("bottom edge gives blue", {40, 31}, blue, "Picture9");
-    row("last column's right edge gives blue", {94, 25}, blue, "Picture9");
-    row("border gives blue", {0, 0}, blue, "Picture9");
+    row("black", {40, 10}, {0, 0, 0}, StorePicture::BlackPalette);
+    row("white", {40, 25}, {255, 255, 255}, StorePicture::WhitePalette);
+    row("red", {56, 10}, {255, 0, 0}, StorePicture::RedPalette);
+    row("blue", {56, 25}, blue, StorePicture::BluePalette);
+    row("green", {72, 10}, {0, 255, 0}, StorePicture::GreenPalette);
+    row("yellow", {72, 25}, {255, 255, 0}, StorePicture::YellowPalette);
+    row("magenta behind the pink swatch", {88, 10}, {255, 0, 255}, StorePicture::PinkPalette);
+    row("brown", {88, 25}, {128, 64, 0}, StorePicture::BrownPalette);
+    row("black, inner corner", {36, 5}, {0, 0, 0}, StorePicture::BlackPalette);
+    row("black, far inner corner", {45, 14}, {0, 0, 0}, StorePicture::BlackPalette);
+    row("brown, far inner corner", {93, 30}, {128, 64, 0}, StorePicture::BrownPalette);
+    row("preview gives blue", {15, 15}, blue, StorePicture::BluePalette);
+    row("between columns gives blue", {48, 10}, blue, StorePicture::BluePalette);
+    row("between rows gives blue", {40, 17}, blue, StorePicture::BluePalette);
+    row("left edge gives blue", {35, 10}, blue, StorePicture::BluePalette);
+    row("right edge gives blue", {46, 10}, blue, StorePicture::BluePalette);
+    row("top edge gives blue", {40, 4}, blue, StorePicture::BluePalette);
+    row("bottom edge gives blue", {40, 31}, blue, StorePicture::BluePalette);
+    row("last column's right edge gives blue", {94, 25}, blue, StorePicture::BluePalette);
+    row("border gives blue", {0, 0}, blue, StorePicture::BluePalette);
 }
 
 // Every click falls back to blue first, whatever was chosen before.
@@ -233,7 +205,7 @@ void TestMarkerStylePickers::palette()
 {
     QFETCH(QPoint, at);
     QFETCH(MarkerColor, colour);
-    QFETCH(QString, picture);
+    QFETCH(ShownPicture, picture);
 
     pressPicker(*controls().colourPalette, QPoint(56, 10));
     QCOMPARE(form().state().markerColor, (MarkerColor{255, 0, 0}));
@@ -270,7 +242,7 @@ void TestMarkerStylePickers::dotResetsTheThicknessButNotItsPicture()
     QCOMPARE(qAlpha(layer.pixel(196, 101)), 0);
     QCOMPARE(paintedExtent(layer), QRect(QPoint(195, 95), QPoint(206, 106)));
 
-    QVERIFY(showsStorePicture(*controls().lineThicknessBox, QStringLiteral("Picture6")));
+    QVERIFY(showsStorePicture(*controls().lineThicknessBox, StorePicture::ThickThickness));
 }
 
 void TestMarkerStylePickers::sizeScrollBar_data()

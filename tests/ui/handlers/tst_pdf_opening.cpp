@@ -352,7 +352,7 @@ void TestPdfOpening::chooserClickOnAPdfAsksForThePage()
     auto *chooser = qobject_cast<GraphChooserWindow *>(
         form().windows().loaded(SecondaryWindow::GraphChooserWindow));
     QVERIFY(chooser);
-    QListWidget *list = chooser->findChild<QListWidget *>(QStringLiteral("File1"));
+    QListWidget *list = chooser->fileList();
     const QList<QListWidgetItem *> found =
         list->findItems(QStringLiteral("Veri.PDF"), Qt::MatchExactly);
     QCOMPARE(found.size(), 1);
@@ -361,7 +361,7 @@ void TestPdfOpening::chooserClickOnAPdfAsksForThePage()
     QCOMPARE(platform().dialogs, QList<QString>{QStringLiteral("Sayfa Seç")});
     QCOMPARE(form().controls().canvas->picture().size(), QSize(300, 300));
 
-    chooser->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
+    chooser->confirmButton()->click();
 
     QCOMPARE(form().controls().pointsFileLabel->text(), QStringLiteral("Veri-s2_0.txt"));
     QCOMPARE(platform().messages.size(), 0);

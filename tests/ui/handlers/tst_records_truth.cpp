@@ -1,7 +1,9 @@
 // What the user sees and copies agrees with the points files after any sequence of commands,
 // and a restart with "Evet" brings back the same list and markers with no warning.
+#include "tests/support/control_members.h"
 #include "tests/support/main_window_test.h"
 #include "ui/canvas/graph_canvas.h"
+#include "ui/graphfile/graph_chooser_window.h"
 #include "ui/handlers/automatic_extraction.h"
 #include "ui/handlers/graph_opening.h"
 #include "ui/handlers/main_window_controls.h"
@@ -93,10 +95,10 @@ void runStep(DigitizerWindow &form, const QString &step, int n)
         QVERIFY(openGraphPicture(form, kPicture)); // "Grafik Değiştir", the same picture, "Evet"
     } else if (step == "cancel") {
         QTest::mouseClick(c.changeGraphButton, Qt::LeftButton);
-        QWidget *chooser = form.windows().loaded(SecondaryWindow::GraphChooserWindow);
+        auto *chooser = qobject_cast<GraphChooserWindow *>(
+            form.windows().loaded(SecondaryWindow::GraphChooserWindow));
         QVERIFY(chooser);
-        QTest::mouseClick(chooser->findChild<QPushButton *>(QStringLiteral("Command2")),
-                          Qt::LeftButton);
+        QTest::mouseClick(chooser->cancelButton(), Qt::LeftButton);
     } else {
         QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
     }
@@ -377,32 +379,33 @@ void TestRecordsTruth::batchShowsANameThatIsNoUtf8Escaped()
 
 void TestRecordsTruth::keysOverTheCanvasNeverActivateAButton_data()
 {
-    QTest::addColumn<QString>("button");
+    QTest::addColumn<ButtonMember>("button");
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("records"); // in grafik_1.txt afterwards
     QTest::addColumn<QString>("line");
     QTest::addColumn<bool>("moves");  // the canvas reports the pointer nudged
     QTest::addColumn<bool>("over");   // the pointer is over the canvas
     QTest::addColumn<int>("presses"); // on the canvas before the button
+    using C = MainWindowControls;
     QTest::newRow("Space after Son Noktayı Sil presses")
-        << "Command1" << int(Qt::Key_Space) << 1 << "1" << false << true << 1;
+        << &C::deleteLastPointButton << int(Qt::Key_Space) << 1 << "1" << false << true << 1;
     QTest::newRow("Space after İlk / Başka Çizgi presses")
-        << "Command8" << int(Qt::Key_Space) << 2 << "1" << false << true << 1;
+        << &C::nextLineButton << int(Qt::Key_Space) << 2 << "1" << false << true << 1;
     QTest::newRow("an arrow after Son Noktayı Sil moves the pointer")
-        << "Command1" << int(Qt::Key_Left) << 0 << "1" << true << true << 1;
+        << &C::deleteLastPointButton << int(Qt::Key_Left) << 0 << "1" << true << true << 1;
     QTest::newRow("an arrow after İlk / Başka Çizgi moves the pointer")
-        << "Command8" << int(Qt::Key_Down) << 1 << "1" << true << true << 1;
+        << &C::nextLineButton << int(Qt::Key_Down) << 1 << "1" << true << true << 1;
     QTest::newRow("Space off the canvas after Son Noktayı Sil deletes nothing more")
-        << "Command1" << int(Qt::Key_Space) << 1 << "1" << false << false << 2;
+        << &C::deleteLastPointButton << int(Qt::Key_Space) << 1 << "1" << false << false << 2;
     QTest::newRow("Space off the canvas after İlk / Başka Çizgi starts no line")
-        << "Command8" << int(Qt::Key_Space) << 1 << "1" << false << false << 1;
+        << &C::nextLineButton << int(Qt::Key_Space) << 1 << "1" << false << false << 1;
     QTest::newRow("an arrow off the canvas after Son Noktayı Sil moves nothing")
-        << "Command1" << int(Qt::Key_Right) << 1 << "1" << false << false << 2;
+        << &C::deleteLastPointButton << int(Qt::Key_Right) << 1 << "1" << false << false << 2;
 }
 
 void TestRecordsTruth::keysOverTheCanvasNeverActivateAButton()
 {
-    QFETCH(QString, button);
+    QFETCH(ButtonMember, button);
     QFETCH(int, key);
     QFETCH(int, records);
     QFETCH(QString, line);
@@ -415,9 +418,8 @@ void TestRecordsTruth::keysOverTheCanvasNeverActivateAButton()
     runStep(form(), QStringLiteral("next"), 0);
     for (int i = 0; i < presses; ++i)
         runStep(form(), QStringLiteral("press"), 0);
-    auto *clicked = form().findChild<QPushButton *>(button);
-    QVERIFY(clicked);
-    if (button == "Command1") {
+    QPushButton *clicked = controls().*button;
+    if (button == &MainWindowControls::deleteLastPointButton) {
         // Its record goes; a second must not.
         QTest::mouseClick(clicked, Qt::LeftButton);
     } else {

@@ -1,3 +1,4 @@
+#include "tests/support/control_members.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/main_window_test.h"
 #include "ui/canvas/graph_canvas.h"
@@ -14,17 +15,6 @@ using namespace tarlen;
 using namespace tarlen::testing;
 
 namespace {
-
-QPushButton *button(const DigitizerWindow &form, const QString &name)
-{
-    return form.findChild<QPushButton *>(name);
-}
-
-QString caption(const DigitizerWindow &form, const QString &name)
-{
-    const auto *label = form.findChild<QLabel *>(name);
-    return label ? label->text() : QStringLiteral("<no %1>").arg(name);
-}
 
 // The four reference positions by the references the assign buttons set.
 float position(const AxisReferences &state, const QString &field)
@@ -77,53 +67,44 @@ private slots:
 
 void TestReferenceAssignment::assignTakesThePendingClick_data()
 {
-    QTest::addColumn<QString>("buttonName");
-    QTest::addColumn<QString>("labelName");
+    QTest::addColumn<ButtonMember>("button");
+    QTest::addColumn<LabelMember>("label");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("shown");
 
+    using C = MainWindowControls;
     // The press is at (1875, 450): x buttons take 1875, y buttons 450.
-    QTest::newRow("Command4 x0") << "Command4"
-                                 << "Label6"
-                                 << "x0"
-                                 << "1875";
-    QTest::newRow("Command5 y0") << "Command5"
-                                 << "Label7"
-                                 << "y0"
-                                 << "450";
-    QTest::newRow("Command6 x1") << "Command6"
-                                 << "Label8"
-                                 << "x1"
-                                 << "1875";
-    QTest::newRow("Command7 y1") << "Command7"
-                                 << "Label9"
-                                 << "y1"
-                                 << "450";
-    QTest::newRow("Command12 y2 sets y1") << "Command12"
-                                          << "Label10"
-                                          << "y1"
-                                          << "450";
+    QTest::newRow("x0") << &C::x0AssignButton << &C::x0Label << "x0"
+                        << "1875";
+    QTest::newRow("y0") << &C::y0AssignButton << &C::y0Label << "y0"
+                        << "450";
+    QTest::newRow("x1") << &C::x1AssignButton << &C::x1Label << "x1"
+                        << "1875";
+    QTest::newRow("y1") << &C::y1AssignButton << &C::y1Label << "y1"
+                        << "450";
+    QTest::newRow("y2 sets y1") << &C::y2AssignButton << &C::y2Label << "y1"
+                                << "450";
 }
 
 void TestReferenceAssignment::assignTakesThePendingClick()
 {
-    QFETCH(QString, buttonName);
-    QFETCH(QString, labelName);
+    QFETCH(ButtonMember, button);
+    QFETCH(LabelMember, label);
     QFETCH(QString, field);
     QFETCH(QString, shown);
 
     startWindow();
-    const QString otherLabels = QStringLiteral("Label6 Label7 Label8 Label9 Label10");
+    const MainWindowControls &c = controls();
+    const QList<QLabel *> positionLabels = {c.x0Label, c.y0Label, c.x1Label, c.y1Label, c.y2Label};
     QStringList designCaptions;
-    for (const QString &name : otherLabels.split(' '))
-        designCaptions.append(caption(form(), name));
+    for (const QLabel *other : positionLabels)
+        designCaptions.append(other->text());
 
     pressAt(form(), 1875, 450);
-    QPushButton *assign = button(form(), buttonName);
-    QVERIFY(assign);
+    QPushButton *assign = c.*button;
     assign->click();
 
-    QCOMPARE(caption(form(), labelName), shown);
+    QCOMPARE((c.*label)->text(), shown);
     QCOMPARE(position(form().calibration().setting().references, field), shown.toFloat());
     // The reference keeps the press's whole position, x and y, for tilted axes.
     QVERIFY(point(form().calibration().setting().references, field) == (CanvasPoint{1875, 450}));
@@ -133,14 +114,13 @@ void TestReferenceAssignment::assignTakesThePendingClick()
             QCOMPARE(position(form().calibration().setting().references, other), 0.0f);
             QVERIFY(point(form().calibration().setting().references, other) == CanvasPoint{});
         }
-    const QStringList labels = otherLabels.split(' ');
-    for (int i = 0; i < labels.size(); ++i)
-        if (labels[i] != labelName)
-            QCOMPARE(caption(form(), labels[i]), designCaptions[i]);
+    for (int i = 0; i < positionLabels.size(); ++i)
+        if (positionLabels[i] != c.*label)
+            QCOMPARE(positionLabels[i]->text(), designCaptions[i]);
 
     // Pressed again without a new press on the canvas, it keeps what it has.
     assign->click();
-    QCOMPARE(caption(form(), labelName), shown);
+    QCOMPARE((c.*label)->text(), shown);
     QCOMPARE(position(form().calibration().setting().references, field), shown.toFloat());
 }
 
@@ -149,13 +129,13 @@ void TestReferenceAssignment::onePressServesBothAxes()
     startWindow();
 
     pressAt(form(), 1875, 450);
-    QTest::mouseClick(button(form(), "Command4"), Qt::LeftButton);
-    QTest::mouseClick(button(form(), "Command5"), Qt::LeftButton);
+    QTest::mouseClick(controls().x0AssignButton, Qt::LeftButton);
+    QTest::mouseClick(controls().y0AssignButton, Qt::LeftButton);
 
     QCOMPARE(form().calibration().setting().references.x0Pos, 1875.0f);
     QCOMPARE(form().calibration().setting().references.y0Pos, 450.0f);
-    QCOMPARE(caption(form(), "Label6"), QStringLiteral("1875"));
-    QCOMPARE(caption(form(), "Label7"), QStringLiteral("450"));
+    QCOMPARE(controls().x0Label->text(), QStringLiteral("1875"));
+    QCOMPARE(controls().y0Label->text(), QStringLiteral("450"));
 }
 
 void TestReferenceAssignment::lastPressWins()
@@ -164,17 +144,17 @@ void TestReferenceAssignment::lastPressWins()
 
     pressAt(form(), 1320, 4170);
     pressAt(form(), 6870, 450);
-    button(form(), "Command6")->click();
-    button(form(), "Command7")->click();
+    controls().x1AssignButton->click();
+    controls().y1AssignButton->click();
     QCOMPARE(form().calibration().setting().references.x1Pos, 6870.0f);
     QCOMPARE(form().calibration().setting().references.y1Pos, 450.0f);
 
     pressAt(form(), 6000, 600);
-    button(form(), "Command6")->click();
+    controls().x1AssignButton->click();
     QCOMPARE(form().calibration().setting().references.x1Pos, 6000.0f);
-    QCOMPARE(caption(form(), "Label8"), QStringLiteral("6000"));
+    QCOMPARE(controls().x1Label->text(), QStringLiteral("6000"));
     QCOMPARE(form().calibration().setting().references.y1Pos, 450.0f);
-    QCOMPARE(caption(form(), "Label9"), QStringLiteral("450"));
+    QCOMPARE(controls().y1Label->text(), QStringLiteral("450"));
 }
 
 void TestReferenceAssignment::beforeAnyPressAssignsZero()
@@ -182,10 +162,10 @@ void TestReferenceAssignment::beforeAnyPressAssignsZero()
     startWindow();
     form().calibration().change([](CalibrationSetting &s) { s.references.x0Pos = 1320; });
 
-    button(form(), "Command4")->click();
+    controls().x0AssignButton->click();
 
     QCOMPARE(form().calibration().setting().references.x0Pos, 0.0f);
-    QCOMPARE(caption(form(), "Label6"), QStringLiteral("0"));
+    QCOMPARE(controls().x0Label->text(), QStringLiteral("0"));
 }
 
 void TestReferenceAssignment::fractionUsesTheDecimalSeparator_data()
@@ -210,12 +190,12 @@ void TestReferenceAssignment::fractionUsesTheDecimalSeparator()
     // Canvas presses give whole twips; a fraction only reaches the label through the state.
     form().state().pendingX0 = pending;
 
-    button(form(), "Command4")->click();
+    controls().x0AssignButton->click();
 
-    QCOMPARE(caption(form(), "Label6"), shown);
+    QCOMPARE(controls().x0Label->text(), shown);
     QCOMPARE(form().calibration().setting().references.x0Pos, pending);
     // Shown whole: the label is as wide as its text needs.
-    const auto *label = form().findChild<QLabel *>(QStringLiteral("Label6"));
+    const QLabel *label = controls().x0Label;
     QVERIFY(label->width() >= label->sizeHint().width());
 }
 

@@ -1,6 +1,10 @@
+#include "tests/support/control_members.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/main_window_test.h"
+#include "ui/canvas/graph_canvas.h"
 #include "ui/main/digitizer_window.h"
+#include "ui/windows/author_address_window.h"
+#include "ui/windows/user_guide_window.h"
 
 #include <QApplication>
 #include <QDir>
@@ -45,6 +49,16 @@ QStringList describe(const QList<testing::FakePlatform::StartRequest> &requests)
     return lines;
 }
 
+// The button an information window hides itself with.
+QPushButton *ownCloseButton(QWidget *window)
+{
+    if (const auto *guide = qobject_cast<UserGuideWindow *>(window))
+        return guide->closeButton();
+    if (const auto *address = qobject_cast<AuthorAddressWindow *>(window))
+        return address->closeButton();
+    return nullptr;
+}
+
 void discardClosedWindows()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -72,25 +86,23 @@ private slots:
 
 void TestToolCommands::infoWindowOpensOnceAndComesToFront_data()
 {
-    QTest::addColumn<QString>("button");
+    QTest::addColumn<ButtonMember>("button");
     QTest::addColumn<QString>("window");
     QTest::addColumn<bool>("maximized");
 
+    using C = MainWindowControls;
     // The guide opens at its own size beside the canvas, not over everything.
-    QTest::newRow("K&ullanma Kılavuzu") << "Command9"
-                                        << "Form4" << false;
-    QTest::newRow("&Adres") << "Command10"
-                            << "AddressForm" << false;
+    QTest::newRow("K&ullanma Kılavuzu") << &C::userGuideButton << "Form4" << false;
+    QTest::newRow("&Adres") << &C::addressButton << "AddressForm" << false;
 }
 
 void TestToolCommands::infoWindowOpensOnceAndComesToFront()
 {
-    QFETCH(QString, button);
+    QFETCH(ButtonMember, button);
     QFETCH(QString, window);
     QFETCH(bool, maximized);
 
-    auto *command = form().findChild<QPushButton *>(button);
-    QVERIFY(command);
+    QPushButton *command = controls().*button;
     QVERIFY(topLevelsNamed(window).isEmpty());
 
     command->click();
@@ -115,29 +127,26 @@ void TestToolCommands::infoWindowOpensOnceAndComesToFront()
 
 void TestToolCommands::infoWindowAfterItsOwnButtonOrCloseBox_data()
 {
-    QTest::addColumn<QString>("button");
+    QTest::addColumn<ButtonMember>("button");
     QTest::addColumn<QString>("window");
     QTest::addColumn<bool>("closeBox");
     QTest::addColumn<bool>("mainWindowToFront");
 
-    QTest::newRow("guide, its own button") << "Command9"
-                                           << "Form4" << false << false;
-    QTest::newRow("guide, close box") << "Command9"
-                                      << "Form4" << true << false;
-    QTest::newRow("address, its own button") << "Command10"
-                                             << "AddressForm" << false << true;
-    QTest::newRow("address, close box") << "Command10"
-                                        << "AddressForm" << true << false;
+    using C = MainWindowControls;
+    QTest::newRow("guide, its own button") << &C::userGuideButton << "Form4" << false << false;
+    QTest::newRow("guide, close box") << &C::userGuideButton << "Form4" << true << false;
+    QTest::newRow("address, its own button") << &C::addressButton << "AddressForm" << false << true;
+    QTest::newRow("address, close box") << &C::addressButton << "AddressForm" << true << false;
 }
 
 void TestToolCommands::infoWindowAfterItsOwnButtonOrCloseBox()
 {
-    QFETCH(QString, button);
+    QFETCH(ButtonMember, button);
     QFETCH(QString, window);
     QFETCH(bool, closeBox);
     QFETCH(bool, mainWindowToFront);
 
-    auto *command = form().findChild<QPushButton *>(button);
+    QPushButton *command = controls().*button;
     command->click();
     QPointer<QWidget> first = visibleTopLevelsNamed(window).value(0);
     QVERIFY(first);
@@ -148,7 +157,9 @@ void TestToolCommands::infoWindowAfterItsOwnButtonOrCloseBox()
         discardClosedWindows();
         QVERIFY(!first);
     } else {
-        first->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
+        QPushButton *close = ownCloseButton(first);
+        QVERIFY(close);
+        close->click();
         QVERIFY(first);
         QVERIFY(!first->isVisible());
     }
@@ -188,7 +199,7 @@ void TestToolCommands::magnifierLaunchOrder()
     QFETCH(bool, ownMagnifier);
 
     platform().startablePrograms = startable;
-    auto *command = form().findChild<QPushButton *>(QStringLiteral("Command18"));
+    QPushButton *command = controls().magnifierButton;
 
     command->click();
     QCOMPARE(describe(platform().startRequests), requestsPerClick);
@@ -205,7 +216,7 @@ void TestToolCommands::magnifierLaunchOrder()
 
 void TestToolCommands::ownMagnifierStandsBesideTheCanvas()
 {
-    form().findChild<QPushButton *>(QStringLiteral("Command18"))->click();
+    controls().magnifierButton->click();
     QWidget *magnifier = visibleTopLevelsNamed(QStringLiteral("MagnifierWindow")).value(0);
     QVERIFY(magnifier);
     QCOMPARE(magnifier->windowTitle(), QStringLiteral("Büyüteç"));
@@ -213,14 +224,14 @@ void TestToolCommands::ownMagnifierStandsBesideTheCanvas()
     // It stands beside the canvas, inside the screen, without covering the graph.
     const QRect onScreen = magnifier->frameGeometry();
     QVERIFY(QRect(QPoint(0, 0), platform().screen).contains(onScreen));
-    const QWidget *canvas = form().findChild<QWidget *>(QStringLiteral("Picture1"));
+    const QWidget *canvas = controls().canvas;
     const QRect canvasOnScreen(canvas->mapToGlobal(QPoint(0, 0)), canvas->size());
     QVERIFY(!onScreen.intersects(canvasOnScreen));
 }
 
 void TestToolCommands::ownMagnifierClosedByItsBoxIsMadeAnew()
 {
-    auto *command = form().findChild<QPushButton *>(QStringLiteral("Command18"));
+    QPushButton *command = controls().magnifierButton;
     command->click();
     QPointer<QWidget> first = visibleTopLevelsNamed(QStringLiteral("MagnifierWindow")).value(0);
     QVERIFY(first);
@@ -236,11 +247,11 @@ void TestToolCommands::ownMagnifierClosedByItsBoxIsMadeAnew()
 
 void TestToolCommands::ownMagnifierHidesWithTheMainWindow()
 {
-    form().findChild<QPushButton *>(QStringLiteral("Command18"))->click();
+    controls().magnifierButton->click();
     QPointer<QWidget> magnifier = visibleTopLevelsNamed(QStringLiteral("MagnifierWindow")).value(0);
     QVERIFY(magnifier);
 
-    form().findChild<QPushButton *>(QStringLiteral("Command2"))->click();
+    controls().exitButton->click();
     QCOMPARE(platform().endProgramCalls, 1);
     QVERIFY(!magnifier || !magnifier->isVisible());
 }

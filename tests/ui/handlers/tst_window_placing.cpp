@@ -59,12 +59,12 @@ void TestWindowPlacing::loadPicture(QSize size)
     auto *chooser = qobject_cast<GraphChooserWindow *>(
         form().windows().loaded(SecondaryWindow::GraphChooserWindow));
     QVERIFY(chooser);
-    auto *files = chooser->findChild<QListWidget *>(QStringLiteral("File1"));
+    QListWidget *files = chooser->fileList();
     const QList<QListWidgetItem *> found = files->findItems(name, Qt::MatchExactly);
     QCOMPARE(found.size(), 1);
     QTest::mouseClick(files->viewport(), Qt::LeftButton, {},
                       files->visualItemRect(found.first()).center());
-    chooser->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
+    chooser->confirmButton()->click();
     // Each window of the test opens anew, as after a fresh start.
     form().windows().unloadAll();
     QApplication::processEvents();

@@ -243,8 +243,7 @@ void TestLineListBox::lastLineSelectedAndInViewAfterManyLines()
     ValuesWindow values;
     values.show();
     QVERIFY(QTest::qWaitForWindowExposed(&values));
-    auto *list = values.findChild<QAbstractItemView *>(QStringLiteral("List1"));
-    QVERIFY(list);
+    QAbstractItemView *list = values.list();
     const QStringList lines = valueLines(count);
     for (const QString &line : lines)
         values.appendEntry(line);
@@ -316,8 +315,7 @@ void TestLineListBox::anAddedLinePaintsWhatItChanges()
     ValuesWindow values;
     values.show();
     QVERIFY(QTest::qWaitForWindowExposed(&values));
-    auto *list = values.findChild<QAbstractItemView *>(QStringLiteral("List1"));
-    QVERIFY(list);
+    QAbstractItemView *list = values.list();
     const QStringList lines = valueLines(count + 1);
     for (const QString &line : lines.mid(0, count))
         values.appendEntry(line);

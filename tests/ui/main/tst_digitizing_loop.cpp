@@ -1,8 +1,10 @@
 #include "tests/support/main_window_test.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/handlers/main_window_controls.h"
+#include "ui/look/line_list_box.h"
 #include "ui/main/digitizer_window.h"
 #include "ui/session/point_recorder.h"
+#include "ui/windows/values_window.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -142,11 +144,10 @@ void TestDigitizingLoop::twoCurvesOfTheSampleGraph()
     QVERIFY2(line1.startsWith("15,0  0,2\r\n"), line1.constData());
     QCOMPARE(line1, expectedFile);
 
-    auto *list = form()
-                     .windows()
-                     .loaded(SecondaryWindow::ValuesWindow)
-                     ->findChild<QAbstractItemView *>(QStringLiteral("List1"));
-    QVERIFY(list);
+    const auto *values =
+        qobject_cast<ValuesWindow *>(form().windows().loaded(SecondaryWindow::ValuesWindow));
+    QVERIFY(values);
+    const QAbstractItemView *list = values->list();
     QStringList listed;
     for (int i = 0; i < list->model()->rowCount(); ++i)
         listed.append(list->model()->index(i, 0).data().toString());

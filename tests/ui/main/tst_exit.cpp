@@ -1,4 +1,5 @@
 #include "tests/support/main_window_test.h"
+#include "ui/handlers/main_window_controls.h"
 #include "ui/main/digitizer_window.h"
 
 #include <QApplication>
@@ -74,7 +75,7 @@ void TestExit::exitHidesAndDiscardsEverything()
 
     switch (path) {
     case ExitPath::ExitButton:
-        form().findChild<QPushButton *>(QStringLiteral("Command2"))->click();
+        controls().exitButton->click();
         break;
     case ExitPath::FrameCloseBox:
         QVERIFY(form().close());

@@ -107,7 +107,7 @@ QWidget *TestWindowKeys::openWindow(const QString &name)
     if (name == u"Form4")
         return byCommand(c.userGuideButton, SecondaryWindow::UserGuideWindow);
     if (name == u"AddressForm")
-        return byCommand(c.addressButton, SecondaryWindow::AddressForm);
+        return byCommand(c.addressButton, SecondaryWindow::AuthorAddressWindow);
     if (name == u"Form5")
         return form().windows().show(SecondaryWindow::ValuesWindow);
     if (name == u"Form6")

@@ -97,10 +97,9 @@ void TestMagnifier::init()
     form().show();
     QVERIFY(QTest::qWaitForWindowExposed(&form()));
 
-    canvas_ = form().findChild<GraphCanvas *>(QStringLiteral("Picture1"));
-    QVERIFY(canvas_);
+    canvas_ = controls().canvas;
     QVERIFY(!canvas_->picture().isNull());
-    form().findChild<QPushButton *>(QStringLiteral("Command18"))->click();
+    controls().magnifierButton->click();
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w->objectName() == u"MagnifierWindow" && w->isVisible())
             magnifier_ = qobject_cast<MagnifierWindow *>(w);

@@ -1,6 +1,7 @@
 #include "tests/support/button_faces.h"
+#include "ui/look/line_list_box.h"
 #include "ui/look/picture_store.h"
-#include "ui/windows/address_form.h"
+#include "ui/windows/author_address_window.h"
 #include "ui/windows/different_axis_window.h"
 #include "ui/windows/user_guide_text.h"
 #include "ui/windows/user_guide_window.h"
@@ -33,7 +34,7 @@ std::unique_ptr<QWidget> makeWindow(const QString &name)
     if (name == u"Form4")
         return std::make_unique<UserGuideWindow>();
     if (name == u"AddressForm")
-        return std::make_unique<AddressForm>();
+        return std::make_unique<AuthorAddressWindow>();
     return nullptr;
 }
 
@@ -324,8 +325,7 @@ void TestSecondaryWindows::closeButtonHides()
 void TestSecondaryWindows::valuesListKeepsOrderAndSelectsLast()
 {
     ValuesWindow form;
-    auto *list = form.findChild<QAbstractItemView *>(QStringLiteral("List1"));
-    QVERIFY(list);
+    QAbstractItemView *list = form.list();
     const QAbstractItemModel *lines = list->model();
     QCOMPARE(lines->rowCount(), 0);
     form.show();
@@ -355,8 +355,7 @@ void TestSecondaryWindows::valuesListKeepsOrderAndSelectsLast()
 void TestSecondaryWindows::valuesListColourAppliesToEveryLine()
 {
     ValuesWindow form;
-    auto *list = form.findChild<QAbstractItemView *>(QStringLiteral("List1"));
-    QVERIFY(list);
+    QAbstractItemView *list = form.list();
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 
@@ -505,9 +504,8 @@ void TestSecondaryWindows::valuesRowsShowAsTheirTexts()
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
     }
-    auto *shownList = shown.findChild<QAbstractItemView *>(QStringLiteral("List1"));
-    auto *typedList = typed.findChild<QAbstractItemView *>(QStringLiteral("List1"));
-    QVERIFY(shownList && typedList);
+    QAbstractItemView *shownList = shown.list();
+    QAbstractItemView *typedList = typed.list();
     QCOMPARE(shownList->model()->rowCount(), kRows);
     for (const int row : {0, 1, kRows / 2, kRows - 1})
         QCOMPARE(shownList->model()->index(row, 0).data().toString(),
@@ -539,9 +537,8 @@ void TestSecondaryWindows::valuesWindowShowsWithoutActivating()
 void TestSecondaryWindows::noticeTexts()
 {
     DifferentAxisWindow form;
-    auto *label1 = form.findChild<QLabel *>(QStringLiteral("Label1"));
-    auto *label2 = form.findChild<QLabel *>(QStringLiteral("Label2"));
-    QVERIFY(label1 && label2);
+    const QLabel *label1 = form.instructionLabel();
+    const QLabel *label2 = form.unchangedNoteLabel();
     QCOMPARE(label1->text(), QStringLiteral("Farklı bir eksen tanımlamak için \n"
                                             "başlangıç ve bitiş değerlerini atamalısınız. "));
     QVERIFY(label1->wordWrap());
@@ -554,8 +551,7 @@ void TestSecondaryWindows::noticeTexts()
 void TestSecondaryWindows::noticeHiddenButtonIsOutOfReach()
 {
     DifferentAxisWindow form;
-    auto *hidden = form.findChild<QPushButton *>(QStringLiteral("Command1"));
-    QVERIFY(hidden);
+    const QPushButton *hidden = form.unseenButton();
     QCOMPARE(hidden->text(), QStringLiteral("Command1"));
     QVERIFY(!form.rect().intersects(hidden->geometry()));
 
@@ -584,8 +580,7 @@ void TestSecondaryWindows::guideTextLines()
     QVERIFY(!text.contains(QStringLiteral("magnify.exe")));
 
     UserGuideWindow form;
-    auto *box = form.findChild<QPlainTextEdit *>(QStringLiteral("Text5"));
-    QVERIFY(box);
+    QPlainTextEdit *box = form.guideText();
     QCOMPARE(box->blockCount(), lines.size());
     QCOMPARE(box->document()->findBlockByNumber(0).text(), QStringLiteral("İşlem Sırası:"));
     QCOMPARE(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
@@ -614,16 +609,14 @@ void TestSecondaryWindows::guideTextMentions()
 {
     QFETCH(QString, phrase);
     UserGuideWindow form;
-    auto *box = form.findChild<QPlainTextEdit *>(QStringLiteral("Text5"));
-    QVERIFY(box);
+    QPlainTextEdit *box = form.guideText();
     QVERIFY(box->toPlainText().contains(phrase));
 }
 
 void TestSecondaryWindows::guideTextScrollsToItsLastLine()
 {
     UserGuideWindow form;
-    auto *box = form.findChild<QPlainTextEdit *>(QStringLiteral("Text5"));
-    QVERIFY(box);
+    QPlainTextEdit *box = form.guideText();
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 
@@ -639,8 +632,7 @@ void TestSecondaryWindows::guideTextScrollsToItsLastLine()
 void TestSecondaryWindows::guideTextCannotBeEditedButSelected()
 {
     UserGuideWindow form;
-    auto *box = form.findChild<QPlainTextEdit *>(QStringLiteral("Text5"));
-    QVERIFY(box);
+    QPlainTextEdit *box = form.guideText();
     form.show();
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -661,20 +653,25 @@ void TestSecondaryWindows::colouredButtonFacesAreFlat_data()
     QTest::addColumn<QString>("window");
     QTest::addColumn<QColor>("face");
 
-    QTest::newRow("Form4") << QStringLiteral("Form4") << QColor(0xFF, 0xE0, 0xC0);
-    QTest::newRow("AddressForm") << QStringLiteral("AddressForm") << QColor(0x00, 0xC0, 0xC0);
+    QTest::addColumn<QString>("button");
+
+    QTest::newRow("Form4") << QStringLiteral("Form4") << QColor(0xFF, 0xE0, 0xC0)
+                           << QStringLiteral("Command1");
+    QTest::newRow("AddressForm") << QStringLiteral("AddressForm") << QColor(0x00, 0xC0, 0xC0)
+                                 << QStringLiteral("Command1");
 }
 
 void TestSecondaryWindows::colouredButtonFacesAreFlat()
 {
     QFETCH(QString, window);
     QFETCH(QColor, face);
+    QFETCH(QString, button);
 
     const std::unique_ptr<QWidget> form = makeWindow(window);
-    auto *button = form->findChild<QPushButton *>(QStringLiteral("Command1"));
-    QVERIFY(button);
+    auto *pushButton = qobject_cast<QPushButton *>(control(form.get(), button));
+    QVERIFY(pushButton);
 
-    verifyFlatButtonFace(*button, face);
+    verifyFlatButtonFace(*pushButton, face);
 }
 
 void TestSecondaryWindows::guideReopensAsItWasLeft_data()
@@ -688,9 +685,8 @@ void TestSecondaryWindows::guideReopensAsItWasLeft()
 {
     QFETCH(bool, leftMaximized);
     UserGuideWindow form;
-    auto *box = form.findChild<QPlainTextEdit *>(QStringLiteral("Text5"));
-    auto *close = form.findChild<QPushButton *>(QStringLiteral("Command1"));
-    QVERIFY(box && close);
+    QPlainTextEdit *box = form.guideText();
+    QPushButton *close = form.closeButton();
 
     form.showGuide();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -721,15 +717,14 @@ void TestSecondaryWindows::guideReopensAsItWasLeft()
 
 void TestSecondaryWindows::addressBackground()
 {
-    AddressForm form;
+    AuthorAddressWindow form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const QImage image = form.grab().toImage();
     // Corners of the client area that no control covers.
     for (const QPoint point : {QPoint(2, 2), QPoint(2, 279), QPoint(633, 279), QPoint(633, 2)})
         QCOMPARE(image.pixelColor(point).rgb(), QColor(0xC0, 0xFF, 0xFF).rgb());
-    auto *close = form.findChild<QPushButton *>(QStringLiteral("Command1"));
-    QVERIFY(close);
+    const QPushButton *close = form.closeButton();
     QCOMPARE(close->palette().color(QPalette::Button), QColor(0x00, 0xC0, 0xC0));
     QCOMPARE(close->iconSize(), QSize(16, 16));
     QVERIFY(!close->icon().isNull());

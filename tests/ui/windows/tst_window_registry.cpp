@@ -66,15 +66,16 @@ void TestWindowRegistry::frameCloseDiscardsAndNextUseCreatesAfresh()
 {
     SecondaryWindows windows;
     int created = 0;
-    windows.registerFactory(SecondaryWindow::AddressForm, namedWindow("AddressForm", &created));
-    QPointer<QWidget> first = windows.show(SecondaryWindow::AddressForm);
+    windows.registerFactory(SecondaryWindow::AuthorAddressWindow,
+                            namedWindow("AddressForm", &created));
+    QPointer<QWidget> first = windows.show(SecondaryWindow::AuthorAddressWindow);
 
     QVERIFY(first->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     QVERIFY(!first);
-    QVERIFY(!windows.loaded(SecondaryWindow::AddressForm));
-    QVERIFY(windows.window(SecondaryWindow::AddressForm));
+    QVERIFY(!windows.loaded(SecondaryWindow::AuthorAddressWindow));
+    QVERIFY(windows.window(SecondaryWindow::AuthorAddressWindow));
     QCOMPARE(created, 2);
 }
 

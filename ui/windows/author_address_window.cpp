@@ -1,4 +1,4 @@
-#include "ui/windows/address_form.h"
+#include "ui/windows/author_address_window.h"
 
 #include "ui/look/secondary_window_layout.h"
 #include "ui/look/window_keys.h"
@@ -10,6 +10,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPushButton>
+#include <cstddef>
 #include <iterator>
 
 namespace tarlen {
@@ -21,6 +22,9 @@ constexpr WindowSpec kWindow{
     true,           kDefaultControlFont,  qRgb(0xC0, 0xFF, 0xFF)};
 
 constexpr FontSpec kBold975{u"MS Sans Serif", 9.75, true};
+
+// The rows of kControls, in their order.
+enum ControlRow : std::size_t { kPhotoRow, kCloseRow, kContactRow, kPostalRow, kMailRow, kWebRow };
 
 constexpr ControlSpec kControls[] = {
     {u"Picture1", ControlKind::FlatPictureBox, QRect(4800, 260, 4290, 3045), u"", {}, {}, {}, 0},
@@ -82,32 +86,32 @@ void drawContactBlock(QPainter &painter, const QRect &frame, const QString &head
 
 } // namespace
 
-AddressForm::AddressForm(QWidget *parent) : QWidget(parent)
+AuthorAddressWindow::AuthorAddressWindow(QWidget *parent) : QWidget(parent)
 {
     applyWindowSpec(this, kWindow);
-    createControls(this, kControls);
+    const MadeControls made = createControls(this, kControls);
+    photo_ = made.at<QLabel>(kPhotoRow);
+    contact_ = made.at<QLabel>(kContactRow);
+    postalIcon_ = made.at<QLabel>(kPostalRow);
+    mailIcon_ = made.at<QLabel>(kMailRow);
+    webIcon_ = made.at<QLabel>(kWebRow);
+    closeButton_ = made.at<QPushButton>(kCloseRow);
 
     setControlPicture(
-        findChild<QLabel *>(QStringLiteral("Picture1")),
-        deployedOrDrawn(QStringLiteral(":/address/address_photo.jpg"), &drawAddressPhoto));
-    setControlPicture(
-        findChild<QLabel *>(QStringLiteral("Image5")),
-        deployedOrDrawn(QStringLiteral(":/address/address_contact.png"), &drawAddressContact));
-    setControlPicture(findChild<QLabel *>(QStringLiteral("Image3")),
-                      QPixmap::fromImage(drawAddressIcon(AddressIcon::Envelope)));
-    setControlPicture(findChild<QLabel *>(QStringLiteral("Image1")),
-                      QPixmap::fromImage(drawAddressIcon(AddressIcon::NetworkFolder)));
-    setControlPicture(findChild<QLabel *>(QStringLiteral("Image2")),
-                      QPixmap::fromImage(drawAddressIcon(AddressIcon::NetworkTree)));
+        photo_, deployedOrDrawn(QStringLiteral(":/address/address_photo.jpg"), &drawAddressPhoto));
+    setControlPicture(contact_, deployedOrDrawn(QStringLiteral(":/address/address_contact.png"),
+                                                &drawAddressContact));
+    setControlPicture(postalIcon_, QPixmap::fromImage(drawAddressIcon(AddressIcon::Envelope)));
+    setControlPicture(mailIcon_, QPixmap::fromImage(drawAddressIcon(AddressIcon::NetworkFolder)));
+    setControlPicture(webIcon_, QPixmap::fromImage(drawAddressIcon(AddressIcon::NetworkTree)));
 
-    auto *close = findChild<QPushButton *>(QStringLiteral("Command1"));
-    close->setIcon(QIcon(QPixmap::fromImage(drawHouseIcon())));
-    close->setIconSize(QSize(16, 16));
-    connect(close, &QPushButton::clicked, this, [this] {
+    closeButton_->setIcon(QIcon(QPixmap::fromImage(drawHouseIcon())));
+    closeButton_->setIconSize(QSize(16, 16));
+    connect(closeButton_, &QPushButton::clicked, this, [this] {
         hide();
         emit mainWindowRequested();
     });
-    giveWindowKeys(*this, close, close);
+    giveWindowKeys(*this, closeButton_, closeButton_);
 }
 
 QImage drawAddressPhoto()
