@@ -95,7 +95,7 @@ void appendStyle(std::string &text, const WorkMarkerStyle &style)
 // differs from the point before it.
 class PointsText {
 public:
-    PointsText(std::string &text, std::optional<WorkMarkerStyle> lastStyle = std::nullopt)
+    explicit PointsText(std::string &text, std::optional<WorkMarkerStyle> lastStyle = std::nullopt)
         : text_(text), lastStyle_(lastStyle)
     {
     }
