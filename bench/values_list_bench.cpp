@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
@@ -297,6 +298,8 @@ void resumeWork(benchmark::State &run, int count)
         resumeCpu = processCpuSeconds() - cpuBefore;
         longestBlock = watch.longestMilliseconds();
         blocksOver50ms = watch.over50ms();
+        // What the restore read from is freed on a worker thread meanwhile.
+        QThreadPool::globalInstance()->waitForDone();
         bytesAPoint =
             (tarlen::bench::residentMegabytes() - memoryBefore) * 1024 * 1024 / double(count);
         heapBytesAPoint = (heapBytesInUse() - heapBefore) / double(count);

@@ -5,7 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -106,10 +108,21 @@ CalibrationSetting calibrationOfWork(const WorkFile &work, char decimalSeparator
 std::string workFileText(const WorkFile &work);
 std::string workLineText(const WorkLine &line);
 
+// The points of each line when they are kept apart from the lines (the program keeps a point
+// once, beside its record): gives `each` every point of the line at `lineIndex`, in order.
+using EachWorkPoint = std::function<void(const WorkPoint &)>;
+using WorkLinePoints = std::function<void(std::size_t lineIndex, const EachWorkPoint &each)>;
+// The points the lines themselves hold.
+WorkLinePoints pointsOfLines(const WorkFile &work);
+// The file's text with each line's points from `pointsOf`; the lines' own points are not read.
+std::string workFileText(const WorkFile &work, const WorkLinePoints &pointsOf);
+
 // The lines that append the line's points from `first` on to a file that holds the line:
 // "add <line> <x> <y> <kind> <size> <red> <green> <blue>" each. Appended points are marked
 // (a point cleared or deleted changes the file whole).
 std::string workPointsAddedText(const WorkLine &line, std::size_t first);
+// The same for the points appended to the line numbered `lineNumber`.
+std::string workPointsAddedText(std::int16_t lineNumber, std::span<const WorkPoint> points);
 
 // Keeps the text of each line between writes, so that a press formats only its own point.
 // Tell it of every change other than points appended to a line.

@@ -33,7 +33,12 @@ IoStatus tooLargeToRead(const std::string &path, std::uint64_t bytes)
 
 IoStatus WorkFileStore::saveWhole(const WorkFile &work)
 {
-    const std::string text = workFileText(work);
+    return saveWhole(work, pointsOfLines(work));
+}
+
+IoStatus WorkFileStore::saveWhole(const WorkFile &work, const WorkLinePoints &pointsOf)
+{
+    const std::string text = workFileText(work, pointsOf);
     outgrown_ = text.size() > kWorkFileReadLimit ? text.size() : 0;
     if (outgrown_ != 0) {
         return tooLargeToRead(path_, outgrown_);
@@ -58,26 +63,39 @@ IoStatus WorkFileStore::savePointsAdded(const WorkFile &work, std::size_t lineIn
     if (lineIndex >= work.lines.size()) {
         return saveWhole(work);
     }
+    const std::vector<WorkPoint> &points = work.lines[lineIndex].points;
+    return savePointsAdded(work, lineIndex,
+                           std::span(points).subspan(std::min(first, points.size())),
+                           pointsOfLines(work));
+}
+
+IoStatus WorkFileStore::savePointsAdded(const WorkFile &work, std::size_t lineIndex,
+                                        std::span<const WorkPoint> added,
+                                        const WorkLinePoints &pointsOf)
+{
+    if (lineIndex >= work.lines.size()) {
+        return saveWhole(work, pointsOf);
+    }
     const WorkLine &line = work.lines[lineIndex];
     // Points added only make the whole file larger still: it is not made again to be refused.
     if (outgrown_ != 0) {
-        outgrown_ += workPointsAddedText(line, first).size();
+        outgrown_ += workPointsAddedText(line.number, added).size();
         return tooLargeToRead(path_, outgrown_);
     }
     const bool lineOnDisk =
         std::find(linesOnDisk_.begin(), linesOnDisk_.end(), line.number) != linesOnDisk_.end();
     if (!written_ || !lineOnDisk || written_->length - wholeLength_ > wholeLength_) {
-        return saveWhole(work);
+        return saveWhole(work, pointsOf);
     }
-    const std::string added = workPointsAddedText(line, first);
+    const std::string text = workPointsAddedText(line.number, added);
     // Past what a start reads, the file is written whole, without appended lines, or refused.
-    if (written_->length + added.size() > kWorkFileReadLimit) {
-        return saveWhole(work);
+    if (written_->length + text.size() > kWorkFileReadLimit) {
+        return saveWhole(work, pointsOf);
     }
-    const AppendOutcome appended = appendToUnchangedFile(path_, added, *written_);
+    const AppendOutcome appended = appendToUnchangedFile(path_, text, *written_);
     if (!appended.status) {
         // Another writer, a move aside or a failed write: the whole file says it all again.
-        return saveWhole(work);
+        return saveWhole(work, pointsOf);
     }
     written_->length = appended.length;
     return IoStatus::success();

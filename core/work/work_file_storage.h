@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,13 +36,18 @@ public:
 
     const std::string &path() const { return path_; }
 
-    // Writes the whole file.
+    // Writes the whole file: the lines' points as they hold them, or as `pointsOf` gives them.
     IoStatus saveWhole(const WorkFile &work);
+    IoStatus saveWhole(const WorkFile &work, const WorkLinePoints &pointsOf);
 
     // Saves the points `first` on of the line work.lines[lineIndex], the only change since the
     // last save: appended when the file on disk is the one last saved and holds the line,
     // otherwise by writing the whole file.
     IoStatus savePointsAdded(const WorkFile &work, std::size_t lineIndex, std::size_t first);
+    // The same for `added`, the last points of the line work.lines[lineIndex], with every
+    // line's points (`added` among them) from `pointsOf` when the file is written whole.
+    IoStatus savePointsAdded(const WorkFile &work, std::size_t lineIndex,
+                             std::span<const WorkPoint> added, const WorkLinePoints &pointsOf);
 
     // Takes the file as if this store had last written it, when it is still the one `read`
     // describes (same device, inode and length) and ends with a whole line; the caller knows it

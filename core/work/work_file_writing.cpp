@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <span>
 
 namespace tarlen {
 
@@ -89,22 +91,52 @@ void appendStyle(std::string &text, const WorkMarkerStyle &style)
     text += '\n';
 }
 
-// The points from `from` on; a style line goes before each point whose style differs from
-// the point before it.
+// Writes a line's points one after another: a style line goes before each point whose style
+// differs from the point before it.
+class PointsText {
+public:
+    explicit PointsText(std::string &text, std::optional<WorkMarkerStyle> lastStyle = std::nullopt)
+        : text_(text), lastStyle_(lastStyle)
+    {
+    }
+
+    void operator()(const WorkPoint &point)
+    {
+        if (!lastStyle_ || !(*lastStyle_ == point.style)) {
+            appendStyle(text_, point.style);
+            lastStyle_ = point.style;
+        }
+        text_ += "point ";
+        appendNumber(text_, point.x);
+        text_ += ' ';
+        appendNumber(text_, point.y);
+        text_ += stateWord(point.state);
+        text_ += '\n';
+    }
+
+private:
+    std::string &text_;
+    std::optional<WorkMarkerStyle> lastStyle_;
+};
+
+// The points from `from` on.
 void appendPoints(std::string &text, const WorkLine &line, std::size_t from)
 {
+    PointsText points(text, from > 0 && from <= line.points.size()
+                                ? std::optional(line.points[from - 1].style)
+                                : std::nullopt);
     for (std::size_t i = from; i < line.points.size(); ++i) {
-        const WorkPoint &point = line.points[i];
-        if (i == 0 || !(line.points[i - 1].style == point.style)) {
-            appendStyle(text, point.style);
-        }
-        text += "point ";
-        appendNumber(text, point.x);
-        text += ' ';
-        appendNumber(text, point.y);
-        text += stateWord(point.state);
-        text += '\n';
+        points(line.points[i]);
     }
+}
+
+void appendLineHead(std::string &text, const WorkLine &line)
+{
+    text += "line ";
+    appendNumber(text, long{line.number});
+    text += ' ';
+    appendQuoted(text, line.pointsFileName);
+    text += '\n';
 }
 
 void appendReference(std::string &text, std::string_view name, const WorkReference &reference)
@@ -243,20 +275,32 @@ CalibrationSetting calibrationOfWork(const WorkFile &work, char decimalSeparator
 
 std::string workLineText(const WorkLine &line)
 {
-    std::string text = "line ";
-    appendNumber(text, long{line.number});
-    text += ' ';
-    appendQuoted(text, line.pointsFileName);
-    text += '\n';
+    std::string text;
+    appendLineHead(text, line);
     appendPoints(text, line, 0);
     return text;
 }
 
+WorkLinePoints pointsOfLines(const WorkFile &work)
+{
+    return [&work](std::size_t lineIndex, const EachWorkPoint &each) {
+        for (const WorkPoint &point : work.lines[lineIndex].points) {
+            each(point);
+        }
+    };
+}
+
 std::string workFileText(const WorkFile &work)
 {
+    return workFileText(work, pointsOfLines(work));
+}
+
+std::string workFileText(const WorkFile &work, const WorkLinePoints &pointsOf)
+{
     std::string text = headText(work);
-    for (const WorkLine &line : work.lines) {
-        text += workLineText(line);
+    for (std::size_t i = 0; i < work.lines.size(); ++i) {
+        appendLineHead(text, work.lines[i]);
+        pointsOf(i, PointsText(text));
     }
     text += kEnd;
     return text;
@@ -264,11 +308,16 @@ std::string workFileText(const WorkFile &work)
 
 std::string workPointsAddedText(const WorkLine &line, std::size_t first)
 {
+    return workPointsAddedText(line.number,
+                               std::span(line.points).subspan(std::min(first, line.points.size())));
+}
+
+std::string workPointsAddedText(std::int16_t lineNumber, std::span<const WorkPoint> points)
+{
     std::string text;
-    for (std::size_t i = first; i < line.points.size(); ++i) {
-        const WorkPoint &point = line.points[i];
+    for (const WorkPoint &point : points) {
         text += "add ";
-        appendNumber(text, long{line.number});
+        appendNumber(text, long{lineNumber});
         text += ' ';
         appendNumber(text, point.x);
         text += ' ';

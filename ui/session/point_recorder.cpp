@@ -6,12 +6,21 @@
 #include "ui/canvas/marker_drawing.h"
 #include "ui/session/record_changes.h"
 
+#include <QThreadPool>
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <map>
+#include <memory>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace tarlen {
+
+// A million points take 16 MB.
+static_assert(sizeof(RecordedPoint) <= 16);
 
 namespace {
 
@@ -42,6 +51,30 @@ StyleTable &keptStyles()
     return table;
 }
 
+// Freed memory over 1 MiB at the top of a heap goes back to the system at once. glibc would
+// raise that bound after each large block freed, and keep the tens of megabytes a large
+// restore's files took on the thread that read them, where malloc_trim does not reach.
+void returnFreedMemoryPromptly()
+{
+#ifdef __GLIBC__
+    mallopt(M_TRIM_THRESHOLD, 1 << 20);
+#endif
+}
+
+// What a restore brought back from is freed on a worker thread, and the allocator's free pages
+// given back to the system: at a million points it is over a hundred megabytes, whose freeing
+// kept the window from answering for tens of milliseconds.
+void freeAside(std::vector<RestoredLine> lines)
+{
+    auto gone = std::make_shared<std::vector<RestoredLine>>(std::move(lines));
+    QThreadPool::globalInstance()->start([gone = std::move(gone)]() mutable {
+        gone.reset();
+#ifdef __GLIBC__
+        malloc_trim(0);
+#endif
+    });
+}
+
 } // namespace
 
 KeptStyle::KeptStyle(const WorkMarkerStyle &style)
@@ -65,6 +98,7 @@ KeptStyle::operator WorkMarkerStyle() const
 PointRecorder::PointRecorder(GraphCanvas &canvas, const DigitizerState &state, QObject *parent)
     : QObject(parent), canvas_(canvas), state_(state)
 {
+    returnFreedMemoryPromptly();
 }
 
 void PointRecorder::startPicture()
@@ -83,18 +117,19 @@ std::string PointRecorder::pointsFileName(std::int16_t line) const
     return makePointsFileName(state_.graphBaseName, line);
 }
 
-void PointRecorder::addRow(RecordedPoint &point, const std::string &xText, const std::string &yText)
+// Each point's row is added with it, so that the n-th point's row is the n-th row.
+void PointRecorder::addRow(const RecordedPoint &point, const std::string &xText,
+                           const std::string &yText)
 {
-    point.row = static_cast<std::uint32_t>(rows_.size());
     rows_.add(xText, yText, point.line, point.inFile);
 }
 
-void PointRecorder::strikeOut(const RecordedPoint &point)
+void PointRecorder::strikeOut(std::size_t row)
 {
-    if (!rows_.live(point.row))
+    if (!rows_.live(row))
         return;
-    rows_.setLive(point.row, false);
-    emit rowStruckOut(point.row);
+    rows_.setLive(row, false);
+    emit rowStruckOut(row);
 }
 
 IoStatus PointRecorder::record(std::int16_t line, const std::vector<CanvasPoint> &positions,
@@ -189,9 +224,11 @@ IoStatus PointRecorder::takeBack(const AddedPoints &added)
         return taken;
     fileLengths_[added.line()] = added.lengthBefore();
     canvas_.removeMarksFrom(added.marksBefore());
-    for (std::size_t i = added.firstPoint(); i < points_.size(); ++i)
-        strikeOut(points_[i]);
-    points_.resize(added.firstPoint());
+    for (std::size_t i = added.firstPoint(); i < points_.size(); ++i) {
+        points_[i].inFile = false;
+        points_[i].marked = false;
+        strikeOut(i);
+    }
     emit pointsRearranged();
     return taken;
 }
@@ -211,8 +248,8 @@ DeleteLastOutcome PointRecorder::deleteLast(const std::string &pointsFile)
     // The name made again from the picture and the line, never the one passed in; only the
     // record this window shows as the file's last goes.
     ShownLastRecord shown;
-    shown.record =
-        FieldPair{std::string(rows_.xText(last->row)), std::string(rows_.yText(last->row))};
+    const auto row = static_cast<std::size_t>(points_.rend() - last) - 1;
+    shown.record = FieldPair{std::string(rows_.xText(row)), std::string(rows_.yText(row))};
     if (const auto known = fileLengths_.find(last->line); known != fileLengths_.end())
         shown.fileLength = known->second;
     const DeleteLastOutcome outcome = deleteLastRecord(pointsFileName(last->line), shown);
@@ -220,7 +257,7 @@ DeleteLastOutcome PointRecorder::deleteLast(const std::string &pointsFile)
     case DeleteLastResult::Deleted:
         fileLengths_[last->line] = outcome.length;
         last->inFile = false;
-        strikeOut(*last);
+        strikeOut(row);
         changes_.push(new RecordChange(RecordChangeKind::DeletedLast));
         emit pointsRearranged();
         break;
@@ -234,10 +271,9 @@ DeleteLastOutcome PointRecorder::deleteLast(const std::string &pointsFile)
 
 void PointRecorder::markersCleared()
 {
+    // A point whose record had gone was kept only for its marker: it now has neither.
     for (RecordedPoint &point : points_)
         point.marked = false;
-    // A point whose record had gone was kept only for its marker.
-    std::erase_if(points_, [](const RecordedPoint &point) { return !point.inFile; });
     changes_.push(new RecordChange(RecordChangeKind::MarkersCleared));
     emit pointsRearranged();
 }
@@ -252,8 +288,7 @@ void PointRecorder::startRestore(std::vector<RestoredLine> lines)
     std::size_t characters = 0;
     for (const RestoredLine &line : lines) {
         most += std::max(line.line.points.size(), line.records.size());
-        for (const FieldPair &record : line.records)
-            characters += record.xText.size() + record.yText.size();
+        characters += line.characters;
     }
     points_.reserve(std::bit_ceil(points_.size() + most));
     rows_.reserveMore(most, characters);
@@ -310,6 +345,7 @@ bool PointRecorder::restoreMore(std::size_t count)
         emit rowsAdded(firstRow);
     if (at.line < at.lines.size())
         return false;
+    freeAside(std::move(at.lines));
     restore_.reset();
     canvas_.holdMarkUpdates(false);
     emit pointsRearranged();
@@ -320,6 +356,7 @@ void PointRecorder::stopRestore()
 {
     if (!restore_)
         return;
+    freeAside(std::move(restore_->lines));
     restore_.reset();
     canvas_.holdMarkUpdates(false);
 }

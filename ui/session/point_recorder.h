@@ -35,14 +35,15 @@ private:
     std::uint32_t index_ = 0;
 };
 
-// One point the run took on the confirmed picture, and what became of it.
+// One point the run took on the confirmed picture, and what became of it. Its line in the
+// values list is its place among the points: a point taken away stays, with neither a record
+// nor a marker, as its line stays struck out.
 struct RecordedPoint {
     std::int16_t line = 0;
     bool inFile = false;  // its record is in the line's points file
     bool marked = false;  // its marker is on the canvas
     CanvasPoint position; // twips, fractions kept
     KeptStyle style;
-    std::uint32_t row = 0; // its line in the values list
 };
 
 // How points came: by a press on the canvas, or added together by "Ekle".
@@ -64,6 +65,9 @@ struct TakeBackOutcome {
 struct RestoredLine {
     WorkLine line;
     std::vector<FieldPair> records;
+    // The records' texts together, counted where they were read, so that room for them is
+    // taken at once.
+    std::size_t characters = 0;
 };
 
 // Every change to the records of the confirmed picture goes through here: a press, a batch added
@@ -144,8 +148,8 @@ private:
     friend class AddedPoints;
     // Cuts added points out of their file and takes them away; nothing changes on a failure.
     IoStatus takeBack(const AddedPoints &added);
-    void addRow(RecordedPoint &point, const std::string &xText, const std::string &yText);
-    void strikeOut(const RecordedPoint &point);
+    void addRow(const RecordedPoint &point, const std::string &xText, const std::string &yText);
+    void strikeOut(std::size_t row);
 
     GraphCanvas &canvas_;
     const DigitizerState &state_;

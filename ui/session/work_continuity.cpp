@@ -12,6 +12,7 @@
 #include "ui/session/calibration_session.h"
 #include "ui/session/off_event_loop.h"
 #include "ui/session/point_recorder.h"
+#include "ui/session/recorded_work_points.h"
 #include "ui/session/values_list.h"
 #include "ui/windows/values_window.h"
 
@@ -107,17 +108,10 @@ WorkLine &WorkContinuity::lineNumbered(std::int16_t number)
     return *made;
 }
 
-void WorkContinuity::addPoint(const RecordedPoint &point)
+// The work file's lines hold no points: they are the recorder's, read when the file is written.
+WorkLinePoints WorkContinuity::recordedPoints() const
 {
-    WorkPointState state = WorkPointState::Marked;
-    if (point.inFile && !point.marked)
-        state = WorkPointState::Cleared;
-    else if (!point.inFile && point.marked)
-        state = WorkPointState::Deleted;
-    else if (!point.inFile)
-        return; // neither a record nor a marker: nothing to bring back
-    lineNumbered(point.line)
-        .points.push_back(WorkPoint{point.position.x, point.position.y, point.style, state});
+    return recordedPointsOfLines(recorder_.points(), work_->lines);
 }
 
 void WorkContinuity::pointsAppended(std::size_t first)
@@ -134,27 +128,35 @@ void WorkContinuity::pointsAppended(std::size_t first)
         std::all_of(points.begin() + static_cast<std::ptrdiff_t>(first), points.end(),
                     [line](const RecordedPoint &p) { return p.line == line; });
     const std::size_t linesBefore = work_->lines.size();
-    WorkLine &target = lineNumbered(line);
-    const std::size_t firstInLine = target.points.size();
-    const auto index = static_cast<std::size_t>(&target - work_->lines.data());
-    for (std::size_t i = first; i < points.size(); ++i)
-        addPoint(points[i]);
+    lineNumbered(line);
+    std::vector<WorkPoint> added;
+    for (std::size_t i = first; i < points.size(); ++i) {
+        if (const std::optional<WorkPoint> point = workPointOf(points[i])) {
+            lineNumbered(points[i].line);
+            added.push_back(*point);
+        }
+    }
     if (!begun_ || !oneLine || work_->lines.size() != linesBefore) {
         begin();
         return;
     }
-    write(AddedPoints{index, firstInLine});
+    const auto index = static_cast<std::size_t>(&lineNumbered(line) - work_->lines.data());
+    write(AddedPoints{index, std::move(added)});
 }
 
-// Deleted, taken back, unmarked or restored: the lines are made again from the recorder.
+// Deleted, taken back, unmarked or restored: the file is written again from the recorder's
+// points, every one of which has its line.
 void WorkContinuity::pointsRearranged()
 {
     if (!work_)
         return;
-    for (WorkLine &line : work_->lines)
-        line.points.clear();
-    for (const RecordedPoint &point : recorder_.points())
-        addPoint(point);
+    std::int16_t lastLine = 0;
+    for (const RecordedPoint &point : recorder_.points()) {
+        if (point.line != lastLine && keptInWorkFile(point)) {
+            lineNumbered(point.line);
+            lastLine = point.line;
+        }
+    }
     changed();
 }
 
@@ -203,8 +205,9 @@ void WorkContinuity::saveWork(std::optional<AddedPoints> added)
     std::string header = headerText();
     const bool onlyPoints = added && header == savedHeader_;
     savedHeader_ = std::move(header);
-    const IoStatus saved = onlyPoints ? store_->savePointsAdded(*work_, added->line, added->first)
-                                      : store_->saveWhole(*work_);
+    const IoStatus saved =
+        onlyPoints ? store_->savePointsAdded(*work_, added->line, added->points, recordedPoints())
+                   : store_->saveWhole(*work_, recordedPoints());
     // Digitizing goes on without it; the user learns it once for the picture.
     if (!saved && !failureShown_) {
         failureShown_ = true;
@@ -415,20 +418,11 @@ void WorkContinuity::restore(WorkFile work, std::optional<FileState> read)
     failureShown_ = false;
     // The recorder's points replace the work file's lines: nothing is written while they come.
     restoring_ = true;
-    // What the recorder will hold when the points files agree: deleted points do not come back.
-    std::vector<WorkLine> linesKept = work_->lines;
-    for (WorkLine &line : linesKept)
-        std::erase_if(line.points, [](const WorkPoint &point) {
-            return point.state == WorkPointState::Deleted;
-        });
     restorePoints(*work_,
-                  [this, read, linesKept = std::move(linesKept)](const QString &differences) {
-                      restored(read, linesKept, differences);
-                  });
+                  [this, read](const QString &differences) { restored(read, differences); });
 }
 
-void WorkContinuity::restored(std::optional<FileState> read, const std::vector<WorkLine> &linesKept,
-                              const QString &differences)
+void WorkContinuity::restored(std::optional<FileState> read, const QString &differences)
 {
     const DigitizerState &state = state_;
     restoring_ = false;
@@ -437,7 +431,7 @@ void WorkContinuity::restored(std::optional<FileState> read, const std::vector<W
     // The file read holds what is now kept, unless the points files differed: the next press
     // appends to it instead of writing it whole. Its deleted points may stay there: appended
     // points go to the end of their line, and deleted ones never come back.
-    if (read && work_->lines == linesKept && store_->adopt(*work_, *read))
+    if (read && restoredAsRead_ && store_->adopt(*work_, *read))
         savedHeader_ = headerText();
     for (std::int16_t line = std::min<std::int16_t>(state.lineNumber, 8); line >= 1; --line) {
         if (const auto colour = ValuesWindow::lineColor(line)) {
@@ -481,9 +475,13 @@ void WorkContinuity::restorePoints(const WorkFile &work, std::function<void(QStr
                     found.push_back({true, std::nullopt, error ? file.text.size() : size});
                     continue;
                 }
-                found.push_back(
-                    {bool(file.status),
-                     file.status ? parsePointsRecords(recordedPart(file.text)) : std::nullopt, 0});
+                PointsFileRead read{bool(file.status),
+                                    file.status ? parsePointsRecords(recordedPart(file.text))
+                                                : std::nullopt};
+                if (read.records)
+                    for (const FieldPair &record : *read.records)
+                        read.characters += record.xText.size() + record.yText.size();
+                found.push_back(std::move(read));
             }
             return std::make_shared<std::vector<PointsFileRead>>(std::move(found));
         },
@@ -504,12 +502,21 @@ void WorkContinuity::pointsFilesRead(WorkFile &work, const std::vector<std::stri
     QStringList differences;
     std::vector<RestoredLine> lines;
     lines.reserve(work.lines.size());
+    restoredAsRead_ = true;
     for (std::size_t i = 0; i < work.lines.size(); ++i) {
         WorkLine &line = work.lines[i];
         std::size_t expected = 0;
-        for (const WorkPoint &point : line.points)
+        for (const WorkPoint &point : line.points) {
             if (point.state != WorkPointState::Deleted)
                 ++expected;
+            // Off lines 1 to 6 a point comes back without its marker: the file holds it marked.
+            if (point.state == WorkPointState::Marked && !PointRecorder::markedLine(line.number))
+                restoredAsRead_ = false;
+        }
+        // The recorder holds what the file holds, deleted points left out, when each of its
+        // points finds its record and no record is left over.
+        if ((reads[i].records ? reads[i].records->size() : 0) != expected)
+            restoredAsRead_ = false;
         const QString name = shownText(names[i]);
         // The points move to the recorder, which gives them back when all have come.
         RestoredLine restored{WorkLine{line.number, line.pointsFileName, std::move(line.points)},
@@ -528,11 +535,12 @@ void WorkContinuity::pointsFilesRead(WorkFile &work, const std::vector<std::stri
                                    .arg(expected)
                                    .arg(reads[i].records->size());
             restored.records = std::move(*reads[i].records);
+            restored.characters = reads[i].characters;
         }
         lines.push_back(std::move(restored));
     }
-    // The recorder says when all are back (pointsRearranged), and the work file's lines are made
-    // again from what it then holds.
+    // The recorder says when all are back (pointsRearranged); the work file is written from what
+    // it then holds.
     recorder_.startRestore(std::move(lines));
     aside_->startSteps(
         [this] {

@@ -66,11 +66,11 @@ private:
     void pointsAppended(std::size_t first);
     void pointsRearranged();
     WorkLine &lineNumbered(std::int16_t number);
-    void addPoint(const RecordedPoint &point);
-    // Points appended to one line of the work file: its index and the first new point's.
+    WorkLinePoints recordedPoints() const;
+    // Points appended to one line of the work file: its index and the new points.
     struct AddedPoints {
         std::size_t line = 0;
-        std::size_t first = 0;
+        std::vector<WorkPoint> points;
     };
     void write(std::optional<AddedPoints> added = std::nullopt);
     void saveWork(std::optional<AddedPoints> added);
@@ -88,12 +88,12 @@ private:
         bool readable = false;
         std::optional<std::vector<FieldPair>> records;
         std::uint64_t tooLarge = 0; // the size of a file past the limit, which is not read
+        std::size_t characters = 0; // the records' texts together
     };
     void pointsFilesRead(WorkFile &work, const std::vector<std::string> &names,
                          std::vector<PointsFileRead> &reads,
                          const std::function<void(QString)> &then);
-    void restored(std::optional<FileState> read, const std::vector<WorkLine> &linesKept,
-                  const QString &differences);
+    void restored(std::optional<FileState> read, const QString &differences);
     void movePointsFilesAside();
     void warn(const QString &text, MessageIcon icon = MessageIcon::Exclamation);
 
@@ -110,6 +110,7 @@ private:
     bool paused_ = false;
     bool heldWhilePaused_ = false; // a write was held back by the pause
     bool restoring_ = false;
+    bool restoredAsRead_ = false; // the points came back as the work file read holds them
     bool failureShown_ = false;
     std::string path_;
     std::string picturePath_; // the picture the digest is taken of

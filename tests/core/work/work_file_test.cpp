@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tarlen {
 namespace {
@@ -891,6 +893,97 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   false}),
     [](const ::testing::TestParamInfo<AdoptCase> &row) { return std::string(row.param.name); });
+
+// The program keeps the points apart from the work file's lines and gives them to the store as
+// it writes: written whole, then with points appended to a line, the file reads back as the
+// work whose lines hold the points, each line's first point with its style.
+struct PointsApartCase {
+    const char *name;
+    std::function<void(WorkFile &)> shape; // applied to the sample work
+    std::size_t addedLine;                 // the index of the line points are appended to
+    std::vector<WorkPoint> added;
+};
+
+void PrintTo(const PointsApartCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class WorkFilePointsApartTest : public ::testing::TestWithParam<PointsApartCase> {
+protected:
+    TempFolder folder;
+};
+
+TEST_P(WorkFilePointsApartTest, ReadsBackAsTheWorkWithItsPoints)
+{
+    const PointsApartCase &row = GetParam();
+    const std::string path = folder.file("grafik.tarlen");
+    WorkFile work = sampleWork();
+    row.shape(work);
+    WorkFile lines = work;
+    std::vector<std::vector<WorkPoint>> apart;
+    for (WorkLine &line : lines.lines)
+        apart.push_back(std::exchange(line.points, {}));
+    const WorkLinePoints pointsOf = [&apart](std::size_t index, const EachWorkPoint &each) {
+        for (const WorkPoint &point : apart[index])
+            each(point);
+    };
+
+    WorkFileStore store(path);
+    ASSERT_TRUE(store.saveWhole(lines, pointsOf).ok());
+    WorkFileReading reading = readWorkFile(path, "grafik");
+    ASSERT_EQ(reading.result, WorkFileReadResult::Read) << reading.reason;
+    EXPECT_EQ(*reading.work, work) << readBytes(path).value_or("");
+
+    for (std::vector<WorkPoint> *points :
+         {&apart[row.addedLine], &work.lines[row.addedLine].points})
+        points->insert(points->end(), row.added.begin(), row.added.end());
+    const std::string before = readBytes(path).value_or("");
+    ASSERT_TRUE(store.savePointsAdded(lines, row.addedLine, row.added, pointsOf).ok());
+    EXPECT_TRUE(readBytes(path).value_or("").starts_with(before)); // appended, not written whole
+    reading = readWorkFile(path, "grafik");
+    ASSERT_EQ(reading.result, WorkFileReadResult::Read) << reading.reason;
+    EXPECT_EQ(*reading.work, work) << readBytes(path).value_or("");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, WorkFilePointsApartTest,
+    ::testing::Values(
+        PointsApartCase{"TwoLinesOfOneStyle",
+                        [](WorkFile &work) { work.lines[1].points[0].style = kBlueCircle; },
+                        1,
+                        {WorkPoint{3100, 1900, kBlueCircle, WorkPointState::Marked}}},
+        PointsApartCase{"StylesTakingTurns",
+                        [](WorkFile &work) {
+                            work.lines[0].points.insert(
+                                work.lines[0].points.begin() + 1,
+                                WorkPoint{1900, 4000, kRedSquare, WorkPointState::Marked});
+                        },
+                        0,
+                        {WorkPoint{2100, 3900, kRedSquare, WorkPointState::Marked},
+                         WorkPoint{2200, 3800, kBlueCircle, WorkPointState::Marked}}},
+        PointsApartCase{"AnEmptyLineBetween",
+                        [](WorkFile &work) {
+                            work.lineNumber = 4;
+                            work.pointsFileName = "grafik_4.txt";
+                            work.lines.push_back(WorkLine{3, "grafik_3.txt", {}});
+                            work.lines.push_back(WorkLine{
+                                4,
+                                "grafik_4.txt",
+                                {WorkPoint{10.5f, 20.25f, kRedSquare, WorkPointState::Marked}}});
+                        },
+                        2,
+                        {WorkPoint{50, 60, kBlueCircle, WorkPointState::Marked}}},
+        PointsApartCase{"ClearedAndDeletedPoints",
+                        [](WorkFile &work) {
+                            work.lines[0].points[0].state = WorkPointState::Cleared;
+                            work.lines[0].points[1].state = WorkPointState::Deleted;
+                        },
+                        1,
+                        {WorkPoint{3300, 1700, kRedSquare, WorkPointState::Marked}}}),
+    [](const ::testing::TestParamInfo<PointsApartCase> &row) {
+        return std::string(row.param.name);
+    });
 
 // One opening at a time holds a picture's work file, in this process as in another, until it
 // lets go.

@@ -23,6 +23,7 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 
 using namespace tarlen;
@@ -360,7 +361,11 @@ void TestAutomaticExtraction::undoTakesTheLastBatchBackWhole()
     QCOMPARE(valuesEntries(form()), added);
     QCOMPARE(copiedValues(form()), recordsOfFiles({QStringLiteral("_1.txt")}));
     QCOMPARE(controls().canvas->markCount(), marks);
-    QCOMPARE(form().recorder().points().size(), std::size_t{1});
+    // Only the pressed point keeps a record or a marker: the batch's stay as struck-out lines.
+    const std::vector<RecordedPoint> &points = form().recorder().points();
+    QCOMPARE(std::count_if(points.begin(), points.end(),
+                           [](const RecordedPoint &point) { return point.inFile || point.marked; }),
+             1);
     QVERIFY(platform().messages.isEmpty());
 
     // Nothing more to take back: said, and nothing changes.

@@ -150,10 +150,11 @@ bool waitForTheReadsAside(DigitizerWindow &form)
     return QTest::qWaitFor([&] { return !aside || !aside->busy(); }, 600000);
 }
 
-// A work file of `count` points on line 1 of the picture, calibrated as the sample graph, and
-// its points file, written as the program writes them.
-void writeLargeWork(int count)
+// A work file of `count` points on a line (the first unless told) of the picture, calibrated as
+// the sample graph, and its points file, written as the program writes them.
+void writeLargeWork(int count, std::int16_t lineNumber = 1)
 {
+    const std::string pointsFile = "grafik_" + std::to_string(lineNumber) + ".txt";
     WorkFile work;
     work.pictureName = kPicture.toStdString();
     work.pictureDigest = fileDigest(kPicture.toStdString(), std::size_t{1} << 30).value_or("");
@@ -164,9 +165,9 @@ void writeLargeWork(int count)
     work.panelLocked = true;
     work.xFormatIndex = 2;
     work.yFormatIndex = 2;
-    work.lineNumber = 1;
-    work.pointsFileName = "grafik_1.txt";
-    WorkLine line{1, "grafik_1.txt", {}};
+    work.lineNumber = lineNumber;
+    work.pointsFileName = pointsFile;
+    WorkLine line{lineNumber, pointsFile, {}};
     QByteArray records;
     for (int n = 0; n < count; ++n) {
         line.points.push_back(WorkPoint{float(150 + (n * 7) % 6000),
@@ -176,7 +177,7 @@ void writeLargeWork(int count)
         records += QByteArray::number(n) + ",0000  0,1846\r\n";
     }
     work.lines.push_back(std::move(line));
-    writeFile(QStringLiteral("grafik_1.txt"), records);
+    writeFile(QString::fromStdString(pointsFile), records);
     writeFile(kWork, QByteArray::fromStdString(workFileText(work)));
 }
 
@@ -212,6 +213,10 @@ private slots:
     void pointsFileEndingWithoutLineEndIsListedAsItIsKept();
     void valueTypedLastIsKeptByTheWorkFile_data();
     void valueTypedLastIsKeptByTheWorkFile();
+    void pressOrExitAsTheResumeEndsKeepsEveryRecord_data();
+    void pressOrExitAsTheResumeEndsKeepsEveryRecord();
+    void deleteLastAfterTakingPointsAwayStrikesItsOwnLine_data();
+    void deleteLastAfterTakingPointsAwayStrikesItsOwnLine();
 };
 
 void TestWorkContinuity::evetBringsTheWorkBackAndTheNextPressWritesTheSame()
@@ -736,6 +741,112 @@ void TestWorkContinuity::valueTypedLastIsKeptByTheWorkFile()
     const std::optional<WorkFile> work = workOf(testing::fileBytes(kWork));
     QVERIFY(work);
     QCOMPARE(QString::fromStdString(((*work).*kBoxes[row].reference).typedText), typed);
+}
+
+void TestWorkContinuity::pressOrExitAsTheResumeEndsKeepsEveryRecord_data()
+{
+    QTest::addColumn<int>("line");
+    QTest::addColumn<bool>("recordMore"); // the points file holds a record the work file lacks
+    QTest::addColumn<bool>("press");      // a press before the window closes
+    QTest::newRow("files agreeing, a press, then exit") << 1 << false << true;
+    QTest::newRow("files agreeing, exit") << 1 << false << false;
+    QTest::newRow("a record more in the points file, a press, then exit") << 1 << true << true;
+    QTest::newRow("line 7, without markers, a press, then exit") << 7 << false << true;
+}
+
+// A press or an exit in the first turn after the last points came back, when the work file is
+// taken over or made again: every record is in the points file, the work file holds a point for
+// each (one the work file lacked too), and the next window brings them all back with no
+// difference to tell.
+void TestWorkContinuity::pressOrExitAsTheResumeEndsKeepsEveryRecord()
+{
+    QFETCH(int, line);
+    QFETCH(bool, recordMore);
+    QFETCH(bool, press);
+    constexpr int kPoints = 30000;
+    writePicture();
+    writeLargeWork(kPoints, static_cast<std::int16_t>(line));
+    const QString pointsFile = QStringLiteral("grafik_%1.txt").arg(line);
+    if (recordMore)
+        writeFile(pointsFile, testing::fileBytes(pointsFile) + "7,0000  0,5000\r\n");
+    const int records = kPoints + (recordMore ? 1 : 0);
+
+    bool acted = false;
+    QTimer turns;
+    turns.setInterval(0);
+    connect(&turns, &QTimer::timeout, this, [&] {
+        QAbstractItemView *list = testing::valuesList(form());
+        const auto *aside = form().findChild<AsideRun *>();
+        if (acted || !list || list->model()->rowCount() < records || aside->busy())
+            return;
+        acted = true;
+        if (press)
+            testing::pressAt(form(), 3000, 2100);
+        form().close();
+    });
+    turns.start();
+    QVERIFY(openGraphPicture(form(), kPicture));
+    QVERIFY(QTest::qWaitFor([&] { return acted; }, 600000));
+    turns.stop();
+
+    const int kept = records + (press ? 1 : 0);
+    QCOMPARE(testing::fileBytes(pointsFile).count('\n'), kept);
+    const std::optional<WorkFile> work = workOf(testing::fileBytes(kWork));
+    QVERIFY(work);
+    QCOMPARE(summarizeWork(*work).points, std::size_t(kept));
+    if (press) {
+        const WorkPoint &last = work->lines.back().points.back();
+        QCOMPARE(QPointF(last.x, last.y), QPointF(3000, 2100));
+    }
+
+    const qsizetype messagesBefore = platform().messages.size();
+    DigitizerWindow next(platform());
+    next.startUp();
+    QVERIFY(openGraphPicture(next, kPicture));
+    QVERIFY(waitForTheReadsAside(next));
+    QCOMPARE(platform().questions.last().text, kQuestion.arg(1).arg(kept));
+    QCOMPARE(platform().messages.size(), messagesBefore);
+    QCOMPARE(testing::valuesEntries(next).size(), kept);
+}
+
+void TestWorkContinuity::deleteLastAfterTakingPointsAwayStrikesItsOwnLine_data()
+{
+    QTest::addColumn<bool>("clearing"); // "Simgeleri Temizle" after a delete, else "Geri Al"
+    QTest::newRow("after Geri Al took a batch back") << false;
+    QTest::newRow("after Simgeleri Temizle dropped a deleted point") << true;
+}
+
+// Points taken away keep their places beside their struck-out lines: after "Geri Al" or
+// "Simgeleri Temizle", "Son Noktayı Sil" takes the newest record and strikes out its own line,
+// and the work file keeps what the points file keeps.
+void TestWorkContinuity::deleteLastAfterTakingPointsAwayStrikesItsOwnLine()
+{
+    QFETCH(bool, clearing);
+    writePicture();
+    QVERIFY(openGraphPicture(form(), kPicture));
+    const MainWindowControls &c = form().controls();
+    calibrate(form());
+    QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
+    testing::pressAt(form(), 1500, 3990);
+    if (clearing) {
+        testing::pressAt(form(), 2400, 3000);
+        QTest::mouseClick(c.deleteLastPointButton, Qt::LeftButton);
+        QTest::mouseClick(c.clearMarkersButton, Qt::LeftButton);
+    } else {
+        QVERIFY(addPointBatch(form(), {{133.375, 200}, {140, 193.25}, {146.625, 186.625}}));
+        QVERIFY(withdrawLastPointBatch(form()));
+    }
+    testing::pressAt(form(), 3300, 2100);
+    const QStringList listed = listedValues(form());
+    QTest::mouseClick(c.deleteLastPointButton, Qt::LeftButton);
+
+    QVERIFY(platform().messages.isEmpty());
+    QCOMPARE(testing::fileBytes(QStringLiteral("grafik_1.txt")).count('\n'), 1);
+    const QString copied = testing::copiedValues(form());
+    QCOMPARE(copied.count(u'\n'), 1);
+    QVERIFY2(!copied.contains(listed.last().split(u' ').first()), qPrintable(copied));
+    const QStringList kept = {"1: 1500 3990", "1: 3300 2100 deleted"};
+    QCOMPARE(workPoints(testing::fileBytes(kWork)), kept);
 }
 
 #include "tst_work_continuity.moc"
