@@ -28,7 +28,8 @@ bool opaquelyFilled(const QStyleOptionFrame &frame)
     return base.style() == Qt::SolidPattern && base.color().alpha() == 255;
 }
 
-// Everything of the option and the widget the panel's look depends on.
+// Everything of the option the panel's look depends on: the style draws it from the option alone
+// (but in a spin box, which is left to the style).
 QString lookKey(const QStyleOptionFrame &frame)
 {
     return QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9")
