@@ -1,4 +1,5 @@
 #include "ui/handlers/graph_opening.h"
+#include "ui/look/cached_panel_style.h"
 #include "ui/main/command_line.h"
 #include "ui/main/digitizer_window.h"
 #include "ui/main/program_start.h"
@@ -22,6 +23,9 @@ int main(int argc, char *argv[])
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication app(argc, argv);
+    // The line edits' panels, repainted with every new readout, are drawn once and copied, in
+    // the style the program would use anyway (one named by -style or QT_STYLE_OVERRIDE too).
+    QApplication::setStyle(new tarlen::CachedPanelStyle(QApplication::style()->name()));
     tarlen::installQtTranslation(app, tarlen::qtTranslationsFolder());
 
     tarlen::DesktopPlatform platform;

@@ -239,12 +239,13 @@ struct Rendered {
     Truth truth;
 };
 
-Rendered renderPlot(const FontStyle &style)
+// `scale` times larger, as a scan at that many times the resolution (its truth stays unscaled).
+Rendered renderPlot(const FontStyle &style, int scale = 1)
 {
     constexpr int kWidth = 1000, kHeight = 700;
     constexpr double kLeft = 90.3, kRight = 960.3, kTop = 40.4, kBottom = 620.4;
     Rendered out;
-    out.picture = QImage(kWidth, kHeight, QImage::Format_RGB32);
+    out.picture = QImage(kWidth * scale, kHeight * scale, QImage::Format_RGB32);
     out.picture.fill(Qt::white);
     QPainter p(&out.picture);
     p.setRenderHint(QPainter::Antialiasing);
@@ -256,6 +257,7 @@ Rendered renderPlot(const FontStyle &style)
         return PicturePoint{cx + std::cos(radians) * dx - std::sin(radians) * dy,
                             cy + std::sin(radians) * dx + std::cos(radians) * dy};
     };
+    p.scale(scale, scale);
     // A painter's pixel i spans i to i + 1, the program's is centred on i: half a pixel on.
     p.translate(0.5 + cx, 0.5 + cy);
     p.rotate(style.turnDegrees);
@@ -385,6 +387,10 @@ int main(int argc, char **argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QGuiApplication app(argc, argv);
+    // --write-plot FILE SCALE writes the first Tesseract plot SCALE times larger (9: 9000 × 6300,
+    // 57 million pixels) for timing "Eksenleri Tanı" in the program itself, and ends.
+    if (argc == 4 && std::string(argv[1]) == "--write-plot")
+        return renderPlot(kFontStyles[0], std::atoi(argv[3])).picture.save(argv[2]) ? 0 : 1;
     // --timings-only leaves the tables out: the timings alone, as a profiler wants them.
     const auto timingsOnly = std::find_if(
         argv + 1, argv + argc, [](const char *a) { return std::string(a) == "--timings-only"; });

@@ -318,8 +318,11 @@ void GraphCanvas::setPenWidth(int pixels)
 
 void GraphCanvas::holdMarkUpdates(bool hold)
 {
+    const bool letGo = marksHeld_ && !hold;
     marksHeld_ = hold;
-    if (!hold)
+    // The marks drawn while held show with one repaint; letting go of no hold repaints nothing
+    // (a single press asks so before its marker, which repaints its own place).
+    if (letGo)
         repaintInside();
 }
 

@@ -168,10 +168,9 @@ Found runFinder(QImage picture, PicturePoint press, ExtractionSettings settings,
         if (stop && stop->load())
             return {Found::Outcome::Cancelled, {}, false, false, {}, {}, {}, false, false};
     }
-    // The layouts the finder reads in place; any other is converted first.
-    if (!pictureViewOf(picture))
-        picture = picture.convertToFormat(QImage::Format_RGB32);
-    const PictureView view = *pictureViewOf(picture);
+    // Read in place, an indexed picture through its colours; any other layout converted first.
+    const ReadablePicture readable(picture);
+    const PictureView view = readable.view();
     Found found;
     found.pdfPixels = pdf.has_value();
     found.pdfTooLarge = pdf && shownPageTooLarge(*pdf);

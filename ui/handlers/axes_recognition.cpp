@@ -266,15 +266,7 @@ void AxesRecognition::start()
     auto reader = reader_;
     // The worker keeps its own copy of the picture: one opened meanwhile never changes it. An
     // indexed picture (a GIF) is read through its colours, not converted whole.
-    const bool indexed = picture.format() == QImage::Format_Indexed8;
-    const QImage readable =
-        pictureViewOf(picture) || indexed ? picture : picture.convertToFormat(QImage::Format_RGB32);
-    std::vector<std::uint32_t> palette;
-    if (indexed) {
-        const QList<QRgb> colours = picture.colorTable();
-        palette.assign(colours.begin(), colours.end());
-        palette.resize(256, 0xff000000u);
-    }
+    const ReadablePicture readable(picture);
     const DigitizerState &state = mainWindow_.state();
     const std::optional<PdfPageSource> pdf = shownPdfPage(state);
     // On a page of several plots, the one the user pressed in (or points at) is read.
@@ -290,11 +282,7 @@ void AxesRecognition::start()
                     readPageAxes(*drawing, pixelsPerPoint, pointed))
                 return *fromPage;
         const std::shared_ptr<LabelReader> pageText = pageTextReader(drawing.get(), pixelsPerPoint);
-        PictureView view{readable.constBits(),    readable.width(),      readable.height(),
-                         readable.bytesPerLine(), PixelFormat::Indexed8, palette.data()};
-        if (!indexed)
-            view = *pictureViewOf(readable);
-        return readAxes(view, pageText ? *pageText : *reader, hooks, pointed);
+        return readAxes(readable.view(), pageText ? *pageText : *reader, hooks, pointed);
     };
     background_->start(work, [this](const AxesReadout &readout) { finished(readout); });
 }

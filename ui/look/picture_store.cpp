@@ -37,9 +37,24 @@ void setPixel(QImage &image, int x, int y, QRgb colour)
 
 void fillBox(QImage &image, int left, int top, int right, int bottom, QRgb colour)
 {
-    for (int y = top; y <= bottom; ++y)
-        for (int x = left; x <= right; ++x)
-            setPixel(image, x, y, colour);
+    // Cut to the picture and written a row at a time: the store draws tens of thousands of
+    // pixels while the program starts.
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, image.width() - 1);
+    bottom = std::min(bottom, image.height() - 1);
+    if (image.format() != QImage::Format_RGB32) {
+        for (int y = top; y <= bottom; ++y)
+            for (int x = left; x <= right; ++x)
+                setPixel(image, x, y, colour);
+        return;
+    }
+    // An opaque picture keeps every pixel with full alpha, as setPixel stores it.
+    const QRgb stored = colour | 0xff000000u;
+    for (int y = top; y <= bottom && left <= right; ++y) {
+        auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
+        std::fill(row + left, row + right + 1, stored);
+    }
 }
 
 void horizontalRun(QImage &image, int y, int left, int right, QRgb colour)

@@ -13,6 +13,7 @@
 #include "ui/windows/pointer_selection_window.h"
 
 #include <QIcon>
+#include <QImageReader>
 #include <QPushButton>
 #include <QTimer>
 
@@ -39,7 +40,11 @@ DigitizerWindow::DigitizerWindow(Platform &platform, QWidget *parent)
 
     controls_ = buildMainWindowControls(*this);
 
-    const QImage sample(QStringLiteral(":/sample_graph.bmp"));
+    // Read as BMP by Qt's own reader: guessing the format would load every picture plugin (and
+    // the libraries behind them) to ask each whether it knows the file.
+    QImageReader sampleReader(QStringLiteral(":/sample_graph.bmp"), "BMP");
+    sampleReader.setAutoDetectImageFormat(false);
+    const QImage sample = sampleReader.read();
     if (!sample.isNull())
         controls_.canvas->setPicture(sample);
 

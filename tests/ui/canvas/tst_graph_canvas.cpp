@@ -104,6 +104,8 @@ private slots:
     void pictureViewReadsTheLayoutsInPlace();
     void marksDrawnOverOthersShowAsAWholeRepaint_data();
     void marksDrawnOverOthersShowAsAWholeRepaint();
+    void markerRepaintsItsPlaceUnlessHeld_data();
+    void markerRepaintsItsPlaceUnlessHeld();
 
 private:
     GraphCanvas *canvas_ = nullptr;
@@ -611,6 +613,42 @@ void TestGraphCanvas::marksDrawnOverOthersShowAsAWholeRepaint()
         }
     QCOMPARE(differing, 0);
     QVERIFY(blueShows);
+}
+
+void TestGraphCanvas::markerRepaintsItsPlaceUnlessHeld_data()
+{
+    QTest::addColumn<bool>("held");
+    // A press is not held, yet its recorder lets go of holding before it draws.
+    QTest::newRow("one marker, not held") << false;
+    QTest::newRow("markers held, then let go") << true;
+}
+
+// A marker drawn on its own repaints its own place; marks held while drawn are shown with one
+// repaint of the whole inside when let go.
+void TestGraphCanvas::markerRepaintsItsPlaceUnlessHeld()
+{
+    QFETCH(bool, held);
+    canvas_->setPicture(greyPicture(508, 349));
+    canvas_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(canvas_));
+    QCoreApplication::processEvents();
+
+    PaintRecorder recorder(*canvas_);
+    canvas_->holdMarkUpdates(held);
+    canvas_->drawCircle(fromTwips(1500, 900), pixelsOf(60), Qt::blue);
+    canvas_->holdMarkUpdates(false);
+    QCoreApplication::processEvents();
+
+    const qint64 painted = areaOf(recorder.regionOf(canvas_->objectName()));
+    const qint64 inside =
+        qint64(canvas_->contentsRect().width()) * canvas_->contentsRect().height();
+    QVERIFY(painted > 0);
+    if (held)
+        QVERIFY(painted >= inside);
+    else
+        QVERIFY2(painted * 20 < inside,
+                 qPrintable(QStringLiteral("repainted %1 of %2 pixels").arg(painted).arg(inside)));
+    QCOMPARE(canvas_->grab().toImage().pixel(2 + 100 + 4, 2 + 60), qRgb(0, 0, 255));
 }
 
 QTEST_MAIN(TestGraphCanvas)

@@ -164,6 +164,8 @@ private slots:
     void rightPressDropsAPreviewedPointAndTakesItBack();
     void shortBatchSaysWhereTheRestIs_data();
     void shortBatchSaysWhereTheRestIs();
+    void indexedPictureReadThroughItsColours_data();
+    void indexedPictureReadThroughItsColours();
 
 private:
     ExtractionWindow *openWindow();
@@ -646,6 +648,40 @@ void TestAutomaticExtraction::shortBatchSaysWhereTheRestIs()
     } else {
         QVERIFY(controls().canvas->preview().isEmpty());
     }
+}
+
+void TestAutomaticExtraction::indexedPictureReadThroughItsColours_data()
+{
+    QTest::addColumn<bool>("markers");
+    QTest::addColumn<QPointF>("press");
+    QTest::newRow("line") << false << QPointF(250, 110.5);
+    QTest::newRow("markers") << true << QPointF(150, 236);
+}
+
+// A picture of a colour table (a GIF), read through that table, gives the very points its
+// colours converted to 32 bits give.
+void TestAutomaticExtraction::indexedPictureReadThroughItsColours()
+{
+    QFETCH(bool, markers);
+    QFETCH(QPointF, press);
+    setUp();
+    form().state().lineNumber = 1;
+    const QImage indexed = pictureWithALineAndMarkers().convertToFormat(QImage::Format_Indexed8);
+    QCOMPARE(indexed.format(), QImage::Format_Indexed8);
+    ExtractionWindow *window = openWindow();
+    QVERIFY(window);
+    if (markers)
+        window->findChild<QRadioButton *>(QStringLiteral("markerKind"))->click();
+    QVector<QPointF> found[2];
+    const QImage pictures[2] = {indexed, indexed.convertToFormat(QImage::Format_RGB32)};
+    for (int k = 0; k < 2; ++k) {
+        controls().canvas->setPicture(pictures[k]);
+        QVERIFY(pickAt(press));
+        found[k] = controls().canvas->preview();
+    }
+    QCOMPARE(controls().canvas->picture().format(), QImage::Format_RGB32);
+    QVERIFY(found[0].size() >= 5);
+    QCOMPARE(found[0], found[1]);
 }
 
 QTEST_MAIN(TestAutomaticExtraction)
