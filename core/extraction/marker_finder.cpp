@@ -8,6 +8,7 @@
 #include "core/extraction/marker_scale.h"
 #include "core/extraction/marker_scan.h"
 #include "core/extraction/marker_separation.h"
+#include "core/extraction/marker_template.h"
 #include "core/extraction/nearby_points.h"
 #include "core/extraction/strung_markers.h"
 #include "core/extraction/text_beside.h"
@@ -225,6 +226,23 @@ std::vector<PicturePoint> oneMatchPerMarker(const CoverageField &field, const Ma
     return markers;
 }
 
+// Whether a marker stands clear of its line and of anything else: no ink on two circles just
+// beyond its edge, as where the line stops short of each marker (R's type "b").
+bool standsClear(const CoverageField &field, PicturePoint centre, double halfSize)
+{
+    constexpr int kSteps = 64;
+    for (const double r : {halfSize + 1.5, halfSize + 2.5}) {
+        for (int step = 0; step < kSteps; ++step) {
+            const double a = 2 * M_PI * step / kSteps;
+            if (field.sample(centre.x + r * std::cos(a), centre.y + r * std::sin(a)) >=
+                kMarkerTuning.ink) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 // A strung series placed from its markers' shifts, then each marker refined by its symmetry.
 std::vector<PicturePoint> placeStrungSeries(const CoverageField &field, const MarkerShape &picked,
                                             const MarkerBody &body,
@@ -261,6 +279,21 @@ std::vector<PicturePoint> placeStrungSeries(const CoverageField &field, const Ma
             const PicturePoint refined = centroid(field, picked, k).value_or(k);
             if (std::hypot(refined.x - k.x, refined.y - k.y) <= 0.2) {
                 k = refined;
+            }
+        }
+    }
+    // Drawn without anti-aliasing, a marker its line stops short of is centred on its own ink,
+    // every pixel of it: its rows are uneven, and its mirror image or the body's fit leans.
+    if (!MarkerTemplate(field, picked).hard()) {
+        return kept;
+    }
+    MarkerShape alone = picked;
+    alone.strung = false;
+    for (PicturePoint &k : kept) {
+        if (standsClear(field, k, picked.halfSize)) {
+            const std::optional<PicturePoint> own = centroid(field, alone, k, Centring::Plain);
+            if (own && std::hypot(own->x - k.x, own->y - k.y) <= 1.0) {
+                k = *own;
             }
         }
     }
