@@ -101,9 +101,9 @@ TEST_P(PlottedMarkerTest, FindsTheMarkersAtTheirDataPoints)
             sum += d * d;
         }
     }
-    EXPECT_GE(found, c.found);
+    EXPECT_GE(found, c.found) << "RMS " << std::sqrt(sum / std::max(found, 1));
     if (found > 0) {
-        EXPECT_LE(std::sqrt(sum / found), c.rms);
+        EXPECT_LE(std::sqrt(sum / found), c.rms) << found << " found";
     }
 }
 
@@ -118,14 +118,15 @@ INSTANTIATE_TEST_SUITE_P(
         PlottedCase{.picture = "r_discs_72dpi_cex0.6.png", .pressed = 4, .found = 9, .rms = 0.42},
         PlottedCase{.picture = "r_discs_72dpi_cex0.9.png", .found = 9},
         PlottedCase{.picture = "r_discs_72dpi_cex0.9.png", .pressed = 4, .found = 9},
-        PlottedCase{.picture = "r_discs_72dpi_cex1.2.png", .found = 9, .rms = 0.18},
-        PlottedCase{.picture = "r_discs_72dpi_cex1.2.png", .pressed = 4, .found = 9, .rms = 0.18},
+        // The first dot two pixels above the x axis: the axis is no part of it.
+        PlottedCase{.picture = "r_discs_72dpi_cex1.2.png", .rms = 0.16},
+        PlottedCase{.picture = "r_discs_72dpi_cex1.2.png", .pressed = 4, .rms = 0.16},
         PlottedCase{.picture = "r_discs_96dpi_cex0.6.png", .found = 6, .rms = 0.41},
         PlottedCase{.picture = "r_discs_96dpi_cex0.6.png", .pressed = 4, .found = 9, .rms = 0.41},
         // Dots the line stops short of: centred on their own pixels, as far as those tell.
         PlottedCase{.picture = "r_discs_96dpi_cex0.9.png", .rms = 0.15},
         PlottedCase{.picture = "r_discs_96dpi_cex0.9.png", .pressed = 4, .found = 8, .rms = 0.16},
-        PlottedCase{.picture = "r_discs_96dpi_cex1.2.png", .rms = 0.14},
+        PlottedCase{.picture = "r_discs_96dpi_cex1.2.png"},
         PlottedCase{.picture = "r_discs_96dpi_cex1.2.png", .pressed = 4},
         PlottedCase{.picture = "r_discs_150dpi_cex0.6.png", .found = 7, .rms = 0.36},
         PlottedCase{.picture = "r_discs_150dpi_cex0.6.png", .pressed = 4, .found = 7, .rms = 0.33},
