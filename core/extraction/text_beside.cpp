@@ -75,6 +75,41 @@ std::vector<char> joinedInk(const CoverageField &field, int cx, int cy, int band
     return joined;
 }
 
+// Whether ink at a pixel is a stroke at any slope longer than a glyph: the ink joined to it
+// reaches farther than `longestGlyph` and is no thicker than a line (R's type "b" draws such a
+// segment stopping short of each marker; a word's letters, joined, are far thicker).
+bool onALongStroke(const CoverageField &field, int x, int y, int longestGlyph)
+{
+    const int reach = longestGlyph + 1;
+    const int side = 2 * reach + 1;
+    std::vector<char> seen(std::size_t(side * side), 0);
+    std::queue<std::pair<int, int>> queue;
+    queue.push({x, y});
+    seen[std::size_t(reach * side + reach)] = 1;
+    int count = 0, minX = x, maxX = x, minY = y, maxY = y;
+    while (!queue.empty()) {
+        const auto [px, py] = queue.front();
+        queue.pop();
+        ++count;
+        minX = std::min(minX, px), maxX = std::max(maxX, px);
+        minY = std::min(minY, py), maxY = std::max(maxY, py);
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int i = px + dx - x + reach, j = py + dy - y + reach;
+                if (i < 0 || j < 0 || i >= side || j >= side || seen[std::size_t(j * side + i)] ||
+                    field.at(px + dx, py + dy) < kMarkerTuning.ink) {
+                    continue;
+                }
+                seen[std::size_t(j * side + i)] = 1;
+                queue.push({px + dx, py + dy});
+            }
+        }
+    }
+    const int length = std::max(maxX - minX, maxY - minY) + 1;
+    constexpr int kThickestLine = 3;
+    return length > longestGlyph && count <= kThickestLine * length;
+}
+
 } // namespace
 
 // Whether a match stands in a line of text: a legend's sample with its label written to its
@@ -126,7 +161,8 @@ bool besideText(const CoverageField &field, PicturePoint centre, double halfSize
     };
     auto onALongLine = [&](int x, int y) {
         return run(x, y, 0, 1) + run(x, y, 0, -1) + 1 > longestGlyph ||
-               run(x, y, 1, 0) + run(x, y, -1, 0) + 1 > longestGlyph;
+               run(x, y, 1, 0) + run(x, y, -1, 0) + 1 > longestGlyph ||
+               onALongStroke(field, x, y, longestGlyph);
     };
     int apart = 0;
     for (int y = cy - band; y <= cy + band; ++y) {

@@ -116,16 +116,17 @@ INSTANTIATE_TEST_SUITE_P(
         // Tiny dots of 7 to 9 pixels on their line; pressed on the first, today refused.
         PlottedCase{.picture = "r_discs_72dpi_cex0.6.png", .found = 0, .rms = 0.45},
         PlottedCase{.picture = "r_discs_72dpi_cex0.6.png", .pressed = 4, .found = 9, .rms = 0.42},
-        PlottedCase{.picture = "r_discs_72dpi_cex0.9.png", .found = 9},
-        PlottedCase{.picture = "r_discs_72dpi_cex0.9.png", .pressed = 4, .found = 9},
+        // Dots the line stops short of, each segment between them no glyph beside a dot: centred
+        // on their own pixels, as far as those tell.
+        PlottedCase{.picture = "r_discs_72dpi_cex0.9.png"},
+        PlottedCase{.picture = "r_discs_72dpi_cex0.9.png", .pressed = 4},
         // The first dot two pixels above the x axis: the axis is no part of it.
         PlottedCase{.picture = "r_discs_72dpi_cex1.2.png", .rms = 0.16},
         PlottedCase{.picture = "r_discs_72dpi_cex1.2.png", .pressed = 4, .rms = 0.16},
         PlottedCase{.picture = "r_discs_96dpi_cex0.6.png", .found = 6, .rms = 0.41},
         PlottedCase{.picture = "r_discs_96dpi_cex0.6.png", .pressed = 4, .found = 9, .rms = 0.41},
-        // Dots the line stops short of: centred on their own pixels, as far as those tell.
         PlottedCase{.picture = "r_discs_96dpi_cex0.9.png", .rms = 0.15},
-        PlottedCase{.picture = "r_discs_96dpi_cex0.9.png", .pressed = 4, .found = 8, .rms = 0.16},
+        PlottedCase{.picture = "r_discs_96dpi_cex0.9.png", .pressed = 4, .rms = 0.15},
         PlottedCase{.picture = "r_discs_96dpi_cex1.2.png"},
         PlottedCase{.picture = "r_discs_96dpi_cex1.2.png", .pressed = 4},
         PlottedCase{.picture = "r_discs_150dpi_cex0.6.png", .found = 7, .rms = 0.36},
