@@ -10,6 +10,7 @@
 #include "tests/core/drawn_picture.h"
 #include "tests/core/jpeg_copy.h"
 #include "tests/core/marker_renderings.h"
+#include "tests/core/plotted_pictures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -433,6 +434,28 @@ void printRenderingRows(std::FILE *out)
     }
 }
 
+// R's filled dots (pch 16) as its cairo PNG device writes them, filled without anti-aliasing, at
+// three resolutions and three sizes; the truth is the data point R placed each at.
+void printPlottedRows(std::FILE *out)
+{
+    for (const char *dpi : {"72", "96", "150"}) {
+        for (const char *cex : {"0.6", "0.9", "1.2"}) {
+            const std::string file = std::string("r_discs_") + dpi + "dpi_cex" + cex + ".png";
+            const tarlen::testing::PlottedPicture plotted =
+                tarlen::testing::readPlottedPicture(file, "r_discs.truth");
+            if (plotted.truth.size() < 5) {
+                continue;
+            }
+            const std::string type = cex == std::string("0.6")   ? "o"
+                                     : cex == std::string("0.9") ? "b"
+                                                                 : "p";
+            const std::string name =
+                std::string("R dots ") + dpi + " dpi, cex " + cex + ", type " + type;
+            printMarkerRow(out, name.c_str(), plotted.picture, plotted.truth, 4, kBlack);
+        }
+    }
+}
+
 } // namespace
 
 void printAccuracy(std::FILE *out)
@@ -761,13 +784,16 @@ void printAccuracy(std::FILE *out)
         printMarkerRow(out, kind.name, picture, truth, kind.pressed, kBlue);
     }
     printRenderingRows(out);
+    printPlottedRows(out);
     std::fprintf(
-        out, "(markers on their line: the mask merges them with the line into one blob; the\n"
-             " mask's count includes every blob of the colour, a legend's sample and dashes;\n"
-             " touching markers: the press is on a marker of a pair, the mask's blob is the pair;\n"
-             " turned: a scan fed in askew by so many degrees, blurred and noisy as well;\n"
-             " aliased: the truth is the centre the marker's pixels tell; half-opaque: the press\n"
-             " is on the second marker of a pair)\n\n");
+        out,
+        "(markers on their line: the mask merges them with the line into one blob; the\n"
+        " mask's count includes every blob of the colour, a legend's sample and dashes;\n"
+        " touching markers: the press is on a marker of a pair, the mask's blob is the pair;\n"
+        " turned: a scan fed in askew by so many degrees, blurred and noisy as well;\n"
+        " aliased: the truth is the centre the marker's pixels tell; half-opaque: the press\n"
+        " is on the second marker of a pair; R dots: pressed on the fifth, the truth is\n"
+        " where R placed each data point, type o joins them through the dots, b with gaps)\n\n");
 }
 
 } // namespace tarlen::bench

@@ -1,49 +1,19 @@
 #include "core/extraction/mark_coverage.h"
 #include "core/extraction/marker_finder.h"
 #include "tests/core/drawn_picture.h"
-#include "tests/core/jpeg_copy.h"
+#include "tests/core/plotted_pictures.h"
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <limits>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace tarlen {
 namespace {
-
-// Pictures a plotting program wrote itself, with the data points it placed (tests/data/png).
-const std::string kFolder = TARLEN_SOURCE_DIR "/tests/data/png/";
-
-// The data points the truth file gives for one picture, in picture pixels.
-std::vector<PicturePoint> truthOf(const std::string &truthFile, const std::string &picture)
-{
-    std::ifstream in(kFolder + truthFile);
-    std::vector<PicturePoint> points;
-    std::string line;
-    bool inside = false;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        std::string first;
-        words >> first;
-        if (first == "picture") {
-            std::string name;
-            words >> name;
-            inside = name == picture;
-        } else if (first == "end") {
-            inside = false;
-        } else if (inside) {
-            points.push_back({std::stod(first), 0});
-            words >> points.back().y;
-        }
-    }
-    return points;
-}
 
 // A row holds what the finder reaches on the picture today, so that nothing slips back; the goal
 // for each is every data point found within a tenth of a pixel RMS. Drawn without anti-aliasing,
@@ -79,9 +49,10 @@ double nearest(PicturePoint p, const std::vector<PicturePoint> &others)
 TEST_P(PlottedMarkerTest, FindsTheMarkersAtTheirDataPoints)
 {
     const PlottedCase &c = GetParam();
-    const testing::DrawnPicture picture = testing::readPictureFile((kFolder + c.picture).c_str());
+    const testing::PlottedPicture plotted = testing::readPlottedPicture(c.picture, c.truth);
+    const testing::DrawnPicture &picture = plotted.picture;
+    const std::vector<PicturePoint> &truth = plotted.truth;
     ASSERT_GT(picture.width(), 0) << c.picture;
-    const std::vector<PicturePoint> truth = truthOf(c.truth, c.picture);
     ASSERT_EQ(truth.size(), 10u);
     const PicturePoint marker = truth[std::size_t(c.pressed)];
     const PicturePoint press{std::round(marker.x), std::round(marker.y)};
