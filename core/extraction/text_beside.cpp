@@ -1,5 +1,6 @@
 #include "core/extraction/text_beside.h"
 
+#include "core/extraction/legend_samples.h"
 #include "core/extraction/marker_patch.h"
 
 #include <algorithm>
@@ -128,25 +129,16 @@ bool besideText(const CoverageField &field, PicturePoint centre, double halfSize
     if (strung) {
         return false;
     }
+    if (legendSample(field, centre, halfSize, others)) {
+        return true;
+    }
     const int reach = 3 * band + 6;
     const int side = 2 * reach + 1;
     const std::vector<char> joined = joinedInk(field, cx, cy, band, reach);
-    // Other markers of the series close by are no text.
+    // Other markers of the series close by are no text, nor is ink on the way to one of them:
+    // the dashes of a line the markers are strung on.
     auto onAnother = [&](int x, int y) {
-        return std::any_of(others.begin(), others.end(), [&](const PicturePoint &o) {
-            return (x - o.x) * (x - o.x) + (y - o.y) * (y - o.y) <=
-                   (halfSize + 1.5) * (halfSize + 1.5);
-        });
-    };
-    // Nor is ink on the way to one of them: the dashes of a line the markers are strung on.
-    auto towardsAnother = [&](int x, int y) {
-        return std::any_of(others.begin(), others.end(), [&](const PicturePoint &o) {
-            const double dx = o.x - centre.x, dy = o.y - centre.y;
-            const double ll = dx * dx + dy * dy;
-            const double t = ll > 0 ? ((x - centre.x) * dx + (y - centre.y) * dy) / ll : 0;
-            return t > 0 && t < 1 &&
-                   std::abs((x - centre.x) * dy - (y - centre.y) * dx) / std::sqrt(ll) <= 2.0;
-        });
+        return onOrTowardsAnother(centre, halfSize, others, x, y);
     };
     // A line longer than any glyph (an axis, the frame, a grid line of a darker shade of the
     // marker's colour) is no text either.
@@ -170,7 +162,7 @@ bool besideText(const CoverageField &field, PicturePoint centre, double halfSize
             const int offset = std::abs(x - cx);
             if (offset >= band + 2 && field.at(x, y) >= kMarkerTuning.ink &&
                 !joined[std::size_t((y - cy + reach) * side + (x - cx + reach))] &&
-                !onAnother(x, y) && !towardsAnother(x, y) && !onALongLine(x, y)) {
+                !onAnother(x, y) && !onALongLine(x, y)) {
                 ++apart;
             }
         }
