@@ -140,6 +140,13 @@ bool plainMatches(const CoverageField &field, const MarkerShape &picked,
     }
     // Touching or overlapping markers are taken apart by the picked marker's shape.
     ClumpSeparation clumps(field, picked);
+    // A hollow outline drawn without anti-aliasing or faxed, its own mirror image through its
+    // centre: its centroid moves with every pixel its ragged edges gain or lose, its symmetry
+    // centre weighs both edges of the outline all round.
+    const std::vector<float> mirrored(model.rbegin(), model.rend());
+    const bool bySymmetry = clumps.drawnHard() &&
+                            field.sample(picked.centre.x, picked.centre.y) < 0.5f &&
+                            correlation(model, mirrored) >= 0.7;
     // Taking clumps apart takes a while on a crowded plot: progress is shown, and a stop heard.
     for (std::size_t n = 0; n < candidates.size(); ++n) {
         const Candidate &c = candidates[n];
@@ -180,7 +187,13 @@ bool plainMatches(const CoverageField &field, const MarkerShape &picked,
         // their likeness is told by the shape alone.
         if ((score >= 0.8 || clumps.drawnHard()) && mass >= 0.7 * modelMass &&
             mass <= 1.45 * modelMass) {
-            const PicturePoint at = centroid(field, picked, *centre).value_or(*centre);
+            PicturePoint at = centroid(field, picked, *centre).value_or(*centre);
+            if (bySymmetry) {
+                const PicturePoint symmetric = symmetryCentre(field, at, picked.halfSize + 1);
+                if (std::hypot(symmetric.x - at.x, symmetric.y - at.y) <= 0.5) {
+                    at = symmetric;
+                }
+            }
             // Of the picked marker's shape, not merely of its size (a triangle among circles).
             if (clumps.ofTheShape(at)) {
                 matches.push_back({at, score});
