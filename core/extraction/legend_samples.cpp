@@ -22,8 +22,9 @@ bool written(const CoverageField &field, int x, int y)
     return dr * dr + dg * dg + db * db > kFaintest * kFaintest;
 }
 
-// Whether the written pixel lies on a straight upright or level stroke longer than `longest`.
-bool onALongStroke(const CoverageField &field, int x, int y, int longest)
+// Whether the written pixel lies on an upright or level rule longer than `longest` (a box, a
+// frame, a grid line).
+bool onALongRule(const CoverageField &field, int x, int y, int longest)
 {
     const auto run = [&](int dx, int dy) {
         int n = 0;
@@ -70,7 +71,7 @@ bool legendSample(const CoverageField &field, PicturePoint centre, double halfSi
     const int widestGap = std::max(6, width);
     const auto columnWritten = [&](int x) {
         for (int y = cy - lineOfText; y <= cy + lineOfText; ++y) {
-            if (written(field, x, y) && !onALongStroke(field, x, y, longestGlyph) &&
+            if (written(field, x, y) && !onALongRule(field, x, y, longestGlyph) &&
                 !onOrTowardsAnother(centre, halfSize, others, x, y)) {
                 return true;
             }
