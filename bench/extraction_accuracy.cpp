@@ -3,13 +3,13 @@
 #include "bench/extraction_accuracy.h"
 
 #include "bench/line_style_pictures.h"
+#include "bench/marker_rendering_accuracy.h"
 #include "core/extraction/line_tracker.h"
 #include "core/extraction/mark_coverage.h"
 #include "core/extraction/marker_finder.h"
 #include "core/extraction/point_placement.h"
 #include "tests/core/drawn_picture.h"
 #include "tests/core/jpeg_copy.h"
-#include "tests/core/marker_renderings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -281,27 +281,6 @@ struct MarkerKind {
     double lineWidth = 1.5; // of the line the markers are strung on
 };
 
-// Twenty markers along a gentle curve: each alone, or after four lone ones in pairs `apart` from
-// centre to centre, each pair turned a further 30 degrees.
-std::vector<PicturePoint> seriesOf(double apart, double below)
-{
-    std::vector<PicturePoint> centres;
-    for (int k = 0; k < 20; ++k) {
-        if (apart <= 0 || k < 4) {
-            const double x = 15.37 + 18.71 * k;
-            centres.push_back({x, gentle(x) + 0.173 * k + below});
-        } else if (k % 2 == 0) {
-            const double x = 15.37 + 18.71 * 4 + 37.42 * (k - 4) / 2;
-            centres.push_back({x, gentle(x) + 0.173 * k + below});
-        } else {
-            const double a = M_PI / 6 * ((k / 2) % 6);
-            const PicturePoint first = centres.back();
-            centres.push_back({first.x + apart * std::cos(a), first.y + apart * std::sin(a)});
-        }
-    }
-    return centres;
-}
-
 } // namespace
 
 // A marker at a centre, turned `degrees` about it.
@@ -341,7 +320,26 @@ void drawMarker(DrawnPicture &p, int shape, PicturePoint c, Rgb colour, double d
     }
 }
 
-namespace {
+// Twenty markers along a gentle curve: each alone, or after four lone ones in pairs `apart` from
+// centre to centre, each pair turned a further 30 degrees.
+std::vector<PicturePoint> seriesOf(double apart, double below)
+{
+    std::vector<PicturePoint> centres;
+    for (int k = 0; k < 20; ++k) {
+        if (apart <= 0 || k < 4) {
+            const double x = 15.37 + 18.71 * k;
+            centres.push_back({x, gentle(x) + 0.173 * k + below});
+        } else if (k % 2 == 0) {
+            const double x = 15.37 + 18.71 * 4 + 37.42 * (k - 4) / 2;
+            centres.push_back({x, gentle(x) + 0.173 * k + below});
+        } else {
+            const double a = M_PI / 6 * ((k / 2) % 6);
+            const PicturePoint first = centres.back();
+            centres.push_back({first.x + apart * std::cos(a), first.y + apart * std::sin(a)});
+        }
+    }
+    return centres;
+}
 
 // One row of the markers' table: the finder pressed on one marker, beside the mask's blobs.
 void printMarkerRow(std::FILE *out, const char *name, const DrawnPicture &picture,
@@ -368,72 +366,6 @@ void printMarkerRow(std::FILE *out, const char *name, const DrawnPicture &pictur
                  ours.rms, ours.largest, mask.rms, mask.largest, ratio, found.size(), blobs.size(),
                  truth.size());
 }
-
-// Markers as other programs and devices render them: without anti-aliasing (each a pixel wider
-// or narrower by where it falls), cut to black and white by a fax, at half opacity overlapping,
-// small. The truth of a marker drawn without anti-aliasing is the centre its pixels tell.
-void printRenderingRows(std::FILE *out)
-{
-    using Draw = std::function<PicturePoint(DrawnPicture &, PicturePoint)>;
-    struct Rendering {
-        const char *name;
-        Draw draw;
-        double apart = 0; // after four lone markers, pairs this far apart
-        bool faxed = false;
-        Rgb colour = kBlue;
-    };
-    const Rendering renderings[] = {
-        {"aliased squares, 7 or 8 px",
-         [](DrawnPicture &p, PicturePoint c) {
-             return tarlen::testing::drawAliasedSquare(p, c, 3.75, false, kBlue);
-         }},
-        {"aliased hollow squares, 9 or 10 px",
-         [](DrawnPicture &p, PicturePoint c) {
-             return tarlen::testing::drawAliasedSquare(p, c, 4.75, true, kBlue);
-         }},
-        {"aliased discs, radius 4",
-         [](DrawnPicture &p, PicturePoint c) {
-             return tarlen::testing::drawAliasedDisc(p, c, 4, kBlue);
-         }},
-        {"small discs, radius 2.5",
-         [](DrawnPicture &p, PicturePoint c) {
-             p.fillDisk(c, 2.5, kBlue);
-             return c;
-         }},
-        {"hollow circles, faxed",
-         [](DrawnPicture &p, PicturePoint c) {
-             p.strokeCircle(c, 4, 1.2, kBlack);
-             return c;
-         },
-         0, true, kBlack},
-        {"filled circles, faxed",
-         [](DrawnPicture &p, PicturePoint c) {
-             p.fillDisk(c, 3.5, kBlack);
-             return c;
-         },
-         0, true, kBlack},
-        {"half-opaque discs overlapping",
-         [](DrawnPicture &p, PicturePoint c) {
-             tarlen::testing::drawSeeThrough(
-                 p, kBlue, 0.5, [&](DrawnPicture &alone) { alone.fillDisk(c, 3, kBlack); });
-             return c;
-         },
-         4.5},
-    };
-    for (const Rendering &r : renderings) {
-        DrawnPicture picture(400, 300, kWhite);
-        std::vector<PicturePoint> truth;
-        for (const PicturePoint &c : seriesOf(r.apart, 0)) {
-            truth.push_back(r.draw(picture, c));
-        }
-        if (r.faxed) {
-            tarlen::testing::toOneBit(picture, 0.6);
-        }
-        printMarkerRow(out, r.name, picture, truth, 5, r.colour);
-    }
-}
-
-} // namespace
 
 void printAccuracy(std::FILE *out)
 {
@@ -741,16 +673,7 @@ void printAccuracy(std::FILE *out)
             drawMarker(picture, kind.shape, c, kBlue, kind.turn);
         }
         if (kind.legend) {
-            // Upper right, in a light grey frame: the sample and a label of black strokes.
-            const std::vector<PicturePoint> box{
-                {300.5, 20.5}, {390.5, 20.5}, {390.5, 46.5}, {300.5, 46.5}};
-            picture.fillPolygon(box, kWhite);
-            picture.strokePolygon(box, 1.0, Rgb{204, 204, 204});
-            drawMarker(picture, kind.shape, {319.2, 33.1}, kBlue);
-            for (int k = 0; k < 5; ++k) {
-                picture.strokePolyline({{345.0 + 8 * k, 28}, {345.0 + 8 * k, 38}}, 1.0, kBlack);
-                picture.strokeCircle({349.0 + 8 * k, 34}, 3, 1.0, kBlack);
-            }
+            drawLegend(picture, kind.shape, kBlue, LegendFrame::Square);
         }
         if (kind.blur > 0) {
             picture.scan(kind.blur, 4);
@@ -761,13 +684,17 @@ void printAccuracy(std::FILE *out)
         printMarkerRow(out, kind.name, picture, truth, kind.pressed, kBlue);
     }
     printRenderingRows(out);
+    printPlottedRows(out);
+    printLegendRows(out);
     std::fprintf(
-        out, "(markers on their line: the mask merges them with the line into one blob; the\n"
-             " mask's count includes every blob of the colour, a legend's sample and dashes;\n"
-             " touching markers: the press is on a marker of a pair, the mask's blob is the pair;\n"
-             " turned: a scan fed in askew by so many degrees, blurred and noisy as well;\n"
-             " aliased: the truth is the centre the marker's pixels tell; half-opaque: the press\n"
-             " is on the second marker of a pair)\n\n");
+        out,
+        "(markers on their line: the mask merges them with the line into one blob; the\n"
+        " mask's count includes every blob of the colour, a legend's sample and dashes;\n"
+        " touching markers: the press is on a marker of a pair, the mask's blob is the pair;\n"
+        " turned: a scan fed in askew by so many degrees, blurred and noisy as well;\n"
+        " aliased: the truth is the centre the marker's pixels tell; half-opaque: the press\n"
+        " is on the second marker of a pair; R dots: pressed on the fifth, the truth is\n"
+        " where R placed each data point, type o joins them through the dots, b with gaps)\n\n");
 }
 
 } // namespace tarlen::bench

@@ -150,12 +150,37 @@ Fit fitHalfWay(const MarkerTemplate &shape, PicturePoint centre, const Coverage 
 // across it, and the template's centre a quarter of a pixel either way of the given one, as
 // fits best: a marker drawn without anti-aliasing, or cut to black and white, rounds its edges
 // to the nearest pixel, so another marker of the shape at another fraction of a pixel differs
-// from the picked one by whole pixels along its edges, and by none farther in or out.
+// from the picked one by whole pixels along its edges, and by none farther in or out. Ink beyond
+// the template counts only where it touches the marker's own: another mark parted from the
+// marker by blank pixels (an axis just below it) is no part of its shape.
 template <typename Coverage>
 int strayPixels(const MarkerTemplate &shape, PicturePoint centre, const Coverage &coverageAt,
                 double slack)
 {
     constexpr int kDirections = 8;
+    // The least and most the template covers a pixel with its edge moved up to `slack`.
+    const auto range = [&](PicturePoint at, int x, int y) {
+        double least = shape.coverage(at, x, y), most = least;
+        for (int k = 0; k < kDirections; ++k) {
+            const double a = 2 * M_PI * k / kDirections;
+            const double t =
+                shape.coverage({at.x + slack * std::cos(a), at.y + slack * std::sin(a)}, x, y);
+            least = std::min(least, t);
+            most = std::max(most, t);
+        }
+        return std::pair{least, most};
+    };
+    const auto touchesMarker = [&](PicturePoint at, int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                if ((dx != 0 || dy != 0) && coverageAt(x + dx, y + dy) >= 0.5 &&
+                    range(at, x + dx, y + dy).second >= 0.5) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
     int fewest = 1 << 30;
     for (const double oy : {-0.25, 0.0, 0.25}) {
         for (const double ox : {-0.25, 0.0, 0.25}) {
@@ -168,16 +193,12 @@ int strayPixels(const MarkerTemplate &shape, PicturePoint centre, const Coverage
                     if (!shape.inFootprint(at, x, y)) {
                         continue;
                     }
-                    double least = shape.coverage(at, x, y), most = least;
-                    for (int k = 0; k < kDirections; ++k) {
-                        const double a = 2 * M_PI * k / kDirections;
-                        const double t = shape.coverage(
-                            {at.x + slack * std::cos(a), at.y + slack * std::sin(a)}, x, y);
-                        least = std::min(least, t);
-                        most = std::max(most, t);
-                    }
+                    const auto [least, most] = range(at, x, y);
                     const bool inked = coverageAt(x, y) >= 0.5;
-                    stray += (inked && most < 0.5) || (!inked && least > 0.5) ? 1 : 0;
+                    stray +=
+                        (inked && most < 0.5 && touchesMarker(at, x, y)) || (!inked && least > 0.5)
+                            ? 1
+                            : 0;
                 }
             }
             fewest = std::min(fewest, stray);

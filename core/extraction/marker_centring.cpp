@@ -1,9 +1,11 @@
 #include "core/extraction/marker_centring.h"
 
+#include "core/extraction/clump_tuning.h"
 #include "core/extraction/settled_centroid.h"
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <vector>
 
 namespace tarlen::markers {
@@ -75,6 +77,49 @@ PicturePoint symmetryCentre(const CoverageField &field, PicturePoint start, doub
     return best;
 }
 
+namespace {
+
+// The centroid of a marker drawn without anti-aliasing, where ink in its ring belongs to another
+// mark parted from it by blank pixels (an axis just below it): the ink joined to its middle pixel
+// alone, through pixels at least half covered within `reach` of it. Nothing where that ink is
+// soft at its edges or runs on beyond the reach (a line crossing it).
+std::optional<PicturePoint> ownInkCentroid(const CoverageField &field, PicturePoint c,
+                                           double halfSize)
+{
+    const int cx = int(std::lround(c.x)), cy = int(std::lround(c.y));
+    const int reach = int(std::ceil(halfSize)) + 1;
+    if (field.at(cx, cy) < 0.5f) {
+        return std::nullopt;
+    }
+    std::vector<std::pair<int, int>> cells{{cx, cy}};
+    std::set<std::pair<int, int>> seen{{cx, cy}};
+    CentroidSums sums;
+    int touched = 0, partial = 0;
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+        const auto [x, y] = cells[k];
+        sums.add(x, y, std::min(1.0f, field.at(x, y)));
+        for (const auto &[dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+            const int nx = x + dx, ny = y + dy;
+            const float v = field.at(nx, ny);
+            touched += v > clumps::kClumpTuning.blank ? 1 : 0;
+            partial += v > clumps::kClumpTuning.blank && v < 1 - clumps::kClumpTuning.blank;
+            if (v < 0.5f || !seen.insert({nx, ny}).second) {
+                continue;
+            }
+            if (std::abs(nx - cx) > reach || std::abs(ny - cy) > reach) {
+                return std::nullopt;
+            }
+            cells.push_back({nx, ny});
+        }
+    }
+    if (partial > clumps::kClumpTuning.partlyCovered * touched) {
+        return std::nullopt;
+    }
+    return PicturePoint{sums.mx / sums.mass, sums.my / sums.mass};
+}
+
+} // namespace
+
 std::optional<PicturePoint> centroid(const CoverageField &field, const MarkerShape &shape,
                                      PicturePoint start, Centring centring)
 {
@@ -144,6 +189,9 @@ std::optional<PicturePoint> centroid(const CoverageField &field, const MarkerSha
     }
     if (crossing < 1.0) {
         return c;
+    }
+    if (const std::optional<PicturePoint> own = ownInkCentroid(field, c, shape.halfSize)) {
+        return own;
     }
     MarkerShape strung = shape;
     strung.strung = true;

@@ -1,5 +1,7 @@
 #include "core/extraction/marker_extent.h"
 
+#include "core/extraction/clump_tuning.h"
+#include "core/extraction/settled_centroid.h"
 #include "core/extraction/strung_markers.h"
 
 #include <algorithm>
@@ -319,6 +321,21 @@ std::vector<char> footprintCells(const Region &extent, int side)
     return mine;
 }
 
+// Whether the marker's cells and those round them are all but wholly covered or blank, as a
+// marker drawn without anti-aliasing is.
+bool drawnHard(const Patch &patch, const Region &extent)
+{
+    int touched = 0, partial = 0;
+    for (int j = extent.minY - 1; j <= extent.maxY + 1; ++j) {
+        for (int i = extent.minX - 1; i <= extent.maxX + 1; ++i) {
+            const float c = patch.at(i, j);
+            touched += c > clumps::kClumpTuning.blank ? 1 : 0;
+            partial += c > clumps::kClumpTuning.blank && c < 1 - clumps::kClumpTuning.blank;
+        }
+    }
+    return touched > 0 && partial <= clumps::kClumpTuning.partlyCovered * touched;
+}
+
 // The shape's footprint and ring laid out from the patch's footprint cells, and its centre the
 // centroid of the coverage on them; nothing where they hold no ink.
 bool layFootprint(MarkerShape &shape, const Patch &patch, const Region &extent,
@@ -361,6 +378,26 @@ bool layFootprint(MarkerShape &shape, const Patch &patch, const Region &extent,
         return false;
     }
     shape.centre = {mx / mass, my / mass};
+    // Drawn without anti-aliasing and standing alone, the marker is its own cells: a mark
+    // within the footprint's margin (an axis just below the marker) is left out of the footprint,
+    // and draws neither its centroid nor a match's.
+    if (!shape.strung && drawnHard(patch, extent)) {
+        std::vector<char> own(std::size_t(side * side), 0);
+        CentroidSums sums;
+        for (const auto &[i, j] : extent.cells) {
+            own[std::size_t(j * side + i)] = 1;
+            sums.add(patch.x0() + i, patch.y0() + j, patch.at(i, j));
+        }
+        for (int j = j0; j < j0 + shape.footprintSide && j < side; ++j) {
+            for (int i = i0; i < i0 + shape.footprintSide && i < side; ++i) {
+                if (!own[std::size_t(j * side + i)] &&
+                    patch.at(i, j) > clumps::kClumpTuning.blank) {
+                    shape.footprint[std::size_t((j - j0) * shape.footprintSide + (i - i0))] = 0;
+                }
+            }
+        }
+        shape.centre = {sums.mx / sums.mass, sums.my / sums.mass};
+    }
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "core/extraction/marker_scale.h"
 #include "core/extraction/marker_scan.h"
 #include "core/extraction/marker_separation.h"
+#include "core/extraction/marker_template.h"
 #include "core/extraction/nearby_points.h"
 #include "core/extraction/strung_markers.h"
 #include "core/extraction/text_beside.h"
@@ -139,6 +140,13 @@ bool plainMatches(const CoverageField &field, const MarkerShape &picked,
     }
     // Touching or overlapping markers are taken apart by the picked marker's shape.
     ClumpSeparation clumps(field, picked);
+    // A hollow outline drawn without anti-aliasing or faxed, its own mirror image through its
+    // centre: its centroid moves with every pixel its ragged edges gain or lose, its symmetry
+    // centre weighs both edges of the outline all round.
+    const std::vector<float> mirrored(model.rbegin(), model.rend());
+    const bool bySymmetry = clumps.drawnHard() &&
+                            field.sample(picked.centre.x, picked.centre.y) < 0.5f &&
+                            correlation(model, mirrored) >= 0.7;
     // Taking clumps apart takes a while on a crowded plot: progress is shown, and a stop heard.
     for (std::size_t n = 0; n < candidates.size(); ++n) {
         const Candidate &c = candidates[n];
@@ -179,7 +187,13 @@ bool plainMatches(const CoverageField &field, const MarkerShape &picked,
         // their likeness is told by the shape alone.
         if ((score >= 0.8 || clumps.drawnHard()) && mass >= 0.7 * modelMass &&
             mass <= 1.45 * modelMass) {
-            const PicturePoint at = centroid(field, picked, *centre).value_or(*centre);
+            PicturePoint at = centroid(field, picked, *centre).value_or(*centre);
+            if (bySymmetry) {
+                const PicturePoint symmetric = symmetryCentre(field, at, picked.halfSize + 1);
+                if (std::hypot(symmetric.x - at.x, symmetric.y - at.y) <= 0.5) {
+                    at = symmetric;
+                }
+            }
             // Of the picked marker's shape, not merely of its size (a triangle among circles).
             if (clumps.ofTheShape(at)) {
                 matches.push_back({at, score});
@@ -225,6 +239,23 @@ std::vector<PicturePoint> oneMatchPerMarker(const CoverageField &field, const Ma
     return markers;
 }
 
+// Whether a marker stands clear of its line and of anything else: no ink on two circles just
+// beyond its edge, as where the line stops short of each marker (R's type "b").
+bool standsClear(const CoverageField &field, PicturePoint centre, double halfSize)
+{
+    constexpr int kSteps = 64;
+    for (const double r : {halfSize + 1.5, halfSize + 2.5}) {
+        for (int step = 0; step < kSteps; ++step) {
+            const double a = 2 * M_PI * step / kSteps;
+            if (field.sample(centre.x + r * std::cos(a), centre.y + r * std::sin(a)) >=
+                kMarkerTuning.ink) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 // A strung series placed from its markers' shifts, then each marker refined by its symmetry.
 std::vector<PicturePoint> placeStrungSeries(const CoverageField &field, const MarkerShape &picked,
                                             const MarkerBody &body,
@@ -261,6 +292,21 @@ std::vector<PicturePoint> placeStrungSeries(const CoverageField &field, const Ma
             const PicturePoint refined = centroid(field, picked, k).value_or(k);
             if (std::hypot(refined.x - k.x, refined.y - k.y) <= 0.2) {
                 k = refined;
+            }
+        }
+    }
+    // Drawn without anti-aliasing, a marker its line stops short of is centred on its own ink,
+    // every pixel of it: its rows are uneven, and its mirror image or the body's fit leans.
+    if (!MarkerTemplate(field, picked).hard()) {
+        return kept;
+    }
+    MarkerShape alone = picked;
+    alone.strung = false;
+    for (PicturePoint &k : kept) {
+        if (standsClear(field, k, picked.halfSize)) {
+            const std::optional<PicturePoint> own = centroid(field, alone, k, Centring::Plain);
+            if (own && std::hypot(own->x - k.x, own->y - k.y) <= 1.0) {
+                k = *own;
             }
         }
     }

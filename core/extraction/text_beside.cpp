@@ -1,5 +1,6 @@
 #include "core/extraction/text_beside.h"
 
+#include "core/extraction/legend_samples.h"
 #include "core/extraction/marker_patch.h"
 
 #include <algorithm>
@@ -75,6 +76,41 @@ std::vector<char> joinedInk(const CoverageField &field, int cx, int cy, int band
     return joined;
 }
 
+// Whether ink at a pixel is a stroke at any slope longer than a glyph: the ink joined to it
+// reaches farther than `longestGlyph` and is no thicker than a line (R's type "b" draws such a
+// segment stopping short of each marker; a word's letters, joined, are far thicker).
+bool onALongStroke(const CoverageField &field, int x, int y, int longestGlyph)
+{
+    const int reach = longestGlyph + 1;
+    const int side = 2 * reach + 1;
+    std::vector<char> seen(std::size_t(side * side), 0);
+    std::queue<std::pair<int, int>> queue;
+    queue.push({x, y});
+    seen[std::size_t(reach * side + reach)] = 1;
+    int count = 0, minX = x, maxX = x, minY = y, maxY = y;
+    while (!queue.empty()) {
+        const auto [px, py] = queue.front();
+        queue.pop();
+        ++count;
+        minX = std::min(minX, px), maxX = std::max(maxX, px);
+        minY = std::min(minY, py), maxY = std::max(maxY, py);
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int i = px + dx - x + reach, j = py + dy - y + reach;
+                if (i < 0 || j < 0 || i >= side || j >= side || seen[std::size_t(j * side + i)] ||
+                    field.at(px + dx, py + dy) < kMarkerTuning.ink) {
+                    continue;
+                }
+                seen[std::size_t(j * side + i)] = 1;
+                queue.push({px + dx, py + dy});
+            }
+        }
+    }
+    const int length = std::max(maxX - minX, maxY - minY) + 1;
+    constexpr int kThickestLine = 3;
+    return length > longestGlyph && count <= kThickestLine * length;
+}
+
 } // namespace
 
 // Whether a match stands in a line of text: a legend's sample with its label written to its
@@ -93,25 +129,16 @@ bool besideText(const CoverageField &field, PicturePoint centre, double halfSize
     if (strung) {
         return false;
     }
+    if (legendSample(field, centre, halfSize, others)) {
+        return true;
+    }
     const int reach = 3 * band + 6;
     const int side = 2 * reach + 1;
     const std::vector<char> joined = joinedInk(field, cx, cy, band, reach);
-    // Other markers of the series close by are no text.
+    // Other markers of the series close by are no text, nor is ink on the way to one of them:
+    // the dashes of a line the markers are strung on.
     auto onAnother = [&](int x, int y) {
-        return std::any_of(others.begin(), others.end(), [&](const PicturePoint &o) {
-            return (x - o.x) * (x - o.x) + (y - o.y) * (y - o.y) <=
-                   (halfSize + 1.5) * (halfSize + 1.5);
-        });
-    };
-    // Nor is ink on the way to one of them: the dashes of a line the markers are strung on.
-    auto towardsAnother = [&](int x, int y) {
-        return std::any_of(others.begin(), others.end(), [&](const PicturePoint &o) {
-            const double dx = o.x - centre.x, dy = o.y - centre.y;
-            const double ll = dx * dx + dy * dy;
-            const double t = ll > 0 ? ((x - centre.x) * dx + (y - centre.y) * dy) / ll : 0;
-            return t > 0 && t < 1 &&
-                   std::abs((x - centre.x) * dy - (y - centre.y) * dx) / std::sqrt(ll) <= 2.0;
-        });
+        return onOrTowardsAnother(centre, halfSize, others, x, y);
     };
     // A line longer than any glyph (an axis, the frame, a grid line of a darker shade of the
     // marker's colour) is no text either.
@@ -126,7 +153,8 @@ bool besideText(const CoverageField &field, PicturePoint centre, double halfSize
     };
     auto onALongLine = [&](int x, int y) {
         return run(x, y, 0, 1) + run(x, y, 0, -1) + 1 > longestGlyph ||
-               run(x, y, 1, 0) + run(x, y, -1, 0) + 1 > longestGlyph;
+               run(x, y, 1, 0) + run(x, y, -1, 0) + 1 > longestGlyph ||
+               onALongStroke(field, x, y, longestGlyph);
     };
     int apart = 0;
     for (int y = cy - band; y <= cy + band; ++y) {
@@ -134,7 +162,7 @@ bool besideText(const CoverageField &field, PicturePoint centre, double halfSize
             const int offset = std::abs(x - cx);
             if (offset >= band + 2 && field.at(x, y) >= kMarkerTuning.ink &&
                 !joined[std::size_t((y - cy + reach) * side + (x - cx + reach))] &&
-                !onAnother(x, y) && !towardsAnother(x, y) && !onALongLine(x, y)) {
+                !onAnother(x, y) && !onALongLine(x, y)) {
                 ++apart;
             }
         }

@@ -2,6 +2,7 @@
 #include "core/extraction/marker_finder.h"
 #include "tests/core/drawn_picture.h"
 #include "tests/core/jpeg_copy.h"
+#include "tests/core/marker_renderings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -603,12 +604,53 @@ INSTANTIATE_TEST_SUITE_P(Strung, StrungBesideAnotherShapeTest,
 // light grey box inside the plot area or beside it. The frame is a darker shade of green: the
 // first marker, close to it, must not be taken for a glyph of the legend's text.
 enum class LegendPlace { InsideTheAxes, OutsideTheAxes };
+// How the legend is framed: a light grey box with square corners, or with rounded ones over a
+// white fill that lets the grid show through a little (matplotlib's), none at all, a black box
+// (R's).
+enum class LegendFrame { Square, Rounded, None, Black };
 
 struct LegendCase {
     std::string name;
     MarkerStyle style;
     LegendPlace place;
+    LegendFrame frame = LegendFrame::Square;
+    bool grid = false;         // a light grey grid behind the plot, the legend over it
+    bool markerBeside = false; // a marker of the series just left of the legend's box
 };
+
+// The legend's box from its upper left corner, 76 × 26 pixels, as its frame draws it.
+void legendFrame(DrawnPicture &p, PicturePoint corner, LegendFrame frame)
+{
+    std::vector<PicturePoint> outline;
+    const double r = frame == LegendFrame::Rounded ? 4 : 0;
+    const PicturePoint corners[4] = {{corner.x + 76 - r, corner.y + r},
+                                     {corner.x + 76 - r, corner.y + 26 - r},
+                                     {corner.x + r, corner.y + 26 - r},
+                                     {corner.x + r, corner.y + r}};
+    for (int k = 0; k < 4; ++k) {
+        for (int step = 0; step <= 6; ++step) {
+            const double a = M_PI / 2 * (k - 1 + step / 6.0);
+            outline.push_back({corners[k].x + r * std::cos(a), corners[k].y + r * std::sin(a)});
+        }
+    }
+    switch (frame) {
+    case LegendFrame::None:
+        return;
+    case LegendFrame::Rounded:
+        testing::drawSeeThrough(p, kWhite, 0.8,
+                                [&](DrawnPicture &alone) { alone.fillPolygon(outline, kBlack); });
+        p.strokePolygon(outline, 1.0, Rgb{204, 204, 204});
+        return;
+    case LegendFrame::Square:
+        p.fillPolygon(outline, kWhite);
+        p.strokePolygon(outline, 1.0, Rgb{204, 204, 204});
+        return;
+    case LegendFrame::Black:
+        p.fillPolygon(outline, kWhite);
+        p.strokePolygon(outline, 1.0, kBlack);
+        return;
+    }
+}
 
 void PrintTo(const LegendCase &c, std::ostream *out)
 {
@@ -644,6 +686,10 @@ TEST_P(LegendTest, LeavesTheLegendSampleOut)
     const LegendCase &c = GetParam();
     DrawnPicture picture(420, 300, kWhite);
     const double right = c.place == LegendPlace::InsideTheAxes ? 390.5 : 300.5;
+    for (int k = 0; c.grid && k < 8; ++k) {
+        picture.fillPixels(31, 40 + 30 * k, int(right) - 1, 40 + 30 * k, Rgb{176, 176, 176});
+        picture.fillPixels(60 + 45 * k, 21, 60 + 45 * k, 269, Rgb{176, 176, 176});
+    }
     picture.strokePolygon({{30.5, 20.5}, {right, 20.5}, {right, 270.5}, {30.5, 270.5}}, 1.1,
                           kBlack);
     std::vector<PicturePoint> truth;
@@ -655,23 +701,20 @@ TEST_P(LegendTest, LeavesTheLegendSampleOut)
     // The legend: upper right inside the plot area, or right of it, halfway down.
     const PicturePoint corner = c.place == LegendPlace::InsideTheAxes ? PicturePoint{306.5, 28.5}
                                                                       : PicturePoint{308.5, 120.5};
-    picture.fillPolygon({corner,
-                         {corner.x + 76, corner.y},
-                         {corner.x + 76, corner.y + 26},
-                         {corner.x, corner.y + 26}},
-                        kWhite);
-    picture.strokePolygon({corner,
-                           {corner.x + 76, corner.y},
-                           {corner.x + 76, corner.y + 26},
-                           {corner.x, corner.y + 26}},
-                          1.0, Rgb{204, 204, 204});
+    legendFrame(picture, corner, c.frame);
     drawMarker(picture, c.style, {corner.x + 19.2, corner.y + 13.1});
     drawLabel(picture, {corner.x + 39.5, corner.y + 13.1});
-
+    if (c.markerBeside) {
+        truth.push_back({corner.x - 9.4, corner.y + 12.7});
+        drawMarker(picture, c.style, truth.back());
+    }
     const std::optional<MarkerSearch> search = pressBeside(picture, truth[4]);
     ASSERT_TRUE(search);
     ASSERT_EQ(search->outcome, MarkerOutcome::Found);
     ASSERT_EQ(search->centres.size(), truth.size());
+    std::sort(truth.begin(), truth.end(), [](PicturePoint a, PicturePoint b) {
+        return a.x < b.x || (a.x == b.x && a.y < b.y);
+    });
     double sum = 0;
     for (std::size_t i = 0; i < truth.size(); ++i) {
         sum += std::pow(search->centres[i].x - truth[i].x, 2) +
@@ -695,7 +738,42 @@ INSTANTIATE_TEST_SUITE_P(Legends, LegendTest,
                                                       LegendPlace::OutsideTheAxes},
                                            LegendCase{"FilledSquaresInside",
                                                       {Shape::Square, Fill::Filled, 4, kGreen},
-                                                      LegendPlace::InsideTheAxes}),
+                                                      LegendPlace::InsideTheAxes},
+                                           // matplotlib's: rounded corners, the grid showing
+                                           // through the box's fill; or no box at all.
+                                           LegendCase{"FilledInRoundedBoxOverTheGrid",
+                                                      {Shape::Circle, Fill::Filled, 4, kBlue},
+                                                      LegendPlace::InsideTheAxes,
+                                                      LegendFrame::Rounded,
+                                                      true},
+                                           LegendCase{"FilledUnboxed",
+                                                      {Shape::Circle, Fill::Filled, 4, kBlue},
+                                                      LegendPlace::InsideTheAxes,
+                                                      LegendFrame::None},
+                                           LegendCase{"FilledUnboxedOverTheGrid",
+                                                      {Shape::Circle, Fill::Filled, 4, kBlue},
+                                                      LegendPlace::InsideTheAxes,
+                                                      LegendFrame::None,
+                                                      true},
+                                           // R's: a black box, black discs, a black label.
+                                           LegendCase{"BlackDiscsInABlackBox",
+                                                      {Shape::Circle, Fill::Filled, 3.5, kBlack},
+                                                      LegendPlace::InsideTheAxes,
+                                                      LegendFrame::Black},
+                                           // A marker of the series just beside the legend is
+                                           // one of the series.
+                                           LegendCase{"MarkerBesideTheBox",
+                                                      {Shape::Circle, Fill::Filled, 4, kBlue},
+                                                      LegendPlace::InsideTheAxes,
+                                                      LegendFrame::Square,
+                                                      false,
+                                                      true},
+                                           LegendCase{"BlackDiscBesideTheBlackBox",
+                                                      {Shape::Circle, Fill::Filled, 3.5, kBlack},
+                                                      LegendPlace::InsideTheAxes,
+                                                      LegendFrame::Black,
+                                                      false,
+                                                      true}),
                          [](const ::testing::TestParamInfo<LegendCase> &row) {
                              return row.param.name;
                          });

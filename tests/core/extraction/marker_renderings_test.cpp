@@ -195,12 +195,13 @@ INSTANTIATE_TEST_SUITE_P(
                       .pressed = 1,
                       .places = pairedAt},
         // Circles on a fax: blurred a little, then black or white. Their edges then tell their
-        // centres only to a fraction of a pixel.
+        // centres only to a fraction of a pixel; a hollow one's two edges all round, by its
+        // symmetry, to a tenth.
         RenderingCase{.name = "HollowCirclesFaxed",
                       .draw = hollowCircle(4.0, 1.2, kBlack),
                       .count = 11,
                       .after = [](DrawnPicture &p) { toOneBit(p, 0.6); },
-                      .rms = 0.25},
+                      .rms = 0.11},
         RenderingCase{.name = "FilledCirclesFaxed",
                       .draw = disc(3.5, kBlack),
                       .count = 11,
