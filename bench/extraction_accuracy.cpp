@@ -524,6 +524,13 @@ void printAccuracy(std::FILE *out)
         {"two curves touching tangentially",
          [](DrawnPicture &p) { return tarlen::bench::touchingTangentially(p, kBlack); },
          {60, tarlen::bench::parabolaUp(60)}},
+        // Error bars crossing a steep curve nearly along it, pressed where it is level.
+        {"error bars on a steep curve",
+         [](DrawnPicture &p) { return tarlen::bench::withErrorBarsWhereSteep(p, kBlack, 1.5); },
+         {32.8, tarlen::bench::steepRise(32.8)}},
+        {"error bars wider than the line",
+         [](DrawnPicture &p) { return tarlen::bench::withErrorBarsWhereSteep(p, kBlack, 2.0); },
+         {32.8, tarlen::bench::steepRise(32.8)}},
     };
     for (const PlotKind &kind : plots) {
         DrawnPicture picture(400, 300, kWhite);

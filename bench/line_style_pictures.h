@@ -94,6 +94,34 @@ inline std::vector<PicturePoint> hairlineFromAnAxis(testing::DrawnPicture &p, Rg
     return centre;
 }
 
+inline double steepRise(double x)
+{
+    return 150.4 - 90 * std::tanh((x - 200) / 45);
+}
+
+// Data points every 25 px joined by straight lines as a plotting program draws a series with
+// error bars: at every point a bar `barWidth` wide across the line, capped 4 px either side,
+// 11 to 26 px long. The curve climbs steeply in its middle, where a bar runs nearly along it.
+inline std::vector<PicturePoint> withErrorBarsWhereSteep(testing::DrawnPicture &p, Rgb colour,
+                                                         double barWidth)
+{
+    std::vector<PicturePoint> data;
+    for (double x = 20.3; x < 385; x += 25) {
+        data.push_back({x, steepRise(x)});
+    }
+    p.strokePolyline(data, 1.5, colour);
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        const PicturePoint d = data[i];
+        const double below = 5 + double((i * 7) % 5) * 3.5;
+        const double above = 6 + double((i * 3) % 4) * 4;
+        p.strokePolyline({{d.x, d.y - above}, {d.x, d.y + below}}, barWidth, colour);
+        for (const double end : {d.y - above, d.y + below}) {
+            p.strokePolyline({{d.x - 4, end}, {d.x + 4, end}}, barWidth, colour);
+        }
+    }
+    return data;
+}
+
 inline double parabolaUp(double x)
 {
     return 150.3 + 0.004 * (x - 200) * (x - 200);

@@ -166,7 +166,7 @@ LineTrace Tracker::trace(PicturePoint press)
         if (b.x < a.x || (b.x == a.x && b.y < a.y)) {
             std::reverse(trace.centre.begin(), trace.centre.end());
         }
-        trace.centre = withCorners(trace.centre, width);
+        trace.centre = measuredAcrossBridges(field_, withCorners(trace.centre, width), width);
     }
     if (trace.centre.size() < 3) {
         trace.centre.clear();

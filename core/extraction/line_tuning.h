@@ -27,8 +27,19 @@ struct LineTuning {
     // Bridges across gaps, crossings and corners: the turns an arm leaving the junction may take.
     double straight = 25 * std::numbers::pi / 180;  // an arm turned this little goes straight on
     double backward = 130 * std::numbers::pi / 180; // one turned further is the way the walk came
+    // A run of ink round a junction's circle is two arms where it dips below this share of the
+    // lesser peak either side, in a run this much wider than the line.
+    float armValley = 0.55f;
+    double armSplitWider = 2.0;
+    // A straight arm that wide (the line and a short rule leaving beside it, merged) is looked
+    // at again out to this many times the first radius, where the two have parted.
+    double partingWithin = 2.0;
     // An arm this near straight opposite a turning one makes it a line passing by, no corner.
     double opposite = 20 * std::numbers::pi / 180;
+    // So does one as far from opposite as this whose chord to the turning one is inked all along
+    // and passes within the line's width and this of the junction (a bar beside the line's end).
+    double passingAskew = 75 * std::numbers::pi / 180;
+    double passingBeside = 1.0;
     double ruleTurn = 8 * std::numbers::pi / 180; // an arm turned this little is taken on a rule
     // A dashed line: straight bridges over empty gaps in a row, each within this of the one
     // before, ...
@@ -66,6 +77,13 @@ struct LineTuning {
     double leastRise = 2.0;
     double squareWayNear = 16 * std::numbers::pi / 180; // a short stretch this near is squared
     double riserRunOn = 3.0; // pixels of ink in a row that show a level running on past a riser
+
+    // Stretches a bridge left without points, measured across the way between its ends.
+    double bridgedLongest = 2.5; // points farther apart than this have a stretch between
+    double acrossMargin = 2.0;   // the cut reaches this far beyond the line's half width
+    float acrossBare = 0.1f;     // beside the line's own ink it holds at most this much colour
+    double acrossLeast = 0.6;    // it holds at least this share of the line's width of ink
+    double acrossOff = 0.6;      // its middle lies at most this far from the way
 
     // Stretches merged with another line of the line's shade, taken across.
     double mergedSupport = 16;       // how far each side's cuts are fitted

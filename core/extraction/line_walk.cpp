@@ -11,6 +11,43 @@
 
 namespace tarlen::tracing {
 
+namespace {
+
+// Where a run of inked samples round a circle (first to end - 1, counted from `start`) dips
+// between two lines: its lowest samples well below the peaks either side of them.
+std::vector<int> valleysIn(const std::vector<float> &ring, int start, int first, int end)
+{
+    const int n = int(ring.size());
+    auto at = [&](int i) { return ring[std::size_t((start + i) % n)]; };
+    std::vector<int> valleys;
+    float peakBefore = at(first);
+    for (int i = first + 1; i + 1 < end; ++i) {
+        peakBefore = std::max(peakBefore, at(i - 1));
+        if (at(i) > at(i - 1) || at(i) > at(i + 1)) {
+            continue;
+        }
+        float peakAfter = 0;
+        for (int k = i + 1; k < end && at(k) >= at(k - 1) - 1e-6f; ++k) {
+            peakAfter = std::max(peakAfter, at(k));
+        }
+        if (at(i) < kLineTuning.armValley * std::min(peakBefore, peakAfter)) {
+            valleys.push_back(i);
+            peakBefore = at(i);
+        }
+    }
+    return valleys;
+}
+
+// How far p lies from the straight line through a and b.
+double distanceToChord(PicturePoint p, PicturePoint a, PicturePoint b)
+{
+    const Vec ab = unit(between(a, b));
+    const Vec ap = between(a, p);
+    return std::abs(ab.x * ap.y - ab.y * ap.x);
+}
+
+} // namespace
+
 std::vector<Arm> Tracker::armsOnCircle(PicturePoint centre, double radius, Vec forward,
                                        double width) const
 {
@@ -35,31 +72,47 @@ std::vector<Arm> Tracker::armsOnCircle(PicturePoint centre, double radius, Vec f
     const double forwardAngle = std::atan2(forward.y, forward.x);
     const double widestArm = 2.0 * width + 3.0;
     std::vector<Arm> arms;
-    for (int i = 0; i < n;) {
-        const int k = (start + i) % n;
-        if (ring[std::size_t(k)] < kLineTuning.strong) {
-            ++i;
-            continue;
-        }
+    // The arm of the samples first to end - 1 (counted from `start`).
+    auto armOf = [&](int first, int end) {
         double weight = 0;
         double moment = 0;
-        int count = 0;
-        while (i < n && ring[std::size_t((start + i) % n)] >= kLineTuning.strong) {
+        for (int i = first; i < end; ++i) {
             const double w = ring[std::size_t((start + i) % n)];
             weight += w;
             moment += w * (start + i) * step;
-            ++count;
-            ++i;
-        }
-        if (count * step * radius > widestArm) {
-            continue; // a blob (a marker, text, a crossing seen from inside), not a line leaving
         }
         const double angle = moment / weight;
         const Vec d{std::cos(angle), std::sin(angle)};
-        double turn = angle - forwardAngle;
-        turn = std::remainder(turn, 2 * std::numbers::pi);
-        arms.push_back(
-            Arm{PicturePoint{centre.x + radius * d.x, centre.y + radius * d.y}, d, turn});
+        const double turn = std::remainder(angle - forwardAngle, 2 * std::numbers::pi);
+        return Arm{PicturePoint{centre.x + radius * d.x, centre.y + radius * d.y}, d, turn,
+                   (end - first) * step * radius};
+    };
+    const auto wide = [&](int first, int end) { return (end - first) * step * radius; };
+    auto at = [&](int i) { return ring[std::size_t((start + i) % n)]; };
+    for (int i = 0; i < n;) {
+        if (at(i) < kLineTuning.strong) {
+            ++i;
+            continue;
+        }
+        const int first = i;
+        while (i < n && at(i) >= kLineTuning.strong) {
+            ++i;
+        }
+        if (wide(first, i) > widestArm) {
+            continue; // a blob (a marker, text, a crossing seen from inside), not a line leaving
+        }
+        // A run wider than the line may be two lines leaving close together (a bar across the
+        // line where it bends, seen near the junction): split where it dips between them.
+        if (wide(first, i) <= width + kLineTuning.armSplitWider) {
+            arms.push_back(armOf(first, i));
+            continue;
+        }
+        int from = first;
+        for (const int valley : valleysIn(ring, start, first, i)) {
+            arms.push_back(armOf(from, valley));
+            from = valley;
+        }
+        arms.push_back(armOf(from, i));
     }
     return arms;
 }
@@ -100,6 +153,38 @@ bool Tracker::inkConnected(PicturePoint from, PicturePoint to, double radius) co
         }
     }
     return false;
+}
+
+bool Tracker::inkedBetween(PicturePoint a, PicturePoint b) const
+{
+    const Vec d = between(a, b);
+    const int n = int(std::ceil(2 * length(d)));
+    for (int i = 0; i <= n; ++i) {
+        if (field_.sample(a.x + d.x * i / n, a.y + d.y * i / n) < kLineTuning.strong) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// An arm that has an opposite arm (other than the way in) belongs to a line passing by, a frame
+// met side-on. So does one whose chord to another, inked all along, runs close by the junction:
+// a line, an error bar, passing a little beside the walk's end (seen off centre, its two arms
+// are not quite opposite).
+bool Tracker::passingBy(const Arm &turn, const std::vector<Arm> &arms, const Arm *incoming,
+                        PicturePoint from, double width) const
+{
+    return std::any_of(arms.begin(), arms.end(), [&](const Arm &a) {
+        if (&a == &turn || &a == incoming) {
+            return false;
+        }
+        const double apart =
+            std::abs(std::remainder(a.turn - turn.turn - std::numbers::pi, 2 * std::numbers::pi));
+        return apart <= kLineTuning.opposite ||
+               (apart <= kLineTuning.passingAskew &&
+                distanceToChord(from, a.point, turn.point) <= width + kLineTuning.passingBeside &&
+                inkedBetween(a.point, turn.point));
+    });
 }
 
 bool Tracker::continuesBehind(const Arm &arm, PicturePoint from, Vec forward, double radius,
@@ -150,9 +235,16 @@ std::optional<Arm> Tracker::bridge(PicturePoint from, Vec forward, double width,
     // or crossing it, and is taken only where no dash goes on straighter.
     const double dashReach = dashGap ? *dashGap * kLineTuning.dashGapsAhead + width + 2 : 0;
     std::optional<Arm> found;
+    // A line passing by the junction seen nearer: a turn met farther out is of that line (an
+    // error bar's cap, a frame's corner), no corner of this one.
+    bool passedBy = false;
+    std::optional<Arm> twoAsOneNearer;
     for (double radius = first; radius <= options_.maxGap; radius += first / 2) {
         if (found && radius > dashReach) {
             return found;
+        }
+        if (twoAsOneNearer && radius > kLineTuning.partingWithin * first) {
+            return twoAsOneNearer;
         }
         const std::vector<Arm> arms = armsOnCircle(from, radius, forward, width);
         // The arm the walk came in by: the one nearest straight back.
@@ -190,6 +282,16 @@ std::optional<Arm> Tracker::bridge(PicturePoint from, Vec forward, double width,
             continue;
         }
         if (std::abs((*way)->turn) <= kLineTuning.straight) {
+            // Wider than the line, the way on may be the line and another leaving beside it (an
+            // error bar at a data point): a little farther on they part, and the line is taken.
+            // A rule across the picture met at a shallow angle is no such: the line runs on
+            // merged with it, taken across as it runs on either side.
+            const bool twoAsOne = (*way)->span > width + kLineTuning.armSplitWider &&
+                                  radius <= kLineTuning.partingWithin * first;
+            if (!dashGap && twoAsOne && !fullLengthRuleThrough((*way)->point, (*way)->direction)) {
+                twoAsOneNearer = twoAsOneNearer ? twoAsOneNearer : **way;
+                continue;
+            }
             if (!dashGap) {
                 return **way; // the line goes on: past a gap, a marker, a crossing
             }
@@ -199,15 +301,15 @@ std::optional<Arm> Tracker::bridge(PicturePoint from, Vec forward, double width,
             }
             continue;
         }
-        // A corner: the line turns, joined to it by ink. An arm that has an opposite arm (other
-        // than the way in) belongs to a line passing by, a frame met side-on: no corner.
+        // A corner: the line turns, joined to it by ink, unless the arm belongs to a line
+        // passing by.
+        if (twoAsOneNearer) {
+            continue; // the line went on straight nearer, merged with another
+        }
         const Arm &turn = **way;
-        const bool passing = std::any_of(arms.begin(), arms.end(), [&](const Arm &a) {
-            return &a != &turn && &a != incoming &&
-                   std::abs(std::remainder(a.turn - turn.turn - std::numbers::pi,
-                                           2 * std::numbers::pi)) <= kLineTuning.opposite;
-        });
-        if (passing || continuesBehind(turn, from, forward, radius, width)) {
+        const bool passing = passingBy(turn, arms, incoming, from, width);
+        passedBy = passedBy || passing;
+        if (passedBy || continuesBehind(turn, from, forward, radius, width)) {
             continue;
         }
         if (inkConnected(from, turn.point, radius)) {
@@ -226,7 +328,7 @@ std::optional<Arm> Tracker::bridge(PicturePoint from, Vec forward, double width,
             found = found ? found : onward;
         }
     }
-    return found;
+    return found ? found : twoAsOneNearer;
 }
 
 class Tracker::Walker {

@@ -36,6 +36,7 @@ struct Arm {
     PicturePoint point;
     Vec direction;
     double turn = 0; // radians from the forward direction, signed
+    double span = 0; // how long a stretch of the circle it crosses, in pixels
 };
 
 // A cut shows the line alone, whole: near where it was expected, neither thinner (a dash's end,

@@ -109,6 +109,10 @@ private:
     std::vector<Arm> armsOnCircle(PicturePoint centre, double radius, Vec forward,
                                   double width) const;
     bool inkConnected(PicturePoint from, PicturePoint to, double radius) const;
+    // Ink of the mark's colour all along the straight way from a to b.
+    bool inkedBetween(PicturePoint a, PicturePoint b) const;
+    bool passingBy(const Arm &turn, const std::vector<Arm> &arms, const Arm *incoming,
+                   PicturePoint from, double width) const;
     bool continuesBehind(const Arm &arm, PicturePoint from, Vec forward, double radius,
                          double width) const;
     std::optional<StraightRun> fullLengthRuleThrough(PicturePoint at, Vec hint) const;
@@ -144,5 +148,12 @@ private:
     };
     mutable std::vector<KnownRun> knownRuns_;
 };
+
+// The trace with points put where a bridge between two of its points left a stretch of the line
+// without them (it ran close beside an error bar, a crossing line): measured across the way
+// between them, where a cut holds the line alone.
+std::vector<PicturePoint> measuredAcrossBridges(const CoverageField &field,
+                                                const std::vector<PicturePoint> &centre,
+                                                double width);
 
 } // namespace tarlen::tracing

@@ -158,6 +158,55 @@ INSTANTIATE_TEST_SUITE_P(BrokenStrokes, LineStyleTest,
                              return row.param.name;
                          });
 
+// A curve that climbs steeply in its middle.
+double steep(double x)
+{
+    return 150.4 - 90 * std::tanh((x - 200) / 45);
+}
+
+// Data points joined by straight lines as a plotting program draws a series with error bars:
+// at every point a bar of `barWidth` across the line, its length changing from point to point,
+// capped `capHalf` px either side. The curve climbs steeply in its middle, where a bar runs
+// nearly along it.
+std::vector<PicturePoint> withErrorBars(DrawnPicture &p, double lineWidth, double barWidth,
+                                        double capHalf, double spacing)
+{
+    std::vector<PicturePoint> data;
+    for (double x = 20.3; x < 385; x += spacing) {
+        data.push_back({x, steep(x)});
+    }
+    p.strokePolyline(data, lineWidth, kBlack);
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        const PicturePoint d = data[i];
+        const double below = 5 + double((i * 7) % 5) * 3.5;
+        const double above = 6 + double((i * 3) % 4) * 4;
+        p.strokePolyline({{d.x, d.y - above}, {d.x, d.y + below}}, barWidth, kBlack);
+        for (const double end : {d.y - above, d.y + below}) {
+            p.strokePolyline({{d.x - capHalf, end}, {d.x + capHalf, end}}, barWidth, kBlack);
+        }
+    }
+    return data;
+}
+
+// Error bars never take the trace: not where the curve runs flat across them, nor where it
+// climbs nearly along them, with bars as wide as the line or wider. Where a bar crosses the line
+// at under 30 degrees the two share their ink for a stretch, and no point is measured there.
+INSTANTIATE_TEST_SUITE_P(
+    ErrorBars, LineStyleTest,
+    ::testing::Values(StyleCase{"BarsAsWideAsTheLine",
+                                [](DrawnPicture &p) { return withErrorBars(p, 1.5, 1.5, 4, 25); },
+                                {32.8, steep(32.8)},
+                                20},
+                      StyleCase{"BarsWiderThanTheLine",
+                                [](DrawnPicture &p) { return withErrorBars(p, 1.5, 2.0, 4, 25); },
+                                {32.8, steep(32.8)},
+                                20},
+                      StyleCase{"BarsPressedWhereSteep",
+                                [](DrawnPicture &p) { return withErrorBars(p, 1.5, 1.5, 4, 25); },
+                                {207.8, steep(207.8)},
+                                20}),
+    [](const ::testing::TestParamInfo<StyleCase> &row) { return row.param.name; });
+
 // A curve with a band of its colour, a fifth as strong, filled from `below` to `above` px
 // across it (negative: above it on the picture), pixel by pixel under the curve.
 std::vector<PicturePoint> inABand(DrawnPicture &p, double below, double above)
