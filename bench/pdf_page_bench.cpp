@@ -3,6 +3,7 @@
 #include "bench/window_bench.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/hand_pdf.h"
+#include "tests/support/picture_reading_wait.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/graphfile/graph_picture.h"
 #include "ui/handlers/graph_opening.h"
@@ -92,7 +93,7 @@ void residentAfterOpening(benchmark::State &run, const QString &path)
         tarlen::DigitizerWindow form(platform);
         form.startUp();
         const double before = tarlen::bench::residentMegabytes();
-        tarlen::openGraphPicture(form, path, {1, kDpi});
+        tarlen::testing::openGraphPictureNow(form, path, {1, kDpi});
         const QImage &picture = form.controls().canvas->picture();
         const double decoded = double(picture.sizeInBytes()) / (1024.0 * 1024.0);
         run.counters["added_MB"] = tarlen::bench::residentMegabytes() - before;

@@ -4,6 +4,7 @@
 // picture.
 #include "bench/window_bench.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/picture_reading_wait.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/graphfile/graph_picture.h"
 #include "ui/handlers/graph_opening.h"
@@ -90,7 +91,7 @@ void residentAfterOpening(benchmark::State &run, const QString &path, double dec
         tarlen::DigitizerWindow form(platform);
         form.startUp();
         const double before = tarlen::bench::residentMegabytes();
-        tarlen::openGraphPicture(form, path);
+        tarlen::testing::openGraphPictureNow(form, path);
         run.counters["resident_MB"] = tarlen::bench::residentMegabytes();
         const double added = tarlen::bench::residentMegabytes() - before;
         run.counters["added_MB"] = added;
@@ -105,7 +106,7 @@ void residentAfterOpening(benchmark::State &run, const QString &path, double dec
 void scrolledMoves(benchmark::State &run, const QString &path)
 {
     tarlen::bench::BenchWindow window(QSize(1024, 768));
-    tarlen::openGraphPicture(window.form(), path);
+    tarlen::testing::openGraphPictureNow(window.form(), path);
     window.show();
     tarlen::GraphCanvas &canvas = window.canvas();
     canvas.scrollTo(QPoint(4500, 4500));

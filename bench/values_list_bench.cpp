@@ -13,6 +13,7 @@
 #include "core/files/file_digest.h"
 #include "core/work/work_file_format.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/picture_reading_wait.h"
 #include "tests/support/sample_calibration.h"
 #include "ui/canvas/frame_pacer.h"
 #include "ui/canvas/graph_canvas.h"
@@ -58,7 +59,7 @@ public:
         form_.startUp();
         if (workFile) {
             QImage(QStringLiteral(":/sample_graph.bmp")).save(QStringLiteral("bench.png"));
-            tarlen::openGraphPicture(form_, QStringLiteral("bench.png"));
+            tarlen::testing::openGraphPictureNow(form_, QStringLiteral("bench.png"));
         }
         tarlen::testing::calibrateSampleGraph(form_);
         if (workFile) {
@@ -255,7 +256,7 @@ void runEventLoopFor(int milliseconds)
 // file, its points) has come back.
 void openAndTakeUp(tarlen::DigitizerWindow &form)
 {
-    tarlen::openGraphPicture(form, QStringLiteral("bench.png"));
+    tarlen::testing::openGraphPictureNow(form, QStringLiteral("bench.png"));
     const QPointer<tarlen::AsideRun> aside = form.findChild<tarlen::AsideRun *>();
     while (aside && aside->busy())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);

@@ -23,8 +23,10 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -256,37 +258,54 @@ std::optional<PdfPageRequest> askPdfPage(MainWindow &mainWindow, QWidget *parent
     return PdfPageRequest{window.page(), window.dpi()};
 }
 
-// The picture at the path, or why it is refused: first whether its points files could be
-// named in the working folder, then what the reader makes of it. A PDF of several pages opened
-// without a page asks which one. Reading runs off the event loop; "Durdur" or "Vazgeç" in the
-// page question give Stopped, which is told nothing.
-GraphPicture loadGraphPicture(MainWindow &mainWindow, QWidget *parent, const QString &graphPath,
-                              const GraphOpening &opening)
+// Gives `then` the picture at the path, or why it is refused: first whether its points files
+// could be named in the working folder, then what the reader makes of it. A PDF of several pages
+// opened without a page asks which one. Reading runs off the event loop; "Durdur" or "Vazgeç" in
+// the page question give Stopped, which is told nothing.
+void loadGraphPicture(MainWindow &mainWindow, QWidget *parent, const QString &graphPath,
+                      const GraphOpening &opening, std::function<void(GraphPicture)> then)
 {
-    if (!namesFit(graphPath, 0))
-        return {GraphPictureStatus::NamesTooLong, {}};
+    if (!namesFit(graphPath, 0)) {
+        then({GraphPictureStatus::NamesTooLong, {}});
+        return;
+    }
     if (parent && parent->isVisible())
         parent->repaint();
-    PdfPageRequest request{opening.page.value_or(0), opening.dpi.value_or(kDefaultPdfDpi)};
+    const PdfPageRequest request{opening.page.value_or(0), opening.dpi.value_or(kDefaultPdfDpi)};
     const QString shown = shownPath(QFileInfo(graphPath).fileName());
-    GraphPicture picture =
-        readOffEventLoop(parent, shown, [graphPath, request](const std::atomic_bool &stop) {
+    // The page read is named in the working folder too.
+    auto named = [graphPath, then](const GraphPicture &picture) {
+        if (picture.status == GraphPictureStatus::Loaded && picture.pdfPage > 0 &&
+            !namesFit(graphPath, picture.pdfPage))
+            then({GraphPictureStatus::NamesTooLong, {}});
+        else
+            then(picture);
+    };
+    PictureReader &reader = pictureReader(mainWindow);
+    reader.read(
+        parent, shown,
+        [graphPath, request](const std::atomic_bool &stop) {
             return readGraphPicture(graphPath, request, &stop);
+        },
+        [&mainWindow, &reader, parent = QPointer<QWidget>(parent), graphPath, request, shown,
+         named](const GraphPicture &picture) {
+            if (picture.status != GraphPictureStatus::PdfPageNotChosen) {
+                named(picture);
+                return;
+            }
+            const std::optional<PdfPageRequest> chosen =
+                askPdfPage(mainWindow, parent, graphPath, picture, request.dpi);
+            if (!chosen) {
+                named({GraphPictureStatus::Stopped, {}});
+                return;
+            }
+            reader.read(
+                parent, shown,
+                [pdf = picture.pdf, chosen](const std::atomic_bool &stop) {
+                    return drawPdfPage(pdf, *chosen, &stop);
+                },
+                named);
         });
-    if (picture.status == GraphPictureStatus::PdfPageNotChosen) {
-        const std::optional<PdfPageRequest> chosen =
-            askPdfPage(mainWindow, parent, graphPath, picture, request.dpi);
-        if (!chosen)
-            return {GraphPictureStatus::Stopped, {}};
-        picture = readOffEventLoop(parent, shown,
-                                   [pdf = picture.pdf, chosen](const std::atomic_bool &stop) {
-                                       return drawPdfPage(pdf, *chosen, &stop);
-                                   });
-    }
-    if (picture.status == GraphPictureStatus::Loaded && picture.pdfPage > 0 &&
-        !namesFit(graphPath, picture.pdfPage))
-        return {GraphPictureStatus::NamesTooLong, {}};
-    return picture;
 }
 
 // The picture read becomes the canvas's, and graphPath with its page names it.
@@ -305,16 +324,21 @@ void showPicture(MainWindow &mainWindow, const GraphPicture &picture, const QStr
 void showClickedPicture(MainWindow &mainWindow, GraphSelection &selection,
                         GraphChooserWindow *chooser, const QString &graphPath)
 {
-    const GraphPicture picture = loadGraphPicture(mainWindow, chooser, graphPath, {});
-    if (picture.status != GraphPictureStatus::Loaded) {
-        chooser->highlightFile(
-            pathFromBytes(QByteArray::fromStdString(mainWindow.state().graphPath)));
-        if (const QString refusal = graphRefusal(picture, graphPath); !refusal.isEmpty())
-            warn(mainWindow, chooser, refusal);
-        return;
-    }
-    selection.keepConfirmed(mainWindow.controls().canvas->picture());
-    showPicture(mainWindow, picture, graphPath);
+    loadGraphPicture(
+        mainWindow, chooser, graphPath, {},
+        [&mainWindow, &selection, chooser = QPointer<GraphChooserWindow>(chooser),
+         graphPath](const GraphPicture &picture) {
+            if (picture.status != GraphPictureStatus::Loaded) {
+                if (chooser)
+                    chooser->highlightFile(
+                        pathFromBytes(QByteArray::fromStdString(mainWindow.state().graphPath)));
+                if (const QString refusal = graphRefusal(picture, graphPath); !refusal.isEmpty())
+                    warn(mainWindow, chooser, refusal);
+                return;
+            }
+            selection.keepConfirmed(mainWindow.controls().canvas->picture());
+            showPicture(mainWindow, picture, graphPath);
+        });
 }
 
 // "Vazgeç" or the frame's close box: the confirmed picture comes back on the canvas with its
@@ -362,40 +386,53 @@ void confirmGraph(MainWindow &mainWindow, GraphSelection &selection, QWidget *ch
 
 } // namespace
 
-bool openGraphPicture(MainWindow &mainWindow, const QString &path, const GraphOpening &opening)
+void openGraphPicture(MainWindow &mainWindow, const QString &path, const GraphOpening &opening,
+                      std::function<void(bool opened)> done)
 {
     const QString graphPath = QDir::toNativeSeparators(absolutePathOf(path));
-    const GraphPicture picture =
-        loadGraphPicture(mainWindow, &mainWindow.widget(), graphPath, opening);
-    if (picture.status != GraphPictureStatus::Loaded) {
-        if (const QString refusal = graphRefusal(picture, graphPath); !refusal.isEmpty())
-            warn(mainWindow, &mainWindow.widget(), refusal);
-        return false;
-    }
-    showPicture(mainWindow, picture, graphPath);
-    confirmGraph(mainWindow, mainWindow.graphSelection(),
-                 mainWindow.windows().loaded(SecondaryWindow::GraphChooserWindow));
-    return true;
+    loadGraphPicture(
+        mainWindow, &mainWindow.widget(), graphPath, opening,
+        [&mainWindow, graphPath, done = std::move(done)](const GraphPicture &picture) {
+            const bool loaded = picture.status == GraphPictureStatus::Loaded;
+            if (!loaded) {
+                if (const QString refusal = graphRefusal(picture, graphPath); !refusal.isEmpty())
+                    warn(mainWindow, &mainWindow.widget(), refusal);
+            } else {
+                showPicture(mainWindow, picture, graphPath);
+                confirmGraph(mainWindow, mainWindow.graphSelection(),
+                             mainWindow.windows().loaded(SecondaryWindow::GraphChooserWindow));
+            }
+            if (done)
+                done(loaded);
+        });
 }
 
-bool redrawGraphPage(MainWindow &mainWindow, int dpi)
+void redrawGraphPage(MainWindow &mainWindow, int dpi, std::function<void(bool drawn)> done)
 {
-    DigitizerState &state = mainWindow.state();
+    const DigitizerState &state = mainWindow.state();
     const QString graphPath = pathFromBytes(QByteArray::fromStdString(state.graphPath));
-    const GraphPicture picture = readOffEventLoop(
-        &mainWindow.widget(), shownPath(QFileInfo(graphPath).fileName()),
-        [graphPath, request = PdfPageRequest{state.graphPage, dpi}](const std::atomic_bool &stop) {
-            return readGraphPicture(graphPath, request, &stop);
-        });
-    if (picture.status != GraphPictureStatus::Loaded) {
-        if (const QString refusal = graphRefusal(picture, graphPath); !refusal.isEmpty())
-            warn(mainWindow, &mainWindow.widget(), refusal);
-        return false;
-    }
-    mainWindow.controls().canvas->setPicture(picture.image);
-    state.graphDpi = picture.pdfDpi;
-    placeCalibrationControls(mainWindow.controls(), kGraphX0LabelOffset, kGraphX1LabelOffset);
-    return true;
+    pictureReader(mainWindow)
+        .read(
+            &mainWindow.widget(), shownPath(QFileInfo(graphPath).fileName()),
+            [graphPath,
+             request = PdfPageRequest{state.graphPage, dpi}](const std::atomic_bool &stop) {
+                return readGraphPicture(graphPath, request, &stop);
+            },
+            [&mainWindow, graphPath, done = std::move(done)](const GraphPicture &picture) {
+                const bool drawn = picture.status == GraphPictureStatus::Loaded;
+                if (!drawn) {
+                    if (const QString refusal = graphRefusal(picture, graphPath);
+                        !refusal.isEmpty())
+                        warn(mainWindow, &mainWindow.widget(), refusal);
+                } else {
+                    mainWindow.controls().canvas->setPicture(picture.image);
+                    mainWindow.state().graphDpi = picture.pdfDpi;
+                    placeCalibrationControls(mainWindow.controls(), kGraphX0LabelOffset,
+                                             kGraphX1LabelOffset);
+                }
+                if (done)
+                    done(drawn);
+            });
 }
 
 namespace {

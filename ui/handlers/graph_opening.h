@@ -3,6 +3,7 @@
 #include "ui/graphfile/graph_picture.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QDateTime;
@@ -26,13 +27,15 @@ class MainWindow;
 // Opens a picture as if it were chosen in the chooser after "&Grafik Değiştir" and confirmed
 // with "Tamam": a blank calibration panel at line 0, the picture on the canvas, its names and
 // the controls placed around it. A file that does not load is reported, naming it and saying
-// why, and changes nothing. The path may be relative to the working folder.
-bool openGraphPicture(MainWindow &mainWindow, const QString &path,
-                      const GraphOpening &opening = {});
+// why, and changes nothing. The path may be relative to the working folder. The picture is read
+// off the event loop; `done` then learns whether it opened.
+void openGraphPicture(MainWindow &mainWindow, const QString &path, const GraphOpening &opening = {},
+                      std::function<void(bool opened)> done = {});
 
 // Draws the PDF page shown again at another resolution, so that positions taken at that
-// resolution mean what they meant; false, told to the user, when it cannot be drawn.
-bool redrawGraphPage(MainWindow &mainWindow, int dpi);
+// resolution mean what they meant; `done` learns whether it was drawn (a failure is told to the
+// user).
+void redrawGraphPage(MainWindow &mainWindow, int dpi, std::function<void(bool drawn)> done);
 
 // Saves a pasted picture as a PNG in the working folder under a new name that says what it is
 // and when it came, such as pano-2026-12-11-143005.png, never over a file.

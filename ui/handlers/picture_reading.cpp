@@ -1,16 +1,11 @@
 #include "ui/handlers/picture_reading.h"
 
-#include "ui/session/input_hold.h"
+#include "ui/handlers/main_window.h"
 #include "ui/windows/loading_window.h"
 
-#include <QApplication>
 #include <QEvent>
-#include <QEventLoop>
-#include <QPointer>
-#include <QScopeGuard>
-#include <QTimer>
-#include <memory>
-#include <thread>
+#include <QWidget>
+#include <utility>
 
 namespace tarlen {
 
@@ -18,61 +13,102 @@ namespace {
 
 // The loading window comes after this long; shorter readings show the busy pointer only.
 constexpr int kLoadingWindowAfterMs = 333;
-// How often the finished reading is looked for.
-constexpr int kPollMs = 10;
-
-// What the reading thread and the window share; the thread may outlive a stopped wait.
-struct Reading {
-    std::atomic_bool stop{false};
-    std::atomic_bool done{false};
-    GraphPicture result;
-};
 
 } // namespace
 
-GraphPicture readOffEventLoop(QWidget *parent, const QString &shownName,
-                              std::function<GraphPicture(const std::atomic_bool &stop)> read)
+PictureReader::PictureReader(QWidget *window) : QObject(window), run_(this)
 {
-    auto reading = std::make_shared<Reading>();
-    std::thread([reading, read = std::move(read)] {
-        reading->result = read(reading->stop);
-        reading->done.store(true, std::memory_order_release);
-    }).detach();
+    later_.setSingleShot(true);
+    later_.setInterval(kLoadingWindowAfterMs);
+    connect(&later_, &QTimer::timeout, this, &PictureReader::showLoadingWindow);
+    window->installEventFilter(this);
+}
 
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
-    InputHold hold;
-    QEventLoop loop;
-    bool stopped = false;
-    std::unique_ptr<LoadingWindow> window;
+PictureReader::~PictureReader()
+{
+    // Decoding a picture cannot always stop at once: the window does not wait for it.
+    run_.abandon();
+    delete loading_.data();
+}
 
-    QTimer poll;
-    poll.setInterval(kPollMs);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (reading->done.load(std::memory_order_acquire))
-            loop.quit();
+bool PictureReader::eventFilter(QObject *watched, QEvent *event)
+{
+    // The main window closes only as the program ends: no picture read now is to be shown.
+    if (watched == parent() && event->type() == QEvent::Close)
+        dropAll();
+    return false;
+}
+
+void PictureReader::dropAll()
+{
+    run_.abandon();
+    later_.stop();
+    closeLoadingWindow();
+    busy_.reset();
+    current_.reset();
+    waiting_.clear();
+}
+
+void PictureReader::closeLoadingWindow()
+{
+    // Deleted later: "Durdur" ends the reading from within the window's own signal.
+    if (loading_) {
+        loading_->disconnect(this);
+        loading_->hide();
+        loading_->deleteLater();
+    }
+    loading_ = nullptr;
+}
+
+void PictureReader::read(QWidget *parent, const QString &shownName, Read read, Done done)
+{
+    waiting_.push_back(Request{parent, shownName, std::move(read), std::move(done)});
+    if (!current_)
+        startNext();
+}
+
+void PictureReader::startNext()
+{
+    current_ = std::move(waiting_.front());
+    waiting_.pop_front();
+    busy_.emplace(Qt::WaitCursor);
+    later_.start();
+    run_.start([read = current_->read](const WorkHooks &,
+                                       const std::atomic_bool &stop) { return read(stop); },
+               [this](const GraphPicture &picture) { ended(picture); });
+}
+
+void PictureReader::showLoadingWindow()
+{
+    loading_ = new LoadingWindow(current_->shownName, current_->parent.data());
+    loading_->setWindowModality(Qt::ApplicationModal);
+    connect(loading_.data(), &LoadingWindow::stopRequested, this, [this] {
+        run_.abandon();
+        ended({GraphPictureStatus::Stopped, {}});
     });
-    QTimer later;
-    later.setSingleShot(true);
-    QObject::connect(&later, &QTimer::timeout, &loop, [&] {
-        window = std::make_unique<LoadingWindow>(shownName, parent);
-        window->setWindowModality(Qt::ApplicationModal);
-        QObject::connect(window.get(), &LoadingWindow::stopRequested, &loop, [&] {
-            reading->stop.store(true);
-            stopped = true;
-            loop.quit();
-        });
-        hold.allow(window.get());
-        window->show();
-    });
-    poll.start();
-    later.start(kLoadingWindowAfterMs);
-    if (!reading->done.load(std::memory_order_acquire))
-        loop.exec();
+    busy_->allow(loading_.data());
+    loading_->show();
+}
 
-    if (stopped)
-        return {GraphPictureStatus::Stopped, {}};
-    return std::move(reading->result);
+void PictureReader::ended(const GraphPicture &picture)
+{
+    later_.stop();
+    closeLoadingWindow();
+    busy_.reset();
+    const Done done = std::move(current_->done);
+    current_.reset();
+    // `done` may ask for another reading, which then starts at once.
+    done(picture);
+    if (!current_ && !waiting_.empty())
+        startNext();
+}
+
+PictureReader &pictureReader(MainWindow &mainWindow)
+{
+    QWidget &window = mainWindow.widget();
+    if (auto *reader = window.findChild<PictureReader *>(QString(), Qt::FindDirectChildrenOnly))
+        return *reader;
+    return *new PictureReader(&window);
 }
 
 } // namespace tarlen

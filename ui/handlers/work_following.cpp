@@ -54,7 +54,9 @@ void connectWorkContinuity(MainWindow &mainWindow, WorkContinuity &work, Pattern
 {
     const MainWindowControls &c = mainWindow.controls();
     QWidget *window = &mainWindow.widget();
-    work.setPageRedrawing([&mainWindow](int dpi) { return redrawGraphPage(mainWindow, dpi); });
+    work.setPageRedrawing([&mainWindow](int dpi, std::function<void(bool)> done) {
+        redrawGraphPage(mainWindow, dpi, std::move(done));
+    });
     QObject::connect(
         &work, &WorkContinuity::workRestored, window,
         [&mainWindow](const WorkFile &restored) { showRestoredWork(mainWindow, restored); });

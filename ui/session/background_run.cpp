@@ -37,6 +37,15 @@ void BackgroundRun::requestStop()
         stop_->store(true);
 }
 
+void BackgroundRun::abandon()
+{
+    requestStop();
+    // The worker deletes itself once it has ended.
+    worker_ = nullptr;
+    ++run_;
+    progressTimer_.stop();
+}
+
 void BackgroundRun::launch(QThread *worker)
 {
     worker_ = worker;

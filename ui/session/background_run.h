@@ -2,6 +2,7 @@
 
 #include "core/extraction/work_hooks.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
@@ -31,6 +32,9 @@ public:
     void stop();
     // Asks the run to end; what the work gives back then still comes to `done`.
     void requestStop();
+    // Asks the run to end and drops its result without waiting for it: work that cannot stop
+    // at once (a picture being decoded) ends on its own, and the runner may go meanwhile.
+    void abandon();
 
 signals:
     // The share of the work done, in percent.
@@ -61,8 +65,10 @@ template <typename Work, typename Done> void BackgroundRun::start(Work work, Don
         hooks.cancelled = [stopFlag] { return stopFlag->load(); };
         hooks.progress = [percent](double f) { percent->store(int(std::lround(100 * f))); };
         auto result = work(hooks, *stopFlag);
+        // Sent to the application, which outlives the runner: an abandoned run's runner may be
+        // gone by now.
         QMetaObject::invokeMethod(
-            self,
+            QCoreApplication::instance(),
             [self, run, done, result = std::move(result)] {
                 if (self && self->finish(run))
                     done(result);

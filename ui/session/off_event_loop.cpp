@@ -5,9 +5,9 @@
 
 namespace tarlen {
 
-BusyWindow::BusyWindow()
+BusyWindow::BusyWindow(Qt::CursorShape pointer)
 {
-    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    QGuiApplication::setOverrideCursor(pointer);
 }
 
 BusyWindow::~BusyWindow()

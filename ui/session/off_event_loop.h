@@ -15,10 +15,13 @@ namespace tarlen {
 // (InputHold): the window still paints and answers, and refuses presses and keys politely.
 class BusyWindow {
 public:
-    BusyWindow();
+    // The busy pointer by default; a wait that lets nothing go on meanwhile shows the wait one.
+    explicit BusyWindow(Qt::CursorShape pointer = Qt::BusyCursor);
     ~BusyWindow();
     BusyWindow(const BusyWindow &) = delete;
     BusyWindow &operator=(const BusyWindow &) = delete;
+    // A window that keeps its input (one that reports the wait and can end it).
+    void allow(QWidget *window) { input_.allow(window); }
 
 private:
     InputHold input_;

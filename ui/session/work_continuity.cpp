@@ -377,15 +377,28 @@ void WorkContinuity::digestTaken(WorkFile work, std::optional<FileState> read,
         // The page is drawn again at the resolution the work was done at, so every position
         // means what it meant.
         const int dpi = work.pdfDpi;
-        if (state.graphPage > 0 && dpi != state.graphDpi && (!redrawPage_ || !redrawPage_(dpi))) {
-            warn(QStringLiteral("Sayfa önceki çalışmanın çözünürlüğünde (%1 dpi) yeniden "
-                                "çizilemediği için önceki çalışma geri getirilmedi; \"%2\" "
-                                "olduğu gibi kaldı.")
-                     .arg(dpi)
-                     .arg(shownPath));
+        if (state.graphPage <= 0 || dpi == state.graphDpi) {
+            restore(std::move(work), read);
             return;
         }
-        restore(std::move(work), read);
+        auto kept = std::make_shared<WorkFile>(std::move(work));
+        const auto redrawn = [this, opening = openings_, kept, read, dpi, shownPath](bool drawn) {
+            if (opening != openings_)
+                return; // another picture was taken up, or the window closed, meanwhile
+            if (!drawn) {
+                warn(QStringLiteral("Sayfa önceki çalışmanın çözünürlüğünde (%1 dpi) yeniden "
+                                    "çizilemediği için önceki çalışma geri getirilmedi; \"%2\" "
+                                    "olduğu gibi kaldı.")
+                         .arg(dpi)
+                         .arg(shownPath));
+                return;
+            }
+            restore(std::move(*kept), read);
+        };
+        if (redrawPage_)
+            redrawPage_(dpi, redrawn);
+        else
+            redrawn(false);
         return;
     }
     if (!locked || !moveWorkFileAside(path_)) {

@@ -34,9 +34,10 @@ public:
     WorkContinuity(DigitizerState &state, CalibrationSession &calibration, Platform &platform,
                    QWidget &mainWindow, PointRecorder &recorder, ValuesList &values);
 
-    // Draws the PDF page shown again at another resolution, false when it cannot: a resume
-    // brings the page back at the resolution its work was done at.
-    void setPageRedrawing(std::function<bool(int dpi)> redraw) { redrawPage_ = std::move(redraw); }
+    // Draws the PDF page shown again at another resolution, then tells `done` whether it could:
+    // a resume brings the page back at the resolution its work was done at.
+    using PageRedrawing = std::function<void(int dpi, std::function<void(bool drawn)> done)>;
+    void setPageRedrawing(PageRedrawing redraw) { redrawPage_ = std::move(redraw); }
 
     // A change that begins the work file of a picture: an assignment or a new line.
     void begin();
@@ -103,7 +104,7 @@ private:
     QWidget &window_;
     PointRecorder &recorder_;
     ValuesList &values_;
-    std::function<bool(int dpi)> redrawPage_;
+    PageRedrawing redrawPage_;
     AsideRun *aside_;              // the large files' reads and the points brought back in steps
     std::optional<WorkFile> work_; // none: no confirmed picture file to keep work for
     bool begun_ = false;

@@ -1,6 +1,7 @@
 #include "tests/support/fake_platform.h"
 #include "tests/support/graph_picture_files.h"
 #include "tests/support/main_window_test.h"
+#include "tests/support/picture_reading_wait.h"
 #include "tests/support/sample_calibration.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/handlers/calibration_placement.h"
@@ -129,7 +130,7 @@ void TestCanvasViewport::openBig(QSize screen, QSize picture)
     const QString work = QFileInfo(workingFolder()).canonicalFilePath();
     QVERIFY(writeBytes(work + "/tarama.png", encoded(positionPicture(picture), "PNG")));
     form().show();
-    QVERIFY(openGraphPicture(form(), "tarama.png"));
+    QVERIFY(testing::openGraphPictureNow(form(), "tarama.png"));
     QCOMPARE(form().controls().canvas->picture().size(), picture);
 }
 
@@ -184,7 +185,7 @@ void TestCanvasViewport::scrolledPressIsThePicturePixel()
     DigitizerWindow unbound(unboundPlatform);
     unbound.startUp();
     unbound.show();
-    QVERIFY(openGraphPicture(unbound, "tarama.png"));
+    QVERIFY(testing::openGraphPictureNow(unbound, "tarama.png"));
     QCOMPARE(unbound.controls().canvas->scrollOffset(), QPoint(0, 0));
     testing::calibrateSampleGraph(unbound);
     unbound.controls().nextLineButton->click();

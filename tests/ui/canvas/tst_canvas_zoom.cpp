@@ -1,6 +1,7 @@
 #include "tests/support/control_captions.h"
 #include "tests/support/frame_watch.h"
 #include "tests/support/main_window_test.h"
+#include "tests/support/picture_reading_wait.h"
 #include "ui/canvas/canvas_pixels.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/canvas/marker_drawing.h"
@@ -300,7 +301,7 @@ void TestCanvasZoom::ctrl9FitsTheWholePictureToTheRoom()
     QFETCH(int, percent);
     // Opened as the user opens it, so that the controls stand around it.
     QVERIFY(gridPicture(picture).save(QStringLiteral("izgara.png")));
-    QVERIFY(openGraphPicture(form(), QStringLiteral("izgara.png")));
+    QVERIFY(testing::openGraphPictureNow(form(), QStringLiteral("izgara.png")));
     const QSize room = canvasRoom(platform().screenSize(), canvas().pos());
     const QPoint corner = canvas().pos();
 

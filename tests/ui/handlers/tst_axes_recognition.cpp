@@ -3,6 +3,7 @@
 #include "tests/support/hand_pdf.h"
 #include "tests/support/labelled_plot.h"
 #include "tests/support/main_window_test.h"
+#include "tests/support/picture_reading_wait.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/handlers/axes_recognition.h"
 #include "ui/handlers/graph_opening.h"
@@ -351,7 +352,8 @@ void TestAxesRecognition::pdfPageLabelsAreReadFromItsText()
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         QCOMPARE(file.write(bytes.data(), qint64(bytes.size())), qint64(bytes.size()));
     }
-    QVERIFY(openGraphPicture(form(), QStringLiteral("kalibre.pdf"), {1, PdfPlot::kDpi}));
+    QVERIFY(
+        testing::openGraphPictureNow(form(), QStringLiteral("kalibre.pdf"), {1, PdfPlot::kDpi}));
     platform().separator = ',';
     controls().axesButton->click();
     QVERIFY(QTest::qWaitFor(
@@ -415,7 +417,7 @@ void TestAxesRecognition::pdfAxesAreCalibratedAtThePagesOwnTicks()
         QCOMPARE(file.write(bytes.data(), qint64(bytes.size())), qint64(bytes.size()));
     }
     constexpr int kDpi = 144;
-    QVERIFY(openGraphPicture(form(), QStringLiteral("eksenler.pdf"), {1, kDpi}));
+    QVERIFY(testing::openGraphPictureNow(form(), QStringLiteral("eksenler.pdf"), {1, kDpi}));
     QCOMPARE(controls().canvas->picture().size(), QSize(800, 600));
     controls().axesButton->click();
     QVERIFY(QTest::qWaitFor(
@@ -530,7 +532,7 @@ void TestAxesRecognition::paperFigureGivesItsDataWhicheverWayItStands()
     QFile::remove(QStringLiteral("makale.pdf"));
     QVERIFY(QFile::copy(QStringLiteral(TARLEN_SOURCE_DIR "/tests/data/pdf/paper_figures.pdf"),
                         QStringLiteral("makale.pdf")));
-    QVERIFY(openGraphPicture(form(), QStringLiteral("makale.pdf"), {page, 72}));
+    QVERIFY(testing::openGraphPictureNow(form(), QStringLiteral("makale.pdf"), {page, 72}));
     controls().axesButton->click();
     QVERIFY(QTest::qWaitFor(
         [&] { return !controls().x0ValueBox->text().isEmpty() || !platform().messages.isEmpty(); },

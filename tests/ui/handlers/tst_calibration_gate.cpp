@@ -2,6 +2,7 @@
 #include "core/work/work_file_format.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/main_window_test.h"
+#include "tests/support/picture_reading_wait.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/graphfile/graph_chooser_window.h"
 #include "ui/handlers/automatic_extraction.h"
@@ -114,7 +115,7 @@ void openAndCalibrate(DigitizerWindow &form)
 {
     QImage picture(QStringLiteral(":/sample_graph.bmp"));
     QVERIFY(picture.save(kPicture, "PNG"));
-    QVERIFY(openGraphPicture(form, kPicture));
+    QVERIFY(testing::openGraphPictureNow(form, kPicture));
     const MainWindowControls &c = form.controls();
     calibrateThroughTheWindow(form, {});
     retype(c.x0ValueBox, QStringLiteral("10"));
@@ -160,6 +161,7 @@ void clickFileInChooser(GraphChooserWindow *chooser, const QString &name)
     QVERIFY2(found.size() == 1, qPrintable(name));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(found.first()).center());
+    QVERIFY(testing::waitForPictureReading());
 }
 
 } // namespace
@@ -429,7 +431,7 @@ void TestCalibrationGate::restartAfterAnAbandonedGraphChangeRecordsTrueValues()
     DigitizerWindow again(platform());
     again.startUp();
     platform().answer = true;
-    QVERIFY(openGraphPicture(again, kPicture));
+    QVERIFY(testing::openGraphPictureNow(again, kPicture));
     QCOMPARE(platform().questions.size(), 1);
     QCOMPARE(again.controls().x0ValueBox->text(), QStringLiteral("10"));
     QCOMPARE(again.controls().lineNumberLabel->text(), QStringLiteral("1"));
@@ -464,7 +466,7 @@ void TestCalibrationGate::resumedWorkWithoutValuesRecordsNothing()
         file.write(QByteArray::fromStdString(workFileText(work)));
     }
     platform().answer = true;
-    QVERIFY(openGraphPicture(form(), kPicture));
+    QVERIFY(testing::openGraphPictureNow(form(), kPicture));
     QCOMPARE(platform().questions.size(), 1);
     QCOMPARE(controls().lineNumberLabel->text(), QStringLiteral("1"));
 

@@ -1,5 +1,6 @@
 #include "tests/support/fake_platform.h"
 #include "tests/support/main_window_test.h"
+#include "tests/support/picture_reading_wait.h"
 #include "ui/handlers/graph_opening.h"
 #include "ui/handlers/main_window_controls.h"
 #include "ui/main/digitizer_window.h"
@@ -66,7 +67,7 @@ void run(DigitizerWindow &form, Command command)
         QTest::mouseClick(c.changeGraphButton, Qt::LeftButton);
         return;
     case Command::OpenAnotherPicture:
-        QVERIFY(openGraphPicture(form, QStringLiteral("baska.png")));
+        QVERIFY(testing::openGraphPictureNow(form, QStringLiteral("baska.png")));
         return;
     }
 }
@@ -127,7 +128,7 @@ void TestCalibrationPanel::lockedAndOpenedAsTheCommandsSay()
     picture.fill(Qt::white);
     QVERIFY(picture.save(kPicture, "PNG"));
     QVERIFY(picture.save(QStringLiteral("baska.png"), "PNG"));
-    QVERIFY(openGraphPicture(form(), kPicture));
+    QVERIFY(testing::openGraphPictureNow(form(), kPicture));
     QCOMPARE(disabledControls(form()), QStringList{});
 
     for (Command command : commands)
@@ -139,7 +140,7 @@ void TestCalibrationPanel::lockedAndOpenedAsTheCommandsSay()
     form().close(); // the work file is the next window's
     DigitizerWindow again(platform());
     again.startUp();
-    QVERIFY(openGraphPicture(again, kPicture));
+    QVERIFY(testing::openGraphPictureNow(again, kPicture));
     QCOMPARE(platform().questions.size(), 1);
     QCOMPARE(disabledControls(again), sorted(disabled));
 }

@@ -1,6 +1,7 @@
 #include "tests/support/fake_platform.h"
 #include "tests/support/graph_picture_files.h"
 #include "tests/support/main_window_test.h"
+#include "tests/support/picture_reading_wait.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/canvas/scale_overlay.h"
 #include "ui/handlers/graph_opening.h"
@@ -95,7 +96,7 @@ void TestCalibrationScale::openCalibrated(QSize screen, QSize picture)
     const QString work = QFileInfo(workingFolder()).canonicalFilePath();
     QVERIFY(writeBytes(work + "/beyaz.png",
                        encoded(solidImage(picture.width(), picture.height(), Qt::white), "PNG")));
-    QVERIFY(openGraphPicture(form(), "beyaz.png"));
+    QVERIFY(testing::openGraphPictureNow(form(), "beyaz.png"));
     const MainWindowControls &c = form().controls();
     pressAt(form(), 100 * 15, 350 * 15);
     QTest::mouseClick(c.x0AssignButton, Qt::LeftButton);

@@ -1,6 +1,7 @@
 #include "tests/support/button_faces.h"
 #include "tests/support/graph_picture_files.h"
 #include "tests/support/main_window_test.h"
+#include "tests/support/picture_reading_wait.h"
 #include "tests/support/real_failures.h"
 #include "tests/support/sample_calibration.h"
 #include "ui/canvas/graph_canvas.h"
@@ -77,6 +78,7 @@ void clickFile(const GraphChooserWindow *chooser, const QString &name)
     list->scrollToItem(found.first());
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(found.first()).center());
+    QVERIFY(testing::waitForPictureReading());
 }
 
 // A double click on a folder of Dir1, which opens it.
@@ -597,7 +599,7 @@ void TestGraphChooser::startsAtThePicturesFolderOrHome()
     startWindow();
     form().show();
     if (!opened.isEmpty())
-        QVERIFY(openGraphPicture(form(), work(opened)));
+        QVERIFY(testing::openGraphPictureNow(form(), work(opened)));
     QVERIFY(QDir(work("silinen")).removeRecursively());
 
     GraphChooserWindow *chooser = openChooser(form());
@@ -646,6 +648,7 @@ void TestGraphChooser::pathBoxGoesWhereTyped()
     box->selectAll();
     QTest::keyClicks(box, work(typed));
     QTest::keyClick(box, Qt::Key_Return);
+    QVERIFY(testing::waitForPictureReading());
 
     // Enter goes to the path only: it never confirms the picture as "Tamam" would.
     QVERIFY(chooser->isVisible());

@@ -1,5 +1,6 @@
 #include "tests/support/graph_picture_files.h"
 #include "tests/support/main_window_test.h"
+#include "tests/support/picture_reading_wait.h"
 #include "tests/support/real_failures.h"
 #include "tests/support/sample_calibration.h"
 #include "ui/canvas/graph_canvas.h"
@@ -51,6 +52,7 @@ void clickFile(GraphChooserWindow *chooser, const QString &name)
     QVERIFY2(found.size() == 1, qPrintable(name));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(found.first()).center());
+    QVERIFY(testing::waitForPictureReading());
 }
 
 void pressTamam(GraphChooserWindow *chooser)
@@ -481,7 +483,7 @@ void TestGraphLoading::otherWaysOpenAsTamam()
 
     QString base = "scan";
     if (way == u"path") {
-        QVERIFY(openGraphPicture(form(), "scan.tiff"));
+        QVERIFY(testing::openGraphPictureNow(form(), "scan.tiff"));
     } else if (way == u"drop") {
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(work("scan.tiff"))});
@@ -490,9 +492,11 @@ void TestGraphLoading::otherWaysOpenAsTamam()
         QVERIFY(enter.isAccepted());
         QDropEvent drop(QPointF(400, 300), Qt::CopyAction, &data, Qt::LeftButton, {});
         QCoreApplication::sendEvent(&form(), &drop);
+        QVERIFY(testing::waitForPictureReading());
     } else {
         QGuiApplication::clipboard()->setImage(solidImage(260, 180, QColor(9, 9, 9)));
         pasteGraphPicture(form());
+        QVERIFY(testing::waitForPictureReading());
         base = QFileInfo(QString::fromStdString(form().state().graphPath)).completeBaseName();
         QVERIFY2(base.startsWith("pano-"), qPrintable(base));
         // Saved in the working folder as a PNG, then opened from there.
@@ -518,8 +522,8 @@ void TestGraphLoading::otherWaysRefuseABadFile()
     form().state().lineNumber = 2;
     const std::map<QString, QPoint> before = positions(form());
 
-    QVERIFY(!openGraphPicture(form(), "bozuk.bmp"));
-    QVERIFY(!openGraphPicture(form(), "yok.png"));
+    QVERIFY(!testing::openGraphPictureNow(form(), "bozuk.bmp"));
+    QVERIFY(!testing::openGraphPictureNow(form(), "yok.png"));
 
     QCOMPARE(platform().messages.size(), 2);
     QVERIFY(platform().messages.at(0).text.contains("bozuk.bmp"));
@@ -571,7 +575,7 @@ void TestGraphLoading::pictureNamesLongerThanFilesTakeAreRefused()
     QVERIFY(writeBytes(work(name), encoded(solidImage(40, 30, Qt::blue), "PNG")));
     startWindow();
 
-    QCOMPARE(openGraphPicture(form(), name), !refused);
+    QCOMPARE(testing::openGraphPictureNow(form(), name), !refused);
     if (!refused) {
         QVERIFY(platform().messages.isEmpty());
         return;
@@ -614,14 +618,15 @@ void TestGraphLoading::nameThatIsNoUtf8OpensByItsBytes()
     QVERIFY(line.picture);
     startWindow();
 
-    QVERIFY(openGraphPicture(form(), *line.picture));
+    QVERIFY(testing::openGraphPictureNow(form(), *line.picture));
     QCOMPARE(form().controls().canvas->picture().size(), QSize(120, 90));
     QCOMPARE(QByteArray::fromStdString(form().state().graphPath), good);
     QCOMPARE(QByteArray::fromStdString(form().state().pointsFileName),
              QByteArray("graf\xFDk_0.txt"));
     QCOMPARE(form().controls().pointsFileLabel->text(), QStringLiteral("graf\\xFDk_0.txt"));
 
-    QVERIFY(!openGraphPicture(form(), pathFromBytes(relative ? "bozuk\xFD.bmp" : broken)));
+    QVERIFY(
+        !testing::openGraphPictureNow(form(), pathFromBytes(relative ? "bozuk\xFD.bmp" : broken)));
     QCOMPARE(platform().messages.size(), 1);
     const QString text = platform().messages.first().text;
     QVERIFY2(text.contains(QStringLiteral("bozuk\\xFD.bmp\" açılamadı")), qPrintable(text));

@@ -4,6 +4,7 @@
 #include "tests/support/fake_platform.h"
 #include "tests/support/labelled_plot.h"
 #include "tests/support/main_window_test.h"
+#include "tests/support/picture_reading_wait.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/handlers/axes_recognition.h"
 #include "ui/handlers/graph_opening.h"
@@ -256,7 +257,7 @@ void TestKeptDigits::workFileKeepsThePatternTheAxesReadingChose()
     const MainWindowControls &c = controls();
     setAxisLabelReader(form().axesRecognition(), std::make_shared<PlotLabelReader>());
     QVERIFY(plotPicture().save(QStringLiteral("eksen.png"), "PNG"));
-    QVERIFY(openGraphPicture(form(), QStringLiteral("eksen.png")));
+    QVERIFY(testing::openGraphPictureNow(form(), QStringLiteral("eksen.png")));
     c.axesButton->click();
     QVERIFY(QTest::qWaitFor(
         [&] { return !c.x0ValueBox->text().isEmpty() || !platform().messages.isEmpty(); }, 20000));

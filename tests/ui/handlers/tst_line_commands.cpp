@@ -1,5 +1,6 @@
 #include "tests/support/fake_platform.h"
 #include "tests/support/main_window_test.h"
+#include "tests/support/picture_reading_wait.h"
 #include "tests/support/real_failures.h"
 #include "tests/support/sample_calibration.h"
 #include "ui/canvas/graph_canvas.h"
@@ -379,7 +380,7 @@ void TestLineCommands::lineLabelFollowsAGraphChange()
     QCOMPARE(c.lineNumberLabel->text(), QStringLiteral("2"));
 
     QVERIFY(c.canvas->picture().save(QStringLiteral("yeni.bmp"), "BMP"));
-    QVERIFY(openGraphPicture(form(), QStringLiteral("yeni.bmp")));
+    QVERIFY(testing::openGraphPictureNow(form(), QStringLiteral("yeni.bmp")));
     QCOMPARE(form().state().lineNumber, std::int16_t{0});
     QCOMPARE(c.lineNumberLabel->text(), QStringLiteral("0"));
 

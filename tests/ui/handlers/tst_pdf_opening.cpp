@@ -1,6 +1,7 @@
 #include "adapters/pdf/pdf_page_drawing.h"
 #include "tests/support/hand_pdf.h"
 #include "tests/support/main_window_test.h"
+#include "tests/support/picture_reading_wait.h"
 #include "tests/support/sample_calibration.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/graphfile/graph_chooser_window.h"
@@ -15,6 +16,7 @@
 #include "ui/windows/page_choice_window.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QKeySequence>
 #include <QLabel>
@@ -28,6 +30,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <memory>
 #include <thread>
 
 using namespace tarlen;
@@ -117,6 +120,8 @@ private slots:
     void evetDrawsThePageAtTheResolutionOfTheWork();
     void durdurEndsALongReading();
     void durdurEndsThePageDrawer();
+    void windowClosedWhileAPageIsDrawn_data();
+    void windowClosedWhileAPageIsDrawn();
     void pageDrawerEndsAreTold_data();
     void pageDrawerEndsAreTold();
     void herKoseGivesOneRecordPerVertex();
@@ -150,7 +155,7 @@ void TestPdfOpening::openDatasheet()
     page.scanSamples = std::string(100 * 20, '\xff');
     page.scanSamples.replace(100 * 10, 100, std::string(100, '\0'));
     writePdf(QStringLiteral("veri.pdf"), {page});
-    QVERIFY(openGraphPicture(form(), QStringLiteral("veri.pdf"), {1, 72}));
+    QVERIFY(testing::openGraphPictureNow(form(), QStringLiteral("veri.pdf"), {1, 72}));
     testing::calibrateSampleGraph(form());
     form().state().lineNumber = 1;
 }
@@ -198,7 +203,7 @@ void TestPdfOpening::opensTheAskedPage()
     if (dpi > 0)
         opening.dpi = dpi;
 
-    QVERIFY(openGraphPicture(form(), QStringLiteral("rapor.pdf"), opening));
+    QVERIFY(testing::openGraphPictureNow(form(), QStringLiteral("rapor.pdf"), opening));
 
     QCOMPARE(platform().messages.size(), 0);
     QCOMPARE(platform().dialogs,
@@ -281,7 +286,7 @@ void TestPdfOpening::refusedPdfsSaySo()
         opening.dpi = dpi;
     const QImage before = form().controls().canvas->picture();
 
-    QVERIFY(!openGraphPicture(form(), QStringLiteral("belge.dat"), opening));
+    QVERIFY(!testing::openGraphPictureNow(form(), QStringLiteral("belge.dat"), opening));
 
     QCOMPARE(platform().messages.size(), 1);
     QVERIFY2(platform().messages.first().text.contains(reason),
@@ -301,7 +306,7 @@ void TestPdfOpening::pageQuestionVazgecChangesNothing()
     const QImage before = form().controls().canvas->picture();
     const std::string graphBefore = form().state().graphBaseName;
 
-    QVERIFY(!openGraphPicture(form(), QStringLiteral("rapor.pdf")));
+    QVERIFY(!testing::openGraphPictureNow(form(), QStringLiteral("rapor.pdf")));
 
     QCOMPARE(platform().dialogs.size(), 1);
     QCOMPARE(platform().messages.size(), 0);
@@ -337,7 +342,7 @@ void TestPdfOpening::pageQuestionDefaultsAndPreview()
         return dialog.result() == QDialog::Accepted;
     };
 
-    QVERIFY(openGraphPicture(form(), QStringLiteral("rapor.pdf")));
+    QVERIFY(testing::openGraphPictureNow(form(), QStringLiteral("rapor.pdf")));
 
     QCOMPARE(previewsSeen, QStringLiteral("1/3 200 1;1:0.5;3:1.5;"));
     QCOMPARE(form().state().graphPage, 3);
@@ -358,6 +363,7 @@ void TestPdfOpening::chooserClickOnAPdfAsksForThePage()
     QCOMPARE(found.size(), 1);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(found.first()).center());
+    QVERIFY(testing::waitForPictureReading());
     QCOMPARE(platform().dialogs, QList<QString>{QStringLiteral("Sayfa Seç")});
     QCOMPARE(form().controls().canvas->picture().size(), QSize(300, 300));
 
@@ -370,7 +376,7 @@ void TestPdfOpening::chooserClickOnAPdfAsksForThePage()
 void TestPdfOpening::evetDrawsThePageAtTheResolutionOfTheWork()
 {
     writePdf(QStringLiteral("rapor.pdf"), pagesOfWidths(3));
-    QVERIFY(openGraphPicture(form(), QStringLiteral("rapor.pdf"), {2, 150}));
+    QVERIFY(testing::openGraphPictureNow(form(), QStringLiteral("rapor.pdf"), {2, 150}));
     const MainWindowControls &c = form().controls();
     testing::pressAt(form(), 1500, 3000);
     QTest::mouseClick(c.x0AssignButton, Qt::LeftButton);
@@ -381,7 +387,7 @@ void TestPdfOpening::evetDrawsThePageAtTheResolutionOfTheWork()
     DigitizerWindow again(platform());
     again.startUp();
     platform().answer = true;
-    QVERIFY(openGraphPicture(again, QStringLiteral("rapor.pdf"), {2, std::nullopt}));
+    QVERIFY(testing::openGraphPictureNow(again, QStringLiteral("rapor.pdf"), {2, std::nullopt}));
     QCOMPARE(platform().questions.size(), 1);
     QCOMPARE(platform().messages.size(), 0);
     QCOMPARE(again.controls().canvas->picture().size(), QSize(300, 300));
@@ -395,7 +401,7 @@ void TestPdfOpening::evetDrawsThePageAtTheResolutionOfTheWork()
     DigitizerWindow third(platform());
     third.startUp();
     platform().answer = false;
-    QVERIFY(openGraphPicture(third, QStringLiteral("rapor.pdf"), {2, std::nullopt}));
+    QVERIFY(testing::openGraphPictureNow(third, QStringLiteral("rapor.pdf"), {2, std::nullopt}));
     QCOMPARE(third.controls().canvas->picture().size(), QSize(400, 400));
     QCOMPARE(third.state().graphDpi, 200);
 }
@@ -408,8 +414,8 @@ void TestPdfOpening::durdurEndsALongReading()
     QTimer pressDurdur;
     pressDurdurWhenShown(pressDurdur);
 
-    const GraphPicture picture =
-        readOffEventLoop(&form(), QStringLiteral("tarama.png"), [&](const std::atomic_bool &stop) {
+    const GraphPicture picture = testing::readPictureNow(
+        form(), QStringLiteral("tarama.png"), [&](const std::atomic_bool &stop) {
             while (!stop.load())
                 std::this_thread::yield();
             readingSawStop = true;
@@ -421,9 +427,10 @@ void TestPdfOpening::durdurEndsALongReading()
 
     // A quick reading gives its result and shows no window.
     pressDurdur.stop();
-    const GraphPicture quick = readOffEventLoop(&form(), QStringLiteral("a.png"), [](const auto &) {
-        return GraphPicture(GraphPictureStatus::Loaded, QImage(3, 2, QImage::Format_RGB32));
-    });
+    const GraphPicture quick =
+        testing::readPictureNow(form(), QStringLiteral("a.png"), [](const auto &) {
+            return GraphPicture(GraphPictureStatus::Loaded, QImage(3, 2, QImage::Format_RGB32));
+        });
     QCOMPARE(quick.status, GraphPictureStatus::Loaded);
     QCOMPARE(quick.image.size(), QSize(3, 2));
 }
@@ -440,7 +447,7 @@ void TestPdfOpening::durdurEndsThePageDrawer()
     QTimer pressDurdur;
     pressDurdurWhenShown(pressDurdur);
 
-    QVERIFY(!openGraphPicture(form(), QStringLiteral("tarama.pdf"), {}));
+    QVERIFY(!testing::openGraphPictureNow(form(), QStringLiteral("tarama.pdf"), {}));
 
     pressDurdur.stop();
     QVERIFY(drawer.load() > 0);
@@ -448,6 +455,39 @@ void TestPdfOpening::durdurEndsThePageDrawer()
     QCOMPARE(platform().messages.size(), 0);
     QCOMPARE(controls().canvas->picture(), before);
     QCOMPARE(form().state().graphPath, std::string());
+}
+
+void TestPdfOpening::windowClosedWhileAPageIsDrawn_data()
+{
+    QTest::addColumn<bool>("destroyed");
+    QTest::newRow("the window closes, ending the program") << false;
+    QTest::newRow("the window is destroyed") << true;
+}
+
+void TestPdfOpening::windowClosedWhileAPageIsDrawn()
+{
+    // The window closes without waiting for the page: its drawer is ended, the opening gives
+    // no answer, nothing is said and no file is written.
+    QFETCH(bool, destroyed);
+    writePdf(QStringLiteral("tarama.pdf"), {slowPage()});
+    std::atomic<qint64> drawer{0};
+    watchPageDrawers([&drawer](qint64 pid) { drawer = pid; });
+    const auto unwatch = qScopeGuard([] { watchPageDrawers({}); });
+    auto answered = std::make_shared<bool>(false);
+    openGraphPicture(form(), QStringLiteral("tarama.pdf"), {},
+                     [answered](bool) { *answered = true; });
+    QTRY_VERIFY(drawer.load() > 0);
+
+    if (destroyed)
+        makeWindow();
+    else
+        form().close();
+
+    QTRY_VERIFY_WITH_TIMEOUT(processGone(drawer.load()), 5000);
+    QTest::qWait(100); // whatever the reading sent back has come by now
+    QVERIFY(!*answered);
+    QCOMPARE(platform().messages.size(), 0);
+    QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), QStringList{"tarama.pdf"});
 }
 
 void TestPdfOpening::pageDrawerEndsAreTold_data()
@@ -499,7 +539,8 @@ void TestPdfOpening::pageDrawerEndsAreTold()
     const auto restoreAtEnd = qScopeGuard(restore);
     const QImage before = controls().canvas->picture();
 
-    QVERIFY(!openGraphPicture(form(), QStringLiteral("rapor.pdf"), {std::nullopt, dpi}));
+    QVERIFY(
+        !testing::openGraphPictureNow(form(), QStringLiteral("rapor.pdf"), {std::nullopt, dpi}));
 
     QCOMPARE(platform().messages.size(), 1);
     const QString told = platform().messages.first().text;
@@ -509,7 +550,7 @@ void TestPdfOpening::pageDrawerEndsAreTold()
 
     // The program goes on, and the next drawing of the page is whole.
     restore();
-    QVERIFY(openGraphPicture(form(), QStringLiteral("rapor.pdf"), {std::nullopt, 72}));
+    QVERIFY(testing::openGraphPictureNow(form(), QStringLiteral("rapor.pdf"), {std::nullopt, 72}));
     QCOMPARE(controls().canvas->picture().size(), QSize(200, 200));
 }
 
@@ -570,7 +611,7 @@ void TestPdfOpening::pageTooLargeToReadSaysWhyItUsedThePixels()
         content += i % 2 ? "9 6 l\n" : "6 9 l\n";
     content += "S\n";
     writePdf(QStringLiteral("kalabalik.pdf"), {testing::handPdfPage(400, 300, content)});
-    QVERIFY(openGraphPicture(form(), QStringLiteral("kalabalik.pdf"), {1, 72}));
+    QVERIFY(testing::openGraphPictureNow(form(), QStringLiteral("kalabalik.pdf"), {1, 72}));
     testing::calibrateSampleGraph(form());
     form().state().lineNumber = 1;
     ExtractionWindow *window = openExtraction();
@@ -601,7 +642,7 @@ void TestPdfOpening::simgelerGivesTheDrawnSeriesWithoutItsLegendSample()
     page.content += "0 G 0.5 w 250 230 120 40 re S q 1 0 0 1 270 250 cm /C Do Q "
                     "BT /F1 10 Tf 1 0 0 1 290 246 Tm (olcum) Tj ET";
     writePdf(QStringLiteral("veri.pdf"), {page});
-    QVERIFY(openGraphPicture(form(), QStringLiteral("veri.pdf"), {1, 72}));
+    QVERIFY(testing::openGraphPictureNow(form(), QStringLiteral("veri.pdf"), {1, 72}));
     ExtractionWindow *window = openExtraction();
     QVERIFY(window);
     window->findChild<QRadioButton *>(QStringLiteral("markerKind"))->setChecked(true);
@@ -635,7 +676,7 @@ void TestPdfOpening::scannedPlotSaysItUsedThePixels()
     QFile::remove(QStringLiteral("tarama.pdf"));
     QVERIFY(QFile::copy(QStringLiteral(TARLEN_SOURCE_DIR "/tests/data/pdf/scanned_plot.pdf"),
                         QStringLiteral("tarama.pdf")));
-    QVERIFY(openGraphPicture(form(), QStringLiteral("tarama.pdf"), {1, 300}));
+    QVERIFY(testing::openGraphPictureNow(form(), QStringLiteral("tarama.pdf"), {1, 300}));
     testing::calibrateSampleGraph(form());
     form().state().lineNumber = 1;
     ExtractionWindow *window = openExtraction();

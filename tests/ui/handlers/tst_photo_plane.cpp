@@ -1,4 +1,5 @@
 #include "tests/support/main_window_test.h"
+#include "tests/support/picture_reading_wait.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/handlers/graph_opening.h"
 #include "ui/handlers/main_window_controls.h"
@@ -187,7 +188,7 @@ void TestPerspective::planeComesBackFromTheWorkFile()
     QImage picture(QStringLiteral(":/sample_graph.bmp"));
     QVERIFY(!picture.isNull());
     QVERIFY(picture.save(kPicture, "PNG"));
-    QVERIFY(openGraphPicture(form(), kPicture));
+    QVERIFY(testing::openGraphPictureNow(form(), kPicture));
     const MainWindowControls &c = controls();
     c.perspectiveBox->setChecked(true);
     c.yLogarithmicBox->setChecked(true);
@@ -217,7 +218,7 @@ void TestPerspective::planeComesBackFromTheWorkFile()
     form().close(); // the work file is the next window's
     DigitizerWindow again(platform());
     again.startUp();
-    QVERIFY(openGraphPicture(again, kPicture));
+    QVERIFY(testing::openGraphPictureNow(again, kPicture));
     QCOMPARE(platform().questions.size(), 1);
     const QStringList after = shownPlane(again);
     if (message.isEmpty()) {

@@ -2,6 +2,7 @@
 // and a restart with "Evet" brings back the same list and markers with no warning.
 #include "tests/support/control_members.h"
 #include "tests/support/main_window_test.h"
+#include "tests/support/picture_reading_wait.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/graphfile/graph_chooser_window.h"
 #include "ui/handlers/automatic_extraction.h"
@@ -92,7 +93,8 @@ void runStep(DigitizerWindow &form, const QString &step, int n)
     } else if (step == "clear") {
         QTest::mouseClick(c.clearMarkersButton, Qt::LeftButton);
     } else if (step == "reopen") {
-        QVERIFY(openGraphPicture(form, kPicture)); // "Grafik Değiştir", the same picture, "Evet"
+        QVERIFY(testing::openGraphPictureNow(
+            form, kPicture)); // "Grafik Değiştir", the same picture, "Evet"
     } else if (step == "cancel") {
         QTest::mouseClick(c.changeGraphButton, Qt::LeftButton);
         auto *chooser = qobject_cast<GraphChooserWindow *>(
@@ -158,7 +160,7 @@ void TestRecordsTruth::copyEqualsTheFilesAndARestartBringsTheSame()
     QFETCH(QString, steps);
     QFETCH(QString, marksAsOf);
     writePicture(kPicture);
-    QVERIFY(openGraphPicture(form(), kPicture));
+    QVERIFY(testing::openGraphPictureNow(form(), kPicture));
     calibrate(form());
     int n = 0;
     for (const QString &step : steps.split(u' ')) {
@@ -180,7 +182,7 @@ void TestRecordsTruth::copyEqualsTheFilesAndARestartBringsTheSame()
     form().close(); // the work file is the next window's
     DigitizerWindow again(platform());
     again.startUp();
-    QVERIFY(openGraphPicture(again, kPicture));
+    QVERIFY(testing::openGraphPictureNow(again, kPicture));
     QCOMPARE(platform().questions.size(), asked + 1);
     QCOMPARE(platform().messages.size(), said); // no "edited by hand"
     QCOMPARE(copiedValues(again), records);
@@ -192,7 +194,7 @@ void TestRecordsTruth::copyEqualsTheFilesAndARestartBringsTheSame()
         writePicture(reference);
         DigitizerWindow shown(platform());
         shown.startUp();
-        QVERIFY(openGraphPicture(shown, reference));
+        QVERIFY(testing::openGraphPictureNow(shown, reference));
         calibrate(shown);
         int m = 0;
         for (const QString &step : marksAsOf.split(u' '))
@@ -244,7 +246,7 @@ void TestRecordsTruth::takeBackAfterEachChange()
     QFETCH(int, records);
     QFETCH(int, marks);
     writePicture(kPicture);
-    QVERIFY(openGraphPicture(form(), kPicture));
+    QVERIFY(testing::openGraphPictureNow(form(), kPicture));
     calibrate(form());
     int n = 0;
     for (const QString &step : steps.split(u' ')) {
@@ -269,7 +271,7 @@ void TestRecordsTruth::takeBackAfterEachChange()
 void TestRecordsTruth::takeBackThatFailedChangesNothingAndCanBeTriedAgain()
 {
     writePicture(kPicture);
-    QVERIFY(openGraphPicture(form(), kPicture));
+    QVERIFY(testing::openGraphPictureNow(form(), kPicture));
     calibrate(form());
     runStep(form(), QStringLiteral("next"), 0);
     runStep(form(), QStringLiteral("batch"), 1);
@@ -304,13 +306,13 @@ void TestRecordsTruth::anotherPictureStartsAnEmptyList()
 {
     writePicture(kPicture);
     writePicture(QStringLiteral("öteki.png"), Qt::red);
-    QVERIFY(openGraphPicture(form(), kPicture));
+    QVERIFY(testing::openGraphPictureNow(form(), kPicture));
     calibrate(form());
     for (const char *step : {"next", "press", "press"})
         runStep(form(), QString::fromLatin1(step), 1);
     QVERIFY(!copiedValues(form()).isEmpty());
 
-    QVERIFY(openGraphPicture(form(), QStringLiteral("öteki.png")));
+    QVERIFY(testing::openGraphPictureNow(form(), QStringLiteral("öteki.png")));
     QVERIFY(valuesEntries(form()).isEmpty());
     QCOMPARE(copiedValues(form()), QString());
 }
@@ -320,7 +322,7 @@ void TestRecordsTruth::anotherPictureStartsAnEmptyList()
 void TestRecordsTruth::hayirMovesThePointsFilesAside()
 {
     writePicture(kPicture);
-    QVERIFY(openGraphPicture(form(), kPicture));
+    QVERIFY(testing::openGraphPictureNow(form(), kPicture));
     calibrate(form());
     for (const char *step : {"next", "press", "press", "next", "press"})
         runStep(form(), QString::fromLatin1(step), 1);
@@ -332,7 +334,7 @@ void TestRecordsTruth::hayirMovesThePointsFilesAside()
     taken.close();
 
     platform().answer = false;
-    QVERIFY(openGraphPicture(form(), kPicture));
+    QVERIFY(testing::openGraphPictureNow(form(), kPicture));
     QCOMPARE(fileBytes(QStringLiteral("grafik_1.txt.2")), line1);
     QCOMPARE(fileBytes(QStringLiteral("grafik_1.txt.1")), QByteArray("someone's\r\n"));
     QCOMPARE(fileBytes(QStringLiteral("grafik_2.txt.1")), line2);
@@ -362,7 +364,7 @@ void TestRecordsTruth::batchShowsANameThatIsNoUtf8Escaped()
     QCOMPARE(::write(fd, png.constData(), size_t(png.size())), ssize_t(png.size()));
     ::close(fd);
     QVERIFY2(
-        openGraphPicture(form(), pathFromBytes(name)),
+        testing::openGraphPictureNow(form(), pathFromBytes(name)),
         qPrintable(platform().messages.isEmpty() ? QString() : platform().messages.last().text));
     calibrate(form());
     runStep(form(), QStringLiteral("next"), 0);
@@ -413,7 +415,7 @@ void TestRecordsTruth::keysOverTheCanvasNeverActivateAButton()
     QFETCH(bool, over);
     QFETCH(int, presses);
     writePicture(kPicture);
-    QVERIFY(openGraphPicture(form(), kPicture));
+    QVERIFY(testing::openGraphPictureNow(form(), kPicture));
     calibrate(form());
     runStep(form(), QStringLiteral("next"), 0);
     for (int i = 0; i < presses; ++i)

@@ -1,6 +1,7 @@
 #include "tests/support/fake_platform.h"
 #include "tests/support/graph_picture_files.h"
 #include "tests/support/main_window_test.h"
+#include "tests/support/picture_reading_wait.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/handlers/graph_opening.h"
 #include "ui/handlers/main_window_controls.h"
@@ -100,7 +101,7 @@ void TestTiltedAxes::openAndCalibrate()
 {
     const QString work = QFileInfo(workingFolder()).canonicalFilePath();
     QVERIFY(writeBytes(work + "/egik.png", encoded(tiltedGraph(), "PNG")));
-    QVERIFY(openGraphPicture(form(), "egik.png"));
+    QVERIFY(testing::openGraphPictureNow(form(), "egik.png"));
     const MainWindowControls &c = form().controls();
     assignAt(clickOf(pictureOf(0, 0)), {c.x0AssignButton, c.y0AssignButton});
     assignAt(clickOf(pictureOf(100, 0)), {c.x1AssignButton});

@@ -1,5 +1,6 @@
 #include "tests/support/graph_picture_files.h"
 #include "tests/support/main_window_test.h"
+#include "tests/support/picture_reading_wait.h"
 #include "tests/support/sample_calibration.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/graphfile/graph_chooser_window.h"
@@ -64,6 +65,7 @@ void TestWindowPlacing::loadPicture(QSize size)
     QCOMPARE(found.size(), 1);
     QTest::mouseClick(files->viewport(), Qt::LeftButton, {},
                       files->visualItemRect(found.first()).center());
+    QVERIFY(testing::waitForPictureReading());
     chooser->confirmButton()->click();
     // Each window of the test opens anew, as after a fresh start.
     form().windows().unloadAll();

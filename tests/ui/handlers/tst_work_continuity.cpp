@@ -2,6 +2,7 @@
 #include "core/work/work_file_format.h"
 #include "tests/support/frame_watch.h"
 #include "tests/support/main_window_test.h"
+#include "tests/support/picture_reading_wait.h"
 #include "tests/support/real_failures.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/handlers/automatic_extraction.h"
@@ -143,11 +144,13 @@ std::optional<WorkFile> workOf(const QByteArray &bytes)
     return parseWorkFile(bytes.toStdString()).work;
 }
 
-// Turns the event loop until the window has read what it read aside (or is gone).
+// Turns the event loop until the window has read what it read aside (or is gone), and any page
+// a resume draws again has come.
 bool waitForTheReadsAside(DigitizerWindow &form)
 {
     const QPointer<AsideRun> aside = form.findChild<AsideRun *>();
-    return QTest::qWaitFor([&] { return !aside || !aside->busy(); }, 600000);
+    return QTest::qWaitFor([&] { return !aside || !aside->busy(); }, 600000) &&
+           testing::waitForPictureReading();
 }
 
 // A work file of `count` points on a line (the first unless told) of the picture, calibrated as
@@ -222,7 +225,7 @@ private slots:
 void TestWorkContinuity::evetBringsTheWorkBackAndTheNextPressWritesTheSame()
 {
     writePicture();
-    QVERIFY(openGraphPicture(form(), kPicture));
+    QVERIFY(testing::openGraphPictureNow(form(), kPicture));
     QVERIFY(platform().questions.isEmpty()); // no work file yet
     digitize(form());
     QCOMPARE(platform().messages.size(), 0);
@@ -243,7 +246,7 @@ void TestWorkContinuity::evetBringsTheWorkBackAndTheNextPressWritesTheSame()
     form().close(); // the work file is the next window's
     DigitizerWindow again(platform());
     again.startUp();
-    QVERIFY(openGraphPicture(again, kPicture));
+    QVERIFY(testing::openGraphPictureNow(again, kPicture));
     QCOMPARE(platform().questions.size(), 1);
     QCOMPARE(platform().questions.first().text, kQuestion.arg(2).arg(5));
     QCOMPARE(platform().messages.size(), 0); // the points files agree with the work file
@@ -274,7 +277,7 @@ void TestWorkContinuity::evetBringsTheWorkBackAndTheNextPressWritesTheSame()
 void TestWorkContinuity::hayirStartsFreshAndKeepsTheOldFile()
 {
     writePicture();
-    QVERIFY(openGraphPicture(form(), kPicture));
+    QVERIFY(testing::openGraphPictureNow(form(), kPicture));
     digitize(form());
     const QByteArray work = testing::fileBytes(kWork);
 
@@ -282,7 +285,7 @@ void TestWorkContinuity::hayirStartsFreshAndKeepsTheOldFile()
     form().close(); // the work file is the next window's
     DigitizerWindow again(platform());
     again.startUp();
-    QVERIFY(openGraphPicture(again, kPicture));
+    QVERIFY(testing::openGraphPictureNow(again, kPicture));
     QCOMPARE(platform().questions.size(), 1);
 
     const MainWindowControls &c = again.controls();
@@ -329,7 +332,7 @@ void TestWorkContinuity::unusableWorkFileIsKeptAsideWithAMessage()
     QFETCH(QString, said);
 
     writePicture();
-    QVERIFY(openGraphPicture(form(), kPicture));
+    QVERIFY(testing::openGraphPictureNow(form(), kPicture));
     digitize(form());
     QByteArray work = testing::fileBytes(kWork);
     if (kind == "corrupt")
@@ -352,7 +355,7 @@ void TestWorkContinuity::unusableWorkFileIsKeptAsideWithAMessage()
     form().close(); // the work file is the next window's
     DigitizerWindow again(platform());
     again.startUp();
-    QVERIFY(openGraphPicture(again, kPicture));
+    QVERIFY(testing::openGraphPictureNow(again, kPicture));
     QVERIFY(platform().questions.isEmpty());
     QVERIFY2(platform().messages.first().text.contains(said),
              qPrintable(platform().messages.first().text));
@@ -377,7 +380,7 @@ void TestWorkContinuity::unusableWorkFileIsKeptAsideWithAMessage()
 void TestWorkContinuity::writeFailureIsShownOnceAndDigitizingGoesOn()
 {
     writePicture();
-    QVERIFY(openGraphPicture(form(), kPicture));
+    QVERIFY(testing::openGraphPictureNow(form(), kPicture));
     std::unique_ptr<testing::FileSizeLimit> limit;
     const MainWindowControls &c = form().controls();
     calibrate(form());
@@ -405,7 +408,7 @@ void TestWorkContinuity::writeFailureIsShownOnceAndDigitizingGoesOn()
 void TestWorkContinuity::batchOfPointsIsWrittenOnceAndDeleteLastKeepsItsMarker()
 {
     writePicture();
-    QVERIFY(openGraphPicture(form(), kPicture));
+    QVERIFY(testing::openGraphPictureNow(form(), kPicture));
     const MainWindowControls &c = form().controls();
     calibrate(form());
     QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
@@ -433,7 +436,7 @@ void TestWorkContinuity::batchOfPointsIsWrittenOnceAndDeleteLastKeepsItsMarker()
 void TestWorkContinuity::extractionAddAndUndoAreKept()
 {
     writePicture();
-    QVERIFY(openGraphPicture(form(), kPicture));
+    QVERIFY(testing::openGraphPictureNow(form(), kPicture));
     const MainWindowControls &c = form().controls();
     calibrate(form());
     QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
@@ -452,7 +455,7 @@ void TestWorkContinuity::extractionAddAndUndoAreKept()
 void TestWorkContinuity::secondWindowOnThePictureLeavesTheWorkFileToTheFirst()
 {
     writePicture();
-    QVERIFY(openGraphPicture(form(), kPicture));
+    QVERIFY(testing::openGraphPictureNow(form(), kPicture));
     calibrate(form());
     QTest::mouseClick(form().controls().nextLineButton, Qt::LeftButton);
     for (int i = 0; i < 50; ++i)
@@ -464,7 +467,7 @@ void TestWorkContinuity::secondWindowOnThePictureLeavesTheWorkFileToTheFirst()
 
     DigitizerWindow second(platform());
     second.startUp();
-    QVERIFY(openGraphPicture(second, kPicture));
+    QVERIFY(testing::openGraphPictureNow(second, kPicture));
     QVERIFY(platform().questions.isEmpty()); // nothing of the first window's work is offered
     QCOMPARE(messagesContaining(platform(), QStringLiteral("başka bir Tarlen penceresinde açık")),
              1);
@@ -487,7 +490,7 @@ void TestWorkContinuity::secondWindowOnThePictureLeavesTheWorkFileToTheFirst()
     second.close();
     DigitizerWindow third(platform());
     third.startUp();
-    QVERIFY(openGraphPicture(third, kPicture));
+    QVERIFY(testing::openGraphPictureNow(third, kPicture));
     QCOMPARE(platform().questions.size(), 1);
     QCOMPARE(platform().questions.first().text, kQuestion.arg(1).arg(50));
     QCOMPARE(listedValues(third).size(), 50);
@@ -534,7 +537,7 @@ void TestWorkContinuity::largeResumeAnswersAndHoldsInputUntilDone()
         }
     });
     turns.start();
-    QVERIFY(openGraphPicture(form(), kPicture));
+    QVERIFY(testing::openGraphPictureNow(form(), kPicture));
     // The opening comes back at once, the reading still going on aside: the points come back
     // while the window's own event loop turns, never in a loop of their own.
     QVERIFY(form().findChild<AsideRun *>()->busy());
@@ -553,7 +556,7 @@ void TestWorkContinuity::largeResumeAnswersAndHoldsInputUntilDone()
         QCOMPARE(testing::fileBytes(kWork), work);
         next = std::make_unique<DigitizerWindow>(platform());
         next->startUp();
-        QVERIFY(openGraphPicture(*next, kPicture));
+        QVERIFY(testing::openGraphPictureNow(*next, kPicture));
         QVERIFY(waitForTheReadsAside(*next));
         resumed = next.get();
     }
@@ -590,7 +593,7 @@ void TestWorkContinuity::windowClosedWhileReadingAsideTakesNothingUp()
         platform().whileMessageOpen = [this] {
             QTimer::singleShot(0, &form(), [this] { form().close(); });
         };
-    QVERIFY(openGraphPicture(form(), kPicture));
+    QVERIFY(testing::openGraphPictureNow(form(), kPicture));
     QVERIFY(form().findChild<AsideRun *>()->busy());
     if (!afterTheQuestion)
         form().close();
@@ -605,7 +608,7 @@ void TestWorkContinuity::windowClosedWhileReadingAsideTakesNothingUp()
 
     DigitizerWindow next(platform());
     next.startUp();
-    QVERIFY(openGraphPicture(next, kPicture));
+    QVERIFY(testing::openGraphPictureNow(next, kPicture));
     QVERIFY(waitForTheReadsAside(next));
     QCOMPARE(testing::valuesEntries(next).size(), kPoints);
 }
@@ -630,7 +633,7 @@ void TestWorkContinuity::withoutALockNoWindowMovesFilesAside()
     else
         QVERIFY(testing::makeFifo(lock.toStdString()));
     writePicture();
-    QVERIFY(openGraphPicture(form(), kPicture));
+    QVERIFY(testing::openGraphPictureNow(form(), kPicture));
     const QString shared = QStringLiteral("aynı nokta dosyalarına eklenir");
     QCOMPARE(messagesContaining(platform(), shared), 0); // no work of the picture yet
     calibrate(form());
@@ -645,7 +648,7 @@ void TestWorkContinuity::withoutALockNoWindowMovesFilesAside()
     platform().answer = false;
     DigitizerWindow second(platform());
     second.startUp();
-    QVERIFY(openGraphPicture(second, kPicture));
+    QVERIFY(testing::openGraphPictureNow(second, kPicture));
     QCOMPARE(messagesContaining(platform(), shared), 1);
     QCOMPARE(testing::fileBytes(kWork), work);
     QCOMPARE(testing::fileBytes(QStringLiteral("grafik_1.txt")), records);
@@ -686,7 +689,7 @@ void TestWorkContinuity::pointsFileEndingWithoutLineEndIsListedAsItIsKept()
     records.chop(2);
     writeFile(points, records + end);
 
-    QVERIFY(openGraphPicture(form(), kPicture));
+    QVERIFY(testing::openGraphPictureNow(form(), kPicture));
     QCOMPARE(platform().questions.size(), 1);
     QCOMPARE(platform().messages.size(), 0);
     QCOMPARE(listedValues(form()).size(), 4);
@@ -733,7 +736,7 @@ void TestWorkContinuity::valueTypedLastIsKeptByTheWorkFile()
         {&MainWindowControls::y1ValueBox, &WorkFile::y1},
     };
     writePicture();
-    QVERIFY(openGraphPicture(form(), kPicture));
+    QVERIFY(testing::openGraphPictureNow(form(), kPicture));
     calibrate(form());
 
     retype(form().controls().*kBoxes[row].box, typed);
@@ -785,7 +788,7 @@ void TestWorkContinuity::pressOrExitAsTheResumeEndsKeepsEveryRecord()
         form().close();
     });
     turns.start();
-    QVERIFY(openGraphPicture(form(), kPicture));
+    QVERIFY(testing::openGraphPictureNow(form(), kPicture));
     QVERIFY(QTest::qWaitFor([&] { return acted; }, 600000));
     turns.stop();
 
@@ -802,7 +805,7 @@ void TestWorkContinuity::pressOrExitAsTheResumeEndsKeepsEveryRecord()
     const qsizetype messagesBefore = platform().messages.size();
     DigitizerWindow next(platform());
     next.startUp();
-    QVERIFY(openGraphPicture(next, kPicture));
+    QVERIFY(testing::openGraphPictureNow(next, kPicture));
     QVERIFY(waitForTheReadsAside(next));
     QCOMPARE(platform().questions.last().text, kQuestion.arg(1).arg(kept));
     QCOMPARE(platform().messages.size(), messagesBefore);
@@ -823,7 +826,7 @@ void TestWorkContinuity::deleteLastAfterTakingPointsAwayStrikesItsOwnLine()
 {
     QFETCH(bool, clearing);
     writePicture();
-    QVERIFY(openGraphPicture(form(), kPicture));
+    QVERIFY(testing::openGraphPictureNow(form(), kPicture));
     const MainWindowControls &c = form().controls();
     calibrate(form());
     QTest::mouseClick(c.nextLineButton, Qt::LeftButton);

@@ -1,6 +1,7 @@
 #include "tests/support/control_captions.h"
 #include "tests/support/graph_picture_files.h"
 #include "tests/support/main_window_test.h"
+#include "tests/support/picture_reading_wait.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/handlers/calibration_placement.h"
 #include "ui/handlers/graph_opening.h"
@@ -131,7 +132,7 @@ void TestControlPlacement::showPicture(QSize screen, QSize picture)
     const QString path = QDir(workingFolder()).filePath(QStringLiteral("grafik.png"));
     QVERIFY(
         writeBytes(path, encoded(solidImage(picture.width(), picture.height(), Qt::white), "PNG")));
-    QVERIFY(openGraphPicture(form(), path));
+    QVERIFY(testing::openGraphPictureNow(form(), path));
     QVERIFY(platform().messages.isEmpty());
 }
 

@@ -1,5 +1,6 @@
 #include "tests/support/hand_pdf.h"
 #include "tests/support/main_window_test.h"
+#include "tests/support/picture_reading_wait.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/handlers/graph_opening.h"
 #include "ui/handlers/main_window_controls.h"
@@ -50,7 +51,7 @@ void TestAdapterModules::popplerAndTesseractLoadAtTheirFirstUse()
         testing::handWrittenPdf({testing::handPdfPage(144, 72, "0 G 2 w 0 0 m 144 72 l S")});
     file.write(pdf.data(), qint64(pdf.size()));
     file.close();
-    QVERIFY(openGraphPicture(form(), QStringLiteral("rapor.pdf")));
+    QVERIFY(testing::openGraphPictureNow(form(), QStringLiteral("rapor.pdf")));
     QCOMPARE(controls().canvas->picture().size(), QSize(400, 200));
     QCOMPARE(mappedAdapterLibraries(), QStringList{QStringLiteral("libpoppler")});
 

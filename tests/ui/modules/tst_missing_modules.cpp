@@ -1,5 +1,6 @@
 #include "tests/support/hand_pdf.h"
 #include "tests/support/main_window_test.h"
+#include "tests/support/picture_reading_wait.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/handlers/graph_opening.h"
 #include "ui/handlers/main_window_controls.h"
@@ -89,7 +90,7 @@ void TestMissingModules::missingModuleIsToldAndChangesNothing()
         const std::string bytes = testing::handWrittenPdf({testing::handPdfPage(144, 72)});
         file.write(bytes.data(), qint64(bytes.size()));
         file.close();
-        QVERIFY(!openGraphPicture(form(), QStringLiteral("rapor.pdf")));
+        QVERIFY(!testing::openGraphPictureNow(form(), QStringLiteral("rapor.pdf")));
     } else {
         controls().axesButton->click();
     }
