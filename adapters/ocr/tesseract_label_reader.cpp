@@ -26,10 +26,7 @@ struct TesseractLabelReader::Engine {
     tesseract::TessBaseAPI api;
 };
 
-namespace {
-
-// An engine with the English data loaded and set up for labels; none when its data is missing.
-std::unique_ptr<TesseractLabelReader::Engine> startedEngine()
+std::unique_ptr<TesseractLabelReader::Engine> TesseractLabelReader::startedEngine()
 {
     auto engine = std::make_unique<TesseractLabelReader::Engine>();
     if (engine->api.Init(nullptr, "eng", tesseract::OEM_LSTM_ONLY) != 0)
@@ -39,8 +36,6 @@ std::unique_ptr<TesseractLabelReader::Engine> startedEngine()
     engine->api.SetVariable("debug_file", "/dev/null");
     return engine;
 }
-
-} // namespace
 
 TesseractLabelReader::TesseractLabelReader() = default;
 

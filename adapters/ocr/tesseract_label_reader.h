@@ -29,11 +29,13 @@ public:
     // Whether the engine could start (its data found); without it nothing is read.
     bool ready();
 
-    struct Engine;
-
 private:
     enum class Characters { OfNumbers, Any };
     std::optional<std::string> readLine(const LabelPatch &patch, Characters characters);
+
+    struct Engine;
+    // An engine with the English data loaded and set up for labels; none when its data is missing.
+    static std::unique_ptr<Engine> startedEngine();
 
     std::unique_ptr<Engine> engine_;
     std::future<std::unique_ptr<Engine>> starting_;
