@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <future>
+#include <omp.h>
 #include <tesseract/baseapi.h>
 #include <vector>
 
@@ -24,25 +26,39 @@ struct TesseractLabelReader::Engine {
     tesseract::TessBaseAPI api;
 };
 
+std::unique_ptr<TesseractLabelReader::Engine> TesseractLabelReader::startedEngine()
+{
+    auto engine = std::make_unique<TesseractLabelReader::Engine>();
+    if (engine->api.Init(nullptr, "eng", tesseract::OEM_LSTM_ONLY) != 0)
+        return nullptr;
+    engine->api.SetVariable("tessedit_char_whitelist", kNumberCharacters);
+    engine->api.SetVariable("user_defined_dpi", "300");
+    engine->api.SetVariable("debug_file", "/dev/null");
+    return engine;
+}
+
 TesseractLabelReader::TesseractLabelReader() = default;
 
 TesseractLabelReader::~TesseractLabelReader()
 {
+    // An engine still starting is waited for, then ended with the rest.
+    if (starting_.valid())
+        engine_ = starting_.get();
     if (engine_)
         engine_->api.End();
+}
+
+void TesseractLabelReader::startEngine()
+{
+    if (!tried_ && !starting_.valid())
+        starting_ = std::async(std::launch::async, startedEngine);
 }
 
 bool TesseractLabelReader::ready()
 {
     if (!tried_) {
         tried_ = true;
-        auto engine = std::make_unique<Engine>();
-        if (engine->api.Init(nullptr, "eng", tesseract::OEM_LSTM_ONLY) == 0) {
-            engine->api.SetVariable("tessedit_char_whitelist", kNumberCharacters);
-            engine->api.SetVariable("user_defined_dpi", "300");
-            engine->api.SetVariable("debug_file", "/dev/null");
-            engine_ = std::move(engine);
-        }
+        engine_ = starting_.valid() ? starting_.get() : startedEngine();
     }
     return engine_ != nullptr;
 }
@@ -86,6 +102,10 @@ std::optional<std::string> TesseractLabelReader::readLine(const LabelPatch &patc
             pixels[std::size_t(y) * std::size_t(w) + std::size_t(x)] =
                 std::uint8_t(std::clamp(std::lround(v), 0L, 255L));
         }
+    // Tesseract's networks split each step among OpenMP threads; on pieces this small the
+    // threads mostly wait and wake (a third of a reading's CPU and more time): the thread that
+    // reads runs every step itself. The setting holds for the calling thread alone.
+    omp_set_max_active_levels(0);
     tesseract::TessBaseAPI &api = engine_->api;
     // The text read as one line or one character, and how sure the engine is of it (0 to 100).
     struct Reading {

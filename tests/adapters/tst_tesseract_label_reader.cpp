@@ -6,6 +6,9 @@
 #include <QPainter>
 #include <QTest>
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <thread>
 
 using namespace tarlen;
 
@@ -55,6 +58,7 @@ private slots:
     void readsRenderedLabels_data();
     void readsRenderedLabels();
     void blankPatchReadsNothing();
+    void engineStartedAheadReadsOnTheReadingThread();
 
 private:
     TesseractLabelReader reader_;
@@ -100,6 +104,27 @@ void TestTesseractLabelReader::blankPatchReadsNothing()
     blank.height = 12;
     blank.grey.assign(240, 255);
     QVERIFY(!reader_.read(blank));
+}
+
+// The program starts the engine on a thread of its own while the axes are found, and reads the
+// labels on another; a reader ended before its engine is up waits for it.
+void TestTesseractLabelReader::engineStartedAheadReadsOnTheReadingThread()
+{
+    {
+        TesseractLabelReader ended;
+        ended.startEngine();
+    }
+    TesseractLabelReader ahead;
+    ahead.startEngine();
+    std::optional<std::string> zero, number;
+    std::thread reading([&] {
+        zero = ahead.read(renderedLabel(QStringLiteral("0"), 13));
+        number = ahead.read(renderedLabel(QStringLiteral("0,75"), 13));
+    });
+    reading.join();
+    QVERIFY2(ahead.ready(), "Tesseract's English data is missing");
+    QCOMPARE(zero.value_or("(nothing)"), std::string("0"));
+    QCOMPARE(number.value_or("(nothing)"), std::string("0,75"));
 }
 
 QTEST_MAIN(TestTesseractLabelReader)

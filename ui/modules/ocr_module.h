@@ -8,7 +8,7 @@ namespace tarlen {
 
 // What the OCR module holds: the Tesseract reader of tick labels.
 struct OcrModule {
-    // A new reader; it starts its engine at its first read.
+    // A new reader, its engine already starting on a thread of its own.
     std::shared_ptr<LabelReader> (*newLabelReader)();
 };
 

@@ -7,9 +7,12 @@ namespace tarlen {
 
 namespace {
 
+// The engine starts at once, while the axes are being found.
 std::shared_ptr<LabelReader> newTesseractReader()
 {
-    return std::make_shared<TesseractLabelReader>();
+    auto reader = std::make_shared<TesseractLabelReader>();
+    reader->startEngine();
+    return reader;
 }
 
 constexpr OcrModule kModule{newTesseractReader};
