@@ -44,10 +44,10 @@ class MagnifiedWindow {
 public:
     MagnifiedWindow(const QImage *picture, bool magnifier)
     {
-        const tarlen::MainWindowControls &c = window_.form().controls();
+        const tarlen::MainWindowControls &c = window_.mainWindow().controls();
         if (picture)
             c.canvas->setPicture(*picture);
-        tarlen::testing::calibrateSampleGraph(window_.form());
+        tarlen::testing::calibrateSampleGraph(window_.mainWindow());
         window_.show();
         if (magnifier) {
             c.magnifierButton->click();

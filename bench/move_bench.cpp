@@ -21,11 +21,11 @@ void replayMoves(benchmark::State &run, const QImage *picture, bool paint)
 {
     // The main window shown on its own with the sample graph's references.
     BenchWindow window;
-    tarlen::DigitizerWindow &form = window.form();
-    const tarlen::MainWindowControls &c = form.controls();
+    tarlen::DigitizerWindow &mainWindow = window.mainWindow();
+    const tarlen::MainWindowControls &c = mainWindow.controls();
     if (picture)
         c.canvas->setPicture(*picture);
-    tarlen::testing::calibrateSampleGraph(form);
+    tarlen::testing::calibrateSampleGraph(mainWindow);
     c.xOneDecimalOption->setChecked(true);
     c.yOneDecimalOption->setChecked(true);
     window.show();

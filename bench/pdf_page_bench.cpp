@@ -90,11 +90,11 @@ void residentAfterOpening(benchmark::State &run, const QString &path)
     for (auto _ : run) {
         tarlen::testing::FakePlatform platform;
         platform.screen = QSize(1024, 768);
-        tarlen::DigitizerWindow form(platform);
-        form.startUp();
+        tarlen::DigitizerWindow mainWindow(platform);
+        mainWindow.startUp();
         const double before = tarlen::bench::residentMegabytes();
-        tarlen::testing::openGraphPictureNow(form, path, {1, kDpi});
-        const QImage &picture = form.controls().canvas->picture();
+        tarlen::testing::openGraphPictureNow(mainWindow, path, {1, kDpi});
+        const QImage &picture = mainWindow.controls().canvas->picture();
         const double decoded = double(picture.sizeInBytes()) / (1024.0 * 1024.0);
         run.counters["added_MB"] = tarlen::bench::residentMegabytes() - before;
         run.counters["decoded_MB"] = decoded;

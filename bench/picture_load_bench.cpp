@@ -88,16 +88,16 @@ void residentAfterOpening(benchmark::State &run, const QString &path, double dec
     for (auto _ : run) {
         tarlen::testing::FakePlatform platform;
         platform.screen = QSize(1024, 768);
-        tarlen::DigitizerWindow form(platform);
-        form.startUp();
+        tarlen::DigitizerWindow mainWindow(platform);
+        mainWindow.startUp();
         const double before = tarlen::bench::residentMegabytes();
-        tarlen::testing::openGraphPictureNow(form, path);
+        tarlen::testing::openGraphPictureNow(mainWindow, path);
         run.counters["resident_MB"] = tarlen::bench::residentMegabytes();
         const double added = tarlen::bench::residentMegabytes() - before;
         run.counters["added_MB"] = added;
         run.counters["decoded_MB"] = decodedMegabytes;
         run.counters["goal_MB"] = 1.15 * decodedMegabytes + 60;
-        if (form.controls().canvas->picture().isNull())
+        if (mainWindow.controls().canvas->picture().isNull())
             run.SkipWithError("not opened");
     }
 }
@@ -106,7 +106,7 @@ void residentAfterOpening(benchmark::State &run, const QString &path, double dec
 void scrolledMoves(benchmark::State &run, const QString &path)
 {
     tarlen::bench::BenchWindow window(QSize(1024, 768));
-    tarlen::testing::openGraphPictureNow(window.form(), path);
+    tarlen::testing::openGraphPictureNow(window.mainWindow(), path);
     window.show();
     tarlen::GraphCanvas &canvas = window.canvas();
     canvas.scrollTo(QPoint(4500, 4500));

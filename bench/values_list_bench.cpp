@@ -56,20 +56,20 @@ public:
     // with "İlk / Başka Çizgi", so that every press also writes the work file.
     explicit DigitizingWindow(bool workFile)
     {
-        form_.startUp();
+        mainWindow_.startUp();
         if (workFile) {
             QImage(QStringLiteral(":/sample_graph.bmp")).save(QStringLiteral("bench.png"));
-            tarlen::testing::openGraphPictureNow(form_, QStringLiteral("bench.png"));
+            tarlen::testing::openGraphPictureNow(mainWindow_, QStringLiteral("bench.png"));
         }
-        tarlen::testing::calibrateSampleGraph(form_);
+        tarlen::testing::calibrateSampleGraph(mainWindow_);
         if (workFile) {
-            form_.controls().nextLineButton->click();
+            mainWindow_.controls().nextLineButton->click();
         } else {
-            form_.state().lineNumber = 1;
-            form_.state().graphBaseName = "bench";
+            mainWindow_.state().lineNumber = 1;
+            mainWindow_.state().graphBaseName = "bench";
         }
-        form_.resize(1024, 768);
-        form_.show();
+        mainWindow_.resize(1024, 768);
+        mainWindow_.show();
         QCoreApplication::processEvents();
     }
 
@@ -85,7 +85,7 @@ public:
     // of the next presses.
     void pressUnpainted(int n)
     {
-        tarlen::GraphCanvas &canvas = *form_.controls().canvas;
+        tarlen::GraphCanvas &canvas = *mainWindow_.controls().canvas;
         const QRect inside = canvas.contentsRect();
         const QPointF at(inside.left() + (n * 7) % inside.width(),
                          inside.top() + (n * 13) % inside.height());
@@ -99,7 +99,7 @@ public:
 
     // While held, the markers of the presses are painted all at once when let go, as after
     // a batch.
-    void holdMarkers(bool hold) { form_.controls().canvas->holdMarkUpdates(hold); }
+    void holdMarkers(bool hold) { mainWindow_.controls().canvas->holdMarkUpdates(hold); }
 
     // Runs the event loop a quarter of a second, so that its timers fire, then paints what
     // waits for the window's next frame: what the untimed presses left to do is not counted in
@@ -109,14 +109,14 @@ public:
         QEventLoop loop;
         QTimer::singleShot(250, &loop, &QEventLoop::quit);
         loop.exec();
-        if (tarlen::FramePacer *pacer = tarlen::FramePacer::of(form_))
+        if (tarlen::FramePacer *pacer = tarlen::FramePacer::of(mainWindow_))
             pacer->paintNow();
         QCoreApplication::processEvents();
     }
 
 private:
     tarlen::testing::FakePlatform platform_;
-    tarlen::DigitizerWindow form_{platform_};
+    tarlen::DigitizerWindow mainWindow_{platform_};
 };
 
 void storePoints(benchmark::State &run, int count, bool workFile)
@@ -254,10 +254,10 @@ void runEventLoopFor(int milliseconds)
 
 // Opens the picture and turns the event loop until what the window reads aside (a large work
 // file, its points) has come back.
-void openAndTakeUp(tarlen::DigitizerWindow &form)
+void openAndTakeUp(tarlen::DigitizerWindow &mainWindow)
 {
-    tarlen::testing::openGraphPictureNow(form, QStringLiteral("bench.png"));
-    const QPointer<tarlen::AsideRun> aside = form.findChild<tarlen::AsideRun *>();
+    tarlen::testing::openGraphPictureNow(mainWindow, QStringLiteral("bench.png"));
+    const QPointer<tarlen::AsideRun> aside = mainWindow.findChild<tarlen::AsideRun *>();
     while (aside && aside->busy())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
@@ -283,17 +283,17 @@ void resumeWork(benchmark::State &run, int count)
     for (auto _ : run) {
         tarlen::testing::FakePlatform platform;
         platform.answer = true;
-        tarlen::DigitizerWindow form(platform);
-        form.startUp();
-        form.resize(1024, 768);
-        form.show();
+        tarlen::DigitizerWindow mainWindow(platform);
+        mainWindow.startUp();
+        mainWindow.resize(1024, 768);
+        mainWindow.show();
         QCoreApplication::processEvents();
         const double memoryBefore = tarlen::bench::residentMegabytes();
         const double heapBefore = heapBytesInUse();
         TurnWatch watch;
         watch.start();
         const double cpuBefore = processCpuSeconds();
-        openAndTakeUp(form);
+        openAndTakeUp(mainWindow);
         QCoreApplication::processEvents();
         run.SetIterationTime(double(watch.stop()) / 1e9);
         resumeCpu = processCpuSeconds() - cpuBefore;
@@ -307,7 +307,7 @@ void resumeWork(benchmark::State &run, int count)
         if (!platform.messages.isEmpty())
             run.SkipWithError(platform.messages.first().text.toStdString().c_str());
 
-        tarlen::GraphCanvas &canvas = *form.controls().canvas;
+        tarlen::GraphCanvas &canvas = *mainWindow.controls().canvas;
         // One more paint of the canvas with every marker, the most of the longest block.
         QElapsedTimer timer;
         timer.start();
@@ -350,14 +350,14 @@ void changeView(benchmark::State &run, int count, ViewChange change)
     writeWork(count);
     tarlen::testing::FakePlatform platform;
     platform.answer = true;
-    tarlen::DigitizerWindow form(platform);
-    form.startUp();
-    form.resize(1024, 768);
-    form.show();
+    tarlen::DigitizerWindow mainWindow(platform);
+    mainWindow.startUp();
+    mainWindow.resize(1024, 768);
+    mainWindow.show();
     QCoreApplication::processEvents();
-    openAndTakeUp(form);
+    openAndTakeUp(mainWindow);
     runEventLoopFor(300);
-    tarlen::GraphCanvas &canvas = *form.controls().canvas;
+    tarlen::GraphCanvas &canvas = *mainWindow.controls().canvas;
     const QPointF centre(canvas.contentsRect().center());
     const auto wheel = [&canvas, &centre](Qt::KeyboardModifiers modifiers) {
         QWheelEvent event(centre, canvas.mapToGlobal(centre), {}, QPoint(0, modifiers ? 120 : -120),
@@ -365,9 +365,9 @@ void changeView(benchmark::State &run, int count, ViewChange change)
         QCoreApplication::sendEvent(&canvas, &event);
     };
     // The keys as the window system delivers them, through the window's shortcuts.
-    const auto pressKeys = [&form](Qt::Key key) {
-        form.activateWindow();
-        QTest::keyClick(form.windowHandle(), key, Qt::ControlModifier);
+    const auto pressKeys = [&mainWindow](Qt::Key key) {
+        mainWindow.activateWindow();
+        QTest::keyClick(mainWindow.windowHandle(), key, Qt::ControlModifier);
     };
     double longest = 0;
     int over50ms = 0;

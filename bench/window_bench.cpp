@@ -35,27 +35,28 @@ BenchWindow::BenchWindow(std::optional<QSize> screen)
 {
     if (screen)
         platform_.screen = *screen;
-    form_.startUp();
-    form_.controls().fullCrosshairPointerOption->setChecked(true);
+    mainWindow_.startUp();
+    mainWindow_.controls().fullCrosshairPointerOption->setChecked(true);
 }
 
 void BenchWindow::show()
 {
-    form_.resize(1024, 768);
-    form_.show();
+    mainWindow_.resize(1024, 768);
+    mainWindow_.show();
     QCoreApplication::processEvents();
 }
 
 GraphCanvas &BenchWindow::canvas() const
 {
-    return *form_.controls().canvas;
+    return *mainWindow_.controls().canvas;
 }
 
 QRectF BenchWindow::shownCanvasArea() const
 {
     const GraphCanvas &shown = canvas();
     const QRect inside = shown.contentsRect();
-    const QPoint shownEnd = shown.mapFrom(&form_, QPoint(form_.width(), form_.height()));
+    const QPoint shownEnd =
+        shown.mapFrom(&mainWindow_, QPoint(mainWindow_.width(), mainWindow_.height()));
     const double width = std::min(inside.right(), shownEnd.x() - 1) - inside.left();
     const double height = std::min(inside.bottom(), shownEnd.y() - 1) - inside.top();
     return QRectF(inside.left(), inside.top(), width, height);

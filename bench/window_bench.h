@@ -57,7 +57,7 @@ class BenchWindow {
 public:
     explicit BenchWindow(std::optional<QSize> screen = std::nullopt);
 
-    DigitizerWindow &form() { return form_; }
+    DigitizerWindow &mainWindow() { return mainWindow_; }
     GraphCanvas &canvas() const;
 
     // Sizes the window to the desktop the program is meant for (after the picture, which may
@@ -69,7 +69,7 @@ public:
 
 private:
     testing::FakePlatform platform_;
-    DigitizerWindow form_{platform_};
+    DigitizerWindow mainWindow_{platform_};
 };
 
 // A smooth path, a few pixels a step, over the area, so that consecutive moves look like a hand

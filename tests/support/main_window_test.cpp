@@ -39,7 +39,7 @@ void MainWindowTest::init()
 
 void MainWindowTest::cleanup()
 {
-    form_.reset();
+    mainWindow_.reset();
     // Windows closed by their frames go now, while the platform they were made with still lives.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     platform_.reset();
@@ -48,34 +48,34 @@ void MainWindowTest::cleanup()
 
 const MainWindowControls &MainWindowTest::controls() const
 {
-    return form_->controls();
+    return mainWindow_->controls();
 }
 
 void MainWindowTest::makeWindow()
 {
-    form_.reset();
-    form_ = std::make_unique<DigitizerWindow>(*platform_);
+    mainWindow_.reset();
+    mainWindow_ = std::make_unique<DigitizerWindow>(*platform_);
 }
 
 void MainWindowTest::startWindow()
 {
     makeWindow();
-    form_->startUp();
+    mainWindow_->startUp();
 }
 
 bool MainWindowTest::showActive()
 {
-    form_->show();
-    form_->activateWindow();
-    return QTest::qWaitForWindowActive(form_.get());
+    mainWindow_->show();
+    mainWindow_->activateWindow();
+    return QTest::qWaitForWindowActive(mainWindow_.get());
 }
 
-void pressAt(DigitizerWindow &form, int xTwips, int yTwips, Qt::MouseButton button,
+void pressAt(DigitizerWindow &mainWindow, int xTwips, int yTwips, Qt::MouseButton button,
              Qt::KeyboardModifiers modifiers)
 {
     // The picture pixel that holds the position, after the border.
     const QPoint pixel(pixelAtOrBefore(pixelsOf(xTwips)), pixelAtOrBefore(pixelsOf(yTwips)));
-    QTest::mouseClick(form.controls().canvas, button, modifiers,
+    QTest::mouseClick(mainWindow.controls().canvas, button, modifiers,
                       pixel + QPoint(GraphCanvas::kBorderWidth, GraphCanvas::kBorderWidth));
 }
 
@@ -87,24 +87,24 @@ QByteArray fileBytes(const QString &name)
     return file.readAll();
 }
 
-QAbstractItemView *valuesList(DigitizerWindow &form)
+QAbstractItemView *valuesList(DigitizerWindow &mainWindow)
 {
-    QWidget *values = form.windows().loaded(SecondaryWindow::ValuesWindow);
+    QWidget *values = mainWindow.windows().loaded(SecondaryWindow::ValuesWindow);
     return values ? values->findChild<QAbstractItemView *>(QStringLiteral("List1")) : nullptr;
 }
 
-QStringList valuesEntries(DigitizerWindow &form)
+QStringList valuesEntries(DigitizerWindow &mainWindow)
 {
     QStringList entries;
-    if (QAbstractItemView *list = valuesList(form))
+    if (QAbstractItemView *list = valuesList(mainWindow))
         for (int i = 0; i < list->model()->rowCount(); ++i)
             entries.append(list->model()->index(i, 0).data().toString());
     return entries;
 }
 
-QString copiedValues(DigitizerWindow &form)
+QString copiedValues(DigitizerWindow &mainWindow)
 {
-    QAbstractItemView *list = valuesList(form);
+    QAbstractItemView *list = valuesList(mainWindow);
     if (!list)
         return {};
     QGuiApplication::clipboard()->clear();

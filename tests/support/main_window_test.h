@@ -45,7 +45,7 @@ protected slots:
     void cleanup();
 
 protected:
-    DigitizerWindow &form() { return *form_; }
+    DigitizerWindow &mainWindow() { return *mainWindow_; }
     const MainWindowControls &controls() const;
     FakePlatform &platform() { return *platform_; }
     QString workingFolder() const { return folder_->path(); }
@@ -62,25 +62,25 @@ private:
     Start start_;
     std::unique_ptr<WorkingFolder> folder_;
     std::unique_ptr<FakePlatform> platform_;
-    std::unique_ptr<DigitizerWindow> form_;
+    std::unique_ptr<DigitizerWindow> mainWindow_;
 };
 
 // A left press (or the given button) on the canvas at a position in twips; the inside starts
 // after the canvas's border.
-void pressAt(DigitizerWindow &form, int xTwips, int yTwips, Qt::MouseButton button = Qt::LeftButton,
-             Qt::KeyboardModifiers modifiers = {});
+void pressAt(DigitizerWindow &mainWindow, int xTwips, int yTwips,
+             Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {});
 
 // The bytes of a file in the working folder, or "<missing>" when it cannot be read.
 QByteArray fileBytes(const QString &name);
 
 // The values window's list, when that window is loaded.
-QAbstractItemView *valuesList(DigitizerWindow &form);
+QAbstractItemView *valuesList(DigitizerWindow &mainWindow);
 // The entries of the values window's list; none when the window is not loaded.
-QStringList valuesEntries(DigitizerWindow &form);
+QStringList valuesEntries(DigitizerWindow &mainWindow);
 
 // What Ctrl+A then Ctrl+C on the values list put on the clipboard, through the list's own
 // actions; empty when the values window is not loaded or nothing was copied.
-QString copiedValues(DigitizerWindow &form);
+QString copiedValues(DigitizerWindow &mainWindow);
 // The records of the points files, as the copy gives them: x TAB y a line, the files in the
 // order named, an empty line between two files that hold records.
 QString recordsOfFiles(const QStringList &names);

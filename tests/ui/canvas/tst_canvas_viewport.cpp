@@ -129,9 +129,9 @@ void TestCanvasViewport::openBig(QSize screen, QSize picture)
     startWindow();
     const QString work = QFileInfo(workingFolder()).canonicalFilePath();
     QVERIFY(writeBytes(work + "/tarama.png", encoded(positionPicture(picture), "PNG")));
-    form().show();
-    QVERIFY(testing::openGraphPictureNow(form(), "tarama.png"));
-    QCOMPARE(form().controls().canvas->picture().size(), picture);
+    mainWindow().show();
+    QVERIFY(testing::openGraphPictureNow(mainWindow(), "tarama.png"));
+    QCOMPARE(mainWindow().controls().canvas->picture().size(), picture);
 }
 
 void TestCanvasViewport::scrolledPressIsThePicturePixel_data()
@@ -151,7 +151,7 @@ void TestCanvasViewport::scrolledPressIsThePicturePixel()
     QFETCH(QPoint, pixel);
 
     openBig(QSize(1024, 768), QSize(3000, 2000));
-    GraphCanvas *canvas = form().controls().canvas;
+    GraphCanvas *canvas = mainWindow().controls().canvas;
     canvas->scrollTo(offset);
     const QPoint shown = canvas->scrollOffset();
     QVERIFY(shown.x() <= pixel.x() && shown.y() <= pixel.y());
@@ -162,15 +162,15 @@ void TestCanvasViewport::scrolledPressIsThePicturePixel()
     QMouseEvent move(QEvent::MouseMove, widgetPos, canvas->mapToGlobal(widgetPos), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(canvas, &move);
-    QCOMPARE(form().controls().canvasXLabel->text(), QString::number(pixel.x() * 15));
-    QCOMPARE(form().controls().canvasYLabel->text(), QString::number(pixel.y() * 15));
+    QCOMPARE(mainWindow().controls().canvasXLabel->text(), QString::number(pixel.x() * 15));
+    QCOMPARE(mainWindow().controls().canvasYLabel->text(), QString::number(pixel.y() * 15));
 
     // A recorded point: the pending click, the record and the marker are at the pixel.
-    testing::calibrateSampleGraph(form());
-    form().controls().nextLineButton->click();
+    testing::calibrateSampleGraph(mainWindow());
+    mainWindow().controls().nextLineButton->click();
     QTest::mouseClick(canvas, Qt::LeftButton, {}, widgetPos);
-    QCOMPARE(form().state().pendingX0, float(pixel.x() * 15));
-    QCOMPARE(form().state().pendingY0, float(pixel.y() * 15));
+    QCOMPARE(mainWindow().state().pendingX0, float(pixel.x() * 15));
+    QCOMPARE(mainWindow().state().pendingY0, float(pixel.y() * 15));
     QVERIFY(fileBytes("tarama_1.txt") != QByteArray("<missing>"));
     const QImage &layer = canvas->drawingLayer();
     QVERIFY(qAlpha(layer.pixel(pixel)) != 0 || qAlpha(layer.pixel(pixel + QPoint(2, 0))) != 0);
@@ -212,11 +212,11 @@ void TestCanvasViewport::everyControlInsideTheAvailableArea()
     openBig(screen, picture);
 
     const QRect area(QPoint(0, 0), availableClientArea(screen));
-    for (QWidget *child : form().findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+    for (QWidget *child : mainWindow().findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         // Line1, the command column's separator, runs down the whole window by design.
         if (child->isVisible() && !child->objectName().isEmpty() && child->objectName() != u"Line1")
             QVERIFY2(area.contains(child->geometry()), qPrintable(child->objectName()));
-    const GraphCanvas *canvas = form().controls().canvas;
+    const GraphCanvas *canvas = mainWindow().controls().canvas;
     QVERIFY(canvas->findChild<QScrollBar *>("Picture1HScroll")->isVisible() ||
             canvas->findChild<QScrollBar *>("Picture1VScroll")->isVisible());
     QVERIFY(platform().messages.isEmpty());
@@ -225,7 +225,7 @@ void TestCanvasViewport::everyControlInsideTheAvailableArea()
 void TestCanvasViewport::wheelScrollsDownAndShiftWheelAcross()
 {
     openBig(QSize(1024, 768), QSize(3000, 2000));
-    GraphCanvas *canvas = form().controls().canvas;
+    GraphCanvas *canvas = mainWindow().controls().canvas;
 
     turnWheel(canvas, -120, Qt::NoModifier);
     const QPoint down = canvas->scrollOffset();
@@ -253,7 +253,7 @@ void TestCanvasViewport::thumbShowsWhereTheViewIsAndHowMuch()
 
     const QSize picture(3000, 2000);
     openBig(QSize(1024, 768), picture);
-    GraphCanvas *canvas = form().controls().canvas;
+    GraphCanvas *canvas = mainWindow().controls().canvas;
     QScrollBar &bar =
         *canvas->findChild<QScrollBar *>(across ? "Picture1HScroll" : "Picture1VScroll");
     QVERIFY(bar.isVisible());
@@ -304,7 +304,7 @@ void TestCanvasViewport::thumbShowsWhereTheViewIsAndHowMuch()
 void TestCanvasViewport::fittingPictureHasNoScrollBars()
 {
     openBig(QSize(1024, 768), QSize(600, 400));
-    const GraphCanvas *canvas = form().controls().canvas;
+    const GraphCanvas *canvas = mainWindow().controls().canvas;
 
     QCOMPARE(canvas->size(), QSize(604, 404));
     QCOMPARE(canvas->contentsRect(), QRect(2, 2, 600, 400));

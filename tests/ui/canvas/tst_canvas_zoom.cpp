@@ -157,8 +157,8 @@ void TestCanvasZoom::pressGivesThePositionWithItsFraction()
     QCOMPARE(reportedTwips(moved.last()).x, float(twips.x()));
     QCOMPARE(reportedTwips(moved.last()).y, float(twips.y()));
     // The pending click keeps the fraction for the assign buttons.
-    QCOMPARE(form().state().pendingX0, float(twips.x()));
-    QCOMPARE(form().state().pendingY1, float(twips.y()));
+    QCOMPARE(mainWindow().state().pendingX0, float(twips.x()));
+    QCOMPARE(mainWindow().state().pendingY1, float(twips.y()));
 }
 
 void TestCanvasZoom::recordOfASubPixelTargetAtFourTimes()
@@ -180,7 +180,7 @@ void TestCanvasZoom::recordOfASubPixelTargetAtFourTimes()
         {{0, 100}, c.y1AssignButton, c.y1ValueBox, "100"},
     };
     for (const auto &reference : references) {
-        pressAt(form(), reference.pixel.x() * 15, reference.pixel.y() * 15);
+        pressAt(mainWindow(), reference.pixel.x() * 15, reference.pixel.y() * 15);
         reference.assign->click();
         reference.box->setText(QString::fromLatin1(reference.value));
     }
@@ -194,7 +194,7 @@ void TestCanvasZoom::recordOfASubPixelTargetAtFourTimes()
                          static_cast<int>(std::floor((target.y() + 0.5) * 4)));
     QTest::mouseClick(&canvas(), Qt::LeftButton, {}, widgetPointOf(canvas(), content));
 
-    const QStringList entries = valuesEntries(form());
+    const QStringList entries = valuesEntries(mainWindow());
     QCOMPARE(entries.size(), 1);
     const QList<double> numbers = entryNumbers(entries.last());
     QCOMPARE(numbers.size(), 3);
@@ -301,7 +301,7 @@ void TestCanvasZoom::ctrl9FitsTheWholePictureToTheRoom()
     QFETCH(int, percent);
     // Opened as the user opens it, so that the controls stand around it.
     QVERIFY(gridPicture(picture).save(QStringLiteral("izgara.png")));
-    QVERIFY(testing::openGraphPictureNow(form(), QStringLiteral("izgara.png")));
+    QVERIFY(testing::openGraphPictureNow(mainWindow(), QStringLiteral("izgara.png")));
     const QSize room = canvasRoom(platform().screenSize(), canvas().pos());
     const QPoint corner = canvas().pos();
 
@@ -390,12 +390,12 @@ void TestCanvasZoom::markerIsCentredOnItsPosition()
     float y = float(twips.y());
     std::int16_t kind = 5;
     std::int16_t size = 2;
-    form().state().markerColor = MarkerColor{255, 0, 0};
-    drawMarker(canvas(), form().state().markerColor, x, y, kind, size);
-    waitForFrame(form());
+    mainWindow().state().markerColor = MarkerColor{255, 0, 0};
+    drawMarker(canvas(), mainWindow().state().markerColor, x, y, kind, size);
+    waitForFrame(mainWindow());
 
-    const QImage screen = shownOnScreen(form());
-    const QRect inside(canvas().mapTo(&form(), canvas().contentsRect().topLeft()),
+    const QImage screen = shownOnScreen(mainWindow());
+    const QRect inside(canvas().mapTo(&mainWindow(), canvas().contentsRect().topLeft()),
                        canvas().contentsRect().size());
     QRect red;
     for (int sy = inside.top(); sy <= inside.bottom(); ++sy)
@@ -409,7 +409,7 @@ void TestCanvasZoom::markerIsCentredOnItsPosition()
         canvas().transform().toWidget(picturePosition({float(twips.x()), float(twips.y())}));
     const QPoint holding(static_cast<int>(std::floor(centre.x())),
                          static_cast<int>(std::floor(centre.y())));
-    QCOMPARE(red.center(), canvas().mapTo(&form(), holding));
+    QCOMPARE(red.center(), canvas().mapTo(&mainWindow(), holding));
 }
 
 void TestCanvasZoom::arrowKeysNudgeAndSpacePresses()
@@ -439,8 +439,8 @@ void TestCanvasZoom::arrowKeysNudgeAndSpacePresses()
     QVERIFY(pressed.isEmpty());
     QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_Space);
     QCOMPARE(pressed.count(), 1);
-    QCOMPARE(form().state().pendingX0, 144.375f);
-    QCOMPARE(form().state().pendingY0, 144.375f + 33.75f);
+    QCOMPARE(mainWindow().state().pendingX0, 144.375f);
+    QCOMPARE(mainWindow().state().pendingY0, 144.375f + 33.75f);
 
     // The pointer stays over the picture in view.
     moveTo(canvas(), canvas().contentsRect().topLeft());

@@ -69,13 +69,13 @@ private slots:
     void repaintsOnlyTheReadoutThatChanged();
 
 private:
-    GraphCanvas &canvas() { return *form().controls().canvas; }
+    GraphCanvas &canvas() { return *mainWindow().controls().canvas; }
     // The sample calibration over a white picture, the 0.0 patterns and a pointer style,
     // the window shown with the pointer once over the canvas.
     void showCalibrated(const char *pointerOption);
     QRgb shownAt(const QImage &shown, QPoint inside)
     {
-        return shown.pixel(canvas().mapTo(&form(), inside + QPoint(kBorder, kBorder)));
+        return shown.pixel(canvas().mapTo(&mainWindow(), inside + QPoint(kBorder, kBorder)));
     }
 };
 
@@ -84,16 +84,16 @@ void TestFramePacing::showCalibrated(const char *pointerOption)
     QImage white(508, 349, QImage::Format_RGB32);
     white.fill(Qt::white);
     canvas().setPicture(white);
-    testing::calibrateSampleGraph(form());
-    const MainWindowControls &c = form().controls();
+    testing::calibrateSampleGraph(mainWindow());
+    const MainWindowControls &c = mainWindow().controls();
     c.xOneDecimalOption->setChecked(true);
     c.yOneDecimalOption->setChecked(true);
-    form().findChild<QRadioButton *>(QString::fromLatin1(pointerOption))->setChecked(true);
-    form().move(0, 0);
-    form().show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form()));
+    mainWindow().findChild<QRadioButton *>(QString::fromLatin1(pointerOption))->setChecked(true);
+    mainWindow().move(0, 0);
+    mainWindow().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mainWindow()));
     sendMove(canvas(), QPointF(40, 30));
-    waitForFrame(form());
+    waitForFrame(mainWindow());
 }
 
 void TestFramePacing::burstEndsWithTheLastMoveOnScreen_data()
@@ -118,20 +118,20 @@ void TestFramePacing::burstEndsWithTheLastMoveOnScreen()
     sendBurst(canvas(), QPoint(300, 150), kWorkedExamplePixel);
     if (leaveTheCanvas) {
         // Out over the window's background, left of the canvas, before the frame has come.
-        QTest::mouseMove(&form(), QPoint(5, form().height() / 2));
+        QTest::mouseMove(&mainWindow(), QPoint(5, mainWindow().height() / 2));
         QVERIFY(!canvas().underMouse());
     }
-    waitForFrame(form());
+    waitForFrame(mainWindow());
 
-    const MainWindowControls &c = form().controls();
+    const MainWindowControls &c = mainWindow().controls();
     QCOMPARE(c.canvasXLabel->text(), QStringLiteral("1875"));
     QCOMPARE(c.canvasYLabel->text(), QStringLiteral("4005"));
     QCOMPARE(c.realXBox->text(), QStringLiteral("15,0"));
     QCOMPARE(c.realYBox->text(), QStringLiteral("0,2"));
-    const QImage shown = shownOnScreen(form());
+    const QImage shown = shownOnScreen(mainWindow());
     for (QWidget *readout :
          std::initializer_list<QWidget *>{c.canvasXLabel, c.canvasYLabel, c.realXBox, c.realYBox})
-        QVERIFY(showsCurrentState(form(), shown, *readout));
+        QVERIFY(showsCurrentState(mainWindow(), shown, *readout));
 
     // The arms of the last move, with their gaps of 8 pixels (9 to the right).
     const QRgb arm = armsShown ? kBlack : kWhite;
@@ -147,26 +147,26 @@ void TestFramePacing::burstEndsWithTheLastMoveOnScreen()
 void TestFramePacing::pressAfterBurstIsRecordedAndShownAtOnce()
 {
     showCalibrated("Option2");
-    form().state().lineNumber = 1;
+    mainWindow().state().lineNumber = 1;
     sendBurst(canvas(), QPoint(300, 150), QPoint(60, 50));
 
     // The press comes before the burst's frame is over, at another pixel than the last move.
-    testing::pressAt(form(), kWorkedExamplePixel.x() * 15, kWorkedExamplePixel.y() * 15);
+    testing::pressAt(mainWindow(), kWorkedExamplePixel.x() * 15, kWorkedExamplePixel.y() * 15);
     QCoreApplication::processEvents();
 
     QCOMPARE(testing::fileBytes(QStringLiteral("_1.txt")), QByteArray("15,0  0,2\r\n"));
-    const MainWindowControls &c = form().controls();
+    const MainWindowControls &c = mainWindow().controls();
     QCOMPARE(c.realXBox->text(), QStringLiteral("15,0"));
     QCOMPARE(c.realYBox->text(), QStringLiteral("0,2"));
     // Shown without waiting for the frame: the marker on the pressed pixel and its values.
-    const QImage shown = shownOnScreen(form());
+    const QImage shown = shownOnScreen(mainWindow());
     QVERIFY(testing::anythingDrawn(canvas()));
     const QRgb marker = canvas().drawingLayer().pixel(kWorkedExamplePixel);
     QVERIFY(qAlpha(marker) != 0);
     QCOMPARE(shownAt(shown, kWorkedExamplePixel),
              qRgb(qRed(marker), qGreen(marker), qBlue(marker)));
-    QVERIFY(showsCurrentState(form(), shown, *c.realXBox));
-    QVERIFY(showsCurrentState(form(), shown, *c.realYBox));
+    QVERIFY(showsCurrentState(mainWindow(), shown, *c.realXBox));
+    QVERIFY(showsCurrentState(mainWindow(), shown, *c.realYBox));
 }
 
 void TestFramePacing::nothingIsPaintedWhileAway_data()
@@ -183,28 +183,28 @@ void TestFramePacing::nothingIsPaintedWhileAway()
 
     showCalibrated("Option1");
     if (minimize)
-        form().showMinimized();
+        mainWindow().showMinimized();
     else
-        form().hide();
+        mainWindow().hide();
     QCoreApplication::processEvents();
 
-    PaintRecorder recorder(form());
+    PaintRecorder recorder(mainWindow());
     sendBurst(canvas(), QPoint(300, 150), kWorkedExamplePixel);
     // The changes wait for the window to come back. What a passing frame does, the pacer's
     // frame and the platform's repaint request, comes now, without waiting for the clock.
-    FramePacer *pacer = FramePacer::of(form());
+    FramePacer *pacer = FramePacer::of(mainWindow());
     QVERIFY(pacer);
     QVERIFY(pacer->isHolding());
     for (int frame = 0; frame < 3; ++frame) {
         pacer->paintNow();
         QEvent request(QEvent::UpdateRequest);
-        QCoreApplication::sendEvent(&form(), &request);
+        QCoreApplication::sendEvent(&mainWindow(), &request);
         QCoreApplication::processEvents();
     }
     QCOMPARE(recorder.names(), QSet<QString>());
     QVERIFY(pacer->isHolding());
     // Every value is current all the same.
-    const MainWindowControls &c = form().controls();
+    const MainWindowControls &c = mainWindow().controls();
     QCOMPARE(c.canvasXLabel->text(), QStringLiteral("1875"));
     QCOMPARE(c.realYBox->text(), QStringLiteral("0,2"));
     // The left arm, laid out in twips, from -8125 to 1755 on row 4005.
@@ -212,12 +212,12 @@ void TestFramePacing::nothingIsPaintedWhileAway()
              QLineF(picturePosition({-8125, 4005}), picturePosition({1755, 4005})));
 
     // Back on the screen, the window shows the last move.
-    form().showNormal();
-    QVERIFY(QTest::qWaitForWindowExposed(&form()));
-    waitForFrame(form());
-    const QImage shown = shownOnScreen(form());
-    QVERIFY(showsCurrentState(form(), shown, *c.canvasXLabel));
-    QVERIFY(showsCurrentState(form(), shown, *c.realYBox));
+    mainWindow().showNormal();
+    QVERIFY(QTest::qWaitForWindowExposed(&mainWindow()));
+    waitForFrame(mainWindow());
+    const QImage shown = shownOnScreen(mainWindow());
+    QVERIFY(showsCurrentState(mainWindow(), shown, *c.canvasXLabel));
+    QVERIFY(showsCurrentState(mainWindow(), shown, *c.realYBox));
     QCOMPARE(shownAt(shown, QPoint(10, 267)), kBlack);
     QCOMPARE(shownAt(shown, QPoint(10, 30)), kWhite);
 }
@@ -246,15 +246,15 @@ void TestFramePacing::repaintsOnlyTheReadoutThatChanged()
     QFETCH(QStringList, painted);
 
     showCalibrated("Option1");
-    const MainWindowControls &c = form().controls();
+    const MainWindowControls &c = mainWindow().controls();
     c.xFourDecimalsOption->setChecked(true);
     c.yFourDecimalsOption->setChecked(true);
     sendMove(canvas(), QPointF(kWorkedExamplePixel));
-    waitForFrame(form());
+    waitForFrame(mainWindow());
 
-    PaintRecorder recorder(form());
+    PaintRecorder recorder(mainWindow());
     sendMove(canvas(), to);
-    waitForFrame(form());
+    waitForFrame(mainWindow());
 
     QSet<QString> expected(painted.begin(), painted.end());
     QCOMPARE(recorder.names(), expected);

@@ -311,22 +311,22 @@ void TestMarkerDrawing::clearDrawingLeavesThePicture()
 void TestMarkerDrawing::pressUsesTheStartUpStyle()
 {
     startWindow();
-    testing::calibrateSampleGraph(form());
+    testing::calibrateSampleGraph(mainWindow());
     GraphCanvas *canvas = controls().canvas;
 
     // A press on line 1 draws its marker in the style in force.
-    QTest::mouseClick(form().controls().nextLineButton, Qt::LeftButton);
-    testing::pressAt(form(), 300, 200);
+    QTest::mouseClick(mainWindow().controls().nextLineButton, Qt::LeftButton);
+    testing::pressAt(mainWindow(), 300, 200);
 
     // A blue circle of size 2: radius 80 twips, 5 pixels.
     const QImage &layer = canvas->drawingLayer();
     QCOMPARE(boundingRect(paintedPixels(layer)), QRect(QPoint(15, 8), QPoint(25, 18)));
     QCOMPARE(layer.pixel(25, 13), qRgb(0, 0, 255));
 
-    form().state().symbolSize = 0;
-    form().state().markerColor = MarkerColor{255, 0, 0};
-    testing::pressAt(form(), 300, 200);
-    QCOMPARE(form().state().symbolSize, std::int16_t{1});
+    mainWindow().state().symbolSize = 0;
+    mainWindow().state().markerColor = MarkerColor{255, 0, 0};
+    testing::pressAt(mainWindow(), 300, 200);
+    QCOMPARE(mainWindow().state().symbolSize, std::int16_t{1});
     QCOMPARE(canvas->drawingLayer().pixel(23, 13), qRgb(255, 0, 0));
 }
 

@@ -179,7 +179,7 @@ private:
 void TestAutomaticExtraction::setUp()
 {
     controls().canvas->setPicture(pictureWithALineAndMarkers());
-    testing::calibrateSampleGraph(form());
+    testing::calibrateSampleGraph(mainWindow());
 }
 
 ExtractionWindow *TestAutomaticExtraction::openWindow()
@@ -198,13 +198,13 @@ ExtractionWindow *TestAutomaticExtraction::openWindow()
 
 bool TestAutomaticExtraction::pickAt(QPointF pixel)
 {
-    pressAt(form(), int(std::lround(pixel.x())) * 15, int(std::lround(pixel.y())) * 15);
+    pressAt(mainWindow(), int(std::lround(pixel.x())) * 15, int(std::lround(pixel.y())) * 15);
     return QTest::qWaitFor([&] { return !controls().canvas->preview().isEmpty(); }, 5000);
 }
 
 QString TestAutomaticExtraction::statusAfterPickAt(ExtractionWindow &window, QPointF pixel)
 {
-    pressAt(form(), int(std::lround(pixel.x())) * 15, int(std::lround(pixel.y())) * 15);
+    pressAt(mainWindow(), int(std::lround(pixel.x())) * 15, int(std::lround(pixel.y())) * 15);
     if (!QTest::qWaitFor([&] { return window.status().startsWith(QStringLiteral("Bulunan")); },
                          5000))
         return QStringLiteral("<no answer>");
@@ -214,7 +214,7 @@ QString TestAutomaticExtraction::statusAfterPickAt(ExtractionWindow &window, QPo
 void TestAutomaticExtraction::altOOpensBesidePicksPreviewsAndEnterAdds()
 {
     setUp();
-    form().state().lineNumber = 1;
+    mainWindow().state().lineNumber = 1;
     ExtractionWindow *window = openWindow();
     QVERIFY(window);
     QCOMPARE(window->windowTitle(), QStringLiteral("Otomatik Çıkarım"));
@@ -223,9 +223,9 @@ void TestAutomaticExtraction::altOOpensBesidePicksPreviewsAndEnterAdds()
         QRect(canvas.mapToGlobal(QPoint(0, 0)), canvas.size())));
 
     // A press picks; it records nothing, not even the pending click.
-    const float pendingBefore = form().state().pendingX0;
+    const float pendingBefore = mainWindow().state().pendingX0;
     QVERIFY(pickAt(QPointF(250, 110.5)));
-    QCOMPARE(form().state().pendingX0, pendingBefore);
+    QCOMPARE(mainWindow().state().pendingX0, pendingBefore);
     QVERIFY(QDir().entryList(QDir::Files).isEmpty());
 
     // Every 10 pixels along the line, each on its true centre, the start at the left end.
@@ -249,8 +249,8 @@ void TestAutomaticExtraction::altOOpensBesidePicksPreviewsAndEnterAdds()
     const QList<QByteArray> records =
         fileBytes(QStringLiteral("_1.txt")).split('\n').mid(0, preview.size());
     QCOMPARE(fileBytes(QStringLiteral("_1.txt")).count('\n'), preview.size());
-    QCOMPARE(valuesEntries(form()).size(), preview.size());
-    QCOMPARE(form().recorder().points().size(), std::size_t(preview.size()));
+    QCOMPARE(valuesEntries(mainWindow()).size(), preview.size());
+    QCOMPARE(mainWindow().recorder().points().size(), std::size_t(preview.size()));
     QVERIFY(anythingDrawn(canvas));
     QVERIFY(canvas.preview().isEmpty());
     double previousX = -1e9;
@@ -266,7 +266,7 @@ void TestAutomaticExtraction::altOOpensBesidePicksPreviewsAndEnterAdds()
     QTest::keyClick(window, Qt::Key_Escape);
     QVERIFY(!window->isVisible());
     QCOMPARE(canvas.pressMode(), PressMode::Record);
-    pressAt(form(), 1875, 4005);
+    pressAt(mainWindow(), 1875, 4005);
     QCOMPARE(fileBytes(QStringLiteral("_1.txt")).count('\n'), preview.size() + 1);
 
     // Reopened, it keeps its place.
@@ -278,7 +278,7 @@ void TestAutomaticExtraction::altOOpensBesidePicksPreviewsAndEnterAdds()
 void TestAutomaticExtraction::markersOfASeriesFromOnePress()
 {
     setUp();
-    form().state().lineNumber = 2;
+    mainWindow().state().lineNumber = 2;
     ExtractionWindow *window = openWindow();
     QVERIFY(window);
     auto *markers = window->findChild<QRadioButton *>(QStringLiteral("markerKind"));
@@ -318,10 +318,10 @@ void TestAutomaticExtraction::failedBatchLeavesNoRecordOfIt()
 {
     ignoreFileSizeSignal(); // as the program's start-up does
     setUp();
-    form().state().lineNumber = 1;
-    pressAt(form(), 1875, 4005);
+    mainWindow().state().lineNumber = 1;
+    pressAt(mainWindow(), 1875, 4005);
     const QByteArray before = fileBytes(QStringLiteral("_1.txt"));
-    const qsizetype listed = valuesEntries(form()).size();
+    const qsizetype listed = valuesEntries(mainWindow()).size();
     ExtractionWindow *window = openWindow();
     QVERIFY(window);
     QVERIFY(pickAt(QPointF(250, 110.5)));
@@ -331,7 +331,7 @@ void TestAutomaticExtraction::failedBatchLeavesNoRecordOfIt()
         QTest::keyClick(window, Qt::Key_Return);
     }
     QCOMPARE(fileBytes(QStringLiteral("_1.txt")), before);
-    QCOMPARE(valuesEntries(form()).size(), listed);
+    QCOMPARE(valuesEntries(mainWindow()).size(), listed);
     QCOMPARE(platform().messages.size(), 1);
     QCOMPARE(platform().messages.front().text,
              QStringLiteral("Noktalar dosyaya yazılamadı, hiçbiri eklenmedi: _1.txt\n\"_1.txt\" "
@@ -343,8 +343,8 @@ void TestAutomaticExtraction::failedBatchLeavesNoRecordOfIt()
 void TestAutomaticExtraction::undoTakesTheLastBatchBackWhole()
 {
     setUp();
-    form().state().lineNumber = 1;
-    pressAt(form(), 1875, 4005);
+    mainWindow().state().lineNumber = 1;
+    pressAt(mainWindow(), 1875, 4005);
     const QByteArray before = fileBytes(QStringLiteral("_1.txt"));
     const std::size_t marks = controls().canvas->markCount();
     ExtractionWindow *window = openWindow();
@@ -356,15 +356,15 @@ void TestAutomaticExtraction::undoTakesTheLastBatchBackWhole()
     auto *undo = window->findChild<QPushButton *>(QStringLiteral("undoPoints"));
     // Not Alt+G, which changes the picture in the main window.
     QCOMPARE(QKeySequence::mnemonic(undo->text()), QKeySequence(Qt::ALT | Qt::Key_I));
-    const QStringList added = valuesEntries(form());
+    const QStringList added = valuesEntries(mainWindow());
     undo->click();
     QCOMPARE(fileBytes(QStringLiteral("_1.txt")), before);
     // The batch's lines stay, struck out, and are not copied; the numbering does not go back.
-    QCOMPARE(valuesEntries(form()), added);
-    QCOMPARE(copiedValues(form()), recordsOfFiles({QStringLiteral("_1.txt")}));
+    QCOMPARE(valuesEntries(mainWindow()), added);
+    QCOMPARE(copiedValues(mainWindow()), recordsOfFiles({QStringLiteral("_1.txt")}));
     QCOMPARE(controls().canvas->markCount(), marks);
     // Only the pressed point keeps a record or a marker: the batch's stay as struck-out lines.
-    const std::vector<RecordedPoint> &points = form().recorder().points();
+    const std::vector<RecordedPoint> &points = mainWindow().recorder().points();
     QCOMPARE(std::count_if(points.begin(), points.end(),
                            [](const RecordedPoint &point) { return point.inFile || point.marked; }),
              1);
@@ -402,7 +402,7 @@ void TestAutomaticExtraction::noPointOrOneSaysWhy()
     QFETCH(QPointF, press);
     QFETCH(QString, status);
     setUp();
-    form().state().lineNumber = 1;
+    mainWindow().state().lineNumber = 1;
     ExtractionWindow *window = openWindow();
     QVERIFY(window);
     if (markers)
@@ -415,7 +415,7 @@ void TestAutomaticExtraction::noPointOrOneSaysWhy()
 void TestAutomaticExtraction::addRefusesWhereTheCalibrationGivesNoValues()
 {
     setUp();
-    form().state().lineNumber = 1;
+    mainWindow().state().lineNumber = 1;
     controls().y0ValueBox->clear();
     ExtractionWindow *window = openWindow();
     QVERIFY(window);
@@ -442,21 +442,21 @@ void TestAutomaticExtraction::enterAddsRightAfterThePick()
     QFETCH(bool, drop);
 
     setUp();
-    form().state().lineNumber = 1;
+    mainWindow().state().lineNumber = 1;
     ExtractionWindow *window = openWindow();
     QVERIFY(window);
     // The press lands on the canvas: the main window has the keyboard then.
     controls().canvas->setFocus();
-    form().widget().activateWindow();
-    QTRY_COMPARE(QApplication::activeWindow(), &form().widget());
+    mainWindow().widget().activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &mainWindow().widget());
     QVERIFY(pickAt(QPointF(250, 110.5)));
     QTRY_COMPARE(QApplication::activeWindow(), window);
     if (drop) {
         // So does the right press.
-        form().widget().activateWindow();
-        QTRY_COMPARE(QApplication::activeWindow(), &form().widget());
+        mainWindow().widget().activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &mainWindow().widget());
         const QPointF second = controls().canvas->preview().at(1);
-        pressAt(form(), int(std::lround(second.x())) * 15, int(std::lround(second.y())) * 15,
+        pressAt(mainWindow(), int(std::lround(second.x())) * 15, int(std::lround(second.y())) * 15,
                 Qt::RightButton);
         QCOMPARE(controls().canvas->droppedPreview().size(), 1);
         QTRY_COMPARE(QApplication::activeWindow(), window);
@@ -506,7 +506,7 @@ void TestAutomaticExtraction::statusLineKeepsToItsOwnRoom()
 void TestAutomaticExtraction::statusClearedByUndoANewPickAndReopening()
 {
     setUp();
-    form().state().lineNumber = 1;
+    mainWindow().state().lineNumber = 1;
     ExtractionWindow *window = openWindow();
     QVERIFY(window);
     const QString prompt = window->status();
@@ -531,16 +531,16 @@ void TestAutomaticExtraction::statusClearedByUndoANewPickAndReopening()
 void TestAutomaticExtraction::valuesWindowKeepsClearOfIt()
 {
     setUp();
-    form().state().lineNumber = 1;
+    mainWindow().state().lineNumber = 1;
     ExtractionWindow *window = openWindow();
     QVERIFY(window);
     QVERIFY(pickAt(QPointF(250, 110.5)));
     QTest::keyClick(window, Qt::Key_Return);
-    QWidget *values = form().windows().loaded(SecondaryWindow::ValuesWindow);
+    QWidget *values = mainWindow().windows().loaded(SecondaryWindow::ValuesWindow);
     QVERIFY(values && values->isVisible());
     QVERIFY(!values->frameGeometry().intersects(window->frameGeometry()));
     // Nor over a button of the main window, which a click meant for it would miss.
-    for (const QAbstractButton *button : form().findChildren<QAbstractButton *>()) {
+    for (const QAbstractButton *button : mainWindow().findChildren<QAbstractButton *>()) {
         if (!button->isVisible())
             continue;
         const QRect onScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
@@ -551,7 +551,7 @@ void TestAutomaticExtraction::valuesWindowKeepsClearOfIt()
 void TestAutomaticExtraction::rightPressDropsAPreviewedPointAndTakesItBack()
 {
     setUp();
-    form().state().lineNumber = 2;
+    mainWindow().state().lineNumber = 2;
     ExtractionWindow *window = openWindow();
     QVERIFY(window);
     window->findChild<QRadioButton *>(QStringLiteral("markerKind"))->click();
@@ -559,23 +559,23 @@ void TestAutomaticExtraction::rightPressDropsAPreviewedPointAndTakesItBack()
     const GraphCanvas &canvas = *controls().canvas;
     QCOMPARE(canvas.preview().size(), 5);
     // The third marker, at (240.3, 230.6).
-    pressAt(form(), 240 * 15, 231 * 15, Qt::RightButton);
+    pressAt(mainWindow(), 240 * 15, 231 * 15, Qt::RightButton);
     QCOMPARE(canvas.preview().size(), 4);
     QCOMPARE(canvas.droppedPreview().size(), 1);
     QCOMPARE(window->status(), QStringLiteral("Bulunan nokta: 4"));
-    pressAt(form(), 240 * 15, 231 * 15, Qt::RightButton);
+    pressAt(mainWindow(), 240 * 15, 231 * 15, Qt::RightButton);
     QCOMPARE(canvas.preview().size(), 5);
     QCOMPARE(window->status(), QStringLiteral("Bulunan nokta: 5"));
     // A right press away from every point changes nothing.
-    pressAt(form(), 200 * 15, 30 * 15, Qt::RightButton);
+    pressAt(mainWindow(), 200 * 15, 30 * 15, Qt::RightButton);
     QCOMPARE(canvas.preview().size(), 5);
 
     // Dropped, it is left out of the batch.
-    pressAt(form(), 240 * 15, 231 * 15, Qt::RightButton);
+    pressAt(mainWindow(), 240 * 15, 231 * 15, Qt::RightButton);
     QTest::keyClick(window, Qt::Key_Return);
     const QList<QByteArray> records = fileBytes(QStringLiteral("_2.txt")).trimmed().split('\n');
     QCOMPARE(records.size(), 4);
-    QCOMPARE(valuesEntries(form()).size(), 4);
+    QCOMPARE(valuesEntries(mainWindow()).size(), 4);
 }
 
 void TestAutomaticExtraction::shortBatchSaysWhereTheRestIs_data()
@@ -607,8 +607,8 @@ void TestAutomaticExtraction::shortBatchSaysWhereTheRestIs()
     QFETCH(QPointF, press);
     QFETCH(QString, status);
     controls().canvas->setPicture(picture);
-    testing::calibrateSampleGraph(form());
-    form().state().lineNumber = 1;
+    testing::calibrateSampleGraph(mainWindow());
+    mainWindow().state().lineNumber = 1;
     ExtractionWindow *window = openWindow();
     QVERIFY(window);
     if (markers)
@@ -665,7 +665,7 @@ void TestAutomaticExtraction::indexedPictureReadThroughItsColours()
     QFETCH(bool, markers);
     QFETCH(QPointF, press);
     setUp();
-    form().state().lineNumber = 1;
+    mainWindow().state().lineNumber = 1;
     const QImage indexed = pictureWithALineAndMarkers().convertToFormat(QImage::Format_Indexed8);
     QCOMPARE(indexed.format(), QImage::Format_Indexed8);
     ExtractionWindow *window = openWindow();

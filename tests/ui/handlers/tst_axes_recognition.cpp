@@ -155,7 +155,7 @@ void TestAxesRecognition::altTFillsReferencesValuesAndGrid()
     QVERIFY(!controls().tiltedAxesBox->isChecked());
 
     // The references at the ticks, to a tenth of a pixel (1.5 twips).
-    const AxisReferences &references = form().calibration().setting().references;
+    const AxisReferences &references = mainWindow().calibration().setting().references;
     QVERIFY(std::abs(references.x0Pos - kFirstX * 15) <= 1.5);
     QVERIFY(std::abs(references.x1Pos - (kFirstX + 5 * kXStep) * 15) <= 1.5);
     QVERIFY(std::abs(references.y0Pos - kFirstY * 15) <= 1.5);
@@ -199,16 +199,17 @@ void TestAxesRecognition::readingChangesTheCalibrationOnce()
 
     // The reading is applied when it shows the x0 reference's position in its label.
     controls().x0Label->setText(QStringLiteral("x0"));
-    QSignalSpy changes(&form().calibration(), &CalibrationSession::changed);
-    const CalibrationSetting before = form().calibration().setting();
+    QSignalSpy changes(&mainWindow().calibration(), &CalibrationSession::changed);
+    const CalibrationSetting before = mainWindow().calibration().setting();
     controls().axesButton->click();
     QVERIFY(
         QTest::qWaitFor([&] { return controls().x0Label->text() != QStringLiteral("x0"); }, 20000));
     QVERIFY(platform().messages.isEmpty());
     QCOMPARE(changes.count(), readBefore ? 0 : 1);
-    QCOMPARE(form().calibration().setting() == before, readBefore);
+    QCOMPARE(mainWindow().calibration().setting() == before, readBefore);
     // The boxes show the calibration's texts, and the grid is drawn with it.
-    QCOMPARE(controls().x1ValueBox->text().toStdString(), form().calibration().setting().texts.x1);
+    QCOMPARE(controls().x1ValueBox->text().toStdString(),
+             mainWindow().calibration().setting().texts.x1);
     QVERIFY(!controls().canvas->overlayLines().isEmpty());
 }
 
@@ -216,7 +217,7 @@ void TestAxesRecognition::declinedAxisIsLeftAsItWasAndNamed()
 {
     controls().x0ValueBox->clear();
     controls().x1ValueBox->clear();
-    const float x0Before = form().calibration().setting().references.x0Pos;
+    const float x0Before = mainWindow().calibration().setting().references.x0Pos;
     // The x labels fit no one scale: 0, 1, 5, 3.
     QVERIFY(readAxesOf(plotPicture({"0", "1", "5", "3"}, {"0", "20", "40", "60", "80"})));
     QTRY_COMPARE_WITH_TIMEOUT(platform().messages.size(), 1, 20000);
@@ -225,7 +226,7 @@ void TestAxesRecognition::declinedAxisIsLeftAsItWasAndNamed()
     QVERIFY2(!text.contains(QStringLiteral("y ekseni")), qPrintable(text));
     QVERIFY(controls().x0ValueBox->text().isEmpty());
     QVERIFY(controls().x1ValueBox->text().isEmpty());
-    QCOMPARE(form().calibration().setting().references.x0Pos, x0Before);
+    QCOMPARE(mainWindow().calibration().setting().references.x0Pos, x0Before);
     // The other axis is read all the same.
     QCOMPARE(controls().y1ValueBox->text(), QStringLiteral("80"));
 }
@@ -233,7 +234,7 @@ void TestAxesRecognition::declinedAxisIsLeftAsItWasAndNamed()
 void TestAxesRecognition::lockedPanelReadsNothing()
 {
     // Locked as a started line locks it.
-    form().calibration().setLocked(true);
+    mainWindow().calibration().setLocked(true);
     QVERIFY(!controls().x0AssignButton->isEnabled());
     QVERIFY(readAxesOf(plotPicture({"0", "1", "2", "3"}, {"0", "20", "40"})));
     QCOMPARE(platform().messages.size(), 1);
@@ -253,7 +254,7 @@ public:
 
 void TestAxesRecognition::durdurStopsALongReadingAndChangesNothing()
 {
-    setAxisLabelReader(form().axesRecognition(), std::make_shared<SlowReader>());
+    setAxisLabelReader(mainWindow().axesRecognition(), std::make_shared<SlowReader>());
     controls().x0ValueBox->setText(QStringLiteral("7"));
     controls().canvas->setPicture(
         plotPicture({"0", "1", "2", "3", "4", "5"}, {"0", "20", "40", "60", "80"}));
@@ -263,7 +264,7 @@ void TestAxesRecognition::durdurStopsALongReadingAndChangesNothing()
     WorkProgressWindow *progress = nullptr;
     QVERIFY(QTest::qWaitFor(
         [&] {
-            progress = form().findChild<WorkProgressWindow *>();
+            progress = mainWindow().findChild<WorkProgressWindow *>();
             return progress && progress->isVisible();
         },
         20000));
@@ -344,7 +345,7 @@ struct PdfPlot {
 void TestAxesRecognition::pdfPageLabelsAreReadFromItsText()
 {
     auto ocr = std::make_shared<CountingReader>();
-    setAxisLabelReader(form().axesRecognition(), ocr);
+    setAxisLabelReader(mainWindow().axesRecognition(), ocr);
     {
         const std::string bytes =
             testing::handWrittenPdf({testing::handPdfPage(400, 300, PdfPlot::content())});
@@ -352,8 +353,8 @@ void TestAxesRecognition::pdfPageLabelsAreReadFromItsText()
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         QCOMPARE(file.write(bytes.data(), qint64(bytes.size())), qint64(bytes.size()));
     }
-    QVERIFY(
-        testing::openGraphPictureNow(form(), QStringLiteral("kalibre.pdf"), {1, PdfPlot::kDpi}));
+    QVERIFY(testing::openGraphPictureNow(mainWindow(), QStringLiteral("kalibre.pdf"),
+                                         {1, PdfPlot::kDpi}));
     platform().separator = ',';
     controls().axesButton->click();
     QVERIFY(QTest::qWaitFor(
@@ -370,7 +371,7 @@ void TestAxesRecognition::pdfPageLabelsAreReadFromItsText()
     QCOMPARE(controls().y1ValueBox->text(), QStringLiteral("2000"));
 
     // The references at the ticks, to a tenth of a pixel (1.5 twips).
-    const AxisReferences &references = form().calibration().setting().references;
+    const AxisReferences &references = mainWindow().calibration().setting().references;
     const auto near = [](float twips, double points) {
         return std::abs(twips - PdfPlot::pixel(points) * 15) <= 1.5;
     };
@@ -408,7 +409,7 @@ void TestAxesRecognition::pdfAxesAreCalibratedAtThePagesOwnTicks()
     QFETCH(bool, axisLines);
     QFETCH(bool, uprightYLabels);
     QFETCH(bool, sideways);
-    setAxisLabelReader(form().axesRecognition(), std::make_shared<CountingReader>());
+    setAxisLabelReader(mainWindow().axesRecognition(), std::make_shared<CountingReader>());
     {
         const std::string bytes = testing::handWrittenPdf(
             {testing::handAxesPage({grey, axisLines, uprightYLabels, sideways})});
@@ -417,7 +418,7 @@ void TestAxesRecognition::pdfAxesAreCalibratedAtThePagesOwnTicks()
         QCOMPARE(file.write(bytes.data(), qint64(bytes.size())), qint64(bytes.size()));
     }
     constexpr int kDpi = 144;
-    QVERIFY(testing::openGraphPictureNow(form(), QStringLiteral("eksenler.pdf"), {1, kDpi}));
+    QVERIFY(testing::openGraphPictureNow(mainWindow(), QStringLiteral("eksenler.pdf"), {1, kDpi}));
     QCOMPARE(controls().canvas->picture().size(), QSize(800, 600));
     controls().axesButton->click();
     QVERIFY(QTest::qWaitFor(
@@ -436,7 +437,7 @@ void TestAxesRecognition::pdfAxesAreCalibratedAtThePagesOwnTicks()
     const auto twips = [](double points) { return (points * kDpi / 72.0 - 0.5) * 15; };
     const double xSpan = twips(ticks.x.back()) - twips(ticks.x.front());
     const double ySpan = twips(ticks.y.front()) - twips(ticks.y.back());
-    const AxisReferences &references = form().calibration().setting().references;
+    const AxisReferences &references = mainWindow().calibration().setting().references;
     QVERIFY2(std::abs(references.x0Pos - twips(ticks.x.front())) <= 1e-6 * xSpan,
              qPrintable(QString::number(references.x0Pos - twips(ticks.x.front()))));
     QVERIFY(std::abs(references.x1Pos - twips(ticks.x.back())) <= 1e-6 * xSpan);
@@ -489,7 +490,7 @@ void TestAxesRecognition::pressedPlotIsReadOnATwoPlotPage()
 {
     controls().canvas->setPicture(twoPlotsPicture());
     // A press inside the right plot: its axes are read, not the left plot's y with its x.
-    pressAt(form(), 650 * 15, 200 * 15);
+    pressAt(mainWindow(), 650 * 15, 200 * 15);
     controls().axesButton->click();
     QVERIFY(QTest::qWaitFor(
         [&] { return !controls().x0ValueBox->text().isEmpty() || !platform().messages.isEmpty(); },
@@ -499,9 +500,10 @@ void TestAxesRecognition::pressedPlotIsReadOnATwoPlotPage()
     QCOMPARE(controls().x1ValueBox->text(), QStringLiteral("400"));
     QCOMPARE(controls().y0ValueBox->text(), QStringLiteral("5"));
     QCOMPARE(controls().y1ValueBox->text(), QStringLiteral("8"));
-    QVERIFY(std::abs(form().calibration().setting().references.x0Pos - (480.3 + 30.07) * 15) <=
+    QVERIFY(std::abs(mainWindow().calibration().setting().references.x0Pos -
+                     (480.3 + 30.07) * 15) <= 1.5);
+    QVERIFY(std::abs(mainWindow().calibration().setting().references.y0Point.x - 480.3 * 15) <=
             1.5);
-    QVERIFY(std::abs(form().calibration().setting().references.y0Point.x - 480.3 * 15) <= 1.5);
 }
 
 void TestAxesRecognition::paperFigureGivesItsDataWhicheverWayItStands_data()
@@ -532,7 +534,7 @@ void TestAxesRecognition::paperFigureGivesItsDataWhicheverWayItStands()
     QFile::remove(QStringLiteral("makale.pdf"));
     QVERIFY(QFile::copy(QStringLiteral(TARLEN_SOURCE_DIR "/tests/data/pdf/paper_figures.pdf"),
                         QStringLiteral("makale.pdf")));
-    QVERIFY(testing::openGraphPictureNow(form(), QStringLiteral("makale.pdf"), {page, 72}));
+    QVERIFY(testing::openGraphPictureNow(mainWindow(), QStringLiteral("makale.pdf"), {page, 72}));
     controls().axesButton->click();
     QVERIFY(QTest::qWaitFor(
         [&] { return !controls().x0ValueBox->text().isEmpty() || !platform().messages.isEmpty(); },
@@ -543,7 +545,7 @@ void TestAxesRecognition::paperFigureGivesItsDataWhicheverWayItStands()
     GraphCanvas *canvas = controls().canvas;
     canvas->scrollTo(QPoint(int(marker.x()) - 200, int(marker.y()) - 200));
     const QPointF inside = marker - QPointF(canvas->scrollOffset());
-    pressAt(form(), qRound(inside.x()) * 15, qRound(inside.y()) * 15);
+    pressAt(mainWindow(), qRound(inside.x()) * 15, qRound(inside.y()) * 15);
     const auto shown = [](const QLineEdit *box) {
         return box->text().replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
     };
@@ -584,18 +586,18 @@ void TestAxesRecognition::handMadeCalibrationIsReplacedOnlyOnEvet()
         QTRY_COMPARE_WITH_TIMEOUT(controls().x1ValueBox->text(), QStringLiteral("4"), 20000);
     }
     if (before == CalibrationBefore::X0ByHand) {
-        pressAt(form(), 3000, 6000);
+        pressAt(mainWindow(), 3000, 6000);
         controls().x0AssignButton->click();
         controls().x0ValueBox->setText(QStringLiteral("12"));
     }
     if (before == CalibrationBefore::ReadThenY1ByHand) {
-        pressAt(form(), 1500, 900);
+        pressAt(mainWindow(), 1500, 900);
         controls().y1AssignButton->click();
     }
     if (before == CalibrationBefore::ReadThenX1Typed)
         controls().x1ValueBox->setText(QStringLiteral("5"));
     QVERIFY(platform().messages.isEmpty());
-    const CalibrationSetting stateBefore = form().calibration().setting();
+    const CalibrationSetting stateBefore = mainWindow().calibration().setting();
     const QString x0Before = controls().x0ValueBox->text();
     const QString x1Before = controls().x1ValueBox->text();
 
@@ -611,18 +613,18 @@ void TestAxesRecognition::handMadeCalibrationIsReplacedOnlyOnEvet()
     }
     if (replaced) {
         QTRY_COMPARE_WITH_TIMEOUT(controls().x1ValueBox->text(), QStringLiteral("2,5"), 20000);
-        QVERIFY(std::abs(form().calibration().setting().references.x1Pos -
+        QVERIFY(std::abs(mainWindow().calibration().setting().references.x1Pos -
                          (kFirstX + 5 * kXStep) * 15) <= 1.5);
     } else {
         // "Hayır" starts no reading: a second later nothing has changed and nothing was said.
         QTest::qWait(1000);
         QCOMPARE(controls().x0ValueBox->text(), x0Before);
         QCOMPARE(controls().x1ValueBox->text(), x1Before);
-        QVERIFY(form().calibration().setting().references.x0Point ==
+        QVERIFY(mainWindow().calibration().setting().references.x0Point ==
                 stateBefore.references.x0Point);
-        QVERIFY(form().calibration().setting().references.y1Point ==
+        QVERIFY(mainWindow().calibration().setting().references.y1Point ==
                 stateBefore.references.y1Point);
-        QVERIFY(form().calibration().setting().assigned == stateBefore.assigned);
+        QVERIFY(mainWindow().calibration().setting().assigned == stateBefore.assigned);
         QVERIFY(platform().messages.isEmpty());
     }
 }

@@ -60,9 +60,9 @@ const QString kWork = QStringLiteral("grafik.tarlen");
 const QString kLine1 = QStringLiteral("grafik_1.txt");
 
 // Presses each reference's place and its assign button, as the user does, then fills the boxes.
-void calibrateThroughTheWindow(DigitizerWindow &form, const EnteredCalibration &calibration)
+void calibrateThroughTheWindow(DigitizerWindow &mainWindow, const EnteredCalibration &calibration)
 {
-    const MainWindowControls &c = form.controls();
+    const MainWindowControls &c = mainWindow.controls();
     const struct {
         const char *name;
         QPushButton *button;
@@ -76,7 +76,7 @@ void calibrateThroughTheWindow(DigitizerWindow &form, const EnteredCalibration &
     for (const auto &reference : references) {
         if (calibration.unassigned.contains(QLatin1String(reference.name)))
             continue;
-        pressAt(form, reference.at.x(), reference.at.y());
+        pressAt(mainWindow, reference.at.x(), reference.at.y());
         QTest::mouseClick(reference.button, Qt::LeftButton);
     }
     c.x0ValueBox->setText(calibration.x0);
@@ -88,7 +88,7 @@ void calibrateThroughTheWindow(DigitizerWindow &form, const EnteredCalibration &
     c.tiltedAxesBox->setChecked(calibration.tilted);
     c.perspectiveBox->setChecked(calibration.perspective);
     for (const auto &[at, x, y] : calibration.planePoints) {
-        pressAt(form, at.x(), at.y());
+        pressAt(mainWindow, at.x(), at.y());
         c.planeXBox->setText(x);
         c.planeYBox->setText(y);
         QTest::mouseClick(c.addPlanePointButton, Qt::LeftButton);
@@ -111,13 +111,13 @@ void retype(QLineEdit *box, const QString &text)
 }
 
 // The sample graph opened as a file and calibrated by keys and clicks, so the work file follows.
-void openAndCalibrate(DigitizerWindow &form)
+void openAndCalibrate(DigitizerWindow &mainWindow)
 {
     QImage picture(QStringLiteral(":/sample_graph.bmp"));
     QVERIFY(picture.save(kPicture, "PNG"));
-    QVERIFY(testing::openGraphPictureNow(form, kPicture));
-    const MainWindowControls &c = form.controls();
-    calibrateThroughTheWindow(form, {});
+    QVERIFY(testing::openGraphPictureNow(mainWindow, kPicture));
+    const MainWindowControls &c = mainWindow.controls();
+    calibrateThroughTheWindow(mainWindow, {});
     retype(c.x0ValueBox, QStringLiteral("10"));
     retype(c.x1ValueBox, QStringLiteral("60"));
     retype(c.y0ValueBox, QStringLiteral("0.1"));
@@ -125,9 +125,9 @@ void openAndCalibrate(DigitizerWindow &form)
 }
 
 // Everything the window shows of the calibration and the line, with what each control allows.
-QStringList shownCalibration(DigitizerWindow &form)
+QStringList shownCalibration(DigitizerWindow &mainWindow)
 {
-    const MainWindowControls &c = form.controls();
+    const MainWindowControls &c = mainWindow.controls();
     QStringList seen;
     for (QLineEdit *box :
          {c.x0ValueBox, c.y0ValueBox, c.x1ValueBox, c.y1ValueBox, c.realXBox, c.realYBox})
@@ -137,21 +137,21 @@ QStringList shownCalibration(DigitizerWindow &form)
         seen << label->objectName() + "=" + label->text();
     for (QCheckBox *box : {c.xLogarithmicBox, c.yLogarithmicBox, c.tiltedAxesBox})
         seen << box->objectName() + "=" + QString::number(box->checkState());
-    seen << "disabled: " + disabledControls(form).join(u',');
-    const DigitizerState &s = form.state();
+    seen << "disabled: " + disabledControls(mainWindow).join(u',');
+    const DigitizerState &s = mainWindow.state();
     seen << QStringLiteral("line %1, file %2").arg(s.lineNumber).arg(s.pointsFileName.c_str());
     seen << QStringLiteral("references %1 %2 %3 %4")
-                .arg(form.calibration().setting().references.x0Pos)
-                .arg(form.calibration().setting().references.x1Pos)
-                .arg(form.calibration().setting().references.y0Pos)
-                .arg(form.calibration().setting().references.y1Pos);
+                .arg(mainWindow.calibration().setting().references.x0Pos)
+                .arg(mainWindow.calibration().setting().references.x1Pos)
+                .arg(mainWindow.calibration().setting().references.y0Pos)
+                .arg(mainWindow.calibration().setting().references.y1Pos);
     return seen;
 }
 
-GraphChooserWindow *chooserOf(DigitizerWindow &form)
+GraphChooserWindow *chooserOf(DigitizerWindow &mainWindow)
 {
     return qobject_cast<GraphChooserWindow *>(
-        form.windows().loaded(SecondaryWindow::GraphChooserWindow));
+        mainWindow.windows().loaded(SecondaryWindow::GraphChooserWindow));
 }
 
 void clickFileInChooser(GraphChooserWindow *chooser, const QString &name)
@@ -293,25 +293,25 @@ void TestCalibrationGate::refusedWithoutValues()
     QFETCH(EnteredCalibration, calibration);
     QFETCH(QString, said);
 
-    calibrateThroughTheWindow(form(), calibration);
+    calibrateThroughTheWindow(mainWindow(), calibration);
     const MainWindowControls &c = controls();
-    const QStringList disabledBefore = disabledControls(form());
+    const QStringList disabledBefore = disabledControls(mainWindow());
     switch (path) {
     case RecordPath::Press:
-        form().state().lineNumber = 1;
-        pressAt(form(), 1875, 4005);
-        QCOMPARE(form().state().pendingX0, 1875.0f);
-        QCOMPARE(form().state().pendingY1, 4005.0f);
+        mainWindow().state().lineNumber = 1;
+        pressAt(mainWindow(), 1875, 4005);
+        QCOMPARE(mainWindow().state().pendingX0, 1875.0f);
+        QCOMPARE(mainWindow().state().pendingY1, 4005.0f);
         break;
     case RecordPath::Add:
-        form().state().lineNumber = 1;
-        QVERIFY(!addPointBatch(form(), {{125, 267}, {160, 200}}));
+        mainWindow().state().lineNumber = 1;
+        QVERIFY(!addPointBatch(mainWindow(), {{125, 267}, {160, 200}}));
         break;
     case RecordPath::NextLine:
         QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
-        QCOMPARE(form().state().lineNumber, std::int16_t{0});
+        QCOMPARE(mainWindow().state().lineNumber, std::int16_t{0});
         QCOMPARE(c.lineNumberLabel->text(), QStringLiteral("0"));
-        QCOMPARE(disabledControls(form()), disabledBefore);
+        QCOMPARE(disabledControls(mainWindow()), disabledBefore);
         break;
     }
 
@@ -320,8 +320,8 @@ void TestCalibrationGate::refusedWithoutValues()
     QCOMPARE(platform().messages.first().icon, MessageIcon::Exclamation);
     QCOMPARE(platform().messages.first().text, said);
     QCOMPARE(QDir().entryList(QDir::Files), QStringList{});
-    QCOMPARE(valuesEntries(form()), QStringList{});
-    QVERIFY(form().recorder().points().empty());
+    QCOMPARE(valuesEntries(mainWindow()), QStringList{});
+    QVERIFY(mainWindow().recorder().points().empty());
     QVERIFY(!anythingDrawn(*c.canvas));
 }
 
@@ -334,16 +334,16 @@ void TestCalibrationGate::planeFitOpensTheGate()
     plane.x0 = plane.x1 = plane.y0 = plane.y1 = QString();
     plane.perspective = true;
     plane.planePoints = kPlaneCorners;
-    calibrateThroughTheWindow(form(), plane);
+    calibrateThroughTheWindow(mainWindow(), plane);
     QVERIFY2(controls().planeFitLabel->text().startsWith("Perspektif kuruldu"),
              qPrintable(controls().planeFitLabel->text()));
 
     QTest::mouseClick(controls().nextLineButton, Qt::LeftButton);
-    QCOMPARE(form().state().lineNumber, std::int16_t{1});
-    pressAt(form(), 4500, 4500);
-    QCOMPARE(form().recorder().points().size(), std::size_t{1});
-    QVERIFY(addPointBatch(form(), {{125, 267}, {160, 200}}));
-    QCOMPARE(form().recorder().points().size(), std::size_t{3});
+    QCOMPARE(mainWindow().state().lineNumber, std::int16_t{1});
+    pressAt(mainWindow(), 4500, 4500);
+    QCOMPARE(mainWindow().recorder().points().size(), std::size_t{1});
+    QVERIFY(addPointBatch(mainWindow(), {{125, 267}, {160, 200}}));
+    QCOMPARE(mainWindow().recorder().points().size(), std::size_t{3});
     QCOMPARE(platform().messages.size(), 0);
 }
 
@@ -369,28 +369,28 @@ void TestCalibrationGate::abandonedGraphChangeKeepsEverything()
     QFETCH(bool, assignOnIt);
     QFETCH(bool, closeBox);
 
-    openAndCalibrate(form());
+    openAndCalibrate(mainWindow());
     QImage other(200, 150, QImage::Format_RGB32);
     other.fill(Qt::red);
     QVERIFY(other.save(QStringLiteral("diger.bmp"), "BMP"));
     const MainWindowControls &c = controls();
     QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
-    pressAt(form(), 1875, 4005);
-    pressAt(form(), 2400, 3000);
-    const QStringList shownBefore = shownCalibration(form());
+    pressAt(mainWindow(), 1875, 4005);
+    pressAt(mainWindow(), 2400, 3000);
+    const QStringList shownBefore = shownCalibration(mainWindow());
     const QByteArray recordsBefore = fileBytes(kLine1);
     const QByteArray workBefore = fileBytes(kWork);
     QVERIFY(recordsBefore.startsWith("15,0000  0,1846\r\n"));
     QVERIFY(workBefore.startsWith("tarlen-work"));
 
     QTest::mouseClick(c.changeGraphButton, Qt::LeftButton);
-    GraphChooserWindow *chooser = chooserOf(form());
+    GraphChooserWindow *chooser = chooserOf(mainWindow());
     QVERIFY(chooser);
-    QCOMPARE(shownCalibration(form()), shownBefore);
+    QCOMPARE(shownCalibration(mainWindow()), shownBefore);
     if (clickAFile)
         clickFileInChooser(chooser, QStringLiteral("diger.bmp"));
     if (assignOnIt) {
-        pressAt(form(), 600, 600);
+        pressAt(mainWindow(), 600, 600);
         QTest::mouseClick(c.x0AssignButton, Qt::LeftButton);
         QCOMPARE(platform().messages.size(), 1);
     }
@@ -404,11 +404,11 @@ void TestCalibrationGate::abandonedGraphChangeKeepsEverything()
         c.realYBox->setText(shownBefore.filter(QStringLiteral("Text7=")).first().mid(6));
     }
 
-    QCOMPARE(shownCalibration(form()), shownBefore);
+    QCOMPARE(shownCalibration(mainWindow()), shownBefore);
     QCOMPARE(fileBytes(kLine1), recordsBefore);
     QCOMPARE(fileBytes(kWork), workBefore);
 
-    pressAt(form(), 1875, 4005);
+    pressAt(mainWindow(), 1875, 4005);
     QCOMPARE(fileBytes(kLine1), recordsBefore + "15,0000  0,1846\r\n");
     // The work file of the confirmed graph goes on recording: it keeps that press too.
     const std::optional<WorkFile> work = parseWorkFile(fileBytes(kWork).toStdString()).work;
@@ -420,14 +420,14 @@ void TestCalibrationGate::abandonedGraphChangeKeepsEverything()
 // with the values of the calibration, not 0,0000.
 void TestCalibrationGate::restartAfterAnAbandonedGraphChangeRecordsTrueValues()
 {
-    openAndCalibrate(form());
+    openAndCalibrate(mainWindow());
     const MainWindowControls &c = controls();
     QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
-    pressAt(form(), 1875, 4005);
+    pressAt(mainWindow(), 1875, 4005);
     QTest::mouseClick(c.changeGraphButton, Qt::LeftButton);
-    QTest::mouseClick(chooserOf(form())->cancelButton(), Qt::LeftButton);
+    QTest::mouseClick(chooserOf(mainWindow())->cancelButton(), Qt::LeftButton);
 
-    form().close(); // the work file is the next window's
+    mainWindow().close(); // the work file is the next window's
     DigitizerWindow again(platform());
     again.startUp();
     platform().answer = true;
@@ -466,14 +466,14 @@ void TestCalibrationGate::resumedWorkWithoutValuesRecordsNothing()
         file.write(QByteArray::fromStdString(workFileText(work)));
     }
     platform().answer = true;
-    QVERIFY(testing::openGraphPictureNow(form(), kPicture));
+    QVERIFY(testing::openGraphPictureNow(mainWindow(), kPicture));
     QCOMPARE(platform().questions.size(), 1);
     QCOMPARE(controls().lineNumberLabel->text(), QStringLiteral("1"));
 
-    pressAt(form(), 1875, 4005);
+    pressAt(mainWindow(), 1875, 4005);
 
     QCOMPARE(fileBytes(kLine1), QByteArray("<missing>"));
-    QCOMPARE(valuesEntries(form()), QStringList{});
+    QCOMPARE(valuesEntries(mainWindow()), QStringList{});
     QCOMPARE(platform().messages.size(), 1);
     QCOMPARE(platform().messages.first().text,
              QStringLiteral("Nokta kaydedilmedi: ölçeklendirme noktalara değer vermiyor.\n"

@@ -34,22 +34,22 @@ namespace {
 
 const QString kPicture = QStringLiteral("grafik.png");
 
-void run(DigitizerWindow &form, Command command)
+void run(DigitizerWindow &mainWindow, Command command)
 {
-    const MainWindowControls &c = form.controls();
+    const MainWindowControls &c = mainWindow.controls();
     switch (command) {
     case Command::AssignX0:
-        pressAt(form, 1320, 1320);
+        pressAt(mainWindow, 1320, 1320);
         QTest::mouseClick(c.x0AssignButton, Qt::LeftButton);
         return;
     case Command::Calibrate:
         // Every reference and value, as a line needs them: 0 to 100 on both linear axes.
-        pressAt(form, 300, 1800);
+        pressAt(mainWindow, 300, 1800);
         QTest::mouseClick(c.x0AssignButton, Qt::LeftButton);
         QTest::mouseClick(c.y0AssignButton, Qt::LeftButton);
-        pressAt(form, 2700, 1800);
+        pressAt(mainWindow, 2700, 1800);
         QTest::mouseClick(c.x1AssignButton, Qt::LeftButton);
-        pressAt(form, 300, 300);
+        pressAt(mainWindow, 300, 300);
         QTest::mouseClick(c.y1AssignButton, Qt::LeftButton);
         for (QLineEdit *box : {c.x0ValueBox, c.y0ValueBox})
             box->setText(QStringLiteral("0"));
@@ -67,7 +67,7 @@ void run(DigitizerWindow &form, Command command)
         QTest::mouseClick(c.changeGraphButton, Qt::LeftButton);
         return;
     case Command::OpenAnotherPicture:
-        QVERIFY(testing::openGraphPictureNow(form, QStringLiteral("baska.png")));
+        QVERIFY(testing::openGraphPictureNow(mainWindow, QStringLiteral("baska.png")));
         return;
     }
 }
@@ -128,16 +128,16 @@ void TestCalibrationPanel::lockedAndOpenedAsTheCommandsSay()
     picture.fill(Qt::white);
     QVERIFY(picture.save(kPicture, "PNG"));
     QVERIFY(picture.save(QStringLiteral("baska.png"), "PNG"));
-    QVERIFY(testing::openGraphPictureNow(form(), kPicture));
-    QCOMPARE(disabledControls(form()), QStringList{});
+    QVERIFY(testing::openGraphPictureNow(mainWindow(), kPicture));
+    QCOMPARE(disabledControls(mainWindow()), QStringList{});
 
     for (Command command : commands)
-        run(form(), command);
-    QCOMPARE(disabledControls(form()), sorted(disabled));
+        run(mainWindow(), command);
+    QCOMPARE(disabledControls(mainWindow()), sorted(disabled));
 
     if (!restoredAlike)
         return;
-    form().close(); // the work file is the next window's
+    mainWindow().close(); // the work file is the next window's
     DigitizerWindow again(platform());
     again.startUp();
     QVERIFY(testing::openGraphPictureNow(again, kPicture));

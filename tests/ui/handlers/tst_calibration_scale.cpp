@@ -85,25 +85,25 @@ private:
     // A white picture of the given size opened as the graph, with x 0 at pixel column 100 and
     // 100 at 500, and y 0 at pixel row 350 and 50 at row 50: 4 pixels an x unit, 6 a y unit.
     void openCalibrated(QSize screen, QSize picture);
-    GraphCanvas &canvas() { return *form().controls().canvas; }
+    GraphCanvas &canvas() { return *mainWindow().controls().canvas; }
 };
 
 void TestCalibrationScale::openCalibrated(QSize screen, QSize picture)
 {
     platform().screen = screen;
     startWindow();
-    form().show();
+    mainWindow().show();
     const QString work = QFileInfo(workingFolder()).canonicalFilePath();
     QVERIFY(writeBytes(work + "/beyaz.png",
                        encoded(solidImage(picture.width(), picture.height(), Qt::white), "PNG")));
-    QVERIFY(testing::openGraphPictureNow(form(), "beyaz.png"));
-    const MainWindowControls &c = form().controls();
-    pressAt(form(), 100 * 15, 350 * 15);
+    QVERIFY(testing::openGraphPictureNow(mainWindow(), "beyaz.png"));
+    const MainWindowControls &c = mainWindow().controls();
+    pressAt(mainWindow(), 100 * 15, 350 * 15);
     QTest::mouseClick(c.x0AssignButton, Qt::LeftButton);
     QTest::mouseClick(c.y0AssignButton, Qt::LeftButton);
-    pressAt(form(), 500 * 15, 350 * 15);
+    pressAt(mainWindow(), 500 * 15, 350 * 15);
     QTest::mouseClick(c.x1AssignButton, Qt::LeftButton);
-    pressAt(form(), 100 * 15, 50 * 15);
+    pressAt(mainWindow(), 100 * 15, 50 * 15);
     QTest::mouseClick(c.y1AssignButton, Qt::LeftButton);
     c.x0ValueBox->setText(QStringLiteral("0"));
     c.x1ValueBox->setText(QStringLiteral("100"));
@@ -116,7 +116,7 @@ void TestCalibrationScale::linesFallOnRoundValues()
     openCalibrated(QSize(1024, 768), QSize(600, 400));
     QVERIFY(!anyGridPixel(shownInside(canvas())));
 
-    QTest::mouseClick(form().controls().showScaleBox, Qt::LeftButton);
+    QTest::mouseClick(mainWindow().controls().showScaleBox, Qt::LeftButton);
 
     // x -25 to 125 in view: every 20 from -20, each a column; y -8.3 to 58.3: every 10 from 0.
     const QImage shown = shownInside(canvas());
@@ -129,10 +129,10 @@ void TestCalibrationScale::linesFallOnRoundValues()
 void TestCalibrationScale::notInTheMarksNorTheirClearing()
 {
     openCalibrated(QSize(1024, 768), QSize(600, 400));
-    const MainWindowControls &c = form().controls();
+    const MainWindowControls &c = mainWindow().controls();
     QTest::mouseClick(c.showScaleBox, Qt::LeftButton);
     QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
-    pressAt(form(), 300 * 15, 200 * 15);
+    pressAt(mainWindow(), 300 * 15, 200 * 15);
 
     // The marks hold the marker alone; clearing them leaves the grid on the screen.
     QVERIFY(anythingDrawn(canvas()));
@@ -150,7 +150,7 @@ void TestCalibrationScale::notInTheMarksNorTheirClearing()
 void TestCalibrationScale::followsTheReferencesAndTheBoxes()
 {
     openCalibrated(QSize(1024, 768), QSize(600, 400));
-    const MainWindowControls &c = form().controls();
+    const MainWindowControls &c = mainWindow().controls();
     QTest::mouseClick(c.showScaleBox, Qt::LeftButton);
 
     // A mistyped value moves the lines at once: x1 typed 200 makes 2 pixels a unit, -50 to 250
@@ -175,7 +175,7 @@ void TestCalibrationScale::followsTheReferencesAndTheBoxes()
     // A new reference position moves the lines too: x1 100 at column 420 makes 3.2 pixels a
     // unit, -31.25 to 156.25 in view, every 20.
     c.x1ValueBox->setText(QStringLiteral("100"));
-    pressAt(form(), 420 * 15, 350 * 15);
+    pressAt(mainWindow(), 420 * 15, 350 * 15);
     QTest::mouseClick(c.x1AssignButton, Qt::LeftButton);
     QCOMPARE(gridColumns(shownInside(canvas())),
              (QList<int>{36, 100, 164, 228, 292, 356, 420, 484, 548}));
@@ -184,9 +184,9 @@ void TestCalibrationScale::followsTheReferencesAndTheBoxes()
 void TestCalibrationScale::tiltedLinesRunThroughTheReferences()
 {
     openCalibrated(QSize(1024, 768), QSize(600, 400));
-    const MainWindowControls &c = form().controls();
+    const MainWindowControls &c = mainWindow().controls();
     // The y axis leans: its top reference 30 pixels right of its foot.
-    pressAt(form(), 130 * 15, 50 * 15);
+    pressAt(mainWindow(), 130 * 15, 50 * 15);
     QTest::mouseClick(c.y1AssignButton, Qt::LeftButton);
     QTest::mouseClick(c.showScaleBox, Qt::LeftButton);
     QVERIFY(!gridColumns(shownInside(canvas())).isEmpty());
@@ -206,7 +206,7 @@ void TestCalibrationScale::tiltedLinesRunThroughTheReferences()
 void TestCalibrationScale::followsTheScroll()
 {
     openCalibrated(QSize(1024, 768), QSize(3000, 2000));
-    QTest::mouseClick(form().controls().showScaleBox, Qt::LeftButton);
+    QTest::mouseClick(mainWindow().controls().showScaleBox, Qt::LeftButton);
     const QList<int> before = gridColumns(shownInside(canvas()));
     QVERIFY(before.contains(100));
 
@@ -224,7 +224,7 @@ void TestCalibrationScale::followsTheScroll()
 void TestCalibrationScale::followsTheZoom()
 {
     openCalibrated(QSize(1024, 768), QSize(600, 400));
-    QTest::mouseClick(form().controls().showScaleBox, Qt::LeftButton);
+    QTest::mouseClick(mainWindow().controls().showScaleBox, Qt::LeftButton);
 
     // At 200 % from the top-left corner, x reads -25 to about 48 in view: every 10, 80 screen
     // pixels apart, x 0 on the screen pixels of picture column 100, from edge to edge.

@@ -23,13 +23,13 @@ namespace {
 
 // The references of the sample graph, taken as a user does: a press on each reference point,
 // its assign buttons, the typed values; the y axis is logarithmic by design.
-void calibrate(DigitizerWindow &form)
+void calibrate(DigitizerWindow &mainWindow)
 {
-    const MainWindowControls &c = form.controls();
-    pressAt(form, 1320, 4170);
+    const MainWindowControls &c = mainWindow.controls();
+    pressAt(mainWindow, 1320, 4170);
     QTest::mouseClick(c.x0AssignButton, Qt::LeftButton);
     QTest::mouseClick(c.y0AssignButton, Qt::LeftButton);
-    pressAt(form, 6870, 450);
+    pressAt(mainWindow, 6870, 450);
     QTest::mouseClick(c.x1AssignButton, Qt::LeftButton);
     QTest::mouseClick(c.y1AssignButton, Qt::LeftButton);
     c.x0ValueBox->setText(QStringLiteral("10"));
@@ -39,12 +39,12 @@ void calibrate(DigitizerWindow &form)
 }
 
 // Everything "&Farklı Eksen" must leave as it is, one line each, so a change shows by name.
-QStringList untouched(DigitizerWindow &form)
+QStringList untouched(DigitizerWindow &mainWindow)
 {
-    const MainWindowControls &c = form.controls();
-    const DigitizerState &s = form.state();
-    const AxisReferences &r = form.calibration().setting().references;
-    const TypedValues &typed = form.calibration().calibration().typed();
+    const MainWindowControls &c = mainWindow.controls();
+    const DigitizerState &s = mainWindow.state();
+    const AxisReferences &r = mainWindow.calibration().setting().references;
+    const TypedValues &typed = mainWindow.calibration().calibration().typed();
     QStringList lines;
     for (const QLineEdit *box :
          {c.x0ValueBox, c.y0ValueBox, c.x1ValueBox, c.y1ValueBox, c.y2ValueBox})
@@ -116,19 +116,19 @@ void TestDifferentAxis::unlocksThePanelAndChangesNothingElse()
 {
     QFETCH(bool, lineStarted);
 
-    const MainWindowControls &c = form().controls();
-    calibrate(form());
+    const MainWindowControls &c = mainWindow().controls();
+    calibrate(mainWindow());
     if (lineStarted) {
         QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
-        QCOMPARE(disabledControls(form()), lockedCalibrationPanel());
+        QCOMPARE(disabledControls(mainWindow()), lockedCalibrationPanel());
     }
-    const QStringList before = untouched(form());
+    const QStringList before = untouched(mainWindow());
     QVERIFY(topLevelsNamed(QStringLiteral("Form2")).isEmpty());
 
     QTest::mouseClick(c.differentAxisButton, Qt::LeftButton);
 
     const auto *notice = qobject_cast<DifferentAxisWindow *>(
-        form().windows().loaded(SecondaryWindow::DifferentAxisWindow));
+        mainWindow().windows().loaded(SecondaryWindow::DifferentAxisWindow));
     QVERIFY(notice);
     QVERIFY(notice->isVisible());
     QVERIFY(!notice->parentWidget());
@@ -140,60 +140,60 @@ void TestDifferentAxis::unlocksThePanelAndChangesNothingElse()
              QStringLiteral("Değiştirilmeyen değerler aynen atanır."));
 
     // The hidden y2 box and button stay locked: they are no part of the panel a user sees.
-    QCOMPARE(disabledControls(form()),
+    QCOMPARE(disabledControls(mainWindow()),
              (lineStarted ? QStringList{"Command12", "Text5"} : QStringList{}));
-    QCOMPARE(untouched(form()), before);
+    QCOMPARE(untouched(mainWindow()), before);
     // The main window stays usable beside the notice.
-    QVERIFY(form().isVisible());
-    QVERIFY(form().isEnabled());
+    QVERIFY(mainWindow().isVisible());
+    QVERIFY(mainWindow().isEnabled());
     QVERIFY(platform().messages.isEmpty());
 }
 
 void TestDifferentAxis::secondPressKeepsOneNotice()
 {
-    const MainWindowControls &c = form().controls();
+    const MainWindowControls &c = mainWindow().controls();
     QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
     QTest::mouseClick(c.differentAxisButton, Qt::LeftButton);
-    QPointer<QWidget> notice = form().windows().loaded(SecondaryWindow::DifferentAxisWindow);
+    QPointer<QWidget> notice = mainWindow().windows().loaded(SecondaryWindow::DifferentAxisWindow);
     QVERIFY(notice);
-    const QStringList before = untouched(form());
+    const QStringList before = untouched(mainWindow());
 
     QTest::mouseClick(c.differentAxisButton, Qt::LeftButton);
     QCOMPARE(topLevelsNamed(QStringLiteral("Form2")), QList<QWidget *>{notice.data()});
     QVERIFY(notice->isVisible());
-    QCOMPARE(untouched(form()), before);
+    QCOMPARE(untouched(mainWindow()), before);
 }
 
 void TestDifferentAxis::goBackHidesTheNoticeAndRaisesTheMainWindow()
 {
-    QTest::mouseClick(form().controls().differentAxisButton, Qt::LeftButton);
+    QTest::mouseClick(mainWindow().controls().differentAxisButton, Qt::LeftButton);
     QPointer<DifferentAxisWindow> notice = qobject_cast<DifferentAxisWindow *>(
-        form().windows().loaded(SecondaryWindow::DifferentAxisWindow));
+        mainWindow().windows().loaded(SecondaryWindow::DifferentAxisWindow));
     QVERIFY(notice);
     QVERIFY(QTest::qWaitForWindowActive(notice));
 
     QTest::mouseClick(notice->backButton(), Qt::LeftButton);
     QVERIFY(notice);
     QVERIFY(!notice->isVisible());
-    QCOMPARE(form().windows().loaded(SecondaryWindow::DifferentAxisWindow), notice.data());
-    QVERIFY(QTest::qWaitForWindowActive(&form()));
+    QCOMPARE(mainWindow().windows().loaded(SecondaryWindow::DifferentAxisWindow), notice.data());
+    QVERIFY(QTest::qWaitForWindowActive(&mainWindow()));
 
     // Shown again, it is the same window.
-    QTest::mouseClick(form().controls().differentAxisButton, Qt::LeftButton);
+    QTest::mouseClick(mainWindow().controls().differentAxisButton, Qt::LeftButton);
     QCOMPARE(topLevelsNamed(QStringLiteral("Form2")), QList<QWidget *>{notice.data()});
     QVERIFY(notice->isVisible());
 }
 
 void TestDifferentAxis::newReferenceValueAppliesToTheSameLine()
 {
-    const MainWindowControls &c = form().controls();
-    calibrate(form());
+    const MainWindowControls &c = mainWindow().controls();
+    calibrate(mainWindow());
     QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
-    const QString file = QString::fromStdString(form().state().pointsFileName);
+    const QString file = QString::fromStdString(mainWindow().state().pointsFileName);
     QCOMPARE(file, QStringLiteral("_1.txt"));
 
-    pressAt(form(), 1875, 4005);
-    pressAt(form(), 2430, 3765);
+    pressAt(mainWindow(), 1875, 4005);
+    pressAt(mainWindow(), 2430, 3765);
     const QList<QStringList> twoPoints = {{"15,0000", "0,1846"}, {"20,0000", "0,4500"}};
     QCOMPARE(records(file), twoPoints);
 
@@ -201,18 +201,18 @@ void TestDifferentAxis::newReferenceValueAppliesToTheSameLine()
     QTest::mouseClick(c.differentAxisButton, Qt::LeftButton);
     QVERIFY(c.y1ValueBox->isEnabled());
     c.y1ValueBox->setText(QStringLiteral("1e6"));
-    pressAt(form(), 1875, 4005);
+    pressAt(mainWindow(), 1875, 4005);
 
-    QCOMPARE(form().state().lineNumber, 1);
+    QCOMPARE(mainWindow().state().lineNumber, 1);
     QCOMPARE(c.lineNumberLabel->text(), QStringLiteral("1"));
-    QCOMPARE(QString::fromStdString(form().state().pointsFileName), file);
+    QCOMPARE(QString::fromStdString(mainWindow().state().pointsFileName), file);
     QList<QStringList> threePoints = twoPoints;
     threePoints.append(QStringList{"15,0000", "0,2044"});
     QCOMPARE(records(file), threePoints);
 
     QTest::mouseClick(c.deleteLastPointButton, Qt::LeftButton);
     QVERIFY(platform().messages.isEmpty());
-    QCOMPARE(QString::fromStdString(form().state().pointsFileName), file);
+    QCOMPARE(QString::fromStdString(mainWindow().state().pointsFileName), file);
     QCOMPARE(records(file), twoPoints);
 }
 

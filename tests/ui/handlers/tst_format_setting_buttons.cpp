@@ -86,17 +86,17 @@ void TestFormatSettingButtons::saveWritesTheChosenPattern()
 
     QCOMPARE(fileBytes(written), bytes);
     QVERIFY(!QFile::exists(untouched));
-    QCOMPARE(formatIndex(form().state(), axis), index);
+    QCOMPARE(formatIndex(mainWindow().state(), axis), index);
     QVERIFY(platform().messages.isEmpty());
     QStringList checkedAfterSave;
-    for (const QRadioButton *radio : form().findChildren<QRadioButton *>())
+    for (const QRadioButton *radio : mainWindow().findChildren<QRadioButton *>())
         if (radio->isChecked())
             checkedAfterSave.append(radio->objectName());
 
     // The next start selects what was saved.
     startWindow();
     QStringList checked;
-    for (const QRadioButton *radio : form().findChildren<QRadioButton *>())
+    for (const QRadioButton *radio : mainWindow().findChildren<QRadioButton *>())
         if (radio->isChecked())
             checked.append(radio->objectName());
     QCOMPARE(checked, checkedAfterSave);
@@ -139,7 +139,7 @@ void TestFormatSettingButtons::failedWriteIsReported()
     QCOMPARE(message.icon, MessageIcon::Exclamation);
     QVERIFY2(message.text.contains(fileName), qPrintable(message.text));
     // The choice holds for this run all the same.
-    QCOMPARE(formatIndex(form().state(), axis), index);
+    QCOMPARE(formatIndex(mainWindow().state(), axis), index);
     QVERIFY(chosen->isChecked());
 }
 
@@ -166,7 +166,7 @@ void TestFormatSettingButtons::failedSaveKeepsTheSavedChoice()
 
     startWindow();
     QVERIFY(controls().xScientificOption->isChecked());
-    QCOMPARE(form().state().xFormatIndex, 3);
+    QCOMPARE(mainWindow().state().xFormatIndex, 3);
 }
 
 QTEST_MAIN(TestFormatSettingButtons)

@@ -108,11 +108,11 @@ void chooseDrive(const GraphChooserWindow *chooser, const QString &root)
     drives->setCurrentIndex(index);
 }
 
-GraphChooserWindow *openChooser(DigitizerWindow &form)
+GraphChooserWindow *openChooser(DigitizerWindow &mainWindow)
 {
-    form.controls().changeGraphButton->click();
+    mainWindow.controls().changeGraphButton->click();
     return qobject_cast<GraphChooserWindow *>(
-        form.windows().loaded(SecondaryWindow::GraphChooserWindow));
+        mainWindow.windows().loaded(SecondaryWindow::GraphChooserWindow));
 }
 
 void discardClosedWindows()
@@ -451,16 +451,16 @@ void TestGraphChooser::changeGraph()
     QFETCH(bool, valuesWindowFirst);
 
     startWindow();
-    form().show();
-    const MainWindowControls &c = form().controls();
-    DigitizerState &state = form().state();
+    mainWindow().show();
+    const MainWindowControls &c = mainWindow().controls();
+    DigitizerState &state = mainWindow().state();
 
     // The state a digitized line leaves behind, its panel locked by the line's start.
-    testing::calibrateSampleGraph(form());
+    testing::calibrateSampleGraph(mainWindow());
     QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
-    QCOMPARE(testing::disabledControls(form()), testing::lockedCalibrationPanel());
+    QCOMPARE(testing::disabledControls(mainWindow()), testing::lockedCalibrationPanel());
     state.lineNumber = 4;
-    form().calibration().change([](CalibrationSetting &s) { s.references.x0Pos = 1320; });
+    mainWindow().calibration().change([](CalibrationSetting &s) { s.references.x0Pos = 1320; });
     state.pointsFileName = "eski_4.txt";
     c.pointsFileLabel->setText("eski_4.txt");
     int n = 1;
@@ -474,14 +474,15 @@ void TestGraphChooser::changeGraph()
     c.tiltedAxesBox->setChecked(true);
     QPointer<ValuesWindow> values;
     if (valuesWindowFirst) {
-        values = qobject_cast<ValuesWindow *>(form().windows().show(SecondaryWindow::ValuesWindow));
+        values = qobject_cast<ValuesWindow *>(
+            mainWindow().windows().show(SecondaryWindow::ValuesWindow));
         QVERIFY(values);
         values->appendEntry("1   15,0   0,2");
     }
-    const QStringList lockedPanel = testing::disabledControls(form());
+    const QStringList lockedPanel = testing::disabledControls(mainWindow());
     writePicture("neu.bmp", encoded(solidImage(40, 30, Qt::blue), "BMP"));
 
-    GraphChooserWindow *chooser = openChooser(form());
+    GraphChooserWindow *chooser = openChooser(mainWindow());
 
     QVERIFY(chooser);
     QVERIFY(chooser->isVisible());
@@ -492,7 +493,7 @@ void TestGraphChooser::changeGraph()
     QCOMPARE(c.realYBox->text(), QStringLiteral("7"));
     QCOMPARE(c.x0Label->text(), QStringLiteral("1320"));
     QVERIFY(c.tiltedAxesBox->isChecked());
-    QCOMPARE(testing::disabledControls(form()), lockedPanel);
+    QCOMPARE(testing::disabledControls(mainWindow()), lockedPanel);
     if (values)
         QCOMPARE(values->list()->model()->rowCount(), 1);
 
@@ -502,7 +503,7 @@ void TestGraphChooser::changeGraph()
     QCOMPARE(state.lineNumber, 0);
     QCOMPARE(c.lineNumberLabel->text(), QStringLiteral("0"));
     auto *valuesNow =
-        qobject_cast<ValuesWindow *>(form().windows().loaded(SecondaryWindow::ValuesWindow));
+        qobject_cast<ValuesWindow *>(mainWindow().windows().loaded(SecondaryWindow::ValuesWindow));
     QVERIFY(valuesNow);
     QCOMPARE(valuesNow->isVisible(), valuesWindowFirst);
     for (QLineEdit *box :
@@ -517,12 +518,12 @@ void TestGraphChooser::changeGraph()
     QVERIFY(!c.yLogarithmicBox->isChecked());
     QVERIFY(!c.tiltedAxesBox->isChecked());
     // The panel opens again, the hidden y2 box and button with it.
-    QCOMPARE(testing::disabledControls(form()), QStringList{});
+    QCOMPARE(testing::disabledControls(mainWindow()), QStringList{});
     // What confirming leaves alone: the positions, which no longer count as assigned on the new
     // picture.
     QCOMPARE(c.pointsFileLabel->text(), QStringLiteral("neu_0.txt"));
-    QCOMPARE(form().calibration().setting().references.x0Pos, 1320.0f);
-    QVERIFY(!form().calibration().setting().assigned.x0);
+    QCOMPARE(mainWindow().calibration().setting().references.x0Pos, 1320.0f);
+    QVERIFY(!mainWindow().calibration().setting().assigned.x0);
     QCOMPARE(c.canvas->picture().size(), QSize(40, 30));
     QVERIFY(platform().messages.isEmpty());
 }
@@ -533,16 +534,16 @@ void TestGraphChooser::reopenedChooserKeepsItsPlace()
     QVERIFY(writeBytes(work("graphs/a.bmp"), encoded(solidImage(30, 20, Qt::red), "BMP")));
     QVERIFY(writeBytes(work("graphs/b.bmp"), encoded(solidImage(40, 30, Qt::blue), "BMP")));
     startWindow();
-    form().show();
+    mainWindow().show();
 
-    QPointer<GraphChooserWindow> chooser = openChooser(form());
+    QPointer<GraphChooserWindow> chooser = openChooser(mainWindow());
     QVERIFY(chooser);
     openFolder(chooser, "graphs");
     clickFile(chooser, "b.bmp");
     chooser->confirmButton()->click();
     QVERIFY(!chooser->isVisible());
 
-    QCOMPARE(openChooser(form()), chooser.data());
+    QCOMPARE(openChooser(mainWindow()), chooser.data());
     QVERIFY(chooser->isVisible());
     QCOMPARE(chooser->folderPath(), nativeClean(work("graphs")));
     QCOMPARE(currentFolderCaption(chooser), QStringLiteral("graphs"));
@@ -555,9 +556,9 @@ void TestGraphChooser::closedChooserStartsAfresh()
 {
     QVERIFY(QDir(workingFolder()).mkdir("graphs"));
     startWindow();
-    form().show();
+    mainWindow().show();
 
-    QPointer<GraphChooserWindow> first = openChooser(form());
+    QPointer<GraphChooserWindow> first = openChooser(mainWindow());
     openFolder(first, "graphs");
     QCOMPARE(first->folderPath(), nativeClean(work("graphs")));
     QVERIFY(first->close());
@@ -565,7 +566,7 @@ void TestGraphChooser::closedChooserStartsAfresh()
     QVERIFY(!first);
 
     // The folder last shown in this run is where the new one starts.
-    GraphChooserWindow *second = openChooser(form());
+    GraphChooserWindow *second = openChooser(mainWindow());
     QVERIFY(second);
     QVERIFY(second->isVisible());
     QCOMPARE(second->folderPath(), nativeClean(work("graphs")));
@@ -597,12 +598,12 @@ void TestGraphChooser::startsAtThePicturesFolderOrHome()
     QVERIFY(writeBytes(work("silinen/a.bmp"), encoded(solidImage(30, 20, Qt::red), "BMP")));
     platform().home = work(home);
     startWindow();
-    form().show();
+    mainWindow().show();
     if (!opened.isEmpty())
-        QVERIFY(testing::openGraphPictureNow(form(), work(opened)));
+        QVERIFY(testing::openGraphPictureNow(mainWindow(), work(opened)));
     QVERIFY(QDir(work("silinen")).removeRecursively());
 
-    GraphChooserWindow *chooser = openChooser(form());
+    GraphChooserWindow *chooser = openChooser(mainWindow());
     QVERIFY(chooser);
     QCOMPARE(chooser->folderPath(), nativeClean(work(startsIn)));
     QCOMPARE(pathBox(chooser)->text(), nativeClean(work(startsIn)));
@@ -638,9 +639,9 @@ void TestGraphChooser::pathBoxGoesWhereTyped()
     QVERIFY(writeBytes(work("resimler/b.bmp"), encoded(solidImage(40, 30, Qt::blue), "BMP")));
     QVERIFY(writeBytes(work("resimler/notlar.txt"), "x"));
     startWindow();
-    form().show();
-    const std::string graphBefore = form().state().graphPath;
-    GraphChooserWindow *chooser = openChooser(form());
+    mainWindow().show();
+    const std::string graphBefore = mainWindow().state().graphPath;
+    GraphChooserWindow *chooser = openChooser(mainWindow());
     QVERIFY(chooser);
 
     QLineEdit *box = pathBox(chooser);
@@ -655,11 +656,11 @@ void TestGraphChooser::pathBoxGoesWhereTyped()
     QCOMPARE(chooser->folderPath(), nativeClean(work(folder)));
     QCOMPARE(chooser->selectedFileName(), selected);
     if (selected.isEmpty()) {
-        QCOMPARE(form().state().graphPath, graphBefore);
+        QCOMPARE(mainWindow().state().graphPath, graphBefore);
     } else {
-        QCOMPARE(QString::fromStdString(form().state().graphPath),
+        QCOMPARE(QString::fromStdString(mainWindow().state().graphPath),
                  nativeClean(work("resimler/" + selected)));
-        QCOMPARE(form().controls().canvas->picture().size(), QSize(40, 30));
+        QCOMPARE(mainWindow().controls().canvas->picture().size(), QSize(40, 30));
     }
     QCOMPARE(platform().messages.size(), refusal.isEmpty() ? 0 : 1);
     if (!refusal.isEmpty())
@@ -683,10 +684,10 @@ void TestGraphChooser::threeClicksInTurn()
     writePicture("c.gif", testing::solidGif(80, 60, qRgb(0, 0, 255)));
 
     startWindow();
-    form().show();
-    const GraphCanvas *canvas = form().controls().canvas;
+    mainWindow().show();
+    const GraphCanvas *canvas = mainWindow().controls().canvas;
     const QPoint corner = canvas->pos();
-    GraphChooserWindow *chooser = openChooser(form());
+    GraphChooserWindow *chooser = openChooser(mainWindow());
 
     for (const Picture &picture : pictures) {
         clickFile(chooser, picture.name);
@@ -699,7 +700,7 @@ void TestGraphChooser::threeClicksInTurn()
         QVERIFY2(qAbs(shown.red() - wanted.red()) < 8 && qAbs(shown.green() - wanted.green()) < 8 &&
                      qAbs(shown.blue() - wanted.blue()) < 8,
                  qPrintable(picture.name));
-        QCOMPARE(QString::fromStdString(form().state().graphPath),
+        QCOMPARE(QString::fromStdString(mainWindow().state().graphPath),
                  nativeClean(workingFolder()) + QDir::separator() + picture.name);
     }
     QVERIFY(platform().messages.isEmpty());
@@ -711,52 +712,52 @@ void TestGraphChooser::cancelAfterClick()
     writePicture("first.bmp", encoded(solidImage(60, 40, Qt::red), "BMP"));
     writePicture("second.gif", testing::solidGif(90, 70, qRgb(0, 0, 255)));
     startWindow();
-    form().show();
-    const MainWindowControls &c = form().controls();
+    mainWindow().show();
+    const MainWindowControls &c = mainWindow().controls();
 
     // A graph confirmed earlier names the file shown in Label19.
-    GraphChooserWindow *chooser = openChooser(form());
+    GraphChooserWindow *chooser = openChooser(mainWindow());
     clickFile(chooser, "first.bmp");
     chooser->confirmButton()->click();
     QCOMPARE(c.pointsFileLabel->text(), QStringLiteral("first_0.txt"));
 
-    openChooser(form());
+    openChooser(mainWindow());
     clickFile(chooser, "second.gif");
     QCOMPARE(c.canvas->picture().size(), QSize(90, 70));
     chooser->cancelButton()->click();
 
     QVERIFY(!chooser->isVisible());
-    QVERIFY(form().isVisible());
+    QVERIFY(mainWindow().isVisible());
     // The confirmed picture is back with its path, so the names belong to the picture shown.
     QCOMPARE(c.canvas->picture().size(), QSize(60, 40));
     QCOMPARE(c.canvas->size(), QSize(64, 44));
     QCOMPARE(c.canvas->picture().pixelColor(30, 20), QColor(Qt::red));
-    QCOMPARE(QString::fromStdString(form().state().graphPath),
+    QCOMPARE(QString::fromStdString(mainWindow().state().graphPath),
              nativeClean(workingFolder()) + QDir::separator() + "first.bmp");
     QCOMPARE(chooser->selectedFileName(), QStringLiteral("first.bmp"));
-    QCOMPARE(form().state().lineNumber, 0);
+    QCOMPARE(mainWindow().state().lineNumber, 0);
     for (QLineEdit *box : {c.x0ValueBox, c.y0ValueBox, c.x1ValueBox, c.y1ValueBox})
         QVERIFY(box->text().isEmpty());
     QCOMPARE(c.pointsFileLabel->text(), QStringLiteral("first_0.txt"));
-    QCOMPARE(form().state().pointsFileName, std::string("first_0.txt"));
+    QCOMPARE(mainWindow().state().pointsFileName, std::string("first_0.txt"));
 
     // Closing by the frame abandons the choice alike; before any confirmed graph the start
     // picture comes back, with no path.
-    openChooser(form());
+    openChooser(mainWindow());
     clickFile(chooser, "second.gif");
     QVERIFY(chooser->close());
     discardClosedWindows();
     QCOMPARE(c.canvas->picture().size(), QSize(60, 40));
-    QCOMPARE(QString::fromStdString(form().state().graphPath),
+    QCOMPARE(QString::fromStdString(mainWindow().state().graphPath),
              nativeClean(workingFolder()) + QDir::separator() + "first.bmp");
 
     startWindow();
-    const QImage start = form().controls().canvas->picture();
-    GraphChooserWindow *freshChooser = openChooser(form());
+    const QImage start = mainWindow().controls().canvas->picture();
+    GraphChooserWindow *freshChooser = openChooser(mainWindow());
     clickFile(freshChooser, "second.gif");
     freshChooser->cancelButton()->click();
-    QCOMPARE(form().controls().canvas->picture(), start);
-    QVERIFY(form().state().graphPath.empty());
+    QCOMPARE(mainWindow().controls().canvas->picture(), start);
+    QVERIFY(mainWindow().state().graphPath.empty());
     QCOMPARE(freshChooser->selectedFileName(), QString());
     QVERIFY(platform().messages.isEmpty());
 }
@@ -790,8 +791,8 @@ void TestGraphChooser::enterConfirmsAndEscapeGivesUp()
     QFETCH(bool, asksForPicture);
 
     startWindow();
-    form().show();
-    GraphChooserWindow *chooser = openChooser(form());
+    mainWindow().show();
+    GraphChooserWindow *chooser = openChooser(mainWindow());
     QWidget *widget = chooser->findChild<QWidget *>(control);
     QVERIFY(widget);
     widget->setFocus();
@@ -879,15 +880,15 @@ void TestGraphChooser::goodPictureVariants()
 
     writePicture(name, bytes);
     startWindow();
-    form().show();
-    GraphChooserWindow *chooser = openChooser(form());
+    mainWindow().show();
+    GraphChooserWindow *chooser = openChooser(mainWindow());
 
     clickFile(chooser, name);
 
     QVERIFY2(platform().messages.isEmpty(), qPrintable(platform().messages.value(0).text));
-    QCOMPARE(form().controls().canvas->picture().size(), QSize(50, 30));
-    QVERIFY(qAbs(form().controls().canvas->picture().pixelColor(25, 15).red() - 200) < 8);
-    QVERIFY(QString::fromStdString(form().state().graphPath).endsWith(name));
+    QCOMPARE(mainWindow().controls().canvas->picture().size(), QSize(50, 30));
+    QVERIFY(qAbs(mainWindow().controls().canvas->picture().pixelColor(25, 15).red() - 200) < 8);
+    QVERIFY(QString::fromStdString(mainWindow().state().graphPath).endsWith(name));
 }
 
 void TestGraphChooser::badPicture_data()
@@ -925,13 +926,13 @@ void TestGraphChooser::badPicture()
     writePicture("iyi.bmp", encoded(solidImage(70, 50, Qt::green), "BMP"));
     writePicture(name, bytes);
     startWindow();
-    form().show();
-    const GraphCanvas *canvas = form().controls().canvas;
-    GraphChooserWindow *chooser = openChooser(form());
+    mainWindow().show();
+    const GraphCanvas *canvas = mainWindow().controls().canvas;
+    GraphChooserWindow *chooser = openChooser(mainWindow());
     clickFile(chooser, "iyi.bmp");
     const QImage shown = canvas->picture();
     const QSize canvasSize = canvas->size();
-    const std::string graphPath = form().state().graphPath;
+    const std::string graphPath = mainWindow().state().graphPath;
     QVERIFY(platform().messages.isEmpty());
 
     clickFile(chooser, name);
@@ -946,7 +947,7 @@ void TestGraphChooser::badPicture()
     QCOMPARE(message.text.contains(QStringLiteral("150 milyon")), tooLarge);
     QCOMPARE(canvas->size(), canvasSize);
     QCOMPARE(canvas->picture(), shown);
-    QCOMPARE(form().state().graphPath, graphPath);
+    QCOMPARE(mainWindow().state().graphPath, graphPath);
     QVERIFY(chooser->isVisible());
 }
 
@@ -955,8 +956,8 @@ void TestGraphChooser::fileGoneSinceListing()
     writePicture("iyi.bmp", encoded(solidImage(70, 50, Qt::green), "BMP"));
     writePicture("gidecek.png", encoded(solidImage(30, 20, Qt::red), "PNG"));
     startWindow();
-    form().show();
-    GraphChooserWindow *chooser = openChooser(form());
+    mainWindow().show();
+    GraphChooserWindow *chooser = openChooser(mainWindow());
     clickFile(chooser, "iyi.bmp");
     QVERIFY(QFile::remove(work("gidecek.png")));
 
@@ -966,8 +967,9 @@ void TestGraphChooser::fileGoneSinceListing()
     QVERIFY2(platform().messages.first().text.contains(QStringLiteral("gidecek.png")) &&
                  platform().messages.first().text.contains(QStringLiteral("artık yok")),
              qPrintable(platform().messages.first().text));
-    QCOMPARE(form().controls().canvas->picture().size(), QSize(70, 50));
-    QVERIFY(QString::fromStdString(form().state().graphPath).endsWith(QStringLiteral("iyi.bmp")));
+    QCOMPARE(mainWindow().controls().canvas->picture().size(), QSize(70, 50));
+    QVERIFY(
+        QString::fromStdString(mainWindow().state().graphPath).endsWith(QStringLiteral("iyi.bmp")));
 }
 
 QTEST_MAIN(TestGraphChooser)

@@ -38,11 +38,11 @@ using testing::writeBytes;
 
 namespace {
 
-GraphChooserWindow *openChooser(DigitizerWindow &form)
+GraphChooserWindow *openChooser(DigitizerWindow &mainWindow)
 {
-    form.controls().changeGraphButton->click();
+    mainWindow.controls().changeGraphButton->click();
     return qobject_cast<GraphChooserWindow *>(
-        form.windows().loaded(SecondaryWindow::GraphChooserWindow));
+        mainWindow.windows().loaded(SecondaryWindow::GraphChooserWindow));
 }
 
 void clickFile(GraphChooserWindow *chooser, const QString &name)
@@ -61,10 +61,10 @@ void pressTamam(GraphChooserWindow *chooser)
 }
 
 // Where each control of the main window stands, by name.
-std::map<QString, QPoint> positions(const DigitizerWindow &form)
+std::map<QString, QPoint> positions(const DigitizerWindow &mainWindow)
 {
     std::map<QString, QPoint> places;
-    for (QWidget *child : form.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+    for (QWidget *child : mainWindow.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         if (!child->objectName().isEmpty())
             places[child->objectName()] = child->pos();
     return places;
@@ -110,8 +110,8 @@ private slots:
     void noPointGoesIntoAnotherPicturesFile();
 
 private:
-    // A started form showing its chooser, which has just shown the named picture.
-    void startWithPicture(DigitizerWindow &form, const QString &name);
+    // A started main window showing its chooser, which has just shown the named picture.
+    void startWithPicture(DigitizerWindow &mainWindow, const QString &name);
     QString work(const QString &name) const { return QDir(workingFolder()).filePath(name); }
 };
 
@@ -128,28 +128,28 @@ void TestGraphLoading::init()
     QVERIFY(writeBytes(work("foto.jpeg"), encoded(solidImage(220, 150, Qt::red), "JPEG")));
 }
 
-void TestGraphLoading::startWithPicture(DigitizerWindow &form, const QString &name)
+void TestGraphLoading::startWithPicture(DigitizerWindow &mainWindow, const QString &name)
 {
-    form.startUp();
-    form.show();
-    GraphChooserWindow *chooser = openChooser(form);
+    mainWindow.startUp();
+    mainWindow.show();
+    GraphChooserWindow *chooser = openChooser(mainWindow);
     QVERIFY(chooser);
     clickFile(chooser, name);
-    QCOMPARE(QFileInfo(QString::fromStdString(form.state().graphPath)).fileName(), name);
+    QCOMPARE(QFileInfo(QString::fromStdString(mainWindow.state().graphPath)).fileName(), name);
 }
 
 void TestGraphLoading::placementAroundALargerPicture()
 {
     startWindow();
-    form().show();
-    const MainWindowControls &c = form().controls();
-    const std::map<QString, QPoint> before = positions(form());
+    mainWindow().show();
+    const MainWindowControls &c = mainWindow().controls();
+    const std::map<QString, QPoint> before = positions(mainWindow());
     const QSize sampleSize = c.canvas->size();
 
-    GraphChooserWindow *chooser = openChooser(form());
+    GraphChooserWindow *chooser = openChooser(mainWindow());
     clickFile(chooser, "buyuk.bmp");
     // The click alone resizes the canvas but moves nothing around it.
-    QCOMPARE(positions(form()), before);
+    QCOMPARE(positions(mainWindow()), before);
     pressTamam(chooser);
 
     const QRect canvas = c.canvas->geometry();
@@ -181,7 +181,7 @@ void TestGraphLoading::placementAroundALargerPicture()
         {"CheckTiltedAxes", {middle - 100, bottom + 45}},
         {"CheckShowScale", {middle + 10 + 81 - 85, bottom + 45}},
     };
-    const std::map<QString, QPoint> after = positions(form());
+    const std::map<QString, QPoint> after = positions(mainWindow());
     for (const auto &[name, place] : expected)
         QVERIFY2(after.at(name) == place, qPrintable(name));
     // A larger picture moves the groups outwards with the bottom and the right edge.
@@ -203,20 +203,20 @@ void TestGraphLoading::placementAroundALargerPicture()
 void TestGraphLoading::confirmUnlocksNamesAndKeepsTheRest()
 {
     makeWindow();
-    startWithPicture(form(), "eğri.JPG");
+    startWithPicture(mainWindow(), "eğri.JPG");
     GraphChooserWindow *chooser = qobject_cast<GraphChooserWindow *>(
-        form().windows().loaded(SecondaryWindow::GraphChooserWindow));
-    const MainWindowControls &c = form().controls();
-    DigitizerState &state = form().state();
+        mainWindow().windows().loaded(SecondaryWindow::GraphChooserWindow));
+    const MainWindowControls &c = mainWindow().controls();
+    DigitizerState &state = mainWindow().state();
 
     // What the user did meanwhile to the graph before: confirming gives the panel up for the
     // new picture, and keeps only the state's positions, which no longer count as assigned.
     c.x0ValueBox->setText("10");
     c.x0Label->setText("1320");
     c.yLogarithmicBox->setChecked(true);
-    form().calibration().change([](CalibrationSetting &s) { s.references.y1Pos = 450; });
+    mainWindow().calibration().change([](CalibrationSetting &s) { s.references.y1Pos = 450; });
     auto *values =
-        qobject_cast<ValuesWindow *>(form().windows().window(SecondaryWindow::ValuesWindow));
+        qobject_cast<ValuesWindow *>(mainWindow().windows().window(SecondaryWindow::ValuesWindow));
     QVERIFY(values);
     values->appendEntry("1   15,0   0,2");
     QWidget *const locked[] = {
@@ -244,8 +244,8 @@ void TestGraphLoading::confirmUnlocksNamesAndKeepsTheRest()
     QCOMPARE(c.x0Label->text(), QStringLiteral("x0"));
     QVERIFY(!c.yLogarithmicBox->isChecked());
     QVERIFY(!c.xLogarithmicBox->isChecked());
-    QCOMPARE(form().calibration().setting().references.y1Pos, 450.0f);
-    QVERIFY(!form().calibration().setting().assigned.y1);
+    QCOMPARE(mainWindow().calibration().setting().references.y1Pos, 450.0f);
+    QVERIFY(!mainWindow().calibration().setting().assigned.y1);
     // The list belongs to the picture: another picture starts it empty.
     QCOMPARE(values->list()->model()->rowCount(), 0);
     QCOMPARE(c.canvas->picture().size(), QSize(300, 200));
@@ -269,38 +269,38 @@ void TestGraphLoading::pointsFileOfTheCurrentLine()
     QFETCH(QString, pointsFile);
 
     makeWindow();
-    startWithPicture(form(), "kucuk.gif");
+    startWithPicture(mainWindow(), "kucuk.gif");
     // The chooser is modeless: lines can be started while it is open.
-    testing::calibrateSampleGraph(form());
+    testing::calibrateSampleGraph(mainWindow());
     for (int i = 0; i < linesStarted; ++i)
-        form().controls().nextLineButton->click();
-    QCOMPARE(form().state().lineNumber, linesStarted);
+        mainWindow().controls().nextLineButton->click();
+    QCOMPARE(mainWindow().state().lineNumber, linesStarted);
 
     pressTamam(qobject_cast<GraphChooserWindow *>(
-        form().windows().loaded(SecondaryWindow::GraphChooserWindow)));
+        mainWindow().windows().loaded(SecondaryWindow::GraphChooserWindow)));
 
-    QCOMPARE(QString::fromStdString(form().state().pointsFileName), pointsFile);
-    QCOMPARE(form().controls().pointsFileLabel->text(), pointsFile);
-    QCOMPARE(form().state().lineNumber, 0);
+    QCOMPARE(QString::fromStdString(mainWindow().state().pointsFileName), pointsFile);
+    QCOMPARE(mainWindow().controls().pointsFileLabel->text(), pointsFile);
+    QCOMPARE(mainWindow().state().lineNumber, 0);
 }
 
 void TestGraphLoading::samePictureTwiceSameNames()
 {
     makeWindow();
-    startWithPicture(form(), "kucuk.gif");
+    startWithPicture(mainWindow(), "kucuk.gif");
     GraphChooserWindow *chooser = qobject_cast<GraphChooserWindow *>(
-        form().windows().loaded(SecondaryWindow::GraphChooserWindow));
+        mainWindow().windows().loaded(SecondaryWindow::GraphChooserWindow));
     pressTamam(chooser);
-    const DigitizerState first = form().state();
+    const DigitizerState first = mainWindow().state();
 
-    openChooser(form());
+    openChooser(mainWindow());
     clickFile(chooser, "buyuk.bmp");
     clickFile(chooser, "kucuk.gif");
     pressTamam(chooser);
 
-    QCOMPARE(form().state().graphFileName, first.graphFileName);
-    QCOMPARE(form().state().graphBaseName, first.graphBaseName);
-    QCOMPARE(form().state().pointsFileName, first.pointsFileName);
+    QCOMPARE(mainWindow().state().graphFileName, first.graphFileName);
+    QCOMPARE(mainWindow().state().graphBaseName, first.graphBaseName);
+    QCOMPARE(mainWindow().state().pointsFileName, first.pointsFileName);
     QCOMPARE(QString::fromStdString(first.pointsFileName), QStringLiteral("kucuk_0.txt"));
 }
 
@@ -323,17 +323,17 @@ void TestGraphLoading::everyFormatNamesItsPointsFiles()
     QFETCH(QString, firstLineFile);
 
     makeWindow();
-    startWithPicture(form(), name);
+    startWithPicture(mainWindow(), name);
     pressTamam(qobject_cast<GraphChooserWindow *>(
-        form().windows().loaded(SecondaryWindow::GraphChooserWindow)));
-    const MainWindowControls &c = form().controls();
+        mainWindow().windows().loaded(SecondaryWindow::GraphChooserWindow)));
+    const MainWindowControls &c = mainWindow().controls();
     QCOMPARE(c.canvas->picture().size(), size);
     // Placed as for any picture: the x0 box under the canvas's bottom left corner.
     QCOMPARE(c.x0ValueBox->pos(), c.canvas->geometry().bottomLeft() + QPoint(0, 11));
 
-    testing::calibrateSampleGraph(form());
+    testing::calibrateSampleGraph(mainWindow());
     c.nextLineButton->click();
-    QCOMPARE(QString::fromStdString(form().state().pointsFileName), firstLineFile);
+    QCOMPARE(QString::fromStdString(mainWindow().state().pointsFileName), firstLineFile);
     QCOMPARE(c.pointsFileLabel->text(), firstLineFile);
     QVERIFY(platform().messages.isEmpty());
 }
@@ -341,31 +341,31 @@ void TestGraphLoading::everyFormatNamesItsPointsFiles()
 void TestGraphLoading::confirmAfterAFailedClick()
 {
     makeWindow();
-    startWithPicture(form(), "kucuk.gif");
+    startWithPicture(mainWindow(), "kucuk.gif");
     GraphChooserWindow *chooser = qobject_cast<GraphChooserWindow *>(
-        form().windows().loaded(SecondaryWindow::GraphChooserWindow));
+        mainWindow().windows().loaded(SecondaryWindow::GraphChooserWindow));
     clickFile(chooser, "bozuk.bmp");
     QCOMPARE(platform().messages.size(), 1);
 
     pressTamam(chooser);
 
     // The names follow the picture on the canvas, not the name last clicked.
-    QCOMPARE(QString::fromStdString(form().state().graphBaseName), QStringLiteral("kucuk"));
-    QCOMPARE(form().controls().canvas->picture().size(), QSize(100, 80));
+    QCOMPARE(QString::fromStdString(mainWindow().state().graphBaseName), QStringLiteral("kucuk"));
+    QCOMPARE(mainWindow().controls().canvas->picture().size(), QSize(100, 80));
     QCOMPARE(platform().messages.size(), 1);
 }
 
 void TestGraphLoading::confirmWithoutAPicture()
 {
     startWindow();
-    form().show();
-    const MainWindowControls &c = form().controls();
-    GraphChooserWindow *chooser = openChooser(form());
+    mainWindow().show();
+    const MainWindowControls &c = mainWindow().controls();
+    GraphChooserWindow *chooser = openChooser(mainWindow());
     c.y2ValueBox->setEnabled(false);
     c.y2AssignButton->setEnabled(false);
     c.pointsFileLabel->setText("onceki_2.txt");
     const QColor label19Colour = textColour(c.pointsFileLabel);
-    const std::map<QString, QPoint> before = positions(form());
+    const std::map<QString, QPoint> before = positions(mainWindow());
 
     pressTamam(chooser);
 
@@ -376,12 +376,12 @@ void TestGraphLoading::confirmWithoutAPicture()
     QVERIFY(chooser->isVisible());
     QVERIFY(!c.y2ValueBox->isEnabled());
     QVERIFY(!c.y2AssignButton->isEnabled());
-    QVERIFY(form().state().graphFileName.empty());
-    QVERIFY(form().state().graphBaseName.empty());
-    QVERIFY(form().state().pointsFileName.empty());
+    QVERIFY(mainWindow().state().graphFileName.empty());
+    QVERIFY(mainWindow().state().graphBaseName.empty());
+    QVERIFY(mainWindow().state().pointsFileName.empty());
     QCOMPARE(c.pointsFileLabel->text(), QStringLiteral("onceki_2.txt"));
     QCOMPARE(textColour(c.pointsFileLabel), label19Colour);
-    QCOMPARE(positions(form()), before);
+    QCOMPARE(positions(mainWindow()), before);
 }
 
 void TestGraphLoading::failedClickHighlightsThePictureShown_data()
@@ -399,8 +399,8 @@ void TestGraphLoading::failedClickHighlightsThePictureShown()
     QFETCH(QString, shown);
 
     startWindow();
-    form().show();
-    GraphChooserWindow *chooser = openChooser(form());
+    mainWindow().show();
+    GraphChooserWindow *chooser = openChooser(mainWindow());
     if (!shown.isEmpty())
         clickFile(chooser, shown);
 
@@ -411,7 +411,7 @@ void TestGraphLoading::failedClickHighlightsThePictureShown()
     clickFile(chooser, "bozuk.bmp");
     QCOMPARE(platform().messages.size(), 2);
     QCOMPARE(chooser->selectedFileName(), shown);
-    QCOMPARE(QFileInfo(QString::fromStdString(form().state().graphPath)).fileName(), shown);
+    QCOMPARE(QFileInfo(QString::fromStdString(mainWindow().state().graphPath)).fileName(), shown);
 }
 
 // A point is recorded only into a file whose name comes from the picture on the canvas: not
@@ -420,27 +420,27 @@ void TestGraphLoading::failedClickHighlightsThePictureShown()
 void TestGraphLoading::noPointGoesIntoAnotherPicturesFile()
 {
     makeWindow();
-    startWithPicture(form(), "kucuk.gif");
-    const MainWindowControls &c = form().controls();
+    startWithPicture(mainWindow(), "kucuk.gif");
+    const MainWindowControls &c = mainWindow().controls();
     GraphChooserWindow *chooser = qobject_cast<GraphChooserWindow *>(
-        form().windows().loaded(SecondaryWindow::GraphChooserWindow));
+        mainWindow().windows().loaded(SecondaryWindow::GraphChooserWindow));
     pressTamam(chooser);
-    testing::calibrateSampleGraph(form());
-    const std::map<QString, QPoint> placed = positions(form());
+    testing::calibrateSampleGraph(mainWindow());
+    const std::map<QString, QPoint> placed = positions(mainWindow());
     const QSize canvasSize = c.canvas->size();
     const QImage confirmed = c.canvas->picture();
     const QPoint inside(20, 20);
 
-    openChooser(form());
+    openChooser(mainWindow());
     clickFile(chooser, "buyuk.bmp");
     c.nextLineButton->click();
-    QCOMPARE(form().state().pointsFileName, std::string("kucuk_1.txt"));
+    QCOMPARE(mainWindow().state().pointsFileName, std::string("kucuk_1.txt"));
     QTest::mouseClick(c.canvas, Qt::LeftButton, {}, inside);
 
     QVERIFY(!QFile::exists(QStringLiteral("kucuk_1.txt")));
-    QVERIFY(form().recorder().points().empty());
+    QVERIFY(mainWindow().recorder().points().empty());
     const auto *values =
-        qobject_cast<ValuesWindow *>(form().windows().loaded(SecondaryWindow::ValuesWindow));
+        qobject_cast<ValuesWindow *>(mainWindow().windows().loaded(SecondaryWindow::ValuesWindow));
     QVERIFY(!values || values->list()->model()->rowCount() == 0);
     QCOMPARE(platform().messages.size(), 1);
     QVERIFY2(platform().messages.first().text.contains(QStringLiteral("kucuk_1.txt")),
@@ -449,12 +449,12 @@ void TestGraphLoading::noPointGoesIntoAnotherPicturesFile()
     chooser->cancelButton()->click();
     QCOMPARE(c.canvas->picture(), confirmed);
     QCOMPARE(c.canvas->size(), canvasSize);
-    QCOMPARE(positions(form()), placed);
-    QCOMPARE(QFileInfo(QString::fromStdString(form().state().graphPath)).fileName(),
+    QCOMPARE(positions(mainWindow()), placed);
+    QCOMPARE(QFileInfo(QString::fromStdString(mainWindow().state().graphPath)).fileName(),
              QStringLiteral("kucuk.gif"));
 
     QTest::mouseClick(c.canvas, Qt::LeftButton, {}, inside);
-    QCOMPARE(form().recorder().points().size(), std::size_t{1});
+    QCOMPARE(mainWindow().recorder().points().size(), std::size_t{1});
     QCOMPARE(QDir().entryList({QStringLiteral("*.txt")}, QDir::Files),
              QStringList{QStringLiteral("kucuk_1.txt")});
     QCOMPARE(platform().messages.size(), 1);
@@ -474,30 +474,30 @@ void TestGraphLoading::otherWaysOpenAsTamam()
     QFETCH(QString, way);
 
     startWindow();
-    form().show();
-    const MainWindowControls &c = form().controls();
+    mainWindow().show();
+    const MainWindowControls &c = mainWindow().controls();
     // What an earlier graph left behind.
-    form().state().lineNumber = 3;
+    mainWindow().state().lineNumber = 3;
     c.x0ValueBox->setText("10");
     c.y1ValueBox->setEnabled(false);
 
     QString base = "scan";
     if (way == u"path") {
-        QVERIFY(testing::openGraphPictureNow(form(), "scan.tiff"));
+        QVERIFY(testing::openGraphPictureNow(mainWindow(), "scan.tiff"));
     } else if (way == u"drop") {
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(work("scan.tiff"))});
         QDragEnterEvent enter(QPoint(400, 300), Qt::CopyAction, &data, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(&form(), &enter);
+        QCoreApplication::sendEvent(&mainWindow(), &enter);
         QVERIFY(enter.isAccepted());
         QDropEvent drop(QPointF(400, 300), Qt::CopyAction, &data, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(&form(), &drop);
+        QCoreApplication::sendEvent(&mainWindow(), &drop);
         QVERIFY(testing::waitForPictureReading());
     } else {
         QGuiApplication::clipboard()->setImage(solidImage(260, 180, QColor(9, 9, 9)));
-        pasteGraphPicture(form());
+        pasteGraphPicture(mainWindow());
         QVERIFY(testing::waitForPictureReading());
-        base = QFileInfo(QString::fromStdString(form().state().graphPath)).completeBaseName();
+        base = QFileInfo(QString::fromStdString(mainWindow().state().graphPath)).completeBaseName();
         QVERIFY2(base.startsWith("pano-"), qPrintable(base));
         // Saved in the working folder as a PNG, then opened from there.
         QCOMPARE(QImage(work(base + ".png")).size(), QSize(260, 180));
@@ -505,8 +505,8 @@ void TestGraphLoading::otherWaysOpenAsTamam()
 
     QVERIFY(platform().messages.isEmpty());
     QCOMPARE(c.canvas->picture().size(), QSize(260, 180));
-    QCOMPARE(form().state().lineNumber, 0);
-    QCOMPARE(QString::fromStdString(form().state().pointsFileName), base + "_0.txt");
+    QCOMPARE(mainWindow().state().lineNumber, 0);
+    QCOMPARE(QString::fromStdString(mainWindow().state().pointsFileName), base + "_0.txt");
     QCOMPARE(c.pointsFileLabel->text(), base + "_0.txt");
     QVERIFY(c.x0ValueBox->text().isEmpty());
     QVERIFY(c.y1ValueBox->isEnabled());
@@ -516,40 +516,41 @@ void TestGraphLoading::otherWaysOpenAsTamam()
 void TestGraphLoading::otherWaysRefuseABadFile()
 {
     makeWindow();
-    startWithPicture(form(), "kucuk.gif");
+    startWithPicture(mainWindow(), "kucuk.gif");
     pressTamam(qobject_cast<GraphChooserWindow *>(
-        form().windows().loaded(SecondaryWindow::GraphChooserWindow)));
-    form().state().lineNumber = 2;
-    const std::map<QString, QPoint> before = positions(form());
+        mainWindow().windows().loaded(SecondaryWindow::GraphChooserWindow)));
+    mainWindow().state().lineNumber = 2;
+    const std::map<QString, QPoint> before = positions(mainWindow());
 
-    QVERIFY(!testing::openGraphPictureNow(form(), "bozuk.bmp"));
-    QVERIFY(!testing::openGraphPictureNow(form(), "yok.png"));
+    QVERIFY(!testing::openGraphPictureNow(mainWindow(), "bozuk.bmp"));
+    QVERIFY(!testing::openGraphPictureNow(mainWindow(), "yok.png"));
 
     QCOMPARE(platform().messages.size(), 2);
     QVERIFY(platform().messages.at(0).text.contains("bozuk.bmp"));
     QVERIFY(platform().messages.at(1).text.contains("yok.png"));
-    QCOMPARE(form().controls().canvas->picture().size(), QSize(100, 80));
-    QCOMPARE(QString::fromStdString(form().state().pointsFileName), QStringLiteral("kucuk_0.txt"));
-    QCOMPARE(form().state().lineNumber, 2);
-    QCOMPARE(positions(form()), before);
+    QCOMPARE(mainWindow().controls().canvas->picture().size(), QSize(100, 80));
+    QCOMPARE(QString::fromStdString(mainWindow().state().pointsFileName),
+             QStringLiteral("kucuk_0.txt"));
+    QCOMPARE(mainWindow().state().lineNumber, 2);
+    QCOMPARE(positions(mainWindow()), before);
 }
 
 void TestGraphLoading::pasteWithTextOrNoPictureDoesNothing()
 {
     startWindow();
-    form().show();
+    mainWindow().show();
     const QStringList before = QDir(workingFolder()).entryList(QDir::Files);
 
     auto *both = new QMimeData;
     both->setImageData(solidImage(30, 20, Qt::red));
     both->setText("15,0");
     QGuiApplication::clipboard()->setMimeData(both);
-    pasteGraphPicture(form());
+    pasteGraphPicture(mainWindow());
     QGuiApplication::clipboard()->setText("metin");
-    pasteGraphPicture(form());
+    pasteGraphPicture(mainWindow());
 
     QCOMPARE(QDir(workingFolder()).entryList(QDir::Files), before);
-    QVERIFY(form().state().graphPath.empty());
+    QVERIFY(mainWindow().state().graphPath.empty());
     QVERIFY(platform().messages.isEmpty());
 }
 
@@ -575,7 +576,7 @@ void TestGraphLoading::pictureNamesLongerThanFilesTakeAreRefused()
     QVERIFY(writeBytes(work(name), encoded(solidImage(40, 30, Qt::blue), "PNG")));
     startWindow();
 
-    QCOMPARE(testing::openGraphPictureNow(form(), name), !refused);
+    QCOMPARE(testing::openGraphPictureNow(mainWindow(), name), !refused);
     if (!refused) {
         QVERIFY(platform().messages.isEmpty());
         return;
@@ -584,7 +585,7 @@ void TestGraphLoading::pictureNamesLongerThanFilesTakeAreRefused()
     const QString text = platform().messages.first().text;
     QVERIFY2(text.contains(QStringLiteral("resmin adı çok uzun")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("en çok 255 bayt")), qPrintable(text));
-    QVERIFY(form().state().graphPath.empty());
+    QVERIFY(mainWindow().state().graphPath.empty());
 }
 
 void TestGraphLoading::nameThatIsNoUtf8OpensByItsBytes_data()
@@ -618,15 +619,15 @@ void TestGraphLoading::nameThatIsNoUtf8OpensByItsBytes()
     QVERIFY(line.picture);
     startWindow();
 
-    QVERIFY(testing::openGraphPictureNow(form(), *line.picture));
-    QCOMPARE(form().controls().canvas->picture().size(), QSize(120, 90));
-    QCOMPARE(QByteArray::fromStdString(form().state().graphPath), good);
-    QCOMPARE(QByteArray::fromStdString(form().state().pointsFileName),
+    QVERIFY(testing::openGraphPictureNow(mainWindow(), *line.picture));
+    QCOMPARE(mainWindow().controls().canvas->picture().size(), QSize(120, 90));
+    QCOMPARE(QByteArray::fromStdString(mainWindow().state().graphPath), good);
+    QCOMPARE(QByteArray::fromStdString(mainWindow().state().pointsFileName),
              QByteArray("graf\xFDk_0.txt"));
-    QCOMPARE(form().controls().pointsFileLabel->text(), QStringLiteral("graf\\xFDk_0.txt"));
+    QCOMPARE(mainWindow().controls().pointsFileLabel->text(), QStringLiteral("graf\\xFDk_0.txt"));
 
-    QVERIFY(
-        !testing::openGraphPictureNow(form(), pathFromBytes(relative ? "bozuk\xFD.bmp" : broken)));
+    QVERIFY(!testing::openGraphPictureNow(mainWindow(),
+                                          pathFromBytes(relative ? "bozuk\xFD.bmp" : broken)));
     QCOMPARE(platform().messages.size(), 1);
     const QString text = platform().messages.first().text;
     QVERIFY2(text.contains(QStringLiteral("bozuk\\xFD.bmp\" açılamadı")), qPrintable(text));
@@ -667,11 +668,11 @@ void TestGraphLoading::failedPasteLeavesNoFileAndNamesTheFolder()
 
     if (folderRemoved) {
         QVERIFY(QDir(working).removeRecursively());
-        pasteGraphPicture(form());
+        pasteGraphPicture(mainWindow());
     } else {
         testing::FileSizeLimit limit(4096);
         QVERIFY(limit.active());
-        pasteGraphPicture(form());
+        pasteGraphPicture(mainWindow());
     }
     QVERIFY(QDir::setCurrent(workingFolder()));
 
@@ -680,7 +681,7 @@ void TestGraphLoading::failedPasteLeavesNoFileAndNamesTheFolder()
     QVERIFY2(text.contains(QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(working))),
              qPrintable(text));
     QVERIFY2(text.contains(reason), qPrintable(text));
-    QVERIFY(form().state().graphPath.empty());
+    QVERIFY(mainWindow().state().graphPath.empty());
     if (!folderRemoved)
         QCOMPARE(QDir(working).entryList(QDir::Files | QDir::Hidden), QStringList());
 }

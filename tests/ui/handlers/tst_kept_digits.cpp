@@ -178,10 +178,10 @@ void TestKeptDigits::calibratedByHand()
         QTest::mouseClick(c.*picked, Qt::LeftButton, {}, QPoint(5, 5));
 
     // The references as a user sets them: a press, its assign button, the typed value.
-    pressAt(form(), kX0, 4500);
+    pressAt(mainWindow(), kX0, 4500);
     QTest::mouseClick(c.x0AssignButton, Qt::LeftButton);
     QTest::mouseClick(c.y0AssignButton, Qt::LeftButton);
-    pressAt(form(), kX1, 1500);
+    pressAt(mainWindow(), kX1, 1500);
     QTest::mouseClick(c.x1AssignButton, Qt::LeftButton);
     QTest::mouseClick(c.y1AssignButton, Qt::LeftButton);
     typeInto(c.x0ValueBox, first);
@@ -197,7 +197,7 @@ void TestKeptDigits::calibratedByHand()
 
     QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
     for (const int x : presses)
-        pressAt(form(), x, kPressY);
+        pressAt(mainWindow(), x, kPressY);
 
     const QByteArray file = fileBytes(QStringLiteral("_1.txt"));
     QCOMPARE(xFieldsOf(file), xTexts);
@@ -206,8 +206,8 @@ void TestKeptDigits::calibratedByHand()
     QStringList entries;
     for (qsizetype i = 0; i < presses.size(); ++i)
         entries << QStringLiteral(" %1   %2    %3").arg(i + 1).arg(xTexts[i], yText);
-    QCOMPARE(valuesEntries(form()), entries);
-    QCOMPARE(copiedValues(form()), recordsOfFiles({QStringLiteral("_1.txt")}));
+    QCOMPARE(valuesEntries(mainWindow()), entries);
+    QCOMPARE(copiedValues(mainWindow()), recordsOfFiles({QStringLiteral("_1.txt")}));
     QVERIFY((c.*selected)->isChecked());
     QCOMPARE(c.patternNoteLabel->text(), note);
 }
@@ -218,7 +218,7 @@ void TestKeptDigits::axesReadFromThePicture()
 {
     platform().separator = ',';
     const MainWindowControls &c = controls();
-    setAxisLabelReader(form().axesRecognition(), std::make_shared<PlotLabelReader>());
+    setAxisLabelReader(mainWindow().axesRecognition(), std::make_shared<PlotLabelReader>());
     c.canvas->setPicture(plotPicture());
     QVERIFY(c.xFourDecimalsOption->isChecked());
     c.axesButton->click();
@@ -237,7 +237,7 @@ void TestKeptDigits::axesReadFromThePicture()
 
     QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
     // The third tick, 1e-7, and the y value 40.
-    pressAt(form(), int(std::lround((kFirstX + 2 * kXStep) * 15)),
+    pressAt(mainWindow(), int(std::lround((kFirstX + 2 * kXStep) * 15)),
             int(std::lround((kFirstY + 2 * kYStep) * 15)));
     const QByteArray file = fileBytes(QStringLiteral("_1.txt"));
     const QStringList x = xFieldsOf(file);
@@ -247,7 +247,7 @@ void TestKeptDigits::axesReadFromThePicture()
                  .match(x[0])
                  .hasMatch(),
              file.constData());
-    QCOMPARE(copiedValues(form()), recordsOfFiles({QStringLiteral("_1.txt")}));
+    QCOMPARE(copiedValues(mainWindow()), recordsOfFiles({QStringLiteral("_1.txt")}));
 }
 
 // The pattern "Eksenleri Tanı" switched to is in the work file it writes: a resume after it goes
@@ -255,9 +255,9 @@ void TestKeptDigits::axesReadFromThePicture()
 void TestKeptDigits::workFileKeepsThePatternTheAxesReadingChose()
 {
     const MainWindowControls &c = controls();
-    setAxisLabelReader(form().axesRecognition(), std::make_shared<PlotLabelReader>());
+    setAxisLabelReader(mainWindow().axesRecognition(), std::make_shared<PlotLabelReader>());
     QVERIFY(plotPicture().save(QStringLiteral("eksen.png"), "PNG"));
-    QVERIFY(testing::openGraphPictureNow(form(), QStringLiteral("eksen.png")));
+    QVERIFY(testing::openGraphPictureNow(mainWindow(), QStringLiteral("eksen.png")));
     c.axesButton->click();
     QVERIFY(QTest::qWaitFor(
         [&] { return !c.x0ValueBox->text().isEmpty() || !platform().messages.isEmpty(); }, 20000));

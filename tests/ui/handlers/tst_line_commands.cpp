@@ -54,9 +54,9 @@ QList<QByteArray> recordsIn(const QByteArray &bytes)
     return records;
 }
 
-QColor listColour(DigitizerWindow &form)
+QColor listColour(DigitizerWindow &mainWindow)
 {
-    QAbstractItemView *list = valuesList(form);
+    QAbstractItemView *list = valuesList(mainWindow);
     return list ? list->palette().color(QPalette::Text) : QColor();
 }
 
@@ -91,32 +91,32 @@ void TestLineCommands::init()
 {
     MainWindowTest::init();
     // A line starts only on a calibration that gives values: the sample graph's.
-    testing::calibrateSampleGraph(form());
+    testing::calibrateSampleGraph(mainWindow());
 }
 
 void TestLineCommands::threeLinesOnGraf()
 {
-    form().state().graphBaseName = "graf";
-    const MainWindowControls &c = form().controls();
+    mainWindow().state().graphBaseName = "graf";
+    const MainWindowControls &c = mainWindow().controls();
     c.x0ValueBox->setText(QStringLiteral("10"));
     const bool logarithmicY = c.yLogarithmicBox->isChecked();
 
     clickTimes(c.nextLineButton, 3);
 
-    QCOMPARE(form().state().lineNumber, std::int16_t{3});
+    QCOMPARE(mainWindow().state().lineNumber, std::int16_t{3});
     QCOMPARE(c.lineNumberLabel->text(), QStringLiteral("3"));
-    QCOMPARE(form().state().pointsFileName, std::string("graf_3.txt"));
+    QCOMPARE(mainWindow().state().pointsFileName, std::string("graf_3.txt"));
     QCOMPARE(c.pointsFileLabel->text(), QStringLiteral("graf_3.txt"));
     // No file comes into being before the first point.
     QVERIFY(QDir().entryList(QDir::Files).isEmpty());
-    QCOMPARE(disabledControls(form()), lockedCalibrationPanel());
+    QCOMPARE(disabledControls(mainWindow()), lockedCalibrationPanel());
     QCOMPARE(c.x0ValueBox->text(), QStringLiteral("10"));
     QCOMPARE(c.yLogarithmicBox->isChecked(), logarithmicY);
     QVERIFY(c.nextLineButton->isEnabled());
     QVERIFY(platform().messages.isEmpty());
 
-    form().windows().window(SecondaryWindow::ValuesWindow);
-    QCOMPARE(listColour(form()), QColor(0, 128, 128));
+    mainWindow().windows().window(SecondaryWindow::ValuesWindow);
+    QCOMPARE(listColour(mainWindow()), QColor(0, 128, 128));
 }
 
 void TestLineCommands::listColourFollowsTheLine_data()
@@ -138,40 +138,40 @@ void TestLineCommands::listColourFollowsTheLine()
     QFETCH(int, lines);
     QFETCH(QColor, colour);
 
-    const MainWindowControls &c = form().controls();
+    const MainWindowControls &c = mainWindow().controls();
     // The window is already open with an entry, so the new colour must reach the open list.
     QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
-    pressAt(form(), 1875, 4005);
-    QVERIFY(valuesList(form()));
+    pressAt(mainWindow(), 1875, 4005);
+    QVERIFY(valuesList(mainWindow()));
 
     clickTimes(c.nextLineButton, lines - 1);
 
-    QCOMPARE(form().state().lineNumber, lines);
-    QCOMPARE(listColour(form()), colour);
-    QCOMPARE(valuesList(form())->model()->rowCount(), 1);
+    QCOMPARE(mainWindow().state().lineNumber, lines);
+    QCOMPARE(listColour(mainWindow()), colour);
+    QCOMPARE(valuesList(mainWindow())->model()->rowCount(), 1);
 }
 
 void TestLineCommands::valuesWindowMadeLaterShowsTheLineColour()
 {
-    const MainWindowControls &c = form().controls();
+    const MainWindowControls &c = mainWindow().controls();
 
     clickTimes(c.nextLineButton, 2);
-    QVERIFY(!form().windows().loaded(SecondaryWindow::ValuesWindow));
-    pressAt(form(), 1875, 4005);
-    QCOMPARE(listColour(form()), QColor(0, 128, 0));
+    QVERIFY(!mainWindow().windows().loaded(SecondaryWindow::ValuesWindow));
+    pressAt(mainWindow(), 1875, 4005);
+    QCOMPARE(listColour(mainWindow()), QColor(0, 128, 0));
 
     // Closed by its frame it is discarded; the one made afresh still shows line 2's colour.
-    QPointer<QWidget> values = form().windows().loaded(SecondaryWindow::ValuesWindow);
+    QPointer<QWidget> values = mainWindow().windows().loaded(SecondaryWindow::ValuesWindow);
     QVERIFY(values->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!values);
-    pressAt(form(), 1875, 4005);
-    QCOMPARE(listColour(form()), QColor(0, 128, 0));
+    pressAt(mainWindow(), 1875, 4005);
+    QCOMPARE(listColour(mainWindow()), QColor(0, 128, 0));
 }
 
 void TestLineCommands::typedValuesAreTakenAtTheStart()
 {
-    const MainWindowControls &c = form().controls();
+    const MainWindowControls &c = mainWindow().controls();
     c.x0ValueBox->setText(QStringLiteral("10"));
     c.x1ValueBox->setText(QStringLiteral("60"));
     c.y0ValueBox->setText(QStringLiteral("0.1"));
@@ -179,20 +179,20 @@ void TestLineCommands::typedValuesAreTakenAtTheStart()
 
     QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
 
-    const TypedValues &typed = form().calibration().calibration().typed();
+    const TypedValues &typed = mainWindow().calibration().calibration().typed();
     QCOMPARE(typed.x0, 10.0f);
     QCOMPARE(typed.x1, 60.0f);
     QCOMPARE(typed.y0, 0.1f);
     QCOMPARE(typed.y1, 1e5f);
-    QVERIFY(form().calibration().setting().locked);
+    QVERIFY(mainWindow().calibration().setting().locked);
 }
 
 void TestLineCommands::lineNumberStopsAt32767()
 {
-    const MainWindowControls &c = form().controls();
-    form().state().graphBaseName = "graf";
-    form().state().lineNumber = 32767;
-    form().state().pointsFileName = "graf_32767.txt";
+    const MainWindowControls &c = mainWindow().controls();
+    mainWindow().state().graphBaseName = "graf";
+    mainWindow().state().lineNumber = 32767;
+    mainWindow().state().pointsFileName = "graf_32767.txt";
     c.lineNumberLabel->setText(QStringLiteral("32767"));
     c.pointsFileLabel->setText(QStringLiteral("graf_32767.txt"));
     c.x0ValueBox->setText(QStringLiteral("10"));
@@ -204,23 +204,23 @@ void TestLineCommands::lineNumberStopsAt32767()
     QCOMPARE(platform().messages.first().text,
              QStringLiteral("En fazla 32767 çizgi başlatılabilir."));
     QCOMPARE(platform().messages.first().icon, MessageIcon::Exclamation);
-    QCOMPARE(form().state().lineNumber, std::int16_t{32767});
+    QCOMPARE(mainWindow().state().lineNumber, std::int16_t{32767});
     QCOMPARE(c.lineNumberLabel->text(), QStringLiteral("32767"));
-    QCOMPARE(form().state().pointsFileName, std::string("graf_32767.txt"));
+    QCOMPARE(mainWindow().state().pointsFileName, std::string("graf_32767.txt"));
     QCOMPARE(c.pointsFileLabel->text(), QStringLiteral("graf_32767.txt"));
-    QVERIFY(!form().calibration().setting().locked);
-    QCOMPARE(disabledControls(form()), QStringList{});
+    QVERIFY(!mainWindow().calibration().setting().locked);
+    QCOMPARE(disabledControls(mainWindow()), QStringList{});
 }
 
 // Each delete takes the last record this window took, its values-list line struck out; once none
 // is left, the window says there is no value.
 void TestLineCommands::deleteLastRewritesTheFile()
 {
-    const MainWindowControls &c = form().controls();
+    const MainWindowControls &c = mainWindow().controls();
     QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
     QList<QByteArray> written{QByteArray()};
     for (int i = 0; i < 3; ++i) {
-        pressAt(form(), 1875 + 300 * i, 4005 - 300 * i);
+        pressAt(mainWindow(), 1875 + 300 * i, 4005 - 300 * i);
         written << fileBytes(QStringLiteral("_1.txt"));
     }
     c.pointsFileLabel->setText(QStringLiteral("shown"));
@@ -228,7 +228,7 @@ void TestLineCommands::deleteLastRewritesTheFile()
     for (int i = 2; i >= 0; --i) {
         QTest::mouseClick(c.deleteLastPointButton, Qt::LeftButton);
         QCOMPARE(recordsIn(fileBytes(QStringLiteral("_1.txt"))), recordsIn(written[i]));
-        QCOMPARE(copiedValues(form()), recordsOfFiles({QStringLiteral("_1.txt")}));
+        QCOMPARE(copiedValues(mainWindow()), recordsOfFiles({QStringLiteral("_1.txt")}));
     }
     QVERIFY(platform().messages.isEmpty());
     QTest::mouseClick(c.deleteLastPointButton, Qt::LeftButton);
@@ -236,9 +236,9 @@ void TestLineCommands::deleteLastRewritesTheFile()
     QCOMPARE(platform().messages.size(), 1);
     QCOMPARE(platform().messages.first().text, QStringLiteral("Henüz değer girilmedi."));
 
-    QCOMPARE(form().state().pointsFileName, std::string("_1.txt"));
+    QCOMPARE(mainWindow().state().pointsFileName, std::string("_1.txt"));
     QCOMPARE(c.pointsFileLabel->text(), QStringLiteral("shown"));
-    QCOMPARE(valuesEntries(form()).size(), 3);
+    QCOMPARE(valuesEntries(mainWindow()).size(), 3);
 }
 
 void TestLineCommands::deleteLastFailures_data()
@@ -287,13 +287,13 @@ void TestLineCommands::deleteLastFailures()
     QFETCH(bool, removeWorkingFolder);
     QFETCH(QString, message);
 
-    const MainWindowControls &c = form().controls();
+    const MainWindowControls &c = mainWindow().controls();
     clickTimes(c.nextLineButton, lines);
-    const QString fileName = QString::fromStdString(form().state().pointsFileName);
+    const QString fileName = QString::fromStdString(mainWindow().state().pointsFileName);
     // The window deletes only a record it took: records written, then its press after them;
     // a folder or FIFO takes the place of the file it pressed into.
     if (inPlace == InPlace::Folder || inPlace == InPlace::Fifo || inPlace == InPlace::Replaced) {
-        pressAt(form(), 1875, 4005);
+        pressAt(mainWindow(), 1875, 4005);
         QVERIFY(QFile::remove(fileName));
     }
     switch (inPlace) {
@@ -301,7 +301,7 @@ void TestLineCommands::deleteLastFailures()
         break;
     case InPlace::Records:
         writeFile(fileName, contents);
-        pressAt(form(), 1875, 4005);
+        pressAt(mainWindow(), 1875, 4005);
         contents = fileBytes(fileName);
         break;
     case InPlace::Replaced:
@@ -344,17 +344,17 @@ void TestLineCommands::deleteLastFailures()
 // delete-last rewrites exactly that file: no file of line 0 comes into being.
 void TestLineCommands::deleteLastAfterAbandonedGraphChange()
 {
-    const MainWindowControls &c = form().controls();
-    DigitizerState &state = form().state();
+    const MainWindowControls &c = mainWindow().controls();
+    DigitizerState &state = mainWindow().state();
     state.graphBaseName = "graf";
     clickTimes(c.nextLineButton, 2);
-    pressAt(form(), 1875, 4005);
+    pressAt(mainWindow(), 1875, 4005);
     const QByteArray first = fileBytes(QStringLiteral("graf_2.txt"));
-    pressAt(form(), 2430, 3765);
+    pressAt(mainWindow(), 2430, 3765);
 
     QTest::mouseClick(c.changeGraphButton, Qt::LeftButton);
     auto *chooser = qobject_cast<GraphChooserWindow *>(
-        form().windows().loaded(SecondaryWindow::GraphChooserWindow));
+        mainWindow().windows().loaded(SecondaryWindow::GraphChooserWindow));
     QVERIFY(chooser);
     QTest::mouseClick(chooser->cancelButton(), Qt::LeftButton);
     QCOMPARE(state.lineNumber, std::int16_t{2});
@@ -371,35 +371,35 @@ void TestLineCommands::deleteLastAfterAbandonedGraphChange()
 // both back to 0.
 void TestLineCommands::lineLabelFollowsAGraphChange()
 {
-    const MainWindowControls &c = form().controls();
+    const MainWindowControls &c = mainWindow().controls();
     clickTimes(c.nextLineButton, 2);
     QCOMPARE(c.lineNumberLabel->text(), QStringLiteral("2"));
 
     QTest::mouseClick(c.changeGraphButton, Qt::LeftButton);
-    QCOMPARE(form().state().lineNumber, std::int16_t{2});
+    QCOMPARE(mainWindow().state().lineNumber, std::int16_t{2});
     QCOMPARE(c.lineNumberLabel->text(), QStringLiteral("2"));
 
     QVERIFY(c.canvas->picture().save(QStringLiteral("yeni.bmp"), "BMP"));
-    QVERIFY(testing::openGraphPictureNow(form(), QStringLiteral("yeni.bmp")));
-    QCOMPARE(form().state().lineNumber, std::int16_t{0});
+    QVERIFY(testing::openGraphPictureNow(mainWindow(), QStringLiteral("yeni.bmp")));
+    QCOMPARE(mainWindow().state().lineNumber, std::int16_t{0});
     QCOMPARE(c.lineNumberLabel->text(), QStringLiteral("0"));
 
-    testing::calibrateSampleGraph(form());
+    testing::calibrateSampleGraph(mainWindow());
     QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
     QCOMPARE(c.lineNumberLabel->text(), QStringLiteral("1"));
 }
 
 void TestLineCommands::clearSymbolsWipesOnlyTheMarkers()
 {
-    const MainWindowControls &c = form().controls();
+    const MainWindowControls &c = mainWindow().controls();
     const QImage picture = c.canvas->picture();
     QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
-    pressAt(form(), 1875, 4005);
-    pressAt(form(), 2430, 3765);
+    pressAt(mainWindow(), 1875, 4005);
+    pressAt(mainWindow(), 2430, 3765);
     QVERIFY(anythingDrawn(*c.canvas));
     const QByteArray records = fileBytes(QStringLiteral("_1.txt"));
-    const DigitizerState before = form().state();
-    const std::size_t pointsBefore = form().recorder().points().size();
+    const DigitizerState before = mainWindow().state();
+    const std::size_t pointsBefore = mainWindow().recorder().points().size();
 
     QTest::mouseClick(c.clearMarkersButton, Qt::LeftButton);
 
@@ -407,14 +407,14 @@ void TestLineCommands::clearSymbolsWipesOnlyTheMarkers()
     QCOMPARE(c.canvas->currentPoint(), QPointF(0, 0));
     QCOMPARE(c.canvas->picture(), picture);
     QCOMPARE(fileBytes(QStringLiteral("_1.txt")), records);
-    QCOMPARE(valuesList(form())->model()->rowCount(), 2);
-    QCOMPARE(form().recorder().points().size(), pointsBefore);
-    QCOMPARE(form().state().symbolKind, before.symbolKind);
-    QCOMPARE(form().state().symbolSize, before.symbolSize);
-    QCOMPARE(form().state().markerColor, before.markerColor);
+    QCOMPARE(valuesList(mainWindow())->model()->rowCount(), 2);
+    QCOMPARE(mainWindow().recorder().points().size(), pointsBefore);
+    QCOMPARE(mainWindow().state().symbolKind, before.symbolKind);
+    QCOMPARE(mainWindow().state().symbolSize, before.symbolSize);
+    QCOMPARE(mainWindow().state().markerColor, before.markerColor);
 
     // A further press draws again on the wiped layer.
-    pressAt(form(), 1875, 4005);
+    pressAt(mainWindow(), 1875, 4005);
     QVERIFY(anythingDrawn(*c.canvas));
 }
 

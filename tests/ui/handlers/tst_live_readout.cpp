@@ -46,10 +46,10 @@ void sendMove(GraphCanvas &canvas, QPoint inside, Qt::MouseButtons held = Qt::No
 // With the sample graph calibrated, the pixel (125, 267) is (1875, 4005) twips.
 constexpr QPoint kWorkedExamplePixel(125, 267);
 
-void setWorkedExample(DigitizerWindow &form)
+void setWorkedExample(DigitizerWindow &mainWindow)
 {
-    testing::calibrateSampleGraph(form);
-    const MainWindowControls &c = form.controls();
+    testing::calibrateSampleGraph(mainWindow);
+    const MainWindowControls &c = mainWindow.controls();
     c.xOneDecimalOption->setChecked(true);
     c.yOneDecimalOption->setChecked(true);
 }
@@ -90,26 +90,26 @@ private slots:
 
 private:
     GraphCanvas &canvas() { return *controls().canvas; }
-    void showForm();
+    void showMainWindow();
 };
 
-void TestLiveReadout::showForm()
+void TestLiveReadout::showMainWindow()
 {
-    form().move(0, 0);
-    form().show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form()));
+    mainWindow().move(0, 0);
+    mainWindow().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mainWindow()));
     QCoreApplication::processEvents();
 }
 
 void TestLiveReadout::designCaptionsBeforeAnyMove()
 {
-    const MainWindowControls &c = form().controls();
+    const MainWindowControls &c = mainWindow().controls();
     QCOMPARE(c.canvasXLabel->text(), QStringLiteral("Label4"));
     QCOMPARE(c.canvasYLabel->text(), QStringLiteral("Label5"));
     QCOMPARE(c.realXBox->text(), QStringLiteral(" "));
     QCOMPARE(c.realYBox->text(), QStringLiteral(" "));
-    QCOMPARE(form().state().xFormatIndex, 0);
-    QCOMPARE(form().state().yFormatIndex, 0);
+    QCOMPARE(mainWindow().state().xFormatIndex, 0);
+    QCOMPARE(mainWindow().state().yFormatIndex, 0);
 }
 
 void TestLiveReadout::workedExampleReadout_data()
@@ -147,15 +147,15 @@ void TestLiveReadout::workedExampleReadout()
     QFETCH(QString, yText);
 
     platform().separator = separator;
-    setWorkedExample(form());
+    setWorkedExample(mainWindow());
     (controls().*xOption)->setChecked(true);
     (controls().*yOption)->setChecked(true);
-    form().state().pointsFileName = "abc_1.txt";
+    mainWindow().state().pointsFileName = "abc_1.txt";
 
     sendMove(canvas(), kWorkedExamplePixel);
 
-    const MainWindowControls &c = form().controls();
-    const DigitizerState &state = form().state();
+    const MainWindowControls &c = mainWindow().controls();
+    const DigitizerState &state = mainWindow().state();
     QCOMPARE(c.pointsFileLabel->text(), QStringLiteral("abc_1.txt"));
     QCOMPARE(c.canvasXLabel->text(), QStringLiteral("1875"));
     QCOMPARE(c.canvasYLabel->text(), QStringLiteral("4005"));
@@ -165,7 +165,7 @@ void TestLiveReadout::workedExampleReadout()
     QCOMPARE(state.yFormatIndex, yIndex);
     QCOMPARE(state.moveX, 1875.0f);
     QCOMPARE(state.moveY, 4005.0f);
-    QCOMPARE(form().calibration().calibration().typed().y1, 1e5f);
+    QCOMPARE(mainWindow().calibration().calibration().typed().y1, 1e5f);
     // The name is shown as it stands, not rebuilt from the graph and the line.
     QCOMPARE(state.pointsFileName, std::string("abc_1.txt"));
 }
@@ -197,7 +197,7 @@ void TestLiveReadout::pixelsArriveAsTwips()
     QFETCH(QString, xTwips);
     QFETCH(QString, yTwips);
 
-    showForm();
+    showMainWindow();
     const QPoint at = pixel + QPoint(kBorder, kBorder);
     if (held == Qt::NoButton) {
         QTest::mouseMove(&canvas(), at + QPoint(3, 3));
@@ -208,10 +208,10 @@ void TestLiveReadout::pixelsArriveAsTwips()
         QTest::mouseRelease(&canvas(), held, {}, at);
     }
 
-    QCOMPARE(form().controls().canvasXLabel->text(), xTwips);
-    QCOMPARE(form().controls().canvasYLabel->text(), yTwips);
-    QCOMPARE(form().state().moveX, float(pixel.x() * 15));
-    QCOMPARE(form().state().moveY, float(pixel.y() * 15));
+    QCOMPARE(mainWindow().controls().canvasXLabel->text(), xTwips);
+    QCOMPARE(mainWindow().controls().canvasYLabel->text(), yTwips);
+    QCOMPARE(mainWindow().state().moveX, float(pixel.x() * 15));
+    QCOMPARE(mainWindow().state().moveY, float(pixel.y() * 15));
 }
 
 void TestLiveReadout::absentAndDegenerateValues_data()
@@ -251,14 +251,14 @@ void TestLiveReadout::absentAndDegenerateValues()
     QFETCH(QString, xText);
     QFETCH(QString, yText);
 
-    setWorkedExample(form());
+    setWorkedExample(mainWindow());
     if (!referencesAssigned) {
-        form().calibration().change([](CalibrationSetting &s) {
+        mainWindow().calibration().change([](CalibrationSetting &s) {
             AxisReferences &r = s.references;
             r.x0Pos = r.x1Pos = r.y0Pos = r.y1Pos = 0;
         });
     }
-    const MainWindowControls &c = form().controls();
+    const MainWindowControls &c = mainWindow().controls();
     c.xLogarithmicBox->setTristate(true);
     c.yLogarithmicBox->setTristate(true);
     c.xLogarithmicBox->setCheckState(check1);
@@ -273,8 +273,8 @@ void TestLiveReadout::absentAndDegenerateValues()
 
 void TestLiveReadout::followsBoxesAndOptionsAtTheNextMove()
 {
-    setWorkedExample(form());
-    const MainWindowControls &c = form().controls();
+    setWorkedExample(mainWindow());
+    const MainWindowControls &c = mainWindow().controls();
     sendMove(canvas(), kWorkedExamplePixel);
     QCOMPARE(c.realXBox->text(), QStringLiteral("15,0"));
 
@@ -284,14 +284,14 @@ void TestLiveReadout::followsBoxesAndOptionsAtTheNextMove()
     QCOMPARE(c.realXBox->text(), QStringLiteral("15,0"));
     sendMove(canvas(), kWorkedExamplePixel);
     QCOMPARE(c.realXBox->text(), QStringLiteral("24,0"));
-    QCOMPARE(form().calibration().calibration().typed().x0, 20.0f);
+    QCOMPARE(mainWindow().calibration().calibration().typed().x0, 20.0f);
 
     // So does a pattern chosen without saving it.
     c.xFourDecimalsOption->setChecked(true);
     QCOMPARE(c.realXBox->text(), QStringLiteral("24,0"));
     sendMove(canvas(), kWorkedExamplePixel);
     QCOMPARE(c.realXBox->text(), QStringLiteral("24,0000"));
-    QCOMPARE(form().state().xFormatIndex, 2);
+    QCOMPARE(mainWindow().state().xFormatIndex, 2);
 }
 
 void TestLiveReadout::fullCrosshairEndPoints_data()
@@ -318,7 +318,7 @@ void TestLiveReadout::fullCrosshairEndPoints()
     QFETCH(QLineF, line10);
     QFETCH(QLineF, line12);
 
-    form().controls().fullCrosshairPointerOption->setChecked(true);
+    mainWindow().controls().fullCrosshairPointerOption->setChecked(true);
     sendMove(canvas(), pixel);
 
     QVERIFY(allArmsVisible(canvas(), true));
@@ -366,7 +366,7 @@ void TestLiveReadout::pointerStyles()
         pixel += QPoint(5, 5);
     }
 
-    const DigitizerState &state = form().state();
+    const DigitizerState &state = mainWindow().state();
     const OptionMember last = options.last();
     QCOMPARE(state.pointerFullCross, last == &MainWindowControls::fullCrosshairPointerOption);
     QCOMPARE(state.pointerSmallCross, last == &MainWindowControls::smallCrossPointerOption);
@@ -377,7 +377,7 @@ void TestLiveReadout::pointerStyles()
 
 void TestLiveReadout::styleChangeWaitsForTheNextMove()
 {
-    const MainWindowControls &c = form().controls();
+    const MainWindowControls &c = mainWindow().controls();
     c.fullCrosshairPointerOption->setChecked(true);
     sendMove(canvas(), QPoint(40, 30));
     QVERIFY(allArmsVisible(canvas(), true));
@@ -385,7 +385,7 @@ void TestLiveReadout::styleChangeWaitsForTheNextMove()
     c.smallCrossPointerOption->setChecked(true);
     QVERIFY(allArmsVisible(canvas(), true));
     QCOMPARE(canvas().pointerShape(), CanvasPointer::Default);
-    QVERIFY(form().state().pointerFullCross);
+    QVERIFY(mainWindow().state().pointerFullCross);
 
     sendMove(canvas(), QPoint(40, 30));
     QVERIFY(allArmsVisible(canvas(), false));
@@ -394,19 +394,19 @@ void TestLiveReadout::styleChangeWaitsForTheNextMove()
 
 void TestLiveReadout::leavingTheCanvasKeepsTheReadout()
 {
-    setWorkedExample(form());
-    form().controls().fullCrosshairPointerOption->setChecked(true);
-    showForm();
+    setWorkedExample(mainWindow());
+    mainWindow().controls().fullCrosshairPointerOption->setChecked(true);
+    showMainWindow();
     const QPoint at = kWorkedExamplePixel + QPoint(kBorder, kBorder);
     QTest::mouseMove(&canvas(), at + QPoint(1, 1));
     QTest::mouseMove(&canvas(), at);
     const QLineF line6 = canvas().line(CrosshairLine::LeftArm);
 
     // Out over the window's background, left of the canvas.
-    QTest::mouseMove(&form(), QPoint(5, form().height() / 2));
+    QTest::mouseMove(&mainWindow(), QPoint(5, mainWindow().height() / 2));
     QVERIFY(!canvas().underMouse());
 
-    const MainWindowControls &c = form().controls();
+    const MainWindowControls &c = mainWindow().controls();
     QCOMPARE(c.canvasXLabel->text(), QStringLiteral("1875"));
     QCOMPARE(c.canvasYLabel->text(), QStringLiteral("4005"));
     QCOMPARE(c.realXBox->text(), QStringLiteral("15,0"));
@@ -421,18 +421,18 @@ void TestLiveReadout::armsMoveWithoutTrails()
     QImage white(300, 200, QImage::Format_RGB32);
     white.fill(Qt::white);
     canvas().setPicture(white);
-    form().controls().fullCrosshairPointerOption->setChecked(true);
-    showForm();
-    const QPoint origin = canvas().mapTo(&form(), QPoint(kBorder, kBorder));
+    mainWindow().controls().fullCrosshairPointerOption->setChecked(true);
+    showMainWindow();
+    const QPoint origin = canvas().mapTo(&mainWindow(), QPoint(kBorder, kBorder));
     const auto shownAt = [&](const QImage &shown, int x, int y) {
         return shown.pixel(origin + QPoint(x, y));
     };
 
     sendMove(canvas(), QPoint(50, 40));
-    waitForFrame(form());
+    waitForFrame(mainWindow());
     sendMove(canvas(), QPoint(120, 90));
-    waitForFrame(form());
-    QImage shown = shownOnScreen(form());
+    waitForFrame(mainWindow());
+    QImage shown = shownOnScreen(mainWindow());
 
     const QRgb black = qRgb(0, 0, 0);
     const QRgb background = qRgb(255, 255, 255);
@@ -456,33 +456,33 @@ void TestLiveReadout::armsMoveWithoutTrails()
     QCOMPARE(shownAt(shown, 50, 190), background);
 
     // Back to the small cross: the next move takes the arms away.
-    form().controls().smallCrossPointerOption->setChecked(true);
+    mainWindow().controls().smallCrossPointerOption->setChecked(true);
     sendMove(canvas(), QPoint(120, 90));
-    waitForFrame(form());
-    shown = shownOnScreen(form());
+    waitForFrame(mainWindow());
+    shown = shownOnScreen(mainWindow());
     QCOMPARE(shownAt(shown, 10, 90), background);
     QCOMPARE(shownAt(shown, 120, 10), background);
 }
 
 void TestLiveReadout::repaintsOnlyWhatChanged()
 {
-    setWorkedExample(form());
-    const MainWindowControls &c = form().controls();
+    setWorkedExample(mainWindow());
+    const MainWindowControls &c = mainWindow().controls();
     c.fullCrosshairPointerOption->setChecked(true);
-    showForm();
+    showMainWindow();
     sendMove(canvas(), kWorkedExamplePixel);
-    waitForFrame(form());
+    waitForFrame(mainWindow());
 
-    PaintRecorder recorder(form());
+    PaintRecorder recorder(mainWindow());
 
     // The same position again changes nothing on the screen.
     sendMove(canvas(), kWorkedExamplePixel);
-    waitForFrame(form());
+    waitForFrame(mainWindow());
     QCOMPARE(recorder.painted.size(), 0);
 
     // One pixel on: the arms' strips and the position labels, never the whole canvas or window.
     sendMove(canvas(), kWorkedExamplePixel + QPoint(1, 1));
-    waitForFrame(form());
+    waitForFrame(mainWindow());
     const QSet<QString> painted = recorder.names();
     QVERIFY(painted.contains(c.canvasXLabel->objectName()));
     QVERIFY(painted.contains(c.canvasYLabel->objectName()));
@@ -496,7 +496,7 @@ void TestLiveReadout::repaintsOnlyWhatChanged()
     };
     QVERIFY(painted.contains(canvas().objectName()));
     QVERIFY(smallPart(canvas().objectName(), canvas()));
-    QVERIFY(smallPart(form().objectName(), form()));
+    QVERIFY(smallPart(mainWindow().objectName(), mainWindow()));
 }
 
 QTEST_MAIN(TestLiveReadout)

@@ -115,12 +115,12 @@ void TestMarkerStylePickers::symbolStrip()
     QFETCH(ShownPicture, picture);
 
     // No kind and no picture beforehand, so that a click outside shows as no change.
-    form().state().symbolKind = 0;
+    mainWindow().state().symbolKind = 0;
     controls().currentSymbolBox->setPicture(QPixmap());
 
     pressPicker(*controls().symbolStrip, at, button);
 
-    QCOMPARE(form().state().symbolKind, kind);
+    QCOMPARE(mainWindow().state().symbolKind, kind);
     QVERIFY(showsStorePicture(*controls().currentSymbolBox, picture));
 }
 
@@ -208,13 +208,13 @@ void TestMarkerStylePickers::palette()
     QFETCH(ShownPicture, picture);
 
     pressPicker(*controls().colourPalette, QPoint(56, 10));
-    QCOMPARE(form().state().markerColor, (MarkerColor{255, 0, 0}));
-    form().state().markerColor = MarkerColor{1, 2, 3};
+    QCOMPARE(mainWindow().state().markerColor, (MarkerColor{255, 0, 0}));
+    mainWindow().state().markerColor = MarkerColor{1, 2, 3};
     controls().colourPalette->setPicture(QPixmap());
 
     pressPicker(*controls().colourPalette, at);
 
-    QCOMPARE(form().state().markerColor, colour);
+    QCOMPARE(mainWindow().state().markerColor, colour);
     QVERIFY(showsStorePicture(*controls().colourPalette, picture));
 }
 
@@ -227,7 +227,7 @@ void TestMarkerStylePickers::dotResetsTheThicknessButNotItsPicture()
     float y = 1500;
     std::int16_t dot = 1;
     std::int16_t size = 2;
-    drawMarker(*controls().canvas, form().state().markerColor, x, y, dot, size);
+    drawMarker(*controls().canvas, mainWindow().state().markerColor, x, y, dot, size);
     QCOMPARE(controls().canvas->penWidth(), 1);
 
     // A plus of size 2 at pixel (200, 100): its horizontal arm is one pixel high, and the right
@@ -235,7 +235,7 @@ void TestMarkerStylePickers::dotResetsTheThicknessButNotItsPicture()
     controls().canvas->clearDrawing();
     x = 3000;
     std::int16_t plus = 2;
-    drawMarker(*controls().canvas, form().state().markerColor, x, y, plus, size);
+    drawMarker(*controls().canvas, mainWindow().state().markerColor, x, y, plus, size);
     const QImage &layer = controls().canvas->drawingLayer();
     QCOMPARE(qAlpha(layer.pixel(196, 100)), 255);
     QCOMPARE(qAlpha(layer.pixel(196, 99)), 0);
@@ -265,12 +265,12 @@ void TestMarkerStylePickers::sizeScrollBar()
     controls().markerSizeScrollBar->setValue(value);
 
     QCOMPARE(controls().markerSizeLabel->text(), QString::number(value));
-    QCOMPARE(form().state().symbolSize, value);
+    QCOMPARE(mainWindow().state().symbolSize, value);
 
     float x = 3000;
     float y = 3000;
-    drawMarker(*controls().canvas, form().state().markerColor, x, y, form().state().symbolKind,
-               form().state().symbolSize);
+    drawMarker(*controls().canvas, mainWindow().state().markerColor, x, y,
+               mainWindow().state().symbolKind, mainWindow().state().symbolSize);
     QCOMPARE(paintedExtent(controls().canvas->drawingLayer()), extent);
 }
 

@@ -155,9 +155,9 @@ void TestPdfOpening::openDatasheet()
     page.scanSamples = std::string(100 * 20, '\xff');
     page.scanSamples.replace(100 * 10, 100, std::string(100, '\0'));
     writePdf(QStringLiteral("veri.pdf"), {page});
-    QVERIFY(testing::openGraphPictureNow(form(), QStringLiteral("veri.pdf"), {1, 72}));
-    testing::calibrateSampleGraph(form());
-    form().state().lineNumber = 1;
+    QVERIFY(testing::openGraphPictureNow(mainWindow(), QStringLiteral("veri.pdf"), {1, 72}));
+    testing::calibrateSampleGraph(mainWindow());
+    mainWindow().state().lineNumber = 1;
 }
 
 ExtractionWindow *TestPdfOpening::openExtraction()
@@ -203,21 +203,21 @@ void TestPdfOpening::opensTheAskedPage()
     if (dpi > 0)
         opening.dpi = dpi;
 
-    QVERIFY(testing::openGraphPictureNow(form(), QStringLiteral("rapor.pdf"), opening));
+    QVERIFY(testing::openGraphPictureNow(mainWindow(), QStringLiteral("rapor.pdf"), opening));
 
     QCOMPARE(platform().messages.size(), 0);
     QCOMPARE(platform().dialogs,
              answered > 0 ? QList<QString>{QStringLiteral("Sayfa Seç")} : QList<QString>{});
-    const QImage &picture = form().controls().canvas->picture();
+    const QImage &picture = mainWindow().controls().canvas->picture();
     QCOMPARE(picture.size(), QSize(shownPage * shownDpi, 2 * shownDpi));
     // Drawn on white, the diagonal (from the bottom left) dark through the middle.
     QCOMPARE(picture.pixelColor(2, 1), QColor(Qt::white));
     QVERIFY(qGray(picture.pixel(picture.width() / 2, picture.height() / 2)) < 128);
-    QCOMPARE(form().state().graphPage, shownPage);
-    QCOMPARE(form().state().graphDpi, shownDpi);
+    QCOMPARE(mainWindow().state().graphPage, shownPage);
+    QCOMPARE(mainWindow().state().graphDpi, shownDpi);
     const QString base = QStringLiteral("rapor-s%1").arg(shownPage);
-    QCOMPARE(QString::fromStdString(form().state().graphBaseName), base);
-    QCOMPARE(form().controls().pointsFileLabel->text(), base + QStringLiteral("_0.txt"));
+    QCOMPARE(QString::fromStdString(mainWindow().state().graphBaseName), base);
+    QCOMPARE(mainWindow().controls().pointsFileLabel->text(), base + QStringLiteral("_0.txt"));
 }
 
 void TestPdfOpening::refusedPdfsSaySo_data()
@@ -284,16 +284,16 @@ void TestPdfOpening::refusedPdfsSaySo()
         opening.page = page;
     if (dpi > 0)
         opening.dpi = dpi;
-    const QImage before = form().controls().canvas->picture();
+    const QImage before = mainWindow().controls().canvas->picture();
 
-    QVERIFY(!testing::openGraphPictureNow(form(), QStringLiteral("belge.dat"), opening));
+    QVERIFY(!testing::openGraphPictureNow(mainWindow(), QStringLiteral("belge.dat"), opening));
 
     QCOMPARE(platform().messages.size(), 1);
     QVERIFY2(platform().messages.first().text.contains(reason),
              qPrintable(platform().messages.first().text));
     QVERIFY(platform().messages.first().text.contains(QStringLiteral("belge.dat")));
-    QCOMPARE(form().controls().canvas->picture(), before);
-    QCOMPARE(form().state().graphPage, 0);
+    QCOMPARE(mainWindow().controls().canvas->picture(), before);
+    QCOMPARE(mainWindow().state().graphPage, 0);
 }
 
 void TestPdfOpening::pageQuestionVazgecChangesNothing()
@@ -303,15 +303,15 @@ void TestPdfOpening::pageQuestionVazgecChangesNothing()
         QTest::keyClick(&dialog, Qt::Key_Escape);
         return dialog.result() == QDialog::Accepted;
     };
-    const QImage before = form().controls().canvas->picture();
-    const std::string graphBefore = form().state().graphBaseName;
+    const QImage before = mainWindow().controls().canvas->picture();
+    const std::string graphBefore = mainWindow().state().graphBaseName;
 
-    QVERIFY(!testing::openGraphPictureNow(form(), QStringLiteral("rapor.pdf")));
+    QVERIFY(!testing::openGraphPictureNow(mainWindow(), QStringLiteral("rapor.pdf")));
 
     QCOMPARE(platform().dialogs.size(), 1);
     QCOMPARE(platform().messages.size(), 0);
-    QCOMPARE(form().controls().canvas->picture(), before);
-    QCOMPARE(form().state().graphBaseName, graphBefore);
+    QCOMPARE(mainWindow().controls().canvas->picture(), before);
+    QCOMPARE(mainWindow().state().graphBaseName, graphBefore);
 }
 
 void TestPdfOpening::pageQuestionDefaultsAndPreview()
@@ -342,20 +342,20 @@ void TestPdfOpening::pageQuestionDefaultsAndPreview()
         return dialog.result() == QDialog::Accepted;
     };
 
-    QVERIFY(testing::openGraphPictureNow(form(), QStringLiteral("rapor.pdf")));
+    QVERIFY(testing::openGraphPictureNow(mainWindow(), QStringLiteral("rapor.pdf")));
 
     QCOMPARE(previewsSeen, QStringLiteral("1/3 200 1;1:0.5;3:1.5;"));
-    QCOMPARE(form().state().graphPage, 3);
-    QCOMPARE(form().controls().canvas->picture().size(), QSize(600, 400));
+    QCOMPARE(mainWindow().state().graphPage, 3);
+    QCOMPARE(mainWindow().controls().canvas->picture().size(), QSize(600, 400));
 }
 
 void TestPdfOpening::chooserClickOnAPdfAsksForThePage()
 {
     writePdf(QStringLiteral("Veri.PDF"), pagesOfWidths(2));
     platform().answerDialog = choosePage(2, 150);
-    form().controls().changeGraphButton->click();
+    mainWindow().controls().changeGraphButton->click();
     auto *chooser = qobject_cast<GraphChooserWindow *>(
-        form().windows().loaded(SecondaryWindow::GraphChooserWindow));
+        mainWindow().windows().loaded(SecondaryWindow::GraphChooserWindow));
     QVERIFY(chooser);
     QListWidget *list = chooser->fileList();
     const QList<QListWidgetItem *> found =
@@ -365,25 +365,25 @@ void TestPdfOpening::chooserClickOnAPdfAsksForThePage()
                       list->visualItemRect(found.first()).center());
     QVERIFY(testing::waitForPictureReading());
     QCOMPARE(platform().dialogs, QList<QString>{QStringLiteral("Sayfa Seç")});
-    QCOMPARE(form().controls().canvas->picture().size(), QSize(300, 300));
+    QCOMPARE(mainWindow().controls().canvas->picture().size(), QSize(300, 300));
 
     chooser->confirmButton()->click();
 
-    QCOMPARE(form().controls().pointsFileLabel->text(), QStringLiteral("Veri-s2_0.txt"));
+    QCOMPARE(mainWindow().controls().pointsFileLabel->text(), QStringLiteral("Veri-s2_0.txt"));
     QCOMPARE(platform().messages.size(), 0);
 }
 
 void TestPdfOpening::evetDrawsThePageAtTheResolutionOfTheWork()
 {
     writePdf(QStringLiteral("rapor.pdf"), pagesOfWidths(3));
-    QVERIFY(testing::openGraphPictureNow(form(), QStringLiteral("rapor.pdf"), {2, 150}));
-    const MainWindowControls &c = form().controls();
-    testing::pressAt(form(), 1500, 3000);
+    QVERIFY(testing::openGraphPictureNow(mainWindow(), QStringLiteral("rapor.pdf"), {2, 150}));
+    const MainWindowControls &c = mainWindow().controls();
+    testing::pressAt(mainWindow(), 1500, 3000);
     QTest::mouseClick(c.x0AssignButton, Qt::LeftButton);
     QVERIFY(testing::fileBytes(QStringLiteral("rapor-s2.tarlen")).contains("\npage 2 150\n"));
 
     // The next day the same page is asked for without a resolution: "Evet" draws it at 150.
-    form().close(); // the work file is the next window's
+    mainWindow().close(); // the work file is the next window's
     DigitizerWindow again(platform());
     again.startUp();
     platform().answer = true;
@@ -393,7 +393,7 @@ void TestPdfOpening::evetDrawsThePageAtTheResolutionOfTheWork()
     QCOMPARE(again.controls().canvas->picture().size(), QSize(300, 300));
     QCOMPARE(again.state().graphDpi, 150);
     QCOMPARE(again.calibration().setting().references.x0Pos,
-             form().calibration().setting().references.x0Pos);
+             mainWindow().calibration().setting().references.x0Pos);
     QCOMPARE(again.controls().x0Label->text(), c.x0Label->text());
 
     // "Hayır" keeps the resolution asked for.
@@ -415,7 +415,7 @@ void TestPdfOpening::durdurEndsALongReading()
     pressDurdurWhenShown(pressDurdur);
 
     const GraphPicture picture = testing::readPictureNow(
-        form(), QStringLiteral("tarama.png"), [&](const std::atomic_bool &stop) {
+        mainWindow(), QStringLiteral("tarama.png"), [&](const std::atomic_bool &stop) {
             while (!stop.load())
                 std::this_thread::yield();
             readingSawStop = true;
@@ -428,7 +428,7 @@ void TestPdfOpening::durdurEndsALongReading()
     // A quick reading gives its result and shows no window.
     pressDurdur.stop();
     const GraphPicture quick =
-        testing::readPictureNow(form(), QStringLiteral("a.png"), [](const auto &) {
+        testing::readPictureNow(mainWindow(), QStringLiteral("a.png"), [](const auto &) {
             return GraphPicture(GraphPictureStatus::Loaded, QImage(3, 2, QImage::Format_RGB32));
         });
     QCOMPARE(quick.status, GraphPictureStatus::Loaded);
@@ -447,14 +447,14 @@ void TestPdfOpening::durdurEndsThePageDrawer()
     QTimer pressDurdur;
     pressDurdurWhenShown(pressDurdur);
 
-    QVERIFY(!testing::openGraphPictureNow(form(), QStringLiteral("tarama.pdf"), {}));
+    QVERIFY(!testing::openGraphPictureNow(mainWindow(), QStringLiteral("tarama.pdf"), {}));
 
     pressDurdur.stop();
     QVERIFY(drawer.load() > 0);
     QTRY_VERIFY_WITH_TIMEOUT(processGone(drawer.load()), 5000);
     QCOMPARE(platform().messages.size(), 0);
     QCOMPARE(controls().canvas->picture(), before);
-    QCOMPARE(form().state().graphPath, std::string());
+    QCOMPARE(mainWindow().state().graphPath, std::string());
 }
 
 void TestPdfOpening::windowClosedWhileAPageIsDrawn_data()
@@ -474,14 +474,14 @@ void TestPdfOpening::windowClosedWhileAPageIsDrawn()
     watchPageDrawers([&drawer](qint64 pid) { drawer = pid; });
     const auto unwatch = qScopeGuard([] { watchPageDrawers({}); });
     auto answered = std::make_shared<bool>(false);
-    openGraphPicture(form(), QStringLiteral("tarama.pdf"), {},
+    openGraphPicture(mainWindow(), QStringLiteral("tarama.pdf"), {},
                      [answered](bool) { *answered = true; });
     QTRY_VERIFY(drawer.load() > 0);
 
     if (destroyed)
         makeWindow();
     else
-        form().close();
+        mainWindow().close();
 
     QTRY_VERIFY_WITH_TIMEOUT(processGone(drawer.load()), 5000);
     QTest::qWait(100); // whatever the reading sent back has come by now
@@ -539,8 +539,8 @@ void TestPdfOpening::pageDrawerEndsAreTold()
     const auto restoreAtEnd = qScopeGuard(restore);
     const QImage before = controls().canvas->picture();
 
-    QVERIFY(
-        !testing::openGraphPictureNow(form(), QStringLiteral("rapor.pdf"), {std::nullopt, dpi}));
+    QVERIFY(!testing::openGraphPictureNow(mainWindow(), QStringLiteral("rapor.pdf"),
+                                          {std::nullopt, dpi}));
 
     QCOMPARE(platform().messages.size(), 1);
     const QString told = platform().messages.first().text;
@@ -550,7 +550,8 @@ void TestPdfOpening::pageDrawerEndsAreTold()
 
     // The program goes on, and the next drawing of the page is whole.
     restore();
-    QVERIFY(testing::openGraphPictureNow(form(), QStringLiteral("rapor.pdf"), {std::nullopt, 72}));
+    QVERIFY(testing::openGraphPictureNow(mainWindow(), QStringLiteral("rapor.pdf"),
+                                         {std::nullopt, 72}));
     QCOMPARE(controls().canvas->picture().size(), QSize(200, 200));
 }
 
@@ -566,7 +567,8 @@ void TestPdfOpening::herKoseGivesOneRecordPerVertex()
     byVertices->setChecked(true);
 
     // A press beside the fifth vertex (page 118.1, 100 from the top) picks the drawn curve.
-    testing::pressAt(form(), int(std::lround((118.1 - 0.5 + 1.5) * 15)), int((100 - 0.5) * 15));
+    testing::pressAt(mainWindow(), int(std::lround((118.1 - 0.5 + 1.5) * 15)),
+                     int((100 - 0.5) * 15));
     QTRY_COMPARE(controls().canvas->preview().size(), 12);
     QTest::keyClick(window, Qt::Key_Return);
 
@@ -585,7 +587,7 @@ void TestPdfOpening::scannedPartFallsBackToThePixelFinder()
     QVERIFY(window);
     // The scanned line (row 10 of 20 over the page's 20 to 60 from its foot) lies 38 to 40
     // points up: pixels 260 and 261 from the top, centred on 260.
-    testing::pressAt(form(), 250 * 15, 260 * 15);
+    testing::pressAt(mainWindow(), 250 * 15, 260 * 15);
     QTRY_VERIFY(controls().canvas->preview().size() >= 15);
     for (const QPointF &p : controls().canvas->preview())
         QVERIFY2(std::abs(p.y() - 260) < 1, qPrintable(QString::number(p.y())));
@@ -611,12 +613,12 @@ void TestPdfOpening::pageTooLargeToReadSaysWhyItUsedThePixels()
         content += i % 2 ? "9 6 l\n" : "6 9 l\n";
     content += "S\n";
     writePdf(QStringLiteral("kalabalik.pdf"), {testing::handPdfPage(400, 300, content)});
-    QVERIFY(testing::openGraphPictureNow(form(), QStringLiteral("kalabalik.pdf"), {1, 72}));
-    testing::calibrateSampleGraph(form());
-    form().state().lineNumber = 1;
+    QVERIFY(testing::openGraphPictureNow(mainWindow(), QStringLiteral("kalabalik.pdf"), {1, 72}));
+    testing::calibrateSampleGraph(mainWindow());
+    mainWindow().state().lineNumber = 1;
     ExtractionWindow *window = openExtraction();
     QVERIFY(window);
-    testing::pressAt(form(), 200 * 15, int((150 - 0.5) * 15));
+    testing::pressAt(mainWindow(), 200 * 15, int((150 - 0.5) * 15));
     QTRY_VERIFY_WITH_TIMEOUT(controls().canvas->preview().size() >= 15, 60000);
     for (const QPointF &p : controls().canvas->preview())
         QVERIFY2(std::abs(p.y() - 149.5) < 1, qPrintable(QString::number(p.y())));
@@ -642,13 +644,13 @@ void TestPdfOpening::simgelerGivesTheDrawnSeriesWithoutItsLegendSample()
     page.content += "0 G 0.5 w 250 230 120 40 re S q 1 0 0 1 270 250 cm /C Do Q "
                     "BT /F1 10 Tf 1 0 0 1 290 246 Tm (olcum) Tj ET";
     writePdf(QStringLiteral("veri.pdf"), {page});
-    QVERIFY(testing::openGraphPictureNow(form(), QStringLiteral("veri.pdf"), {1, 72}));
+    QVERIFY(testing::openGraphPictureNow(mainWindow(), QStringLiteral("veri.pdf"), {1, 72}));
     ExtractionWindow *window = openExtraction();
     QVERIFY(window);
     window->findChild<QRadioButton *>(QStringLiteral("markerKind"))->setChecked(true);
 
     // A press on the third circle: page (120.25, 110), 190 from the top.
-    testing::pressAt(form(), int(std::lround((120.25 - 0.5) * 15)), int((190 - 0.5) * 15));
+    testing::pressAt(mainWindow(), int(std::lround((120.25 - 0.5) * 15)), int((190 - 0.5) * 15));
     QTRY_COMPARE(controls().canvas->preview().size(), 8);
     QCOMPARE(window->status(), QStringLiteral("Bulunan nokta: 8"));
     // Each at the centre of its drawn circle, with its fraction.
@@ -676,9 +678,9 @@ void TestPdfOpening::scannedPlotSaysItUsedThePixels()
     QFile::remove(QStringLiteral("tarama.pdf"));
     QVERIFY(QFile::copy(QStringLiteral(TARLEN_SOURCE_DIR "/tests/data/pdf/scanned_plot.pdf"),
                         QStringLiteral("tarama.pdf")));
-    QVERIFY(testing::openGraphPictureNow(form(), QStringLiteral("tarama.pdf"), {1, 300}));
-    testing::calibrateSampleGraph(form());
-    form().state().lineNumber = 1;
+    QVERIFY(testing::openGraphPictureNow(mainWindow(), QStringLiteral("tarama.pdf"), {1, 300}));
+    testing::calibrateSampleGraph(mainWindow());
+    mainWindow().state().lineNumber = 1;
     ExtractionWindow *window = openExtraction();
     QVERIFY(window);
     QFETCH(QString, kind);
@@ -688,7 +690,8 @@ void TestPdfOpening::scannedPlotSaysItUsedThePixels()
     GraphCanvas *canvas = controls().canvas;
     canvas->scrollTo(QPoint(int(press.x()) - 400, int(press.y()) - 400));
     const QPointF inside = press - QPointF(canvas->scrollOffset());
-    testing::pressAt(form(), int(std::lround(inside.x() * 15)), int(std::lround(inside.y() * 15)));
+    testing::pressAt(mainWindow(), int(std::lround(inside.x() * 15)),
+                     int(std::lround(inside.y() * 15)));
     QTRY_VERIFY2(!canvas->preview().isEmpty(), qPrintable(window->status()));
     QVERIFY2(
         window->status().contains(QStringLiteral("PDF'in çiziminde bulunamadı; resimden bulundu.")),

@@ -52,7 +52,7 @@ void TestPerspective::mark(const QList<Mark> &marks)
 {
     const MainWindowControls &c = controls();
     for (const Mark &m : marks) {
-        pressAt(form(), m.twips.x(), m.twips.y());
+        pressAt(mainWindow(), m.twips.x(), m.twips.y());
         c.planeXBox->setText(m.x);
         c.planeYBox->setText(m.y);
         QTest::mouseClick(c.addPlanePointButton, Qt::LeftButton);
@@ -80,16 +80,16 @@ void TestPerspective::marksAPlaneAndReadsThroughIt()
     // The middle of the bottom edge reads x 35 at y 0.1; a press on the left edge halfway up
     // the picture is nearer the bottom in the plane (the near half is drawn larger): below
     // 10^2, which a flat reading would give.
-    const PointReadout bottom = readOutPoint(form(), 4500, 4500);
+    const PointReadout bottom = readOutPoint(mainWindow(), 4500, 4500);
     QVERIFY(bottom.real.x && bottom.real.y);
     QVERIFY(qAbs(bottom.real.x->value - 35) < 1e-6);
     QVERIFY(qAbs(bottom.real.y->value - 0.1) < 1e-9);
-    const PointReadout left = readOutPoint(form(), 2250, 2550);
+    const PointReadout left = readOutPoint(mainWindow(), 2250, 2550);
     QVERIFY(left.real.y && left.real.y->value < 100 && left.real.y->value > 1);
     // Unticked, the window reads the four references again: none assigned, no values.
     c.perspectiveBox->setChecked(false);
     QVERIFY(c.planePointsFrame->isHidden());
-    QVERIFY(!readOutPoint(form(), 4500, 4500).real.x);
+    QVERIFY(!readOutPoint(mainWindow(), 4500, 4500).real.x);
 }
 
 void TestPerspective::refusesADegenerateSetWithItsReason_data()
@@ -130,7 +130,7 @@ void TestPerspective::refusesADegenerateSetWithItsReason()
     mark(marks);
     QCOMPARE(c.planeFitLabel->text(), message);
     QVERIFY(!c.planePointsList->item(0)->text().contains("sapma"));
-    const PointReadout readout = readOutPoint(form(), 4500, 3000);
+    const PointReadout readout = readOutPoint(mainWindow(), 4500, 3000);
     QVERIFY(!readout.real.x && !readout.real.y);
 }
 
@@ -141,14 +141,14 @@ const QString kWork = QStringLiteral("foto.tarlen");
 
 // What the window shows of the plane: the box, each point with its values and residual, the
 // fit's line, and three positions read through it.
-QStringList shownPlane(DigitizerWindow &form)
+QStringList shownPlane(DigitizerWindow &mainWindow)
 {
-    const MainWindowControls &c = form.controls();
+    const MainWindowControls &c = mainWindow.controls();
     QStringList seen{QString::number(c.perspectiveBox->checkState()), c.planeFitLabel->text()};
     for (int i = 0; i < c.planePointsList->count(); ++i)
         seen << c.planePointsList->item(i)->text();
     for (const QPoint at : {QPoint(4500, 4500), QPoint(2250, 2550), QPoint(6750, 900)}) {
-        const PointReadout r = readOutPoint(form, float(at.x()), float(at.y()));
+        const PointReadout r = readOutPoint(mainWindow, float(at.x()), float(at.y()));
         seen << (r.real.x ? QString::number(r.real.x->value, 'g', 17) : QStringLiteral("-"))
              << (r.real.y ? QString::number(r.real.y->value, 'g', 17) : QStringLiteral("-"));
     }
@@ -188,7 +188,7 @@ void TestPerspective::planeComesBackFromTheWorkFile()
     QImage picture(QStringLiteral(":/sample_graph.bmp"));
     QVERIFY(!picture.isNull());
     QVERIFY(picture.save(kPicture, "PNG"));
-    QVERIFY(testing::openGraphPictureNow(form(), kPicture));
+    QVERIFY(testing::openGraphPictureNow(mainWindow(), kPicture));
     const MainWindowControls &c = controls();
     c.perspectiveBox->setChecked(true);
     c.yLogarithmicBox->setChecked(true);
@@ -202,7 +202,7 @@ void TestPerspective::planeComesBackFromTheWorkFile()
     QVERIFY(!c.planePointsList->item(4)->text().contains("sapma 0 px"));
     QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
     QVERIFY(platform().messages.isEmpty());
-    const QStringList before = shownPlane(form());
+    const QStringList before = shownPlane(mainWindow());
 
     QByteArray work = testing::fileBytes(kWork);
     QVERIFY2(work.contains("\nperspective 1\nplane-point 1500 4500 \"10\" \"0.1\"\n"), work);
@@ -215,7 +215,7 @@ void TestPerspective::planeComesBackFromTheWorkFile()
         QCOMPARE(file.write(work), work.size());
     }
 
-    form().close(); // the work file is the next window's
+    mainWindow().close(); // the work file is the next window's
     DigitizerWindow again(platform());
     again.startUp();
     QVERIFY(testing::openGraphPictureNow(again, kPicture));
@@ -239,10 +239,10 @@ void TestPerspective::aPressWaitingForItsValuesIsMarked()
 {
     const MainWindowControls &c = controls();
     GraphCanvas &canvas = *c.canvas;
-    pressAt(form(), 3000, 1500);
+    pressAt(mainWindow(), 3000, 1500);
     QVERIFY(!canvas.pendingMark());
     c.perspectiveBox->setChecked(true);
-    pressAt(form(), 3000, 1500);
+    pressAt(mainWindow(), 3000, 1500);
     QCOMPARE(canvas.pendingMark(), std::optional<QPointF>(QPointF(200, 100)));
     // Drawn on screen in red round the press: the plus's arm beside the centre is painted.
     const QImage shown = canvas.grab().toImage();
@@ -250,7 +250,7 @@ void TestPerspective::aPressWaitingForItsValuesIsMarked()
     const QPoint centre(int(std::floor(at.x())), int(std::floor(at.y())));
     QCOMPARE(shown.pixelColor(centre + QPoint(3, 0)), QColor(255, 0, 0));
     QCOMPARE(shown.pixelColor(centre + QPoint(0, -3)), QColor(255, 0, 0));
-    pressAt(form(), 4500, 2250);
+    pressAt(mainWindow(), 4500, 2250);
     QCOMPARE(canvas.pendingMark(), std::optional<QPointF>(QPointF(300, 150)));
     // Without its values the point is not added and its press still waits.
     QTest::mouseClick(c.addPlanePointButton, Qt::LeftButton);
@@ -258,7 +258,7 @@ void TestPerspective::aPressWaitingForItsValuesIsMarked()
     mark({{{1500, 4500}, "10", "0.1"}});
     QVERIFY(!canvas.pendingMark());
     QCOMPARE(c.planePointsList->count(), 1);
-    pressAt(form(), 4500, 2250);
+    pressAt(mainWindow(), 4500, 2250);
     QVERIFY(canvas.pendingMark());
     c.perspectiveBox->setChecked(false);
     QVERIFY(!canvas.pendingMark());

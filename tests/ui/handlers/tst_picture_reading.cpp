@@ -66,15 +66,15 @@ void TestPictureReading::openingAskedWhileAnotherReadsFollowsIt()
     const auto answer = [&answers](const QString &name) {
         return [&answers, name](bool opened) { answers << name + (opened ? " açıldı" : " yok"); };
     };
-    openGraphPicture(form(), first, {}, answer(first));
-    QVERIFY(pictureReader(form()).busy());
-    openGraphPicture(form(), second, {}, answer(second));
+    openGraphPicture(mainWindow(), first, {}, answer(first));
+    QVERIFY(pictureReader(mainWindow()).busy());
+    openGraphPicture(mainWindow(), second, {}, answer(second));
     QVERIFY(testing::waitForPictureReading());
 
     // Each in turn, as asked: the later one is never overtaken by the earlier one.
     QCOMPARE(answers, QStringList({first + (first == refused ? " yok" : " açıldı"),
                                    second + (second == refused ? " yok" : " açıldı")}));
-    QCOMPARE(QString::fromStdString(form().state().pointsFileName), shownBase + "_0.txt");
+    QCOMPARE(QString::fromStdString(mainWindow().state().pointsFileName), shownBase + "_0.txt");
     QCOMPARE(controls().canvas->picture().size(),
              shownBase == u"ilk" ? QSize(30, 20) : QSize(50, 40));
     QCOMPARE(platform().messages.size(), refused.isEmpty() ? 0 : 1);
@@ -94,25 +94,26 @@ void TestPictureReading::inputWaitsForThePicture()
     QFETCH(bool, byAccessKey);
     const auto press = [&] {
         if (byAccessKey)
-            QTest::keyClick(&form(), Qt::Key_G, Qt::AltModifier);
+            QTest::keyClick(&mainWindow(), Qt::Key_G, Qt::AltModifier);
         else
             QTest::mouseClick(controls().changeGraphButton, Qt::LeftButton);
         // An access key clicks its button after a short flash.
         QTest::qWait(byAccessKey ? 300 : 0);
     };
     const auto chooserShown = [&] {
-        const QWidget *chooser = form().windows().loaded(SecondaryWindow::GraphChooserWindow);
+        const QWidget *chooser = mainWindow().windows().loaded(SecondaryWindow::GraphChooserWindow);
         return chooser && chooser->isVisible();
     };
     std::atomic_bool release{false};
-    pictureReader(form()).read(
-        &form(), QStringLiteral("a.png"),
-        [&release](const std::atomic_bool &) {
-            while (!release.load())
-                std::this_thread::yield();
-            return GraphPicture(GraphPictureStatus::Loaded, QImage(2, 2, QImage::Format_RGB32));
-        },
-        [](const GraphPicture &) {});
+    pictureReader(mainWindow())
+        .read(
+            &mainWindow(), QStringLiteral("a.png"),
+            [&release](const std::atomic_bool &) {
+                while (!release.load())
+                    std::this_thread::yield();
+                return GraphPicture(GraphPictureStatus::Loaded, QImage(2, 2, QImage::Format_RGB32));
+            },
+            [](const GraphPicture &) {});
 
     press();
     QVERIFY(!chooserShown());

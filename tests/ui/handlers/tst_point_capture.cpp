@@ -43,12 +43,12 @@ private slots:
 
 void TestPointCapture::pressOnLineZeroStoresNothing()
 {
-    testing::calibrateSampleGraph(form());
-    const MainWindowControls &c = form().controls();
+    testing::calibrateSampleGraph(mainWindow());
+    const MainWindowControls &c = mainWindow().controls();
 
-    pressAt(form(), 1875, 4005);
+    pressAt(mainWindow(), 1875, 4005);
 
-    const DigitizerState &state = form().state();
+    const DigitizerState &state = mainWindow().state();
     QCOMPARE(state.pendingX0, 1875.0f);
     QCOMPARE(state.pendingX1, 1875.0f);
     QCOMPARE(state.pendingY0, 4005.0f);
@@ -56,14 +56,14 @@ void TestPointCapture::pressOnLineZeroStoresNothing()
     // The design selection "0.0000" on both axes becomes the index at the first press.
     QCOMPARE(state.xFormatIndex, std::int16_t{2});
     QCOMPARE(state.yFormatIndex, std::int16_t{2});
-    QCOMPARE(form().calibration().calibration().typed().y1, 1e5f);
+    QCOMPARE(mainWindow().calibration().calibration().typed().y1, 1e5f);
     QCOMPARE(c.realXBox->text(), QStringLiteral("15,0000"));
     QCOMPARE(c.realYBox->text(), QStringLiteral("0,1846"));
     QCOMPARE(state.pointsFileName, std::string("_0.txt"));
     QCOMPARE(c.pointsFileLabel->text(), QStringLiteral("_0.txt"));
 
-    QVERIFY(form().recorder().points().empty());
-    QVERIFY(!form().windows().loaded(SecondaryWindow::ValuesWindow));
+    QVERIFY(mainWindow().recorder().points().empty());
+    QVERIFY(!mainWindow().windows().loaded(SecondaryWindow::ValuesWindow));
     QVERIFY(QDir().entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
     QVERIFY(!anythingDrawn(*c.canvas));
     QVERIFY(platform().messages.isEmpty());
@@ -95,29 +95,29 @@ void TestPointCapture::pressOnStartedLine()
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(bool, marker);
 
-    testing::calibrateSampleGraph(form());
-    form().state().lineNumber = static_cast<std::int16_t>(line);
-    form().state().graphBaseName = "abc";
+    testing::calibrateSampleGraph(mainWindow());
+    mainWindow().state().lineNumber = static_cast<std::int16_t>(line);
+    mainWindow().state().graphBaseName = "abc";
 
-    pressAt(form(), 1875, 4005, button, modifiers);
+    pressAt(mainWindow(), 1875, 4005, button, modifiers);
 
     const QString fileName = QStringLiteral("abc_%1.txt").arg(line);
-    QCOMPARE(form().state().pointsFileName, fileName.toStdString());
-    QCOMPARE(form().controls().pointsFileLabel->text(), fileName);
+    QCOMPARE(mainWindow().state().pointsFileName, fileName.toStdString());
+    QCOMPARE(mainWindow().controls().pointsFileLabel->text(), fileName);
     QCOMPARE(fileBytes(fileName), QByteArray("15,0000  0,1846\r\n"));
-    QCOMPARE(form().recorder().points().size(), std::size_t{1});
+    QCOMPARE(mainWindow().recorder().points().size(), std::size_t{1});
 
-    QWidget *values = form().windows().loaded(SecondaryWindow::ValuesWindow);
+    QWidget *values = mainWindow().windows().loaded(SecondaryWindow::ValuesWindow);
     QVERIFY(values);
     QVERIFY(values->isVisible());
-    QCOMPARE(valuesEntries(form()), QStringList{QStringLiteral(" 1   15,0000    0,1846")});
-    QCOMPARE(valuesList(form())->currentIndex().row(), 0);
+    QCOMPARE(valuesEntries(mainWindow()), QStringList{QStringLiteral(" 1   15,0000    0,1846")});
+    QCOMPARE(valuesList(mainWindow())->currentIndex().row(), 0);
 
     // The default marker is a blue circle of size 2 around the pressed pixel (125, 267).
-    const QImage &layer = form().controls().canvas->drawingLayer();
+    const QImage &layer = mainWindow().controls().canvas->drawingLayer();
     QCOMPARE(layer.pixel(125, 267) == qRgb(0, 0, 255), marker);
     QCOMPARE(layer.pixel(130, 267) == qRgb(0, 0, 255), marker);
-    QCOMPARE(anythingDrawn(*form().controls().canvas), marker);
+    QCOMPARE(anythingDrawn(*mainWindow().controls().canvas), marker);
     QVERIFY(platform().messages.isEmpty());
 }
 
@@ -135,16 +135,16 @@ void TestPointCapture::pressBeforeAnyReference()
 {
     QFETCH(bool, yLogarithmic);
 
-    const MainWindowControls &c = form().controls();
+    const MainWindowControls &c = mainWindow().controls();
     c.yLogarithmicBox->setCheckState(yLogarithmic ? Qt::Checked : Qt::Unchecked);
     c.y0ValueBox->setText(QStringLiteral("0.1"));
     c.y1ValueBox->setText(QStringLiteral("1e5"));
-    form().state().lineNumber = 1;
+    mainWindow().state().lineNumber = 1;
 
-    pressAt(form(), 1875, 4005);
+    pressAt(mainWindow(), 1875, 4005);
 
     QCOMPARE(fileBytes(QStringLiteral("_1.txt")), QByteArray("<missing>"));
-    QCOMPARE(valuesEntries(form()), QStringList{});
+    QCOMPARE(valuesEntries(mainWindow()), QStringList{});
     QCOMPARE(platform().messages.size(), 1);
     QVERIFY2(platform().messages.first().text.startsWith(
                  QStringLiteral("Nokta kaydedilmedi: ölçeklendirme noktalara değer vermiyor.\n"
@@ -157,23 +157,24 @@ void TestPointCapture::pressBeforeAnyReference()
 
 void TestPointCapture::patternFollowsTheOptionsAtEachPress()
 {
-    testing::calibrateSampleGraph(form());
-    const MainWindowControls &c = form().controls();
-    form().state().lineNumber = 1;
+    testing::calibrateSampleGraph(mainWindow());
+    const MainWindowControls &c = mainWindow().controls();
+    mainWindow().state().lineNumber = 1;
 
     c.xOneDecimalOption->click();
     c.yOneDecimalOption->click();
-    pressAt(form(), 1875, 4005);
+    pressAt(mainWindow(), 1875, 4005);
     c.xFourDecimalsOption->click();
     c.yScientificOption->click();
-    pressAt(form(), 1875, 4005);
+    pressAt(mainWindow(), 1875, 4005);
 
     QCOMPARE(fileBytes(QStringLiteral("_1.txt")), QByteArray("15,0  0,2\r\n"
                                                              "15,0000  1,846E-01\r\n"));
-    QCOMPARE(valuesEntries(form()), (QStringList{QStringLiteral(" 1   15,0    0,2"),
-                                                 QStringLiteral(" 2   15,0000    1,846E-01")}));
-    QCOMPARE(form().state().xFormatIndex, std::int16_t{2});
-    QCOMPARE(form().state().yFormatIndex, std::int16_t{3});
+    QCOMPARE(valuesEntries(mainWindow()),
+             (QStringList{QStringLiteral(" 1   15,0    0,2"),
+                          QStringLiteral(" 2   15,0000    1,846E-01")}));
+    QCOMPARE(mainWindow().state().xFormatIndex, std::int16_t{2});
+    QCOMPARE(mainWindow().state().yFormatIndex, std::int16_t{3});
 }
 
 void TestPointCapture::appendsToAnExistingFile()
@@ -183,52 +184,52 @@ void TestPointCapture::appendsToAnExistingFile()
         QVERIFY(earlier.open(QIODevice::WriteOnly));
         earlier.write("1,0  2,0\r\n");
     }
-    testing::calibrateSampleGraph(form());
-    form().state().lineNumber = 1;
+    testing::calibrateSampleGraph(mainWindow());
+    mainWindow().state().lineNumber = 1;
 
-    pressAt(form(), 1875, 4005);
+    pressAt(mainWindow(), 1875, 4005);
 
     QCOMPARE(fileBytes(QStringLiteral("_1.txt")), QByteArray("1,0  2,0\r\n15,0000  0,1846\r\n"));
-    QCOMPARE(valuesEntries(form()), QStringList{QStringLiteral(" 1   15,0000    0,1846")});
+    QCOMPARE(valuesEntries(mainWindow()), QStringList{QStringLiteral(" 1   15,0000    0,1846")});
 }
 
 void TestPointCapture::unwritableRecordIsReportedAndStillListed()
 {
-    testing::calibrateSampleGraph(form());
-    form().state().lineNumber = 1;
+    testing::calibrateSampleGraph(mainWindow());
+    mainWindow().state().lineNumber = 1;
     // A folder of the points file's name cannot be opened for appending.
     QVERIFY(QDir().mkdir(QStringLiteral("_1.txt")));
 
-    pressAt(form(), 1875, 4005);
+    pressAt(mainWindow(), 1875, 4005);
 
     QCOMPARE(platform().messages.size(), 1);
     const testing::FakePlatform::Message &message = platform().messages.first();
     QCOMPARE(message.title, QStringLiteral("Dikkat!"));
     QCOMPARE(message.icon, MessageIcon::Exclamation);
     QVERIFY2(message.text.contains(QStringLiteral("_1.txt")), qPrintable(message.text));
-    QCOMPARE(form().recorder().points().size(), std::size_t{1});
-    QCOMPARE(valuesEntries(form()), QStringList{QStringLiteral(" 1   15,0000    0,1846")});
-    QCOMPARE(form().controls().realXBox->text(), QStringLiteral("15,0000"));
+    QCOMPARE(mainWindow().recorder().points().size(), std::size_t{1});
+    QCOMPARE(valuesEntries(mainWindow()), QStringList{QStringLiteral(" 1   15,0000    0,1846")});
+    QCOMPARE(mainWindow().controls().realXBox->text(), QStringLiteral("15,0000"));
 
     // The next press meets the same folder, is reported again and is counted on.
-    pressAt(form(), 1875, 4005);
+    pressAt(mainWindow(), 1875, 4005);
     QCOMPARE(platform().messages.size(), 2);
-    QCOMPARE(valuesEntries(form()).last(), QStringLiteral(" 2   15,0000    0,1846"));
+    QCOMPARE(valuesEntries(mainWindow()).last(), QStringLiteral(" 2   15,0000    0,1846"));
 }
 
 // Past a file-size limit the program goes on: each failed record is reported and leaves no part
 // of itself, so the file ends on whole records for delete-last and the next press.
 void TestPointCapture::fileSizeLimitFailsTheWriteNotTheProgram()
 {
-    testing::calibrateSampleGraph(form());
-    form().state().lineNumber = 1;
+    testing::calibrateSampleGraph(mainWindow());
+    mainWindow().state().lineNumber = 1;
     const QByteArray record("15,0000  0,1846\r\n");
 
     {
         testing::FileSizeLimit limit(60); // room for three records
         QVERIFY(limit.active());
         for (int press = 0; press < 6; ++press)
-            pressAt(form(), 1875, 4005);
+            pressAt(mainWindow(), 1875, 4005);
     }
 
     QCOMPARE(fileBytes(QStringLiteral("_1.txt")), record.repeated(3));
@@ -237,10 +238,10 @@ void TestPointCapture::fileSizeLimitFailsTheWriteNotTheProgram()
         QCOMPARE(message.text, QStringLiteral("Nokta dosyaya yazılamadı: _1.txt\n\"_1.txt\" "
                                               "yazılamadı: dosya çok büyük (dosya boyutu sınırı "
                                               "aşıldı)"));
-    QCOMPARE(valuesEntries(form()).size(), 6);
+    QCOMPARE(valuesEntries(mainWindow()).size(), 6);
 
-    form().controls().deleteLastPointButton->click();
-    pressAt(form(), 1875, 4005);
+    mainWindow().controls().deleteLastPointButton->click();
+    pressAt(mainWindow(), 1875, 4005);
     QCOMPARE(platform().messages.size(), 3);
     QCOMPARE(fileBytes(QStringLiteral("_1.txt")),
              QByteArray("15,0000       0,1846\r\n").repeated(2) + record);
@@ -249,14 +250,14 @@ void TestPointCapture::fileSizeLimitFailsTheWriteNotTheProgram()
 // The list's numbering goes on past the top of a 16-bit count.
 void TestPointCapture::numberingGoesPast32767()
 {
-    testing::calibrateSampleGraph(form());
-    form().state().lineNumber = 1;
-    QVERIFY(addPointBatch(form(), std::vector<QPointF>(32767, QPointF(125, 267))));
+    testing::calibrateSampleGraph(mainWindow());
+    mainWindow().state().lineNumber = 1;
+    QVERIFY(addPointBatch(mainWindow(), std::vector<QPointF>(32767, QPointF(125, 267))));
 
-    pressAt(form(), 1875, 4005);
-    pressAt(form(), 1875, 4005);
+    pressAt(mainWindow(), 1875, 4005);
+    pressAt(mainWindow(), 1875, 4005);
 
-    QCOMPARE(valuesEntries(form()).mid(32766),
+    QCOMPARE(valuesEntries(mainWindow()).mid(32766),
              (QStringList{QStringLiteral(" 32767   15,0000    0,1846"),
                           QStringLiteral(" 32768   15,0000    0,1846"),
                           QStringLiteral(" 32769   15,0000    0,1846")}));
@@ -266,31 +267,31 @@ void TestPointCapture::numberingGoesPast32767()
 
 void TestPointCapture::valuesWindowLeavesTheMainWindowActive()
 {
-    testing::calibrateSampleGraph(form());
-    form().state().lineNumber = 1;
+    testing::calibrateSampleGraph(mainWindow());
+    mainWindow().state().lineNumber = 1;
     QVERIFY(showActive());
 
-    pressAt(form(), 1875, 4005);
+    pressAt(mainWindow(), 1875, 4005);
 
-    QWidget *values = form().windows().loaded(SecondaryWindow::ValuesWindow);
+    QWidget *values = mainWindow().windows().loaded(SecondaryWindow::ValuesWindow);
     QVERIFY(values);
     QVERIFY(values->isVisible());
     QVERIFY(values->isWindow());
     // A tool window of the main window: it stays above it.
-    QCOMPARE(values->parentWidget(), &form());
+    QCOMPARE(values->parentWidget(), &mainWindow());
     QCOMPARE(values->windowType(), Qt::Tool);
     QVERIFY(values->testAttribute(Qt::WA_ShowWithoutActivating));
     QCoreApplication::processEvents();
-    QCOMPARE(QApplication::activeWindow(), &form());
+    QCOMPARE(QApplication::activeWindow(), &mainWindow());
 
     // Hidden by the user, it comes back with the next point, and the canvas still takes presses.
     values->hide();
-    pressAt(form(), 1875, 4005);
+    pressAt(mainWindow(), 1875, 4005);
     QVERIFY(values->isVisible());
-    QCOMPARE(form().windows().loaded(SecondaryWindow::ValuesWindow), values);
-    QCOMPARE(valuesEntries(form()).size(), 2);
+    QCOMPARE(mainWindow().windows().loaded(SecondaryWindow::ValuesWindow), values);
+    QCOMPARE(valuesEntries(mainWindow()).size(), 2);
     QCoreApplication::processEvents();
-    QCOMPARE(QApplication::activeWindow(), &form());
+    QCOMPARE(QApplication::activeWindow(), &mainWindow());
 
     // The user may still activate the values window; the main window does not take it back.
     values->activateWindow();
@@ -301,25 +302,25 @@ void TestPointCapture::valuesWindowLeavesTheMainWindowActive()
 // The list is the run's: a values window closed by its frame comes back with every line.
 void TestPointCapture::valuesWindowClosedByItsFrameComesBackWhole()
 {
-    testing::calibrateSampleGraph(form());
-    form().state().lineNumber = 1;
+    testing::calibrateSampleGraph(mainWindow());
+    mainWindow().state().lineNumber = 1;
 
-    pressAt(form(), 1875, 4005);
-    QPointer<QWidget> first = form().windows().loaded(SecondaryWindow::ValuesWindow);
+    pressAt(mainWindow(), 1875, 4005);
+    QPointer<QWidget> first = mainWindow().windows().loaded(SecondaryWindow::ValuesWindow);
     QVERIFY(first);
     QVERIFY(first->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!first);
-    QVERIFY(!form().windows().loaded(SecondaryWindow::ValuesWindow));
+    QVERIFY(!mainWindow().windows().loaded(SecondaryWindow::ValuesWindow));
 
-    pressAt(form(), 1875, 4005);
+    pressAt(mainWindow(), 1875, 4005);
 
-    QWidget *again = form().windows().loaded(SecondaryWindow::ValuesWindow);
+    QWidget *again = mainWindow().windows().loaded(SecondaryWindow::ValuesWindow);
     QVERIFY(again);
     QVERIFY(again->isVisible());
-    QCOMPARE(valuesEntries(form()), (QStringList{QStringLiteral(" 1   15,0000    0,1846"),
-                                                 QStringLiteral(" 2   15,0000    0,1846")}));
-    QCOMPARE(copiedValues(form()), recordsOfFiles({QStringLiteral("_1.txt")}));
+    QCOMPARE(valuesEntries(mainWindow()), (QStringList{QStringLiteral(" 1   15,0000    0,1846"),
+                                                       QStringLiteral(" 2   15,0000    0,1846")}));
+    QCOMPARE(copiedValues(mainWindow()), recordsOfFiles({QStringLiteral("_1.txt")}));
 }
 
 QTEST_MAIN(TestPointCapture)

@@ -48,15 +48,15 @@ void retype(QLineEdit *box, const QString &text)
 }
 
 // The sample graph calibrated through the window: x 10 to 60, y 0.1 to 1e5 (both linear here).
-void calibrate(DigitizerWindow &form)
+void calibrate(DigitizerWindow &mainWindow)
 {
-    const MainWindowControls &c = form.controls();
-    pressAt(form, 1320, 4170);
+    const MainWindowControls &c = mainWindow.controls();
+    pressAt(mainWindow, 1320, 4170);
     QTest::mouseClick(c.x0AssignButton, Qt::LeftButton);
     QTest::mouseClick(c.y0AssignButton, Qt::LeftButton);
-    pressAt(form, 6870, 4170);
+    pressAt(mainWindow, 6870, 4170);
     QTest::mouseClick(c.x1AssignButton, Qt::LeftButton);
-    pressAt(form, 1320, 450);
+    pressAt(mainWindow, 1320, 450);
     QTest::mouseClick(c.y1AssignButton, Qt::LeftButton);
     retype(c.x0ValueBox, QStringLiteral("10"));
     retype(c.x1ValueBox, QStringLiteral("60"));
@@ -72,20 +72,20 @@ QStringList pointsFiles()
 }
 
 // Runs one step of a sequence on the window; `n` spreads the presses out.
-void runStep(DigitizerWindow &form, const QString &step, int n)
+void runStep(DigitizerWindow &mainWindow, const QString &step, int n)
 {
-    const MainWindowControls &c = form.controls();
+    const MainWindowControls &c = mainWindow.controls();
     if (step == "press") {
-        pressAt(form, 1500 + 150 * n, 3900 - 120 * n);
+        pressAt(mainWindow, 1500 + 150 * n, 3900 - 120 * n);
     } else if (step == "batch") {
         const double x = 110 + 4 * n;
-        QVERIFY(addPointBatch(form, {{x, 240}, {x + 1.5, 230.25}, {x + 3, 220}}));
+        QVERIFY(addPointBatch(mainWindow, {{x, 240}, {x + 1.5, 230.25}, {x + 3, 220}}));
     } else if (step == "shortbatch") { // the batch above without its last point
         const double x = 110 + 4 * n;
-        QVERIFY(addPointBatch(form, {{x, 240}, {x + 1.5, 230.25}}));
+        QVERIFY(addPointBatch(mainWindow, {{x, 240}, {x + 1.5, 230.25}}));
     } else if (step == "-") { // nothing, in place of a step whose markers are gone
     } else if (step == "undo") {
-        withdrawLastPointBatch(form);
+        withdrawLastPointBatch(mainWindow);
     } else if (step == "next") {
         QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
     } else if (step == "delete") {
@@ -94,11 +94,11 @@ void runStep(DigitizerWindow &form, const QString &step, int n)
         QTest::mouseClick(c.clearMarkersButton, Qt::LeftButton);
     } else if (step == "reopen") {
         QVERIFY(testing::openGraphPictureNow(
-            form, kPicture)); // "Grafik Değiştir", the same picture, "Evet"
+            mainWindow, kPicture)); // "Grafik Değiştir", the same picture, "Evet"
     } else if (step == "cancel") {
         QTest::mouseClick(c.changeGraphButton, Qt::LeftButton);
         auto *chooser = qobject_cast<GraphChooserWindow *>(
-            form.windows().loaded(SecondaryWindow::GraphChooserWindow));
+            mainWindow.windows().loaded(SecondaryWindow::GraphChooserWindow));
         QVERIFY(chooser);
         QTest::mouseClick(chooser->cancelButton(), Qt::LeftButton);
     } else {
@@ -160,11 +160,11 @@ void TestRecordsTruth::copyEqualsTheFilesAndARestartBringsTheSame()
     QFETCH(QString, steps);
     QFETCH(QString, marksAsOf);
     writePicture(kPicture);
-    QVERIFY(testing::openGraphPictureNow(form(), kPicture));
-    calibrate(form());
+    QVERIFY(testing::openGraphPictureNow(mainWindow(), kPicture));
+    calibrate(mainWindow());
     int n = 0;
     for (const QString &step : steps.split(u' ')) {
-        runStep(form(), step, n++);
+        runStep(mainWindow(), step, n++);
         if (QTest::currentTestFailed())
             return;
     }
@@ -173,13 +173,13 @@ void TestRecordsTruth::copyEqualsTheFilesAndARestartBringsTheSame()
         QVERIFY2(message.title == QStringLiteral("Otomatik Çıkarım"), qPrintable(message.text));
 
     const QString records = recordsOfFiles(pointsFiles());
-    QCOMPARE(copiedValues(form()), records);
-    QImage marks = form().controls().canvas->drawingLayer();
+    QCOMPARE(copiedValues(mainWindow()), records);
+    QImage marks = mainWindow().controls().canvas->drawingLayer();
 
     // The next day: the same picture, "Evet".
     const qsizetype said = platform().messages.size();
     const qsizetype asked = platform().questions.size();
-    form().close(); // the work file is the next window's
+    mainWindow().close(); // the work file is the next window's
     DigitizerWindow again(platform());
     again.startUp();
     QVERIFY(testing::openGraphPictureNow(again, kPicture));
@@ -246,11 +246,11 @@ void TestRecordsTruth::takeBackAfterEachChange()
     QFETCH(int, records);
     QFETCH(int, marks);
     writePicture(kPicture);
-    QVERIFY(testing::openGraphPictureNow(form(), kPicture));
-    calibrate(form());
+    QVERIFY(testing::openGraphPictureNow(mainWindow(), kPicture));
+    calibrate(mainWindow());
     int n = 0;
     for (const QString &step : steps.split(u' ')) {
-        runStep(form(), step, n++);
+        runStep(mainWindow(), step, n++);
         if (QTest::currentTestFailed())
             return;
     }
@@ -262,8 +262,8 @@ void TestRecordsTruth::takeBackAfterEachChange()
         QVERIFY2(last.startsWith(said), qPrintable(last));
     const QString files = recordsOfFiles(pointsFiles());
     QCOMPARE(files.split(u'\n', Qt::SkipEmptyParts).size(), records);
-    QCOMPARE(copiedValues(form()), files);
-    QCOMPARE(int(form().controls().canvas->markCount()), marks);
+    QCOMPARE(copiedValues(mainWindow()), files);
+    QCOMPARE(int(mainWindow().controls().canvas->markCount()), marks);
 }
 
 // Another program wrote after the added points: "Geri Al" says so and changes nothing; once the
@@ -271,10 +271,10 @@ void TestRecordsTruth::takeBackAfterEachChange()
 void TestRecordsTruth::takeBackThatFailedChangesNothingAndCanBeTriedAgain()
 {
     writePicture(kPicture);
-    QVERIFY(testing::openGraphPictureNow(form(), kPicture));
-    calibrate(form());
-    runStep(form(), QStringLiteral("next"), 0);
-    runStep(form(), QStringLiteral("batch"), 1);
+    QVERIFY(testing::openGraphPictureNow(mainWindow(), kPicture));
+    calibrate(mainWindow());
+    runStep(mainWindow(), QStringLiteral("next"), 0);
+    runStep(mainWindow(), QStringLiteral("batch"), 1);
     const QString file = QStringLiteral("grafik_1.txt");
     const QByteArray added = fileBytes(file);
     QFile outside(file);
@@ -282,23 +282,23 @@ void TestRecordsTruth::takeBackThatFailedChangesNothingAndCanBeTriedAgain()
     outside.write("1,0  2,0\r\n");
     outside.close();
 
-    QVERIFY(!withdrawLastPointBatch(form()));
+    QVERIFY(!withdrawLastPointBatch(mainWindow()));
     QCOMPARE(platform().messages.size(), 1);
     QCOMPARE(platform().messages.last().title, QStringLiteral("Dikkat!"));
     QVERIFY(platform().messages.last().text.startsWith(
         QStringLiteral("Eklenen noktalar geri alınamadı")));
     QCOMPARE(fileBytes(file), added + "1,0  2,0\r\n");
-    QCOMPARE(valuesEntries(form()).size(), 3);
-    QCOMPARE(int(form().controls().canvas->markCount()), 3);
+    QCOMPARE(valuesEntries(mainWindow()).size(), 3);
+    QCOMPARE(int(mainWindow().controls().canvas->markCount()), 3);
 
     QVERIFY(outside.open(QIODevice::WriteOnly | QIODevice::Truncate));
     outside.write(added);
     outside.close();
-    QVERIFY(withdrawLastPointBatch(form()));
+    QVERIFY(withdrawLastPointBatch(mainWindow()));
     QCOMPARE(platform().messages.size(), 1);
     QCOMPARE(fileBytes(file), QByteArray());
-    QCOMPARE(copiedValues(form()), QString());
-    QCOMPARE(int(form().controls().canvas->markCount()), 0);
+    QCOMPARE(copiedValues(mainWindow()), QString());
+    QCOMPARE(int(mainWindow().controls().canvas->markCount()), 0);
 }
 
 // The list belongs to the picture: rows of the previous one are neither shown nor copied.
@@ -306,15 +306,15 @@ void TestRecordsTruth::anotherPictureStartsAnEmptyList()
 {
     writePicture(kPicture);
     writePicture(QStringLiteral("öteki.png"), Qt::red);
-    QVERIFY(testing::openGraphPictureNow(form(), kPicture));
-    calibrate(form());
+    QVERIFY(testing::openGraphPictureNow(mainWindow(), kPicture));
+    calibrate(mainWindow());
     for (const char *step : {"next", "press", "press"})
-        runStep(form(), QString::fromLatin1(step), 1);
-    QVERIFY(!copiedValues(form()).isEmpty());
+        runStep(mainWindow(), QString::fromLatin1(step), 1);
+    QVERIFY(!copiedValues(mainWindow()).isEmpty());
 
-    QVERIFY(testing::openGraphPictureNow(form(), QStringLiteral("öteki.png")));
-    QVERIFY(valuesEntries(form()).isEmpty());
-    QCOMPARE(copiedValues(form()), QString());
+    QVERIFY(testing::openGraphPictureNow(mainWindow(), QStringLiteral("öteki.png")));
+    QVERIFY(valuesEntries(mainWindow()).isEmpty());
+    QCOMPARE(copiedValues(mainWindow()), QString());
 }
 
 // "Hayır" starts with empty points files: the old ones move aside, never over a file, with a
@@ -322,10 +322,10 @@ void TestRecordsTruth::anotherPictureStartsAnEmptyList()
 void TestRecordsTruth::hayirMovesThePointsFilesAside()
 {
     writePicture(kPicture);
-    QVERIFY(testing::openGraphPictureNow(form(), kPicture));
-    calibrate(form());
+    QVERIFY(testing::openGraphPictureNow(mainWindow(), kPicture));
+    calibrate(mainWindow());
     for (const char *step : {"next", "press", "press", "next", "press"})
-        runStep(form(), QString::fromLatin1(step), 1);
+        runStep(mainWindow(), QString::fromLatin1(step), 1);
     const QByteArray line1 = fileBytes(QStringLiteral("grafik_1.txt"));
     const QByteArray line2 = fileBytes(QStringLiteral("grafik_2.txt"));
     QFile taken(QStringLiteral("grafik_1.txt.1"));
@@ -334,7 +334,7 @@ void TestRecordsTruth::hayirMovesThePointsFilesAside()
     taken.close();
 
     platform().answer = false;
-    QVERIFY(testing::openGraphPictureNow(form(), kPicture));
+    QVERIFY(testing::openGraphPictureNow(mainWindow(), kPicture));
     QCOMPARE(fileBytes(QStringLiteral("grafik_1.txt.2")), line1);
     QCOMPARE(fileBytes(QStringLiteral("grafik_1.txt.1")), QByteArray("someone's\r\n"));
     QCOMPARE(fileBytes(QStringLiteral("grafik_2.txt.1")), line2);
@@ -343,11 +343,11 @@ void TestRecordsTruth::hayirMovesThePointsFilesAside()
                  QStringLiteral("grafik_1.txt → grafik_1.txt.2\ngrafik_2.txt → grafik_2.txt.1")),
              qPrintable(platform().messages.first().text));
 
-    calibrate(form());
-    runStep(form(), QStringLiteral("next"), 0);
-    runStep(form(), QStringLiteral("press"), 0);
+    calibrate(mainWindow());
+    runStep(mainWindow(), QStringLiteral("next"), 0);
+    runStep(mainWindow(), QStringLiteral("press"), 0);
     QCOMPARE(fileBytes(QStringLiteral("grafik_1.txt")).count('\n'), 1);
-    QCOMPARE(copiedValues(form()), recordsOfFiles(pointsFiles()));
+    QCOMPARE(copiedValues(mainWindow()), recordsOfFiles(pointsFiles()));
 }
 
 // A Latin-5 "grafık.png": "Ekle" shows the points file's name as a press does, its byte that is
@@ -364,12 +364,12 @@ void TestRecordsTruth::batchShowsANameThatIsNoUtf8Escaped()
     QCOMPARE(::write(fd, png.constData(), size_t(png.size())), ssize_t(png.size()));
     ::close(fd);
     QVERIFY2(
-        testing::openGraphPictureNow(form(), pathFromBytes(name)),
+        testing::openGraphPictureNow(mainWindow(), pathFromBytes(name)),
         qPrintable(platform().messages.isEmpty() ? QString() : platform().messages.last().text));
-    calibrate(form());
-    runStep(form(), QStringLiteral("next"), 0);
-    runStep(form(), QStringLiteral("batch"), 0);
-    QCOMPARE(form().controls().pointsFileLabel->text(), QStringLiteral("graf\\xFDk_1.txt"));
+    calibrate(mainWindow());
+    runStep(mainWindow(), QStringLiteral("next"), 0);
+    runStep(mainWindow(), QStringLiteral("batch"), 0);
+    QCOMPARE(mainWindow().controls().pointsFileLabel->text(), QStringLiteral("graf\\xFDk_1.txt"));
     // The records are in the file of the same bytes.
     char bytes[256] = {};
     const int records = ::open("graf\xFDk_1.txt", O_RDONLY);
@@ -415,11 +415,11 @@ void TestRecordsTruth::keysOverTheCanvasNeverActivateAButton()
     QFETCH(bool, over);
     QFETCH(int, presses);
     writePicture(kPicture);
-    QVERIFY(testing::openGraphPictureNow(form(), kPicture));
-    calibrate(form());
-    runStep(form(), QStringLiteral("next"), 0);
+    QVERIFY(testing::openGraphPictureNow(mainWindow(), kPicture));
+    calibrate(mainWindow());
+    runStep(mainWindow(), QStringLiteral("next"), 0);
     for (int i = 0; i < presses; ++i)
-        runStep(form(), QStringLiteral("press"), 0);
+        runStep(mainWindow(), QStringLiteral("press"), 0);
     QPushButton *clicked = controls().*button;
     if (button == &MainWindowControls::deleteLastPointButton) {
         // Its record goes; a second must not.
@@ -429,13 +429,13 @@ void TestRecordsTruth::keysOverTheCanvasNeverActivateAButton()
     }
     QCOMPARE(QApplication::focusWidget(), clicked);
 
-    GraphCanvas *canvas = form().controls().canvas;
+    GraphCanvas *canvas = mainWindow().controls().canvas;
     // Two moves: a move to where the pointer already is reports nothing.
     QTest::mouseMove(canvas, QPoint(140, 150));
     QTest::mouseMove(canvas, QPoint(150, 150));
     QTRY_VERIFY(canvas->underMouse());
     if (!over) {
-        QWidget *beside = form().controls().lineNumberLabel;
+        QWidget *beside = mainWindow().controls().lineNumberLabel;
         QTest::mouseMove(beside, QPoint(2, 2));
         QTRY_VERIFY(!canvas->underMouse());
     }
@@ -444,11 +444,11 @@ void TestRecordsTruth::keysOverTheCanvasNeverActivateAButton()
     QCOMPARE(!moved.isEmpty(), moves);
 
     QCOMPARE(fileBytes(QStringLiteral("grafik_1.txt")).count('\n'), records);
-    QCOMPARE(form().controls().lineNumberLabel->text(), line);
+    QCOMPARE(mainWindow().controls().lineNumberLabel->text(), line);
     QVERIFY(platform().messages.isEmpty());
 
     // A text box being typed into keeps its keys.
-    QLineEdit *box = form().controls().realXBox;
+    QLineEdit *box = mainWindow().controls().realXBox;
     box->setEnabled(true);
     box->setFocus();
     box->clear();

@@ -100,19 +100,20 @@ void TestReferenceAssignment::assignTakesThePendingClick()
     for (const QLabel *other : positionLabels)
         designCaptions.append(other->text());
 
-    pressAt(form(), 1875, 450);
+    pressAt(mainWindow(), 1875, 450);
     QPushButton *assign = c.*button;
     assign->click();
 
     QCOMPARE((c.*label)->text(), shown);
-    QCOMPARE(position(form().calibration().setting().references, field), shown.toFloat());
+    QCOMPARE(position(mainWindow().calibration().setting().references, field), shown.toFloat());
     // The reference keeps the press's whole position, x and y, for tilted axes.
-    QVERIFY(point(form().calibration().setting().references, field) == (CanvasPoint{1875, 450}));
+    QVERIFY(point(mainWindow().calibration().setting().references, field) ==
+            (CanvasPoint{1875, 450}));
     // Nothing else moves: the other positions stay 0 and the other labels keep their captions.
     for (const QString &other : kPositionFields)
         if (other != field) {
-            QCOMPARE(position(form().calibration().setting().references, other), 0.0f);
-            QVERIFY(point(form().calibration().setting().references, other) == CanvasPoint{});
+            QCOMPARE(position(mainWindow().calibration().setting().references, other), 0.0f);
+            QVERIFY(point(mainWindow().calibration().setting().references, other) == CanvasPoint{});
         }
     for (int i = 0; i < positionLabels.size(); ++i)
         if (positionLabels[i] != c.*label)
@@ -121,19 +122,19 @@ void TestReferenceAssignment::assignTakesThePendingClick()
     // Pressed again without a new press on the canvas, it keeps what it has.
     assign->click();
     QCOMPARE((c.*label)->text(), shown);
-    QCOMPARE(position(form().calibration().setting().references, field), shown.toFloat());
+    QCOMPARE(position(mainWindow().calibration().setting().references, field), shown.toFloat());
 }
 
 void TestReferenceAssignment::onePressServesBothAxes()
 {
     startWindow();
 
-    pressAt(form(), 1875, 450);
+    pressAt(mainWindow(), 1875, 450);
     QTest::mouseClick(controls().x0AssignButton, Qt::LeftButton);
     QTest::mouseClick(controls().y0AssignButton, Qt::LeftButton);
 
-    QCOMPARE(form().calibration().setting().references.x0Pos, 1875.0f);
-    QCOMPARE(form().calibration().setting().references.y0Pos, 450.0f);
+    QCOMPARE(mainWindow().calibration().setting().references.x0Pos, 1875.0f);
+    QCOMPARE(mainWindow().calibration().setting().references.y0Pos, 450.0f);
     QCOMPARE(controls().x0Label->text(), QStringLiteral("1875"));
     QCOMPARE(controls().y0Label->text(), QStringLiteral("450"));
 }
@@ -142,29 +143,29 @@ void TestReferenceAssignment::lastPressWins()
 {
     startWindow();
 
-    pressAt(form(), 1320, 4170);
-    pressAt(form(), 6870, 450);
+    pressAt(mainWindow(), 1320, 4170);
+    pressAt(mainWindow(), 6870, 450);
     controls().x1AssignButton->click();
     controls().y1AssignButton->click();
-    QCOMPARE(form().calibration().setting().references.x1Pos, 6870.0f);
-    QCOMPARE(form().calibration().setting().references.y1Pos, 450.0f);
+    QCOMPARE(mainWindow().calibration().setting().references.x1Pos, 6870.0f);
+    QCOMPARE(mainWindow().calibration().setting().references.y1Pos, 450.0f);
 
-    pressAt(form(), 6000, 600);
+    pressAt(mainWindow(), 6000, 600);
     controls().x1AssignButton->click();
-    QCOMPARE(form().calibration().setting().references.x1Pos, 6000.0f);
+    QCOMPARE(mainWindow().calibration().setting().references.x1Pos, 6000.0f);
     QCOMPARE(controls().x1Label->text(), QStringLiteral("6000"));
-    QCOMPARE(form().calibration().setting().references.y1Pos, 450.0f);
+    QCOMPARE(mainWindow().calibration().setting().references.y1Pos, 450.0f);
     QCOMPARE(controls().y1Label->text(), QStringLiteral("450"));
 }
 
 void TestReferenceAssignment::beforeAnyPressAssignsZero()
 {
     startWindow();
-    form().calibration().change([](CalibrationSetting &s) { s.references.x0Pos = 1320; });
+    mainWindow().calibration().change([](CalibrationSetting &s) { s.references.x0Pos = 1320; });
 
     controls().x0AssignButton->click();
 
-    QCOMPARE(form().calibration().setting().references.x0Pos, 0.0f);
+    QCOMPARE(mainWindow().calibration().setting().references.x0Pos, 0.0f);
     QCOMPARE(controls().x0Label->text(), QStringLiteral("0"));
 }
 
@@ -188,12 +189,12 @@ void TestReferenceAssignment::fractionUsesTheDecimalSeparator()
     platform().separator = separator;
     startWindow();
     // Canvas presses give whole twips; a fraction only reaches the label through the state.
-    form().state().pendingX0 = pending;
+    mainWindow().state().pendingX0 = pending;
 
     controls().x0AssignButton->click();
 
     QCOMPARE(controls().x0Label->text(), shown);
-    QCOMPARE(form().calibration().setting().references.x0Pos, pending);
+    QCOMPARE(mainWindow().calibration().setting().references.x0Pos, pending);
     // Shown whole: the label is as wide as its text needs.
     const QLabel *label = controls().x0Label;
     QVERIFY(label->width() >= label->sizeHint().width());

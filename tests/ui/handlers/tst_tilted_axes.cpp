@@ -92,7 +92,7 @@ private:
 
 void TestTiltedAxes::assignAt(QPoint twips, std::initializer_list<QPushButton *> buttons)
 {
-    pressAt(form(), twips.x(), twips.y());
+    pressAt(mainWindow(), twips.x(), twips.y());
     for (QPushButton *button : buttons)
         QTest::mouseClick(button, Qt::LeftButton);
 }
@@ -101,8 +101,8 @@ void TestTiltedAxes::openAndCalibrate()
 {
     const QString work = QFileInfo(workingFolder()).canonicalFilePath();
     QVERIFY(writeBytes(work + "/egik.png", encoded(tiltedGraph(), "PNG")));
-    QVERIFY(testing::openGraphPictureNow(form(), "egik.png"));
-    const MainWindowControls &c = form().controls();
+    QVERIFY(testing::openGraphPictureNow(mainWindow(), "egik.png"));
+    const MainWindowControls &c = mainWindow().controls();
     assignAt(clickOf(pictureOf(0, 0)), {c.x0AssignButton, c.y0AssignButton});
     assignAt(clickOf(pictureOf(100, 0)), {c.x1AssignButton});
     assignAt(clickOf(pictureOf(0, 50)), {c.y1AssignButton});
@@ -114,7 +114,7 @@ void TestTiltedAxes::openAndCalibrate()
 
 void TestTiltedAxes::startsClearedAndLocksWithThePanel()
 {
-    const MainWindowControls &c = form().controls();
+    const MainWindowControls &c = mainWindow().controls();
     QVERIFY(!c.tiltedAxesBox->isChecked());
     QVERIFY(!c.showScaleBox->isChecked());
     QVERIFY(c.tiltedAxesBox->isEnabled());
@@ -145,12 +145,12 @@ void TestTiltedAxes::pressReadsAlongTheTiltedAxes()
     QFETCH(double, y);
 
     openAndCalibrate();
-    const MainWindowControls &c = form().controls();
+    const MainWindowControls &c = mainWindow().controls();
     const QPoint at = clickOf(pictureOf(x, y));
 
     // Cleared, x is read from canvas x alone and y from canvas y alone: the tilt goes into both.
-    pressAt(form(), at.x(), at.y());
-    const AxisReferences &s = form().calibration().setting().references;
+    pressAt(mainWindow(), at.x(), at.y());
+    const AxisReferences &s = mainWindow().calibration().setting().references;
     const double uprightX = (at.x() - double(s.x0Pos)) * 100 / double(s.x1Pos - s.x0Pos);
     const double uprightY = (at.y() - double(s.y0Pos)) * 50 / double(s.y1Pos - s.y0Pos);
     // Shown with four decimals from a single-precision value.
@@ -161,7 +161,7 @@ void TestTiltedAxes::pressReadsAlongTheTiltedAxes()
     QTest::mouseClick(c.tiltedAxesBox, Qt::LeftButton);
     QVERIFY(c.tiltedAxesBox->isChecked());
     QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
-    pressAt(form(), at.x(), at.y());
+    pressAt(mainWindow(), at.x(), at.y());
     QVERIFY2(qAbs(shownValue(c.realXBox) - x) * kXPixelsPerUnit <= 1,
              qPrintable(c.realXBox->text()));
     QVERIFY2(qAbs(shownValue(c.realYBox) - y) * kYPixelsPerUnit <= 1,
@@ -173,7 +173,7 @@ void TestTiltedAxes::pressReadsAlongTheTiltedAxes()
 void TestTiltedAxes::differentAxisReadsItsOwnReferencesTilted()
 {
     openAndCalibrate();
-    const MainWindowControls &c = form().controls();
+    const MainWindowControls &c = mainWindow().controls();
     QTest::mouseClick(c.tiltedAxesBox, Qt::LeftButton);
     QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
 
@@ -185,7 +185,7 @@ void TestTiltedAxes::differentAxisReadsItsOwnReferencesTilted()
 
     const double y = 7.5;
     const QPoint at = clickOf(pictureOf(40, y, kRightYPixelsPerUnit));
-    pressAt(form(), at.x(), at.y());
+    pressAt(mainWindow(), at.x(), at.y());
     QVERIFY2(qAbs(shownValue(c.realXBox) - 40) * kXPixelsPerUnit <= 1,
              qPrintable(c.realXBox->text()));
     QVERIFY2(qAbs(shownValue(c.realYBox) - y) * kRightYPixelsPerUnit <= 1,

@@ -112,12 +112,12 @@ void TestToolCommands::infoWindowOpensOnceAndComesToFront()
     QVERIFY(!first->parentWidget());
     QCOMPARE(first->isMaximized(), maximized);
     QVERIFY(QTest::qWaitForWindowActive(first));
-    QVERIFY(form().isVisible());
-    QVERIFY(form().isEnabled());
+    QVERIFY(mainWindow().isVisible());
+    QVERIFY(mainWindow().isEnabled());
 
     // The user goes back to digitizing, then asks for the same aid again.
-    form().activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form()));
+    mainWindow().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&mainWindow()));
     command->click();
     QCOMPARE(topLevelsNamed(window), QList<QWidget *>{first.data()});
     QVERIFY(first->isVisible());
@@ -164,7 +164,7 @@ void TestToolCommands::infoWindowAfterItsOwnButtonOrCloseBox()
         QVERIFY(!first->isVisible());
     }
     if (mainWindowToFront)
-        QVERIFY(QTest::qWaitForWindowActive(&form()));
+        QVERIFY(QTest::qWaitForWindowActive(&mainWindow()));
 
     command->click();
     const QList<QWidget *> reopened = visibleTopLevelsNamed(window);

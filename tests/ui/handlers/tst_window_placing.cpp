@@ -58,7 +58,7 @@ void TestWindowPlacing::loadPicture(QSize size)
                        encoded(solidImage(size.width(), size.height(), Qt::white), "BMP")));
     controls().changeGraphButton->click();
     auto *chooser = qobject_cast<GraphChooserWindow *>(
-        form().windows().loaded(SecondaryWindow::GraphChooserWindow));
+        mainWindow().windows().loaded(SecondaryWindow::GraphChooserWindow));
     QVERIFY(chooser);
     QListWidget *files = chooser->fileList();
     const QList<QListWidgetItem *> found = files->findItems(name, Qt::MatchExactly);
@@ -68,7 +68,7 @@ void TestWindowPlacing::loadPicture(QSize size)
     QVERIFY(testing::waitForPictureReading());
     chooser->confirmButton()->click();
     // Each window of the test opens anew, as after a fresh start.
-    form().windows().unloadAll();
+    mainWindow().windows().unloadAll();
     QApplication::processEvents();
 }
 
@@ -78,9 +78,9 @@ QWidget *TestWindowPlacing::open(const QString &name)
     const MainWindowControls &c = controls();
     if (name == QLatin1String("Form5")) {
         // "Değerler" opens with the first point taken.
-        testing::calibrateSampleGraph(form());
-        form().state().lineNumber = 1;
-        testing::pressAt(form(), 1875, 4005);
+        testing::calibrateSampleGraph(mainWindow());
+        mainWindow().state().lineNumber = 1;
+        testing::pressAt(mainWindow(), 1875, 4005);
     } else if (name == QLatin1String("Form2")) {
         c.differentAxisButton->setEnabled(true);
         c.differentAxisButton->click();
@@ -94,7 +94,7 @@ QWidget *TestWindowPlacing::open(const QString &name)
         // The program's own, where no system magnifier starts.
         c.magnifierButton->click();
     } else if (name == QLatin1String("ExtractionWindow")) {
-        testing::calibrateSampleGraph(form());
+        testing::calibrateSampleGraph(mainWindow());
         c.automaticExtractionButton->setEnabled(true);
         c.automaticExtractionButton->click();
     }
@@ -133,8 +133,8 @@ void TestWindowPlacing::opensBesideTheCanvasWholeOnTheScreen()
     platform().screen = screen;
     startWindow();
     // Maximized, as the program shows it.
-    form().setGeometry(QRect(QPoint(0, 0), availableClientArea(screen)));
-    form().show();
+    mainWindow().setGeometry(QRect(QPoint(0, 0), availableClientArea(screen)));
+    mainWindow().show();
     if (!picture.isEmpty())
         loadPicture(picture);
     if (QTest::currentTestFailed())

@@ -60,15 +60,15 @@ void retype(QLineEdit *box, const QString &text)
 // 1e5; the x1 and y1 references a pixel off the level and the upright), line 1 with three
 // points, line 2 with two (the second deleted again), then "Farklı Eksen", tilted axes, a new
 // y1 value and one more point on line 2.
-void calibrate(DigitizerWindow &form)
+void calibrate(DigitizerWindow &mainWindow)
 {
-    const MainWindowControls &c = form.controls();
-    testing::pressAt(form, 1320, 4170);
+    const MainWindowControls &c = mainWindow.controls();
+    testing::pressAt(mainWindow, 1320, 4170);
     QTest::mouseClick(c.x0AssignButton, Qt::LeftButton);
     QTest::mouseClick(c.y0AssignButton, Qt::LeftButton);
-    testing::pressAt(form, 6870, 4185);
+    testing::pressAt(mainWindow, 6870, 4185);
     QTest::mouseClick(c.x1AssignButton, Qt::LeftButton);
-    testing::pressAt(form, 1335, 450);
+    testing::pressAt(mainWindow, 1335, 450);
     QTest::mouseClick(c.y1AssignButton, Qt::LeftButton);
     retype(c.x0ValueBox, QStringLiteral("10"));
     retype(c.x1ValueBox, QStringLiteral("60"));
@@ -77,28 +77,28 @@ void calibrate(DigitizerWindow &form)
     QTest::mouseClick(c.yLogarithmicBox, Qt::LeftButton);
 }
 
-void digitize(DigitizerWindow &form)
+void digitize(DigitizerWindow &mainWindow)
 {
-    const MainWindowControls &c = form.controls();
-    calibrate(form);
+    const MainWindowControls &c = mainWindow.controls();
+    calibrate(mainWindow);
     QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
-    testing::pressAt(form, 1875, 4005);
-    testing::pressAt(form, 2400, 3000);
-    testing::pressAt(form, 3300, 2100);
+    testing::pressAt(mainWindow, 1875, 4005);
+    testing::pressAt(mainWindow, 2400, 3000);
+    testing::pressAt(mainWindow, 3300, 2100);
     QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
-    testing::pressAt(form, 4500, 1500);
-    testing::pressAt(form, 4800, 1200);
+    testing::pressAt(mainWindow, 4500, 1500);
+    testing::pressAt(mainWindow, 4800, 1200);
     QTest::mouseClick(c.deleteLastPointButton, Qt::LeftButton);
     QTest::mouseClick(c.differentAxisButton, Qt::LeftButton);
     QTest::mouseClick(c.tiltedAxesBox, Qt::LeftButton);
     retype(c.y1ValueBox, QStringLiteral("2e5"));
-    testing::pressAt(form, 5100, 900);
+    testing::pressAt(mainWindow, 5100, 900);
 }
 
 // What the window shows of the calibration and the lines.
-QStringList shown(DigitizerWindow &form)
+QStringList shown(DigitizerWindow &mainWindow)
 {
-    const MainWindowControls &c = form.controls();
+    const MainWindowControls &c = mainWindow.controls();
     QStringList seen;
     for (QLineEdit *box : {c.x0ValueBox, c.y0ValueBox, c.x1ValueBox, c.y1ValueBox})
         seen << box->text() + (box->isEnabled() ? "" : " (kilitli)");
@@ -112,10 +112,10 @@ QStringList shown(DigitizerWindow &form)
 }
 
 // The x and y columns of the values list.
-QStringList listedValues(DigitizerWindow &form)
+QStringList listedValues(DigitizerWindow &mainWindow)
 {
     QStringList values;
-    for (const QString &entry : testing::valuesEntries(form))
+    for (const QString &entry : testing::valuesEntries(mainWindow))
         values << entry.split(u' ', Qt::SkipEmptyParts).mid(1).join(u' ');
     return values;
 }
@@ -146,9 +146,9 @@ std::optional<WorkFile> workOf(const QByteArray &bytes)
 
 // Turns the event loop until the window has read what it read aside (or is gone), and any page
 // a resume draws again has come.
-bool waitForTheReadsAside(DigitizerWindow &form)
+bool waitForTheReadsAside(DigitizerWindow &mainWindow)
 {
-    const QPointer<AsideRun> aside = form.findChild<AsideRun *>();
+    const QPointer<AsideRun> aside = mainWindow.findChild<AsideRun *>();
     return QTest::qWaitFor([&] { return !aside || !aside->busy(); }, 600000) &&
            testing::waitForPictureReading();
 }
@@ -225,25 +225,25 @@ private slots:
 void TestWorkContinuity::evetBringsTheWorkBackAndTheNextPressWritesTheSame()
 {
     writePicture();
-    QVERIFY(testing::openGraphPictureNow(form(), kPicture));
+    QVERIFY(testing::openGraphPictureNow(mainWindow(), kPicture));
     QVERIFY(platform().questions.isEmpty()); // no work file yet
-    digitize(form());
+    digitize(mainWindow());
     QCOMPARE(platform().messages.size(), 0);
 
     const QByteArray workBefore = testing::fileBytes(kWork);
     const QByteArray line2Before = testing::fileBytes(QStringLiteral("grafik_2.txt"));
     QVERIFY(workBefore.startsWith("tarlen-work 2\npicture \"grafik.png\"\n"));
-    const QStringList shownBefore = shown(form());
+    const QStringList shownBefore = shown(mainWindow());
     // The press of the next day, taken today for comparison, then taken back from the files.
-    testing::pressAt(form(), 5400, 600);
+    testing::pressAt(mainWindow(), 5400, 600);
     const QByteArray workAfter = testing::fileBytes(kWork);
     const QByteArray line2After = testing::fileBytes(QStringLiteral("grafik_2.txt"));
-    const QImage marksAfter = form().controls().canvas->drawingLayer();
+    const QImage marksAfter = mainWindow().controls().canvas->drawingLayer();
     writeFile(kWork, workBefore);
     writeFile(QStringLiteral("grafik_2.txt"), line2Before);
 
     // The next day: a new window opens the same picture and answers "Evet".
-    form().close(); // the work file is the next window's
+    mainWindow().close(); // the work file is the next window's
     DigitizerWindow again(platform());
     again.startUp();
     QVERIFY(testing::openGraphPictureNow(again, kPicture));
@@ -277,12 +277,12 @@ void TestWorkContinuity::evetBringsTheWorkBackAndTheNextPressWritesTheSame()
 void TestWorkContinuity::hayirStartsFreshAndKeepsTheOldFile()
 {
     writePicture();
-    QVERIFY(testing::openGraphPictureNow(form(), kPicture));
-    digitize(form());
+    QVERIFY(testing::openGraphPictureNow(mainWindow(), kPicture));
+    digitize(mainWindow());
     const QByteArray work = testing::fileBytes(kWork);
 
     platform().answer = false;
-    form().close(); // the work file is the next window's
+    mainWindow().close(); // the work file is the next window's
     DigitizerWindow again(platform());
     again.startUp();
     QVERIFY(testing::openGraphPictureNow(again, kPicture));
@@ -332,8 +332,8 @@ void TestWorkContinuity::unusableWorkFileIsKeptAsideWithAMessage()
     QFETCH(QString, said);
 
     writePicture();
-    QVERIFY(testing::openGraphPictureNow(form(), kPicture));
-    digitize(form());
+    QVERIFY(testing::openGraphPictureNow(mainWindow(), kPicture));
+    digitize(mainWindow());
     QByteArray work = testing::fileBytes(kWork);
     if (kind == "corrupt")
         work.replace("log-y 1", "log-y 7");
@@ -352,7 +352,7 @@ void TestWorkContinuity::unusableWorkFileIsKeptAsideWithAMessage()
         writeFile(kWork, work);
     }
 
-    form().close(); // the work file is the next window's
+    mainWindow().close(); // the work file is the next window's
     DigitizerWindow again(platform());
     again.startUp();
     QVERIFY(testing::openGraphPictureNow(again, kPicture));
@@ -380,22 +380,22 @@ void TestWorkContinuity::unusableWorkFileIsKeptAsideWithAMessage()
 void TestWorkContinuity::writeFailureIsShownOnceAndDigitizingGoesOn()
 {
     writePicture();
-    QVERIFY(testing::openGraphPictureNow(form(), kPicture));
+    QVERIFY(testing::openGraphPictureNow(mainWindow(), kPicture));
     std::unique_ptr<testing::FileSizeLimit> limit;
-    const MainWindowControls &c = form().controls();
-    calibrate(form());
+    const MainWindowControls &c = mainWindow().controls();
+    calibrate(mainWindow());
     QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
     const QByteArray work = testing::fileBytes(kWork);
     // Room for the points file's records, none for a longer work file.
     limit = std::make_unique<testing::FileSizeLimit>(work.size() + 30);
     QVERIFY(limit->active());
     for (int i = 0; i < 5; ++i)
-        testing::pressAt(form(), 1875 + 15 * i, 4005);
+        testing::pressAt(mainWindow(), 1875 + 15 * i, 4005);
     limit.reset();
 
     QCOMPARE(messagesContaining(platform(), QStringLiteral("Çalışma dosyası yazılamadı")), 1);
     QCOMPARE(testing::fileBytes(QStringLiteral("grafik_1.txt")).count('\n'), 5);
-    QCOMPARE(testing::valuesEntries(form()).size(), 5);
+    QCOMPARE(testing::valuesEntries(mainWindow()).size(), 5);
     // The file that could not be replaced is the last whole one.
     const QByteArray kept = testing::fileBytes(kWork);
     QVERIFY(workOf(kept));
@@ -408,14 +408,14 @@ void TestWorkContinuity::writeFailureIsShownOnceAndDigitizingGoesOn()
 void TestWorkContinuity::batchOfPointsIsWrittenOnceAndDeleteLastKeepsItsMarker()
 {
     writePicture();
-    QVERIFY(testing::openGraphPictureNow(form(), kPicture));
-    const MainWindowControls &c = form().controls();
-    calibrate(form());
+    QVERIFY(testing::openGraphPictureNow(mainWindow(), kPicture));
+    const MainWindowControls &c = mainWindow().controls();
+    calibrate(mainWindow());
     QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
-    testing::pressAt(form(), 1500, 3990);
+    testing::pressAt(mainWindow(), 1500, 3990);
     QTest::mouseClick(c.deleteLastPointButton, Qt::LeftButton); // its record goes, its marker stays
 
-    QVERIFY(addPointBatch(form(), {{133.375, 200}, {140, 193.25}, {146.625, 186.625}}));
+    QVERIFY(addPointBatch(mainWindow(), {{133.375, 200}, {140, 193.25}, {146.625, 186.625}}));
     const QStringList points = {"1: 1500 3990 deleted", "1: 2000.625 3000", "1: 2100 2898.75",
                                 "1: 2199.375 2799.375"};
     QCOMPARE(workPoints(testing::fileBytes(kWork)), points);
@@ -424,7 +424,7 @@ void TestWorkContinuity::batchOfPointsIsWrittenOnceAndDeleteLastKeepsItsMarker()
     QVERIFY(!QFile::exists(QStringLiteral("grafik_1.txt.tarlen-ek")));
 
     QTest::mouseClick(c.deleteLastPointButton, Qt::LeftButton);
-    QVERIFY(!withdrawLastPointBatch(form()));
+    QVERIFY(!withdrawLastPointBatch(mainWindow()));
     const QStringList left = {"1: 1500 3990 deleted", "1: 2000.625 3000", "1: 2100 2898.75",
                               "1: 2199.375 2799.375 deleted"};
     QCOMPARE(workPoints(testing::fileBytes(kWork)), left);
@@ -436,17 +436,17 @@ void TestWorkContinuity::batchOfPointsIsWrittenOnceAndDeleteLastKeepsItsMarker()
 void TestWorkContinuity::extractionAddAndUndoAreKept()
 {
     writePicture();
-    QVERIFY(testing::openGraphPictureNow(form(), kPicture));
-    const MainWindowControls &c = form().controls();
-    calibrate(form());
+    QVERIFY(testing::openGraphPictureNow(mainWindow(), kPicture));
+    const MainWindowControls &c = mainWindow().controls();
+    calibrate(mainWindow());
     QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
-    testing::pressAt(form(), 1500, 3990);
+    testing::pressAt(mainWindow(), 1500, 3990);
 
-    QVERIFY(addPointBatch(form(), {{133.5, 200}, {140, 193.25}}));
+    QVERIFY(addPointBatch(mainWindow(), {{133.5, 200}, {140, 193.25}}));
     const QStringList added = {"1: 1500 3990", "1: 2002.5 3000", "1: 2100 2898.75"};
     QCOMPARE(workPoints(testing::fileBytes(kWork)), added);
 
-    QVERIFY(withdrawLastPointBatch(form()));
+    QVERIFY(withdrawLastPointBatch(mainWindow()));
     QCOMPARE(workPoints(testing::fileBytes(kWork)), QStringList{"1: 1500 3990"});
 }
 
@@ -455,11 +455,11 @@ void TestWorkContinuity::extractionAddAndUndoAreKept()
 void TestWorkContinuity::secondWindowOnThePictureLeavesTheWorkFileToTheFirst()
 {
     writePicture();
-    QVERIFY(testing::openGraphPictureNow(form(), kPicture));
-    calibrate(form());
-    QTest::mouseClick(form().controls().nextLineButton, Qt::LeftButton);
+    QVERIFY(testing::openGraphPictureNow(mainWindow(), kPicture));
+    calibrate(mainWindow());
+    QTest::mouseClick(mainWindow().controls().nextLineButton, Qt::LeftButton);
     for (int i = 0; i < 50; ++i)
-        testing::pressAt(form(), 1500 + 90 * i, 3900 - 60 * i);
+        testing::pressAt(mainWindow(), 1500 + 90 * i, 3900 - 60 * i);
     const QByteArray workOfFirst = testing::fileBytes(kWork);
     QCOMPARE(workPoints(workOfFirst).size(), 50);
     const QByteArray recordsOfFirst = testing::fileBytes(QStringLiteral("grafik_1.txt"));
@@ -486,7 +486,7 @@ void TestWorkContinuity::secondWindowOnThePictureLeavesTheWorkFileToTheFirst()
     QCOMPARE(testing::fileBytes(kWork), workOfFirst);
 
     // Once the first window closes, the next one to open the picture takes its work up.
-    form().close();
+    mainWindow().close();
     second.close();
     DigitizerWindow third(platform());
     third.startUp();
@@ -521,7 +521,7 @@ void TestWorkContinuity::largeResumeAnswersAndHoldsInputUntilDone()
     QTimer turns;
     turns.setInterval(0);
     connect(&turns, &QTimer::timeout, this, [&] {
-        QAbstractItemView *list = testing::valuesList(form());
+        QAbstractItemView *list = testing::valuesList(mainWindow());
         const int rows = list ? list->model()->rowCount() : 0;
         if (rows == 0 || rows == kPoints)
             return;
@@ -529,20 +529,20 @@ void TestWorkContinuity::largeResumeAnswersAndHoldsInputUntilDone()
             const QCursor *pointer = QGuiApplication::overrideCursor();
             pointerPartway = pointer ? pointer->shape() : Qt::ArrowCursor;
             if (closedPartway) {
-                form().close();
+                mainWindow().close();
                 return;
             }
-            testing::pressAt(form(), 3000, 2000);
+            testing::pressAt(mainWindow(), 3000, 2000);
             QTest::mouseClick(controls().deleteLastPointButton, Qt::LeftButton);
         }
     });
     turns.start();
-    QVERIFY(testing::openGraphPictureNow(form(), kPicture));
+    QVERIFY(testing::openGraphPictureNow(mainWindow(), kPicture));
     // The opening comes back at once, the reading still going on aside: the points come back
     // while the window's own event loop turns, never in a loop of their own.
-    QVERIFY(form().findChild<AsideRun *>()->busy());
-    QVERIFY(testing::valuesEntries(form()).size() < kPoints);
-    QVERIFY(waitForTheReadsAside(form()));
+    QVERIFY(mainWindow().findChild<AsideRun *>()->busy());
+    QVERIFY(testing::valuesEntries(mainWindow()).size() < kPoints);
+    QVERIFY(waitForTheReadsAside(mainWindow()));
     turns.stop();
 
     QVERIFY(turnsPartway > (closedPartway ? 0 : 1));
@@ -550,7 +550,7 @@ void TestWorkContinuity::largeResumeAnswersAndHoldsInputUntilDone()
     QVERIFY(!QGuiApplication::overrideCursor());
     QVERIFY(platform().messages.isEmpty());
     QCOMPARE(testing::fileBytes(QStringLiteral("grafik_1.txt")), records);
-    DigitizerWindow *resumed = &form();
+    DigitizerWindow *resumed = &mainWindow();
     std::unique_ptr<DigitizerWindow> next;
     if (closedPartway) {
         QCOMPARE(testing::fileBytes(kWork), work);
@@ -591,18 +591,18 @@ void TestWorkContinuity::windowClosedWhileReadingAsideTakesNothingUp()
     // The first turn of the event loop after "Evet" finds the points files being read.
     if (afterTheQuestion)
         platform().whileMessageOpen = [this] {
-            QTimer::singleShot(0, &form(), [this] { form().close(); });
+            QTimer::singleShot(0, &mainWindow(), [this] { mainWindow().close(); });
         };
-    QVERIFY(testing::openGraphPictureNow(form(), kPicture));
-    QVERIFY(form().findChild<AsideRun *>()->busy());
+    QVERIFY(testing::openGraphPictureNow(mainWindow(), kPicture));
+    QVERIFY(mainWindow().findChild<AsideRun *>()->busy());
     if (!afterTheQuestion)
-        form().close();
-    QVERIFY(waitForTheReadsAside(form()));
+        mainWindow().close();
+    QVERIFY(waitForTheReadsAside(mainWindow()));
     platform().whileMessageOpen = nullptr;
     QVERIFY(!QGuiApplication::overrideCursor());
     QCOMPARE(platform().questions.size(), afterTheQuestion ? 1 : 0);
     QVERIFY(platform().messages.isEmpty());
-    QVERIFY(testing::valuesEntries(form()).isEmpty());
+    QVERIFY(testing::valuesEntries(mainWindow()).isEmpty());
     QCOMPARE(testing::fileBytes(kWork), work);
     QCOMPARE(testing::fileBytes(QStringLiteral("grafik_1.txt")), records);
 
@@ -633,13 +633,13 @@ void TestWorkContinuity::withoutALockNoWindowMovesFilesAside()
     else
         QVERIFY(testing::makeFifo(lock.toStdString()));
     writePicture();
-    QVERIFY(testing::openGraphPictureNow(form(), kPicture));
+    QVERIFY(testing::openGraphPictureNow(mainWindow(), kPicture));
     const QString shared = QStringLiteral("aynı nokta dosyalarına eklenir");
     QCOMPARE(messagesContaining(platform(), shared), 0); // no work of the picture yet
-    calibrate(form());
-    QTest::mouseClick(form().controls().nextLineButton, Qt::LeftButton);
-    testing::pressAt(form(), 1875, 4005);
-    testing::pressAt(form(), 2400, 3000);
+    calibrate(mainWindow());
+    QTest::mouseClick(mainWindow().controls().nextLineButton, Qt::LeftButton);
+    testing::pressAt(mainWindow(), 1875, 4005);
+    testing::pressAt(mainWindow(), 2400, 3000);
     const QByteArray work = testing::fileBytes(kWork);
     const QByteArray records = testing::fileBytes(QStringLiteral("grafik_1.txt"));
     QVERIFY(workOf(work));
@@ -656,7 +656,7 @@ void TestWorkContinuity::withoutALockNoWindowMovesFilesAside()
     QCOMPARE(testing::fileBytes(QStringLiteral("grafik_1.txt.1")), QByteArray("<missing>"));
 
     // The first window's next press still lands in the file it wrote, after its records.
-    testing::pressAt(form(), 3300, 2100);
+    testing::pressAt(mainWindow(), 3300, 2100);
     const QByteArray after = testing::fileBytes(QStringLiteral("grafik_1.txt"));
     QVERIFY(after.startsWith(records));
     QCOMPARE(after.count('\n'), 3);
@@ -689,17 +689,17 @@ void TestWorkContinuity::pointsFileEndingWithoutLineEndIsListedAsItIsKept()
     records.chop(2);
     writeFile(points, records + end);
 
-    QVERIFY(testing::openGraphPictureNow(form(), kPicture));
+    QVERIFY(testing::openGraphPictureNow(mainWindow(), kPicture));
     QCOMPARE(platform().questions.size(), 1);
     QCOMPARE(platform().messages.size(), 0);
-    QCOMPARE(listedValues(form()).size(), 4);
-    testing::pressAt(form(), 3000, 2000);
+    QCOMPARE(listedValues(mainWindow()).size(), 4);
+    testing::pressAt(mainWindow(), 3000, 2000);
 
     const QByteArray after = testing::fileBytes(points);
     QVERIFY2(after.endsWith("\r\n"), after.right(40).constData());
     QCOMPARE(after.count('\n'), kept);
     QVERIFY(after.startsWith(records));
-    QCOMPARE(listedValues(form()).size(), kept);
+    QCOMPARE(listedValues(mainWindow()).size(), kept);
     QCOMPARE(platform().messages.size(), cutNotice.isEmpty() ? 0 : 1);
     if (!cutNotice.isEmpty())
         QCOMPARE(messagesContaining(platform(), cutNotice), 1);
@@ -736,10 +736,10 @@ void TestWorkContinuity::valueTypedLastIsKeptByTheWorkFile()
         {&MainWindowControls::y1ValueBox, &WorkFile::y1},
     };
     writePicture();
-    QVERIFY(testing::openGraphPictureNow(form(), kPicture));
-    calibrate(form());
+    QVERIFY(testing::openGraphPictureNow(mainWindow(), kPicture));
+    calibrate(mainWindow());
 
-    retype(form().controls().*kBoxes[row].box, typed);
+    retype(mainWindow().controls().*kBoxes[row].box, typed);
 
     const std::optional<WorkFile> work = workOf(testing::fileBytes(kWork));
     QVERIFY(work);
@@ -778,17 +778,17 @@ void TestWorkContinuity::pressOrExitAsTheResumeEndsKeepsEveryRecord()
     QTimer turns;
     turns.setInterval(0);
     connect(&turns, &QTimer::timeout, this, [&] {
-        QAbstractItemView *list = testing::valuesList(form());
-        const auto *aside = form().findChild<AsideRun *>();
+        QAbstractItemView *list = testing::valuesList(mainWindow());
+        const auto *aside = mainWindow().findChild<AsideRun *>();
         if (acted || !list || list->model()->rowCount() < records || aside->busy())
             return;
         acted = true;
         if (press)
-            testing::pressAt(form(), 3000, 2100);
-        form().close();
+            testing::pressAt(mainWindow(), 3000, 2100);
+        mainWindow().close();
     });
     turns.start();
-    QVERIFY(testing::openGraphPictureNow(form(), kPicture));
+    QVERIFY(testing::openGraphPictureNow(mainWindow(), kPicture));
     QVERIFY(QTest::qWaitFor([&] { return acted; }, 600000));
     turns.stop();
 
@@ -826,26 +826,26 @@ void TestWorkContinuity::deleteLastAfterTakingPointsAwayStrikesItsOwnLine()
 {
     QFETCH(bool, clearing);
     writePicture();
-    QVERIFY(testing::openGraphPictureNow(form(), kPicture));
-    const MainWindowControls &c = form().controls();
-    calibrate(form());
+    QVERIFY(testing::openGraphPictureNow(mainWindow(), kPicture));
+    const MainWindowControls &c = mainWindow().controls();
+    calibrate(mainWindow());
     QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
-    testing::pressAt(form(), 1500, 3990);
+    testing::pressAt(mainWindow(), 1500, 3990);
     if (clearing) {
-        testing::pressAt(form(), 2400, 3000);
+        testing::pressAt(mainWindow(), 2400, 3000);
         QTest::mouseClick(c.deleteLastPointButton, Qt::LeftButton);
         QTest::mouseClick(c.clearMarkersButton, Qt::LeftButton);
     } else {
-        QVERIFY(addPointBatch(form(), {{133.375, 200}, {140, 193.25}, {146.625, 186.625}}));
-        QVERIFY(withdrawLastPointBatch(form()));
+        QVERIFY(addPointBatch(mainWindow(), {{133.375, 200}, {140, 193.25}, {146.625, 186.625}}));
+        QVERIFY(withdrawLastPointBatch(mainWindow()));
     }
-    testing::pressAt(form(), 3300, 2100);
-    const QStringList listed = listedValues(form());
+    testing::pressAt(mainWindow(), 3300, 2100);
+    const QStringList listed = listedValues(mainWindow());
     QTest::mouseClick(c.deleteLastPointButton, Qt::LeftButton);
 
     QVERIFY(platform().messages.isEmpty());
     QCOMPARE(testing::fileBytes(QStringLiteral("grafik_1.txt")).count('\n'), 1);
-    const QString copied = testing::copiedValues(form());
+    const QString copied = testing::copiedValues(mainWindow());
     QCOMPARE(copied.count(u'\n'), 1);
     QVERIFY2(!copied.contains(listed.last().split(u' ').first()), qPrintable(copied));
     const QStringList kept = {"1: 1500 3990", "1: 3300 2100 deleted"};

@@ -267,16 +267,16 @@ void TestLineListBox::lastLineSelectedAndInViewAfterManyLines()
 
 void TestLineListBox::deletingTheLastPointKeepsTheLastLineInView()
 {
-    testing::calibrateSampleGraph(form());
+    testing::calibrateSampleGraph(mainWindow());
     const MainWindowControls &c = controls();
     QTest::mouseClick(c.nextLineButton, Qt::LeftButton); // the first line
     constexpr int kPoints = 300;
     for (int i = 0; i < kPoints; ++i)
-        testing::pressAt(form(), 1875 + 15 * (i % 100), 4005 - 15 * (i / 100));
+        testing::pressAt(mainWindow(), 1875 + 15 * (i % 100), 4005 - 15 * (i / 100));
     QTest::mouseClick(c.deleteLastPointButton, Qt::LeftButton); // delete the last point
     QCoreApplication::processEvents();
 
-    QAbstractItemView *list = testing::valuesList(form());
+    QAbstractItemView *list = testing::valuesList(mainWindow());
     QVERIFY(list);
     const QAbstractItemModel *model = list->model();
     QCOMPARE(model->rowCount(), kPoints);
@@ -287,7 +287,7 @@ void TestLineListBox::deletingTheLastPointKeepsTheLastLineInView()
     QVERIFY(list->viewport()->rect().contains(list->visualRect(last)));
 
     // The next point goes below it, selected and in view in its turn.
-    testing::pressAt(form(), 1875, 4005);
+    testing::pressAt(mainWindow(), 1875, 4005);
     QCOMPARE(model->rowCount(), kPoints + 1);
     const QModelIndex next = model->index(kPoints, 0);
     QVERIFY(next.data().toString().startsWith(QStringLiteral(" 301   ")));
@@ -360,12 +360,12 @@ void TestLineListBox::copiesTheSelectedValuesForASpreadsheet()
     QFETCH(QString, firstAndLast);
 
     platform().separator = separator;
-    testing::calibrateSampleGraph(form());
+    testing::calibrateSampleGraph(mainWindow());
     QTest::mouseClick(controls().nextLineButton, Qt::LeftButton);
-    testing::pressAt(form(), 1875, 4005);
-    testing::pressAt(form(), 6870, 4170);
-    testing::pressAt(form(), 1320, 450);
-    QAbstractItemView *list = testing::valuesList(form());
+    testing::pressAt(mainWindow(), 1875, 4005);
+    testing::pressAt(mainWindow(), 6870, 4170);
+    testing::pressAt(mainWindow(), 1320, 450);
+    QAbstractItemView *list = testing::valuesList(mainWindow());
     QVERIFY(list);
     list->setFocus();
     QClipboard *clipboard = QGuiApplication::clipboard();

@@ -464,23 +464,24 @@ void TestPictureStore::form6StoreBoxes()
     QFETCH(StorePicture, picture);
     QFETCH(QPoint, position);
 
-    PointerSelectionWindow form;
+    PointerSelectionWindow shownWindow;
     const QString name = QString::fromLatin1(QTest::currentDataTag());
-    auto *box = form.findChild<QLabel *>(name);
+    auto *box = shownWindow.findChild<QLabel *>(name);
     QVERIFY(box);
     const QImage expected = drawStorePicture(picture);
     QCOMPARE(box->pos(), position);
     QCOMPARE(box->size(), expected.size());
     QCOMPARE(box->pixmap().toImage().convertToFormat(QImage::Format_RGB32), expected);
-    QCOMPARE(form.picture(picture).toImage().convertToFormat(QImage::Format_RGB32), expected);
+    QCOMPARE(shownWindow.picture(picture).toImage().convertToFormat(QImage::Format_RGB32),
+             expected);
 }
 
 void TestPictureStore::form6Demonstration()
 {
-    PointerSelectionWindow form;
-    QCOMPARE(form.windowTitle(), QStringLiteral("İmleç seçimi"));
-    QCOMPARE(form.size(), QSize(424, 581));
-    QVERIFY(!form.isVisible());
+    PointerSelectionWindow shownWindow;
+    QCOMPARE(shownWindow.windowTitle(), QStringLiteral("İmleç seçimi"));
+    QCOMPARE(shownWindow.size(), QSize(424, 581));
+    QVERIFY(!shownWindow.isVisible());
 
     const struct {
         const char *name;
@@ -492,26 +493,26 @@ void TestPictureStore::form6Demonstration()
         {"Option3", "Standart ok", false},
     };
     for (const auto &row : optionRows) {
-        auto *option = form.findChild<QRadioButton *>(QString::fromLatin1(row.name));
+        auto *option = shownWindow.findChild<QRadioButton *>(QString::fromLatin1(row.name));
         QVERIFY2(option, row.name);
         QCOMPARE(option->text(), QString::fromUtf8(row.caption));
         QCOMPARE(option->isChecked(), row.checked);
     }
 
     // Line2 stands 480 twips into Picture1; Line1 runs past the box's right edge and is clipped.
-    auto *picture1 = form.findChild<QWidget *>(QStringLiteral("Picture1"));
-    auto *line1 = form.findChild<QWidget *>(QStringLiteral("Line1"));
-    auto *line2 = form.findChild<QWidget *>(QStringLiteral("Line2"));
+    auto *picture1 = shownWindow.findChild<QWidget *>(QStringLiteral("Picture1"));
+    auto *line1 = shownWindow.findChild<QWidget *>(QStringLiteral("Line1"));
+    auto *line2 = shownWindow.findChild<QWidget *>(QStringLiteral("Line2"));
     QVERIFY(picture1 && line1 && line2);
     QVERIFY(picture1->isAncestorOf(line1) && picture1->isAncestorOf(line2));
     QCOMPARE(line2->x(), 32);
     QVERIFY(line1->width() > picture1->width());
-    auto *picture2 = form.findChild<QWidget *>(QStringLiteral("Picture2"));
+    auto *picture2 = shownWindow.findChild<QWidget *>(QStringLiteral("Picture2"));
     QVERIFY(picture2);
-    QVERIFY(picture2->isAncestorOf(form.findChild<QWidget *>(QStringLiteral("Line3"))));
-    QVERIFY(picture2->isAncestorOf(form.findChild<QWidget *>(QStringLiteral("Line4"))));
+    QVERIFY(picture2->isAncestorOf(shownWindow.findChild<QWidget *>(QStringLiteral("Line3"))));
+    QVERIFY(picture2->isAncestorOf(shownWindow.findChild<QWidget *>(QStringLiteral("Line4"))));
 
-    auto *picture3 = form.findChild<QLabel *>(QStringLiteral("Picture3"));
+    auto *picture3 = shownWindow.findChild<QLabel *>(QStringLiteral("Picture3"));
     QVERIFY(picture3);
     QCOMPARE(picture3->geometry(), QRect(280, 24, 65, 57));
     QCOMPARE(picture3->pixmap().size(), QSize(117, 61));
@@ -519,13 +520,13 @@ void TestPictureStore::form6Demonstration()
 
 void TestPictureStore::form6BackButtonRequestsMainWindow()
 {
-    PointerSelectionWindow form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    auto *back = form.findChild<QPushButton *>(QStringLiteral("Command1"));
+    PointerSelectionWindow shownWindow;
+    shownWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&shownWindow));
+    auto *back = shownWindow.findChild<QPushButton *>(QStringLiteral("Command1"));
     QVERIFY(back);
     QCOMPARE(back->text(), QStringLiteral("Geri Dön"));
-    QSignalSpy requested(&form, &PointerSelectionWindow::mainWindowRequested);
+    QSignalSpy requested(&shownWindow, &PointerSelectionWindow::mainWindowRequested);
     QTest::mouseClick(back, Qt::LeftButton);
     QCOMPARE(requested.count(), 1);
 }

@@ -126,13 +126,13 @@ void TestControlPlacement::showPicture(QSize screen, QSize picture)
 {
     platform().screen = screen;
     startWindow();
-    form().show();
+    mainWindow().show();
     if (picture.isEmpty())
         return;
     const QString path = QDir(workingFolder()).filePath(QStringLiteral("grafik.png"));
     QVERIFY(
         writeBytes(path, encoded(solidImage(picture.width(), picture.height(), Qt::white), "PNG")));
-    QVERIFY(testing::openGraphPictureNow(form(), path));
+    QVERIFY(testing::openGraphPictureNow(mainWindow(), path));
     QVERIFY(platform().messages.isEmpty());
 }
 
@@ -171,7 +171,7 @@ void TestControlPlacement::everyControlApartInsideAndWhole()
     if (QTest::currentTestFailed())
         return;
 
-    const std::vector<Placed> shown = shownControls(form());
+    const std::vector<Placed> shown = shownControls(mainWindow());
     const QRect area(QPoint(0, 0), availableClientArea(screen));
     QStringList faults;
     for (std::size_t i = 0; i < shown.size(); ++i) {
@@ -235,7 +235,7 @@ void TestControlPlacement::movedControlsStandJustClearInReadingOrder()
     QFETCH(Placement, placement);
 
     showPicture(screen, picture);
-    const MainWindowControls &c = form().controls();
+    const MainWindowControls &c = mainWindow().controls();
     const QRect canvas = c.canvas->geometry();
     const int bottom = canvas.y() + canvas.height();
     const QRect y0Group =

@@ -52,9 +52,9 @@ QString oneDecimal(double value)
     return QString::number(value, 'f', 1).replace('.', ',');
 }
 
-void pressPixel(DigitizerWindow &form, QPoint inside)
+void pressPixel(DigitizerWindow &mainWindow, QPoint inside)
 {
-    QTest::mouseClick(form.controls().canvas, Qt::LeftButton, {},
+    QTest::mouseClick(mainWindow.controls().canvas, Qt::LeftButton, {},
                       inside + QPoint(GraphCanvas::kBorderWidth, GraphCanvas::kBorderWidth));
 }
 
@@ -101,15 +101,15 @@ void TestDigitizingLoop::twoCurvesOfTheSampleGraph()
     QVERIFY(!curve2.isEmpty());
 
     startWindow();
-    const MainWindowControls &c = form().controls();
-    QVERIFY(form().state().graphBaseName.empty());
+    const MainWindowControls &c = mainWindow().controls();
+    QVERIFY(mainWindow().state().graphBaseName.empty());
     QCOMPARE(c.yLogarithmicBox->checkState(), Qt::Checked);
 
     // Calibration: x0 and y0 from one press, x1 and y1 from another.
-    pressPixel(form(), QPoint(88, 278));
+    pressPixel(mainWindow(), QPoint(88, 278));
     QTest::mouseClick(c.x0AssignButton, Qt::LeftButton);
     QTest::mouseClick(c.y0AssignButton, Qt::LeftButton);
-    pressPixel(form(), QPoint(458, 30));
+    pressPixel(mainWindow(), QPoint(458, 30));
     QTest::mouseClick(c.x1AssignButton, Qt::LeftButton);
     QTest::mouseClick(c.y1AssignButton, Qt::LeftButton);
     QCOMPARE(c.x0Label->text(), QStringLiteral("1320"));
@@ -124,7 +124,7 @@ void TestDigitizingLoop::twoCurvesOfTheSampleGraph()
     chooseOption(c.yOneDecimalOption);
     QVERIFY(c.xOneDecimalOption->isChecked());
     QVERIFY(c.yOneDecimalOption->isChecked());
-    QVERIFY(!form().windows().loaded(SecondaryWindow::ValuesWindow));
+    QVERIFY(!mainWindow().windows().loaded(SecondaryWindow::ValuesWindow));
     QVERIFY(QDir().entryList(QDir::Files).isEmpty());
 
     // Line 1: every marked point of curve 1.
@@ -134,7 +134,7 @@ void TestDigitizingLoop::twoCurvesOfTheSampleGraph()
     QByteArray expectedFile;
     QStringList expectedList;
     for (const SamplePoint &p : curve1) {
-        pressPixel(form(), p.pixel);
+        pressPixel(mainWindow(), p.pixel);
         expectedFile += (oneDecimal(p.x) + "  " + oneDecimal(p.y) + "\r\n").toLatin1();
         expectedList.append(QStringLiteral(" %1   %2    %3")
                                 .arg(expectedList.size() + 1)
@@ -145,7 +145,7 @@ void TestDigitizingLoop::twoCurvesOfTheSampleGraph()
     QCOMPARE(line1, expectedFile);
 
     const auto *values =
-        qobject_cast<ValuesWindow *>(form().windows().loaded(SecondaryWindow::ValuesWindow));
+        qobject_cast<ValuesWindow *>(mainWindow().windows().loaded(SecondaryWindow::ValuesWindow));
     QVERIFY(values);
     const QAbstractItemView *list = values->list();
     QStringList listed;
@@ -173,9 +173,9 @@ void TestDigitizingLoop::twoCurvesOfTheSampleGraph()
     // panel is unlocked for it and only the y references change.
     QTest::mouseClick(c.differentAxisButton, Qt::LeftButton);
     QVERIFY(c.y0AssignButton->isEnabled());
-    pressPixel(form(), QPoint(480, 278));
+    pressPixel(mainWindow(), QPoint(480, 278));
     QTest::mouseClick(c.y0AssignButton, Qt::LeftButton);
-    pressPixel(form(), QPoint(480, 30));
+    pressPixel(mainWindow(), QPoint(480, 30));
     QTest::mouseClick(c.y1AssignButton, Qt::LeftButton);
     typeInto(c.y0ValueBox, QStringLiteral("0"));
     typeInto(c.y1ValueBox, QStringLiteral("8"));
@@ -186,11 +186,11 @@ void TestDigitizingLoop::twoCurvesOfTheSampleGraph()
     // Line 2: the numbering runs on and the list turns green.
     QTest::mouseClick(c.nextLineButton, Qt::LeftButton);
     QCOMPARE(c.lineNumberLabel->text(), QStringLiteral("2"));
-    QCOMPARE(form().state().pointsFileName, std::string("_2.txt"));
+    QCOMPARE(mainWindow().state().pointsFileName, std::string("_2.txt"));
     QCOMPARE(list->palette().color(QPalette::Text), QColor(0, 128, 0));
     QByteArray expectedLine2;
     for (const SamplePoint &p : curve2) {
-        pressPixel(form(), p.pixel);
+        pressPixel(mainWindow(), p.pixel);
         expectedLine2 += (oneDecimal(p.x) + "  " + oneDecimal(p.y) + "\r\n").toLatin1();
     }
     QCOMPARE(fileBytes(QStringLiteral("_2.txt")), expectedLine2);
@@ -201,7 +201,7 @@ void TestDigitizingLoop::twoCurvesOfTheSampleGraph()
              QStringLiteral(" %1   %2    %3")
                  .arg(curve1.size() + 3)
                  .arg(oneDecimal(curve2.first().x), oneDecimal(curve2.first().y)));
-    QCOMPARE(qsizetype(form().recorder().points().size()), stored);
+    QCOMPARE(qsizetype(mainWindow().recorder().points().size()), stored);
 
     // Every pressed point carries its blue circle of size 2, the deleted one included; the
     // calibration presses on line 0 left none.

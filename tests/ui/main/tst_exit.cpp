@@ -58,19 +58,19 @@ void TestExit::exitHidesAndDiscardsEverything()
     QFETCH(ExitPath, path);
 
     makeWindow();
-    form().windows().registerFactory(SecondaryWindow::ValuesWindow, [] {
+    mainWindow().windows().registerFactory(SecondaryWindow::ValuesWindow, [] {
         auto values = std::make_unique<QWidget>();
         values->setObjectName(QStringLiteral("Form5"));
         return values;
     });
-    form().startUp();
-    form().show();
-    QPointer<QWidget> values = form().windows().show(SecondaryWindow::ValuesWindow);
-    QPointer<QWidget> store = form().windows().show(SecondaryWindow::PointerSelectionWindow);
+    mainWindow().startUp();
+    mainWindow().show();
+    QPointer<QWidget> values = mainWindow().windows().show(SecondaryWindow::ValuesWindow);
+    QPointer<QWidget> store = mainWindow().windows().show(SecondaryWindow::PointerSelectionWindow);
     QVERIFY(values && store);
 
     HideRecorder recorder;
-    for (QWidget *window : {static_cast<QWidget *>(&form()), values.data(), store.data()})
+    for (QWidget *window : {static_cast<QWidget *>(&mainWindow()), values.data(), store.data()})
         window->installEventFilter(&recorder);
 
     switch (path) {
@@ -78,14 +78,14 @@ void TestExit::exitHidesAndDiscardsEverything()
         controls().exitButton->click();
         break;
     case ExitPath::FrameCloseBox:
-        QVERIFY(form().close());
+        QVERIFY(mainWindow().close());
         break;
     }
 
     QCOMPARE(recorder.hidden, (QStringList{"Form1", "Form5", "Form6"}));
     QCOMPARE(platform().endProgramCalls, 1);
-    QVERIFY(!form().isVisible());
-    QVERIFY(form().windows().loadedWindows().isEmpty());
+    QVERIFY(!mainWindow().isVisible());
+    QVERIFY(mainWindow().windows().loadedWindows().isEmpty());
     discardPendingWindows();
     QVERIFY(!values);
     QVERIFY(!store);
@@ -94,18 +94,19 @@ void TestExit::exitHidesAndDiscardsEverything()
 void TestExit::closingAllWindowsKeepsTheProgramRunning()
 {
     startWindow();
-    form().show();
-    QPointer<QWidget> store = form().windows().loaded(SecondaryWindow::PointerSelectionWindow);
+    mainWindow().show();
+    QPointer<QWidget> store =
+        mainWindow().windows().loaded(SecondaryWindow::PointerSelectionWindow);
     QVERIFY(store);
 
-    form().closeAllWindows();
+    mainWindow().closeAllWindows();
 
-    QVERIFY(!form().isVisible());
+    QVERIFY(!mainWindow().isVisible());
     discardPendingWindows();
     QVERIFY(!store);
     QCOMPARE(platform().endProgramCalls, 0);
     // A window is loaded afresh when it is next needed.
-    QVERIFY(form().windows().window(SecondaryWindow::PointerSelectionWindow));
+    QVERIFY(mainWindow().windows().window(SecondaryWindow::PointerSelectionWindow));
 }
 
 QTEST_MAIN(TestExit)

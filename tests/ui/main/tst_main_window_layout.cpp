@@ -119,7 +119,7 @@ void TestMainWindowLayout::storedControls()
     QFETCH(QRect, geometry);
 
     makeWindow();
-    auto *control = form().findChild<QWidget *>(name);
+    auto *control = mainWindow().findChild<QWidget *>(name);
     QVERIFY(control);
     QCOMPARE(testing::captionOf(control), caption);
     QCOMPARE(control->geometry(), geometry);
@@ -162,7 +162,7 @@ void TestMainWindowLayout::placedAroundTheCanvas()
     QFETCH(QRect, geometry);
 
     startWindow();
-    auto *control = form().findChild<QWidget *>(name);
+    auto *control = mainWindow().findChild<QWidget *>(name);
     QVERIFY(control);
     QCOMPARE(control->geometry(), geometry);
 }
@@ -172,12 +172,13 @@ void TestMainWindowLayout::startUpPictures()
     startWindow();
 
     const PointerSelectionWindow store;
-    QCOMPARE(form().findChild<QLabel *>(QStringLiteral("Label20"))->text(), QStringLiteral("2"));
-    QCOMPARE(pictureOf(form().findChild<QWidget *>(QStringLiteral("Picture5"))),
+    QCOMPARE(mainWindow().findChild<QLabel *>(QStringLiteral("Label20"))->text(),
+             QStringLiteral("2"));
+    QCOMPARE(pictureOf(mainWindow().findChild<QWidget *>(QStringLiteral("Picture5"))),
              store.picture(StorePicture::CircleSymbol).toImage());
-    QCOMPARE(pictureOf(form().findChild<QWidget *>(QStringLiteral("Picture4"))),
+    QCOMPARE(pictureOf(mainWindow().findChild<QWidget *>(QStringLiteral("Picture4"))),
              store.picture(StorePicture::BluePalette).toImage());
-    QCOMPARE(pictureOf(form().findChild<QWidget *>(QStringLiteral("Picture3"))),
+    QCOMPARE(pictureOf(mainWindow().findChild<QWidget *>(QStringLiteral("Picture3"))),
              store.picture(StorePicture::ThinThickness).toImage());
 }
 
@@ -207,7 +208,7 @@ void TestMainWindowLayout::colours()
     QFETCH(QColor, colour);
 
     makeWindow();
-    auto *control = form().findChild<QWidget *>(name);
+    auto *control = mainWindow().findChild<QWidget *>(name);
     QVERIFY(control);
     QCOMPARE(control->palette().color(static_cast<QPalette::ColorRole>(role)), colour);
 }
@@ -230,7 +231,7 @@ void TestMainWindowLayout::colouredButtonFacesAreFlat()
     QFETCH(QColor, face);
 
     startWindow();
-    auto *button = form().findChild<QAbstractButton *>(name);
+    auto *button = mainWindow().findChild<QAbstractButton *>(name);
     QVERIFY(button);
 
     verifyFlatButtonFace(*button, face);
@@ -240,7 +241,7 @@ void TestMainWindowLayout::captionsFitTheirControls()
 {
     startWindow();
 
-    for (QWidget *control : form().findChildren<QWidget *>()) {
+    for (QWidget *control : mainWindow().findChildren<QWidget *>()) {
         const std::optional<testing::CaptionFit> fit = testing::captionFit(control);
         if (!fit)
             continue;
@@ -254,21 +255,22 @@ void TestMainWindowLayout::captionsFitTheirControls()
 void TestMainWindowLayout::hiddenY2Group()
 {
     startWindow();
-    form().show();
+    mainWindow().show();
 
     for (const char *name : {"Text5", "Label10", "Command12"}) {
-        auto *control = form().findChild<QWidget *>(QString::fromLatin1(name));
+        auto *control = mainWindow().findChild<QWidget *>(QString::fromLatin1(name));
         QVERIFY(control);
         QVERIFY2(!control->isVisible(), name);
         QVERIFY2(control->isEnabled(), name);
     }
-    QCOMPARE(form().findChild<QLineEdit *>(QStringLiteral("Text5"))->text(), QStringLiteral("1"));
+    QCOMPARE(mainWindow().findChild<QLineEdit *>(QStringLiteral("Text5"))->text(),
+             QStringLiteral("1"));
 }
 
 void TestMainWindowLayout::largerPictureGrowsRightAndDown()
 {
     startWindow();
-    auto *canvas = form().findChild<GraphCanvas *>(QStringLiteral("Picture1"));
+    auto *canvas = mainWindow().findChild<GraphCanvas *>(QStringLiteral("Picture1"));
 
     QImage larger(700, 500, QImage::Format_RGB32);
     larger.fill(Qt::gray);
@@ -281,8 +283,8 @@ void TestMainWindowLayout::largerPictureGrowsRightAndDown()
 void TestMainWindowLayout::tabOrderSkipsTheHiddenGroup()
 {
     startWindow();
-    form().show();
-    QVERIFY(QTest::qWaitForWindowActive(&form()));
+    mainWindow().show();
+    QVERIFY(QTest::qWaitForWindowActive(&mainWindow()));
 
     // The focus chain of the visible controls that take focus by Tab.
     const QStringList order = {
@@ -295,10 +297,10 @@ void TestMainWindowLayout::tabOrderSkipsTheHiddenGroup()
         "Option5",        "Option6",   "Option7",    "Option8",         "Option9",
         "Command13",      "Command14", "Command15",  "Command18",       "Text6",
         "Text7",          "Command19", "CommandAxes"};
-    QWidget *canvas = form().findChild<QWidget *>(QStringLiteral("Picture1"));
+    QWidget *canvas = mainWindow().findChild<QWidget *>(QStringLiteral("Picture1"));
     QStringList chain;
     for (QWidget *w = canvas; chain.isEmpty() || w != canvas; w = w->nextInFocusChain()) {
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(&form()))
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(&mainWindow()))
             chain.append(w->objectName());
     }
     QCOMPARE(chain, order);
@@ -308,7 +310,7 @@ void TestMainWindowLayout::tabOrderSkipsTheHiddenGroup()
     canvas->setFocus(Qt::TabFocusReason);
     QStringList visited;
     for (int i = 0; i < 2 * int(order.size()); ++i) {
-        QWidget *focused = form().focusWidget();
+        QWidget *focused = mainWindow().focusWidget();
         QVERIFY(focused);
         visited.append(focused->objectName());
         QTest::keyClick(focused, Qt::Key_Tab);
@@ -344,15 +346,15 @@ void TestMainWindowLayout::accessKeysClickTheirButtons()
     QFETCH(int, key);
 
     startWindow();
-    form().show();
-    QVERIFY(QTest::qWaitForWindowActive(&form()));
-    auto *button = form().findChild<QAbstractButton *>(name);
+    mainWindow().show();
+    QVERIFY(QTest::qWaitForWindowActive(&mainWindow()));
+    auto *button = mainWindow().findChild<QAbstractButton *>(name);
     QVERIFY(button);
     QCOMPARE(button->shortcut(), QKeySequence(Qt::ALT | static_cast<Qt::Key>(key)));
 
     QSignalSpy clicked(button, &QAbstractButton::clicked);
     // Sent through the window, as the desktop delivers keys, so that shortcuts see it.
-    QTest::keyClick(form().windowHandle(), static_cast<Qt::Key>(key), Qt::AltModifier);
+    QTest::keyClick(mainWindow().windowHandle(), static_cast<Qt::Key>(key), Qt::AltModifier);
     // An access key presses the button visibly first and clicks it a moment later.
     QTRY_COMPARE(clicked.count(), 1);
     QCOMPARE(platform().endProgramCalls, name == u"Command2" ? 1 : 0);
@@ -360,7 +362,7 @@ void TestMainWindowLayout::accessKeysClickTheirButtons()
 
 void TestMainWindowLayout::everyControlHasATipNamingItsKeys_data()
 {
-    QTest::addColumn<bool>("mainWindow");
+    QTest::addColumn<bool>("ofTheMainWindow");
     QTest::newRow("main window") << true;
     QTest::newRow("Otomatik Çıkarım") << false;
 }
@@ -370,24 +372,24 @@ void TestMainWindowLayout::everyControlHasATipNamingItsKeys_data()
 // to the files.
 void TestMainWindowLayout::everyControlHasATipNamingItsKeys()
 {
-    QFETCH(bool, mainWindow);
+    QFETCH(bool, ofTheMainWindow);
 
     std::unique_ptr<ExtractionWindow> extraction;
     QList<QWidget *> controls;
-    if (mainWindow) {
+    if (ofTheMainWindow) {
         startWindow();
-        for (QWidget *control : form().findChildren<QWidget *>()) {
+        for (QWidget *control : mainWindow().findChildren<QWidget *>()) {
             // The window's own controls and those in its frames, not the parts of a control,
             // nor a separator line or a control the user never sees.
             QWidget *parent = control->parentWidget();
-            const bool onTheWindow = parent == &form() || qobject_cast<QGroupBox *>(parent);
+            const bool onTheWindow = parent == &mainWindow() || qobject_cast<QGroupBox *>(parent);
             const bool decoration = control->metaObject() == &QFrame::staticMetaObject;
             if (onTheWindow && !control->isWindow() && !decoration && !control->isHidden())
                 controls.append(control);
         }
         for (const char *name : {"Command3", "Picture1", "Text4", "Option5", "Frame3", "Label19",
                                  "LabelZoom", "Command19", "CheckTiltedAxes", "CheckPerspective"})
-            QVERIFY2(controls.contains(form().findChild<QWidget *>(name)), name);
+            QVERIFY2(controls.contains(mainWindow().findChild<QWidget *>(name)), name);
     } else {
         extraction = std::make_unique<ExtractionWindow>();
         for (QWidget *control : extraction->findChildren<QWidget *>())
@@ -406,7 +408,7 @@ void TestMainWindowLayout::everyControlHasATipNamingItsKeys()
         QVERIFY2(!tip.contains(u'\n'), qPrintable(name + "'s tip is more than a line"));
         for (const QString &key : keysOf(control))
             QVERIFY2(tip.contains(key), qPrintable(name + "'s tip does not name " + key));
-        if (mainWindow && qobject_cast<const QPushButton *>(control))
+        if (ofTheMainWindow && qobject_cast<const QPushButton *>(control))
             QVERIFY2(tip.contains(QStringLiteral("dosya")),
                      qPrintable(name + "'s tip does not say what it does to the files"));
     }

@@ -121,14 +121,14 @@ void TestQtTranslation::messageBoxButton()
     QCOMPARE(installed_ != nullptr, translationPresent);
 
     NarrowScreenDesktop platform;
-    DigitizerWindow form(platform);
+    DigitizerWindow mainWindow(platform);
     MessageBoxAnswerer answerer;
-    form.startUp();
+    mainWindow.startUp();
 
     QCOMPARE(answerer.title, QStringLiteral("Dikkat!"));
     QCOMPARE(answerer.buttonTexts, QStringList{button});
     // The program's own texts are the same in both cases.
-    QCOMPARE(form.windowTitle(), QStringLiteral("Tarlen — Grafik Sayısallaştırıcı"));
+    QCOMPARE(mainWindow.windowTitle(), QStringLiteral("Tarlen — Grafik Sayısallaştırıcı"));
 }
 
 void TestQtTranslation::lineEditContextMenu()

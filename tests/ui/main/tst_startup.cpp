@@ -24,12 +24,12 @@ void writeFile(const QString &name, const QByteArray &contents)
     file.write(contents);
 }
 
-QStringList checkedOptions(const DigitizerWindow &form)
+QStringList checkedOptions(const DigitizerWindow &mainWindow)
 {
     QStringList checked;
     for (int i = 4; i <= 9; ++i) {
         const QString name = QStringLiteral("Option%1").arg(i);
-        if (form.findChild<QRadioButton *>(name)->isChecked())
+        if (mainWindow.findChild<QRadioButton *>(name)->isChecked())
             checked.append(name);
     }
     return checked;
@@ -100,7 +100,10 @@ void TestStartUp::screenCheck()
 // Records what the main window holds when it is first shown.
 class FirstShow : public QObject {
 public:
-    explicit FirstShow(DigitizerWindow &form) : form_(form) { form.installEventFilter(this); }
+    explicit FirstShow(DigitizerWindow &mainWindow) : mainWindow_(mainWindow)
+    {
+        mainWindow.installEventFilter(this);
+    }
 
     bool shown = false;
     QString sizeCaption;
@@ -111,26 +114,26 @@ protected:
     {
         if (event->type() == QEvent::Show && !shown) {
             shown = true;
-            sizeCaption = form_.controls().markerSizeLabel->text();
-            caption = form_.windowTitle();
+            sizeCaption = mainWindow_.controls().markerSizeLabel->text();
+            caption = mainWindow_.windowTitle();
         }
         return false;
     }
 
 private:
-    DigitizerWindow &form_;
+    DigitizerWindow &mainWindow_;
 };
 
 void TestStartUp::windowIsShownOnlyAfterStartUp()
 {
     platform().screen = QSize(800, 600);
     makeWindow();
-    DigitizerWindow &form = this->form();
-    FirstShow firstShow(form);
+    DigitizerWindow &mainWindow = this->mainWindow();
+    FirstShow firstShow(mainWindow);
     bool visibleWhileWarning = true;
-    platform().whileMessageOpen = [&] { visibleWhileWarning = form.isVisible(); };
+    platform().whileMessageOpen = [&] { visibleWhileWarning = mainWindow.isVisible(); };
 
-    startAndShowMainWindow(form);
+    startAndShowMainWindow(mainWindow);
 
     QCOMPARE(platform().messages.size(), 1);
     QVERIFY(!visibleWhileWarning);
@@ -139,8 +142,8 @@ void TestStartUp::windowIsShownOnlyAfterStartUp()
     // scroll bar's 2, not the stored 1, and the caption names the product.
     QCOMPARE(firstShow.sizeCaption, QStringLiteral("2"));
     QVERIFY(firstShow.caption.contains(QStringLiteral("Tarlen")));
-    QVERIFY(form.isVisible());
-    QVERIFY(form.windowState() & Qt::WindowMaximized);
+    QVERIFY(mainWindow.isVisible());
+    QVERIFY(mainWindow.windowState() & Qt::WindowMaximized);
 }
 
 void TestStartUp::savedFormatChoices_data()
@@ -177,9 +180,9 @@ void TestStartUp::savedFormatChoices()
 
     startWindow();
 
-    QCOMPARE(form().state().xFormatIndex, xIndex);
-    QCOMPARE(form().state().yFormatIndex, yIndex);
-    QCOMPARE(checkedOptions(form()), checked);
+    QCOMPARE(mainWindow().state().xFormatIndex, xIndex);
+    QCOMPARE(mainWindow().state().yFormatIndex, yIndex);
+    QCOMPARE(checkedOptions(mainWindow()), checked);
     QVERIFY(platform().messages.isEmpty());
 }
 
@@ -192,9 +195,9 @@ void TestStartUp::settingsThatAreNoFilesDoNotHoldStartUp()
 
     startWindow();
 
-    QCOMPARE(form().state().xFormatIndex, 0);
-    QCOMPARE(form().state().yFormatIndex, 0);
-    QCOMPARE(checkedOptions(form()), (QStringList{"Option5", "Option8"}));
+    QCOMPARE(mainWindow().state().xFormatIndex, 0);
+    QCOMPARE(mainWindow().state().yFormatIndex, 0);
+    QCOMPARE(checkedOptions(mainWindow()), (QStringList{"Option5", "Option8"}));
     QVERIFY(platform().messages.isEmpty());
 }
 
@@ -249,30 +252,30 @@ void TestStartUp::finishesRewritesAKillCutOff()
 void TestStartUp::startValues()
 {
     makeWindow();
-    form().state().lineNumber = 5;
-    form().startUp();
+    mainWindow().state().lineNumber = 5;
+    mainWindow().startUp();
 
-    const DigitizerState &state = form().state();
+    const DigitizerState &state = mainWindow().state();
     QCOMPARE(state.symbolSize, 2);
     QCOMPARE(state.symbolKind, 4);
     QCOMPARE(state.markerColor, (MarkerColor{0, 0, 255}));
     QCOMPARE(state.lineNumber, 0);
     QVERIFY(state.pointsFileName.empty());
-    QVERIFY(form().windowTitle().contains(QStringLiteral("Tarlen")));
-    QVERIFY(!form().isVisible());
+    QVERIFY(mainWindow().windowTitle().contains(QStringLiteral("Tarlen")));
+    QVERIFY(!mainWindow().isVisible());
 }
 
 void TestStartUp::loadsOnlyThePictureStore()
 {
     makeWindow();
     const QStringList before = topLevelNames();
-    form().startUp();
+    mainWindow().startUp();
 
     QStringList expected = before;
     expected.append(QStringLiteral("Form6"));
     expected.sort();
     QCOMPARE(topLevelNames(), expected);
-    QWidget *store = form().windows().loaded(SecondaryWindow::PointerSelectionWindow);
+    QWidget *store = mainWindow().windows().loaded(SecondaryWindow::PointerSelectionWindow);
     QVERIFY(store);
     QVERIFY(!store->isVisible());
     QVERIFY(!store->parentWidget());

@@ -90,7 +90,7 @@ QWidget *TestWindowKeys::openWindow(const QString &name)
     const MainWindowControls &c = controls();
     const auto byCommand = [&](QAbstractButton *command, SecondaryWindow id) {
         command->click();
-        return form().windows().loaded(id);
+        return mainWindow().windows().loaded(id);
     };
     const auto topLevel = [](const QString &objectName) -> QWidget * {
         for (QWidget *top : QApplication::topLevelWidgets())
@@ -99,7 +99,7 @@ QWidget *TestWindowKeys::openWindow(const QString &name)
         return nullptr;
     };
     if (name == u"Form1")
-        return &form();
+        return &mainWindow();
     if (name == u"Form2")
         return byCommand(c.differentAxisButton, SecondaryWindow::DifferentAxisWindow);
     if (name == u"Form3")
@@ -109,9 +109,9 @@ QWidget *TestWindowKeys::openWindow(const QString &name)
     if (name == u"AddressForm")
         return byCommand(c.addressButton, SecondaryWindow::AuthorAddressWindow);
     if (name == u"Form5")
-        return form().windows().show(SecondaryWindow::ValuesWindow);
+        return mainWindow().windows().show(SecondaryWindow::ValuesWindow);
     if (name == u"Form6")
-        return form().windows().show(SecondaryWindow::PointerSelectionWindow);
+        return mainWindow().windows().show(SecondaryWindow::PointerSelectionWindow);
     if (name == u"ExtractionWindow") {
         c.automaticExtractionButton->click();
         return topLevel(name);
@@ -160,11 +160,11 @@ void TestWindowKeys::accessKeysDoNotClash()
     QWidget *opened = openWindow(window);
     QVERIFY(opened);
     const std::map<QString, QStringList> keys = accessKeysOf(*opened);
-    const std::map<QString, QStringList> mainKeys = accessKeysOf(form());
+    const std::map<QString, QStringList> mainKeys = accessKeysOf(mainWindow());
     QVERIFY2(mainKeys.size() >= 8, qPrintable(listed(mainKeys)));
     for (const auto &[key, captions] : keys) {
         QVERIFY2(captions.size() == 1, qPrintable(key + " marks " + captions.join(", ")));
-        if (opened != &form() && mainKeys.contains(key))
+        if (opened != &mainWindow() && mainKeys.contains(key))
             QFAIL(qPrintable(key + " of " + captions.front() + " is the main window's " +
                              mainKeys.at(key).join(", ")));
     }
@@ -214,8 +214,8 @@ void TestWindowKeys::mainWindowKeysWorkFromTheWindowsBesideIt()
     // Every click on a control of the main window, by name, while this test runs.
     QStringList mainClicks;
     QObject listening;
-    for (QAbstractButton *button : form().findChildren<QAbstractButton *>())
-        if (button->window() == &form())
+    for (QAbstractButton *button : mainWindow().findChildren<QAbstractButton *>())
+        if (button->window() == &mainWindow())
             connect(button, &QAbstractButton::clicked, &listening,
                     [&mainClicks, button] { mainClicks.append(button->objectName()); });
     std::unique_ptr<QSignalSpy> own;
@@ -271,7 +271,7 @@ void TestWindowKeys::escapeClosesAndEnterPressesTheDefault()
     QVERIFY(opened);
     QWidget *keyboard = opened->testAttribute(Qt::WA_ShowWithoutActivating) &&
                                 opened->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus)
-                            ? static_cast<QWidget *>(&form())
+                            ? static_cast<QWidget *>(&mainWindow())
                             : opened.data();
     QVERIFY(activate(keyboard));
     QVERIFY(opened->isVisible());

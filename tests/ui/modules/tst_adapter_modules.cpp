@@ -51,7 +51,7 @@ void TestAdapterModules::popplerAndTesseractLoadAtTheirFirstUse()
         testing::handWrittenPdf({testing::handPdfPage(144, 72, "0 G 2 w 0 0 m 144 72 l S")});
     file.write(pdf.data(), qint64(pdf.size()));
     file.close();
-    QVERIFY(testing::openGraphPictureNow(form(), QStringLiteral("rapor.pdf")));
+    QVERIFY(testing::openGraphPictureNow(mainWindow(), QStringLiteral("rapor.pdf")));
     QCOMPARE(controls().canvas->picture().size(), QSize(400, 200));
     QCOMPARE(mappedAdapterLibraries(), QStringList{QStringLiteral("libpoppler")});
 

@@ -90,7 +90,7 @@ void TestMissingModules::missingModuleIsToldAndChangesNothing()
         const std::string bytes = testing::handWrittenPdf({testing::handPdfPage(144, 72)});
         file.write(bytes.data(), qint64(bytes.size()));
         file.close();
-        QVERIFY(!testing::openGraphPictureNow(form(), QStringLiteral("rapor.pdf")));
+        QVERIFY(!testing::openGraphPictureNow(mainWindow(), QStringLiteral("rapor.pdf")));
     } else {
         controls().axesButton->click();
     }
@@ -101,7 +101,7 @@ void TestMissingModules::missingModuleIsToldAndChangesNothing()
     QVERIFY2(text.endsWith(QStringLiteral("Ayrıntı: ") + detail.arg(modules_.path())),
              qPrintable(text));
     QCOMPARE(controls().canvas->picture(), picture);
-    QCOMPARE(form().state().graphPage, 0);
+    QCOMPARE(mainWindow().state().graphPage, 0);
     QCOMPARE(controls().x0ValueBox->text(), QString());
 }
 

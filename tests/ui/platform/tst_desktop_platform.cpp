@@ -124,9 +124,9 @@ void TestDesktopPlatform::decimalSeparatorIsTheLocales()
 void TestDesktopPlatform::formattedValuesCarryTheLocalesSeparator()
 {
     DesktopPlatform platform;
-    DigitizerWindow form(platform);
-    testing::calibrateSampleGraph(form);
-    GraphCanvas *canvas = form.controls().canvas;
+    DigitizerWindow mainWindow(platform);
+    testing::calibrateSampleGraph(mainWindow);
+    GraphCanvas *canvas = mainWindow.controls().canvas;
     // The worked example, (1875, 4005) twips: 15 and 0.18456 with the pattern "0.0000".
     const QPointF at(125 + GraphCanvas::kBorderWidth, 267 + GraphCanvas::kBorderWidth);
     QMouseEvent move(QEvent::MouseMove, at, canvas->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
@@ -134,9 +134,9 @@ void TestDesktopPlatform::formattedValuesCarryTheLocalesSeparator()
     QCoreApplication::sendEvent(canvas, &move);
 
     const QString separator = QString(QChar::fromLatin1(expected_));
-    QCOMPARE(form.controls().realXBox->text(),
+    QCOMPARE(mainWindow.controls().realXBox->text(),
              QStringLiteral("15") + separator + QStringLiteral("0000"));
-    QCOMPARE(form.controls().realYBox->text(),
+    QCOMPARE(mainWindow.controls().realYBox->text(),
              QStringLiteral("0") + separator + QStringLiteral("1846"));
 }
 

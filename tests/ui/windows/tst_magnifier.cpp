@@ -94,8 +94,8 @@ void TestMagnifier::init()
 {
     // No system magnifier can be started on the fake platform, so the program opens its own.
     MainWindowTest::init();
-    form().show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form()));
+    mainWindow().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mainWindow()));
 
     canvas_ = controls().canvas;
     QVERIFY(!canvas_->picture().isNull());

@@ -149,16 +149,17 @@ void TestSecondaryWindows::windowFrame()
     QFETCH(QSize, client);
     QFETCH(QPoint, place);
 
-    const auto form = makeWindow(window);
-    QCOMPARE(form->objectName(), window);
-    QVERIFY(form->isWindow());
-    QCOMPARE(form->parentWidget(), nullptr);
-    QCOMPARE(form->windowTitle(), caption);
-    QCOMPARE(form->size(), client);
+    const auto shownWindow = makeWindow(window);
+    QCOMPARE(shownWindow->objectName(), window);
+    QVERIFY(shownWindow->isWindow());
+    QCOMPARE(shownWindow->parentWidget(), nullptr);
+    QCOMPARE(shownWindow->windowTitle(), caption);
+    QCOMPARE(shownWindow->size(), client);
     if (place != QPoint(-1, -1))
-        QCOMPARE(form->geometry().topLeft(), place);
-    QCOMPARE(form->windowIcon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_RGB32),
-             drawWindowIcon().convertToFormat(QImage::Format_RGB32));
+        QCOMPARE(shownWindow->geometry().topLeft(), place);
+    QCOMPARE(
+        shownWindow->windowIcon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_RGB32),
+        drawWindowIcon().convertToFormat(QImage::Format_RGB32));
 }
 
 void TestSecondaryWindows::controlLayout_data()
@@ -208,10 +209,10 @@ void TestSecondaryWindows::controlLayout()
     QFETCH(QRect, geometry);
     QFETCH(QString, caption);
 
-    const auto form = makeWindow(window);
-    QWidget *widget = ::control(form.get(), control);
+    const auto shownWindow = makeWindow(window);
+    QWidget *widget = ::control(shownWindow.get(), control);
     QVERIFY(widget);
-    QCOMPARE(widget->parentWidget(), form.get());
+    QCOMPARE(widget->parentWidget(), shownWindow.get());
     QCOMPARE(widget->geometry(), geometry);
     if (!caption.isNull())
         QCOMPARE(captionOf(widget), caption);
@@ -245,8 +246,8 @@ void TestSecondaryWindows::captionFits()
     QFETCH(QString, control);
     QFETCH(int, lines);
 
-    const auto form = makeWindow(window);
-    QWidget *widget = ::control(form.get(), control);
+    const auto shownWindow = makeWindow(window);
+    QWidget *widget = ::control(shownWindow.get(), control);
     QVERIFY(widget);
     if (auto *button = qobject_cast<QPushButton *>(widget)) {
         QVERIFY2(button->sizeHint().width() <= button->width(), "caption wider than button");
@@ -262,7 +263,7 @@ void TestSecondaryWindows::captionFits()
     QCOMPARE(qRound(double(text.height()) / label->fontMetrics().lineSpacing()), lines);
 
     // The text itself must not run under another control or another caption of the window.
-    for (QWidget *other : form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+    for (QWidget *other : shownWindow->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         if (other == label || other->isHidden())
             continue;
         auto *otherLabel = qobject_cast<QLabel *>(other);
@@ -298,48 +299,48 @@ void TestSecondaryWindows::closeButtonHides()
     QFETCH(bool, useAccessKey);
     QFETCH(bool, asksForMainWindow);
 
-    const auto form = makeWindow(window);
-    const bool hasSignal = form->metaObject()->indexOfSignal("mainWindowRequested()") >= 0;
+    const auto shownWindow = makeWindow(window);
+    const bool hasSignal = shownWindow->metaObject()->indexOfSignal("mainWindowRequested()") >= 0;
     QCOMPARE(hasSignal, asksForMainWindow);
     std::unique_ptr<QSignalSpy> spy;
     if (hasSignal)
-        spy = std::make_unique<QSignalSpy>(form.get(), SIGNAL(mainWindowRequested()));
+        spy = std::make_unique<QSignalSpy>(shownWindow.get(), SIGNAL(mainWindowRequested()));
 
-    form->show();
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    auto *pushButton = qobject_cast<QPushButton *>(control(form.get(), button));
+    shownWindow->show();
+    shownWindow->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(shownWindow.get()));
+    auto *pushButton = qobject_cast<QPushButton *>(control(shownWindow.get(), button));
     QVERIFY(pushButton);
     if (useAccessKey) {
         const QKeySequence access = QKeySequence::mnemonic(pushButton->text());
         QVERIFY(!access.isEmpty());
-        QTest::keyClick(form.get(), access[0].key(), access[0].keyboardModifiers());
+        QTest::keyClick(shownWindow.get(), access[0].key(), access[0].keyboardModifiers());
     } else
         QTest::mouseClick(pushButton, Qt::LeftButton);
 
-    QTRY_VERIFY(!form->isVisible()); // an access key clicks the button after a short flash
+    QTRY_VERIFY(!shownWindow->isVisible()); // an access key clicks the button after a short flash
     if (spy)
         QCOMPARE(spy->count(), 1);
 }
 
 void TestSecondaryWindows::valuesListKeepsOrderAndSelectsLast()
 {
-    ValuesWindow form;
-    QAbstractItemView *list = form.list();
+    ValuesWindow shownWindow;
+    QAbstractItemView *list = shownWindow.list();
     const QAbstractItemModel *lines = list->model();
     QCOMPARE(lines->rowCount(), 0);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    shownWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&shownWindow));
 
     // More lines than the list shows, in an order that sorting would change.
     QStringList entries;
     for (int i = 20; i >= 1; --i)
         entries << QStringLiteral("%1   %2,5   %3,25").arg(i).arg(i * 3).arg(100 - i);
     for (const QString &entry : entries) {
-        form.appendEntry(entry);
+        shownWindow.appendEntry(entry);
         QCOMPARE(list->currentIndex().row(), lines->rowCount() - 1);
     }
-    form.clearDrawingSurface();
+    shownWindow.clearDrawingSurface();
 
     QStringList shown;
     for (int i = 0; i < lines->rowCount(); ++i)
@@ -354,10 +355,10 @@ void TestSecondaryWindows::valuesListKeepsOrderAndSelectsLast()
 
 void TestSecondaryWindows::valuesListColourAppliesToEveryLine()
 {
-    ValuesWindow form;
-    QAbstractItemView *list = form.list();
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    ValuesWindow shownWindow;
+    QAbstractItemView *list = shownWindow.list();
+    shownWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&shownWindow));
 
     const auto lineColours = [&](const QColor &colour) {
         // The current and the selected line are drawn over a highlight; take both away.
@@ -373,15 +374,15 @@ void TestSecondaryWindows::valuesListColourAppliesToEveryLine()
     const QColor teal = *ValuesWindow::lineColor(3);
     const QColor maroon = *ValuesWindow::lineColor(4);
 
-    form.appendEntry(kBlocks);
-    form.appendEntry(kBlocks);
+    shownWindow.appendEntry(kBlocks);
+    shownWindow.appendEntry(kBlocks);
     QCOMPARE(lineColours(teal), QList<bool>({false, false}));
 
-    form.setListTextColor(teal);
-    form.appendEntry(kBlocks);
+    shownWindow.setListTextColor(teal);
+    shownWindow.appendEntry(kBlocks);
     QCOMPARE(lineColours(teal), QList<bool>({true, true, true}));
 
-    form.setListTextColor(maroon);
+    shownWindow.setListTextColor(maroon);
     QCOMPARE(lineColours(maroon), QList<bool>({true, true, true}));
     QCOMPARE(lineColours(teal), QList<bool>({false, false, false}));
 }
@@ -527,18 +528,18 @@ void TestSecondaryWindows::valuesWindowShowsWithoutActivating()
 {
     // The offscreen platform activates every window it shows, so only the request that a real
     // desktop honours can be seen here.
-    ValuesWindow form;
-    QVERIFY(form.testAttribute(Qt::WA_ShowWithoutActivating));
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QVERIFY(form.testAttribute(Qt::WA_ShowWithoutActivating));
+    ValuesWindow shownWindow;
+    QVERIFY(shownWindow.testAttribute(Qt::WA_ShowWithoutActivating));
+    shownWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&shownWindow));
+    QVERIFY(shownWindow.testAttribute(Qt::WA_ShowWithoutActivating));
 }
 
 void TestSecondaryWindows::noticeTexts()
 {
-    DifferentAxisWindow form;
-    const QLabel *label1 = form.instructionLabel();
-    const QLabel *label2 = form.unchangedNoteLabel();
+    DifferentAxisWindow shownWindow;
+    const QLabel *label1 = shownWindow.instructionLabel();
+    const QLabel *label2 = shownWindow.unchangedNoteLabel();
     QCOMPARE(label1->text(), QStringLiteral("Farklı bir eksen tanımlamak için \n"
                                             "başlangıç ve bitiş değerlerini atamalısınız. "));
     QVERIFY(label1->wordWrap());
@@ -550,20 +551,20 @@ void TestSecondaryWindows::noticeTexts()
 
 void TestSecondaryWindows::noticeHiddenButtonIsOutOfReach()
 {
-    DifferentAxisWindow form;
-    const QPushButton *hidden = form.unseenButton();
+    DifferentAxisWindow shownWindow;
+    const QPushButton *hidden = shownWindow.unseenButton();
     QCOMPARE(hidden->text(), QStringLiteral("Command1"));
-    QVERIFY(!form.rect().intersects(hidden->geometry()));
+    QVERIFY(!shownWindow.rect().intersects(hidden->geometry()));
 
-    QSignalSpy spy(&form, &DifferentAxisWindow::mainWindowRequested);
-    form.show();
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QSignalSpy spy(&shownWindow, &DifferentAxisWindow::mainWindowRequested);
+    shownWindow.show();
+    shownWindow.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&shownWindow));
     for (int i = 0; i < 4; ++i) {
-        QVERIFY(form.focusWidget() != hidden);
-        QTest::keyClick(&form, Qt::Key_Tab);
+        QVERIFY(shownWindow.focusWidget() != hidden);
+        QTest::keyClick(&shownWindow, Qt::Key_Tab);
     }
-    QVERIFY(form.isVisible());
+    QVERIFY(shownWindow.isVisible());
     QCOMPARE(spy.count(), 0);
 }
 
@@ -579,8 +580,8 @@ void TestSecondaryWindows::guideTextLines()
     QVERIFY(!text.contains(QStringLiteral("döndürülmemiş")));
     QVERIFY(!text.contains(QStringLiteral("magnify.exe")));
 
-    UserGuideWindow form;
-    QPlainTextEdit *box = form.guideText();
+    UserGuideWindow shownWindow;
+    QPlainTextEdit *box = shownWindow.guideText();
     QCOMPARE(box->blockCount(), lines.size());
     QCOMPARE(box->document()->findBlockByNumber(0).text(), QStringLiteral("İşlem Sırası:"));
     QCOMPARE(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
@@ -608,17 +609,17 @@ void TestSecondaryWindows::guideTextMentions_data()
 void TestSecondaryWindows::guideTextMentions()
 {
     QFETCH(QString, phrase);
-    UserGuideWindow form;
-    QPlainTextEdit *box = form.guideText();
+    UserGuideWindow shownWindow;
+    QPlainTextEdit *box = shownWindow.guideText();
     QVERIFY(box->toPlainText().contains(phrase));
 }
 
 void TestSecondaryWindows::guideTextScrollsToItsLastLine()
 {
-    UserGuideWindow form;
-    QPlainTextEdit *box = form.guideText();
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    UserGuideWindow shownWindow;
+    QPlainTextEdit *box = shownWindow.guideText();
+    shownWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&shownWindow));
 
     // The text outgrows its box; scrolled to the end, the box shows its last line.
     QScrollBar *bar = box->verticalScrollBar();
@@ -631,11 +632,11 @@ void TestSecondaryWindows::guideTextScrollsToItsLastLine()
 
 void TestSecondaryWindows::guideTextCannotBeEditedButSelected()
 {
-    UserGuideWindow form;
-    QPlainTextEdit *box = form.guideText();
-    form.show();
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    UserGuideWindow shownWindow;
+    QPlainTextEdit *box = shownWindow.guideText();
+    shownWindow.show();
+    shownWindow.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&shownWindow));
     box->setFocus();
     const QString before = box->toPlainText();
 
@@ -667,8 +668,8 @@ void TestSecondaryWindows::colouredButtonFacesAreFlat()
     QFETCH(QColor, face);
     QFETCH(QString, button);
 
-    const std::unique_ptr<QWidget> form = makeWindow(window);
-    auto *pushButton = qobject_cast<QPushButton *>(control(form.get(), button));
+    const std::unique_ptr<QWidget> shownWindow = makeWindow(window);
+    auto *pushButton = qobject_cast<QPushButton *>(control(shownWindow.get(), button));
     QVERIFY(pushButton);
 
     verifyFlatButtonFace(*pushButton, face);
@@ -684,47 +685,47 @@ void TestSecondaryWindows::guideReopensAsItWasLeft_data()
 void TestSecondaryWindows::guideReopensAsItWasLeft()
 {
     QFETCH(bool, leftMaximized);
-    UserGuideWindow form;
-    QPlainTextEdit *box = form.guideText();
-    QPushButton *close = form.closeButton();
+    UserGuideWindow shownWindow;
+    QPlainTextEdit *box = shownWindow.guideText();
+    QPushButton *close = shownWindow.closeButton();
 
-    form.showGuide();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    shownWindow.showGuide();
+    QVERIFY(QTest::qWaitForWindowExposed(&shownWindow));
     // It opens at its own size, over no more of the screen than it needs.
-    QVERIFY(!(form.windowState() & Qt::WindowMaximized));
+    QVERIFY(!(shownWindow.windowState() & Qt::WindowMaximized));
     const QRect restored(120, 90, 700, 500);
     if (leftMaximized) {
-        form.setWindowState(Qt::WindowMaximized);
-        QTRY_VERIFY(form.windowState() & Qt::WindowMaximized);
+        shownWindow.setWindowState(Qt::WindowMaximized);
+        QTRY_VERIFY(shownWindow.windowState() & Qt::WindowMaximized);
     } else {
-        form.setGeometry(restored);
-        QTRY_COMPARE(form.geometry(), restored);
+        shownWindow.setGeometry(restored);
+        QTRY_COMPARE(shownWindow.geometry(), restored);
     }
-    const QRect left = form.geometry();
+    const QRect left = shownWindow.geometry();
     QScrollBar *bar = box->verticalScrollBar();
     QVERIFY(bar->maximum() > 3);
     bar->setValue(3);
 
     QTest::mouseClick(close, Qt::LeftButton);
-    QVERIFY(!form.isVisible());
-    form.showGuide();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(!shownWindow.isVisible());
+    shownWindow.showGuide();
+    QVERIFY(QTest::qWaitForWindowExposed(&shownWindow));
 
-    QCOMPARE(bool(form.windowState() & Qt::WindowMaximized), leftMaximized);
-    QCOMPARE(form.geometry(), left);
+    QCOMPARE(bool(shownWindow.windowState() & Qt::WindowMaximized), leftMaximized);
+    QCOMPARE(shownWindow.geometry(), left);
     QCOMPARE(bar->value(), 3);
 }
 
 void TestSecondaryWindows::addressBackground()
 {
-    AuthorAddressWindow form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    const QImage image = form.grab().toImage();
+    AuthorAddressWindow shownWindow;
+    shownWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&shownWindow));
+    const QImage image = shownWindow.grab().toImage();
     // Corners of the client area that no control covers.
     for (const QPoint point : {QPoint(2, 2), QPoint(2, 279), QPoint(633, 279), QPoint(633, 2)})
         QCOMPARE(image.pixelColor(point).rgb(), QColor(0xC0, 0xFF, 0xFF).rgb());
-    const QPushButton *close = form.closeButton();
+    const QPushButton *close = shownWindow.closeButton();
     QCOMPARE(close->palette().color(QPalette::Button), QColor(0x00, 0xC0, 0xC0));
     QCOMPARE(close->iconSize(), QSize(16, 16));
     QVERIFY(!close->icon().isNull());
