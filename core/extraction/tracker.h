@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/extraction/line_tracker.h"
+#include "core/extraction/line_tuning.h"
 #include "core/extraction/straight_lines.h"
 #include "core/extraction/trace_geometry.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <vector>
@@ -80,6 +82,23 @@ private:
     float coverage(Axis axis, int major, int minor) const
     {
         return axis == Axis::Columns ? field_.at(major, minor) : field_.at(minor, major);
+    }
+    // Whether two pixels are read against papers that tell apart as the mark's ink: a shaded
+    // band that fills a block of the picture is taken for that block's paper, and beside the
+    // block it is ink.
+    bool otherPaper(Axis axis, int major, int minor, int otherMajor, int otherMinor) const
+    {
+        const PicturePoint a = pointOf(axis, major, minor);
+        const PicturePoint b = pointOf(axis, otherMajor, otherMinor);
+        if (!field_.view().contains(int(a.x), int(a.y)) ||
+            !field_.view().contains(int(b.x), int(b.y))) {
+            return false;
+        }
+        const Rgb p = field_.backgroundAt(int(a.x), int(a.y));
+        const Rgb q = field_.backgroundAt(int(b.x), int(b.y));
+        const Rgb mark = field_.mark();
+        return std::max(unmixCoverage(p, mark, q, field_.tolerance()),
+                        unmixCoverage(q, mark, p, field_.tolerance())) >= kLineTuning.faint;
     }
     int majorSize(Axis axis) const
     {

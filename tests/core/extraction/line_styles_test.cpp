@@ -224,8 +224,17 @@ std::vector<PicturePoint> inABand(DrawnPicture &p, double below, double above)
 // line is no part of its cuts.
 INSTANTIATE_TEST_SUITE_P(
     Bands, LineStyleTest,
-    ::testing::Values(StyleCase{
-        "InsideItsBand", [](DrawnPicture &p) { return inABand(p, -15, 15); }, {30, gentle(30)}}),
+    ::testing::Values(StyleCase{"InsideItsBand",
+                                [](DrawnPicture &p) { return inABand(p, -15, 15); },
+                                {30, gentle(30)}},
+                      // The band fills whole blocks of the picture below the curve in places,
+                      // where it is taken for the paper, and beside them it is not.
+                      StyleCase{"OnTheUpperEdgeOfItsBand",
+                                [](DrawnPicture &p) { return inABand(p, 0, 25); },
+                                {30, gentle(30)}},
+                      StyleCase{"OnTheLowerEdgeOfItsBand",
+                                [](DrawnPicture &p) { return inABand(p, -25, 0); },
+                                {30, gentle(30)}}),
     [](const ::testing::TestParamInfo<StyleCase> &row) { return row.param.name; });
 
 } // namespace
