@@ -309,7 +309,8 @@ std::optional<Arm> Tracker::bridge(PicturePoint from, Vec forward, double width,
         const Arm &turn = **way;
         const bool passing = passingBy(turn, arms, incoming, from, width);
         passedBy = passedBy || passing;
-        if (passedBy || continuesBehind(turn, from, forward, radius, width)) {
+        if (passedBy || continuesBehind(turn, from, forward, radius, width) ||
+            tickOffRule(turn, radius)) {
             continue;
         }
         if (inkConnected(from, turn.point, radius)) {

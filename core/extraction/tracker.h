@@ -141,6 +141,7 @@ private:
     bool endBesideRule(std::vector<PicturePoint> &points, Vec way, double width,
                        double toMiddle) const;
     bool ruleBeside(const Arm &arm, PicturePoint from, double width, bool merged) const;
+    bool tickOffRule(const Arm &turn, double radius) const;
     bool inkBeside(PicturePoint at, Vec way, double width) const;
     bool goesOnPast(PicturePoint from, Vec way, const StraightRun &rule, double width) const;
     std::optional<StraightRun> endsMergedWithRule(PicturePoint from, const Arm &arm, Vec wayIn,

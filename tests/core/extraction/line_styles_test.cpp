@@ -237,5 +237,35 @@ INSTANTIATE_TEST_SUITE_P(
                                 {30, gentle(30)}}),
     [](const ::testing::TestParamInfo<StyleCase> &row) { return row.param.name; });
 
+// A curve `width` px wide drawn from a y axis at x = 40, leaving it `offTick` px below one of
+// its ticks (5 px long, every 40 px), the tick labels' strokes 4 to 18 px beyond the axis.
+std::vector<PicturePoint> fromATickedAxis(DrawnPicture &p, double width, double offTick)
+{
+    p.fillPixels(40, 20, 40, 280, kBlack);
+    for (int y = 30; y <= 270; y += 40) {
+        p.fillPixels(35, y, 39, y, kBlack);
+        p.fillPixels(22, y - 4, 23, y + 4, kBlack);
+        p.fillPixels(26, y - 4, 31, y - 3, kBlack);
+        p.fillPixels(26, y + 3, 31, y + 4, kBlack);
+    }
+    std::vector<PicturePoint> centre;
+    for (double x = 40.5; x <= 390; x += 0.25) {
+        centre.push_back({x, 150 + offTick + 80 * std::sin((x - 40.5) / 60)});
+    }
+    p.strokePolyline(centre, width, kBlack);
+    return centre;
+}
+
+// A thin curve that starts on its axis ends there: neither along a tick nor into its label.
+INSTANTIATE_TEST_SUITE_P(
+    FromAnAxis, LineStyleTest,
+    ::testing::Values(StyleCase{"HairlineLeavingATick",
+                                [](DrawnPicture &p) { return fromATickedAxis(p, 0.5, 0); },
+                                {100, 150 + 80 * std::sin(59.5 / 60)}},
+                      StyleCase{"OnePixelLeavingATick",
+                                [](DrawnPicture &p) { return fromATickedAxis(p, 1.0, 0); },
+                                {100, 150 + 80 * std::sin(59.5 / 60)}}),
+    [](const ::testing::TestParamInfo<StyleCase> &row) { return row.param.name; });
+
 } // namespace
 } // namespace tarlen
