@@ -568,6 +568,12 @@ private:
             }
             blindBridges_ = 0;
             moveTo(p, landed->mass * std::max(std::abs(ldm), 0.5));
+        } else if (straight && !dotted && t_.ruleMet_ && landed &&
+                   (landed->overlong || landed->mass > 2 * lexpected + 1)) {
+            // Across a gap past a rule met on the way (its axis) onto a stroke far wider than
+            // the line: the rule's labels. The line ended on the rule.
+            t_.endOnRule(result_.points, arm.direction, width_);
+            return false;
         } else if (const auto dot = dotted && straight ? dotAhead(arm) : std::nullopt) {
             // A dot of a dotted line: its centre across the line is the line's, its width not.
             blindBridges_ = 0;

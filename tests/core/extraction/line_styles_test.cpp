@@ -264,7 +264,10 @@ INSTANTIATE_TEST_SUITE_P(
                                 {100, 150 + 80 * std::sin(59.5 / 60)}},
                       StyleCase{"OnePixelLeavingATick",
                                 [](DrawnPicture &p) { return fromATickedAxis(p, 1.0, 0); },
-                                {100, 150 + 80 * std::sin(59.5 / 60)}}),
+                                {100, 150 + 80 * std::sin(59.5 / 60)}},
+                      StyleCase{"HairlineBetweenTicks",
+                                [](DrawnPicture &p) { return fromATickedAxis(p, 0.5, 17); },
+                                {100, 167 + 80 * std::sin(59.5 / 60)}}),
     [](const ::testing::TestParamInfo<StyleCase> &row) { return row.param.name; });
 
 } // namespace
