@@ -41,6 +41,7 @@ struct LineTuning {
     double passingAskew = 75 * std::numbers::pi / 180;
     double passingBeside = 1.0;
     double ruleTurn = 8 * std::numbers::pi / 180; // an arm turned this little is taken on a rule
+    double pastMarker = 3; // how far a line going on through a marker is inked past its edge
     // A tick: a stub leaving a rule at least this near square to it, at most this long.
     double tickSquare = 60 * std::numbers::pi / 180;
     double tickLongest = 12;

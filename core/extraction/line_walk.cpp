@@ -49,7 +49,7 @@ double distanceToChord(PicturePoint p, PicturePoint a, PicturePoint b)
 } // namespace
 
 std::vector<Arm> Tracker::armsOnCircle(PicturePoint centre, double radius, Vec forward,
-                                       double width) const
+                                       double width, bool *blobAhead) const
 {
     const int n = std::max(24, int(std::ceil(2 * std::numbers::pi * radius / 0.5)));
     const double step = 2 * std::numbers::pi / n;
@@ -99,7 +99,11 @@ std::vector<Arm> Tracker::armsOnCircle(PicturePoint centre, double radius, Vec f
             ++i;
         }
         if (wide(first, i) > widestArm) {
-            continue; // a blob (a marker, text, a crossing seen from inside), not a line leaving
+            // A blob (a marker, text, a crossing seen from inside), not a line leaving.
+            if (blobAhead && std::abs(armOf(first, i).turn) <= kLineTuning.straight) {
+                *blobAhead = true;
+            }
+            continue;
         }
         // A run wider than the line may be two lines leaving close together (a bar across the
         // line where it bends, seen near the junction): split where it dips between them.
@@ -239,6 +243,9 @@ std::optional<Arm> Tracker::bridge(PicturePoint from, Vec forward, double width,
     // error bar's cap, a frame's corner), no corner of this one.
     bool passedBy = false;
     std::optional<Arm> twoAsOneNearer;
+    // A marker on the line straight ahead seen nearer: the line goes on through it, and a turn
+    // met beside it is its error bar's, no corner.
+    bool blobAhead = false;
     for (double radius = first; radius <= options_.maxGap; radius += first / 2) {
         if (found && radius > dashReach) {
             return found;
@@ -246,7 +253,7 @@ std::optional<Arm> Tracker::bridge(PicturePoint from, Vec forward, double width,
         if (twoAsOneNearer && radius > kLineTuning.partingWithin * first) {
             return twoAsOneNearer;
         }
-        const std::vector<Arm> arms = armsOnCircle(from, radius, forward, width);
+        const std::vector<Arm> arms = armsOnCircle(from, radius, forward, width, &blobAhead);
         // The arm the walk came in by: the one nearest straight back.
         const Arm *incoming = nullptr;
         for (const Arm &a : arms) {
@@ -286,6 +293,12 @@ std::optional<Arm> Tracker::bridge(PicturePoint from, Vec forward, double width,
             // error bar at a data point): a little farther on they part, and the line is taken.
             // A rule across the picture met at a shallow angle is no such: the line runs on
             // merged with it, taken across as it runs on either side.
+            const Arm &on = **way;
+            const PicturePoint further{on.point.x + kLineTuning.pastMarker * on.direction.x,
+                                       on.point.y + kLineTuning.pastMarker * on.direction.y};
+            if (blobAhead && !inkedBetween(on.point, further)) {
+                continue; // the far side of the marker the line ends at
+            }
             const bool twoAsOne = (*way)->span > width + kLineTuning.armSplitWider &&
                                   radius <= kLineTuning.partingWithin * first;
             if (!dashGap && twoAsOne && !fullLengthRuleThrough((*way)->point, (*way)->direction)) {
@@ -303,8 +316,8 @@ std::optional<Arm> Tracker::bridge(PicturePoint from, Vec forward, double width,
         }
         // A corner: the line turns, joined to it by ink, unless the arm belongs to a line
         // passing by.
-        if (twoAsOneNearer) {
-            continue; // the line went on straight nearer, merged with another
+        if (twoAsOneNearer || blobAhead) {
+            continue; // the line went on straight nearer, merged with another or through a marker
         }
         const Arm &turn = **way;
         const bool passing = passingBy(turn, arms, incoming, from, width);

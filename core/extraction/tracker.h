@@ -125,8 +125,10 @@ private:
     Walk walk(PicturePoint start, Vec direction, double width, bool watchForLoop);
     std::optional<Arm> bridge(PicturePoint from, Vec forward, double width, bool merged,
                               std::optional<double> dashGap = std::nullopt) const;
-    std::vector<Arm> armsOnCircle(PicturePoint centre, double radius, Vec forward,
-                                  double width) const;
+    // `blobAhead`, where given, is set when a run too wide for a line lies straight ahead (a
+    // marker on the line, seen from its edge).
+    std::vector<Arm> armsOnCircle(PicturePoint centre, double radius, Vec forward, double width,
+                                  bool *blobAhead = nullptr) const;
     bool inkConnected(PicturePoint from, PicturePoint to, double radius) const;
     // Ink of the mark's colour all along the straight way from a to b.
     bool inkedBetween(PicturePoint a, PicturePoint b) const;

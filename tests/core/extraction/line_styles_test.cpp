@@ -166,10 +166,11 @@ double steep(double x)
 
 // Data points joined by straight lines as a plotting program draws a series with error bars:
 // at every point a bar of `barWidth` across the line, its length changing from point to point,
-// capped `capHalf` px either side. The curve climbs steeply in its middle, where a bar runs
+// capped `capHalf` px either side, and a disc of `markerRadius` on it where one is given. The
+// curve climbs steeply in its middle, where a bar runs
 // nearly along it.
 std::vector<PicturePoint> withErrorBars(DrawnPicture &p, double lineWidth, double barWidth,
-                                        double capHalf, double spacing)
+                                        double capHalf, double spacing, double markerRadius = 0)
 {
     std::vector<PicturePoint> data;
     for (double x = 20.3; x < 385; x += spacing) {
@@ -183,6 +184,9 @@ std::vector<PicturePoint> withErrorBars(DrawnPicture &p, double lineWidth, doubl
         p.strokePolyline({{d.x, d.y - above}, {d.x, d.y + below}}, barWidth, kBlack);
         for (const double end : {d.y - above, d.y + below}) {
             p.strokePolyline({{d.x - capHalf, end}, {d.x + capHalf, end}}, barWidth, kBlack);
+        }
+        if (markerRadius > 0) {
+            p.fillDisk(d, markerRadius, kBlack);
         }
     }
     return data;
@@ -204,7 +208,13 @@ INSTANTIATE_TEST_SUITE_P(
                       StyleCase{"BarsPressedWhereSteep",
                                 [](DrawnPicture &p) { return withErrorBars(p, 1.5, 1.5, 4, 25); },
                                 {207.8, steep(207.8)},
-                                20}),
+                                20},
+                      // A marker at each data point, where its bar crosses the line.
+                      StyleCase{
+                          "BarsThroughMarkers",
+                          [](DrawnPicture &p) { return withErrorBars(p, 1.5, 1.5, 4, 25, 3); },
+                          {32.8, steep(32.8)},
+                          20}),
     [](const ::testing::TestParamInfo<StyleCase> &row) { return row.param.name; });
 
 // A curve with a band of its colour, a fifth as strong, filled from `below` to `above` px
