@@ -167,8 +167,7 @@ double steep(double x)
 // Data points joined by straight lines as a plotting program draws a series with error bars:
 // at every point a bar of `barWidth` across the line, its length changing from point to point,
 // capped `capHalf` px either side, and a disc of `markerRadius` on it where one is given. The
-// curve climbs steeply in its middle, where a bar runs
-// nearly along it.
+// curve climbs steeply in its middle, where a bar runs nearly along it.
 std::vector<PicturePoint> withErrorBars(DrawnPicture &p, double lineWidth, double barWidth,
                                         double capHalf, double spacing, double markerRadius = 0)
 {
