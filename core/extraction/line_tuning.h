@@ -94,6 +94,10 @@ struct LineTuning {
     double mergedLongestJump = 7;    // between a side's cuts
     std::size_t mergedSideLeast = 4; // cuts a side needs for the fit
     double mergedFitsWithin = 0.35;  // RMS distance of the cuts from the fit
+    // A line touching another of its width along one side is followed on the parabola through
+    // its clean cuts this far back.
+    double bentSupport = 40;
+    int touchingSeen = 4; // merged cuts on past the first that show the two touching
 };
 
 inline constexpr LineTuning kLineTuning{};

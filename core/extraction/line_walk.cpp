@@ -470,7 +470,22 @@ private:
             widerInARow_ >= kLineTuning.touchingAfter && cut && !cut->overlong &&
             std::abs(cut->centre - predicted) <= 0.6 + 0.3 * expected &&
             cut->mass > 1.35 * expected + 0.5 && cut->mass <= 2 * expected + 1;
-        if (!clean(cut, predicted, expected) && !besideAnother) {
+        // Touching another line of its width along one side at once (two curves meeting
+        // tangentially), straight on from a clean cut: the cut holds both, twice the line's
+        // width, its middle beside the line's. The line goes on where its clean cuts bend.
+        const bool fromCleanCut = !result_.points.empty() &&
+                                  length(between(result_.points.back(), pos_)) < 1e-9 &&
+                                  widerInARow_ == 0 && besideBlindCorner_ == 0;
+        const bool touching =
+            fromCleanCut && !besideAnother && cut && !cut->overlong &&
+            std::abs(cut->mass - 2 * expected) <= 0.25 * expected &&
+            std::abs(cut->centre - predicted) >= 0.35 * expected &&
+            std::abs(cut->centre - predicted) <= 0.5 * expected + 1 &&
+            t_.coverage(axis, next, int(std::lround(predicted))) >= kLineTuning.strong;
+        const std::optional<double> bent =
+            touching ? touchingOn(axis, next, cut->centre - predicted, expected)
+                     : std::optional<double>{};
+        if (!clean(cut, predicted, expected) && !besideAnother && !bent) {
             return bridgeOn();
         }
         const PicturePoint p = pointOf(axis, next, cut->centre);
@@ -492,10 +507,71 @@ private:
         besideBlindCorner_ = std::max(0, besideBlindCorner_ - 1);
         if (joinOfCorner) {
             moveTo(pointOf(axis, next, predicted), std::nullopt);
+        } else if (bent && !clean(cut, predicted, expected)) {
+            // A point to be taken across with the others where the two part again.
+            const PicturePoint on = pointOf(axis, next, *bent);
+            moveTo(on, std::nullopt);
+            result_.points.push_back(on);
+            result_.wide.push_back(true);
+            result_.doubled.push_back(true);
         } else {
             moveTo(p, cut->mass * cosine, !clean(cut, predicted, expected));
         }
         return true;
+    }
+
+    // Where the line's last clean cuts, bending as a parabola, cross the cut at `major`.
+    std::optional<double> bentOn(Axis axis, int major) const
+    {
+        std::vector<std::pair<double, double>> clean; // along, across, from `major` back
+        for (std::size_t k = result_.points.size(); k-- > 0 && clean.size() < 16;) {
+            const PicturePoint q = result_.points[k];
+            const double along = major - (axis == Axis::Columns ? q.x : q.y);
+            if (std::abs(along) > kLineTuning.bentSupport) {
+                break;
+            }
+            if (!result_.wide[k]) {
+                clean.push_back({std::abs(along), axis == Axis::Columns ? q.y : q.x});
+            }
+        }
+        if (clean.size() < kLineTuning.mergedSideLeast) {
+            return std::nullopt;
+        }
+        const double scale = clean.back().first;
+        const auto parabola = fitQuadratic(clean, scale);
+        if (!parabola) {
+            return std::nullopt;
+        }
+        const double x = -0.5; // `major` itself, along 0
+        return (*parabola)[0] + (*parabola)[1] * x + (*parabola)[2] * x * x;
+    }
+
+    // Where the line goes on at `major` beside another line of its width that it touches on
+    // the side `beside` gives (the merged cut's middle from the line's): its clean cuts' parabola
+    // there, where the two stay merged so for a few cuts on (no crossing, corner or bar) and the
+    // other is no rule across the picture (a grid row the line runs into).
+    std::optional<double> touchingOn(Axis axis, int major, double beside, double expected) const
+    {
+        const std::optional<double> here = bentOn(axis, major);
+        if (!here) {
+            return std::nullopt;
+        }
+        const int step = (axis == Axis::Columns ? dir_.x : dir_.y) > 0 ? 1 : -1;
+        const double slope = *here - (axis == Axis::Columns ? pos_.y : pos_.x); // a step on
+        for (int k = 1; k <= kLineTuning.touchingSeen; ++k) {
+            const double on = *here + k * slope;
+            const std::optional<Cut> cut = t_.measure(
+                axis, major + k * step, on, 0.8 + 0.5 * expected, int(std::ceil(3 * expected)) + 6);
+            if (!cut || cut->overlong || std::abs(cut->mass - 2 * expected) > 0.25 * expected ||
+                (cut->centre - on) * beside < 0.35 * expected * std::abs(beside)) {
+                return std::nullopt;
+            }
+        }
+        const double other = *here + beside * 2;
+        if (t_.fullLengthRuleThrough(pointOf(axis, major, other), dir_)) {
+            return std::nullopt;
+        }
+        return here;
     }
 
     // Where the cut is not clean: across the gap, the crossing or the corner to where the line

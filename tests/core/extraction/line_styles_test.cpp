@@ -116,6 +116,21 @@ std::vector<PicturePoint> dashedBesideSolid(DrawnPicture &p, double dash, double
     return dashed;
 }
 
+// Two curves of one colour, 1.5 px wide, touching almost tangentially: the pressed one's centre
+// `apart` px from the other's where they are nearest, at x = 200, parting as parabolas.
+std::vector<PicturePoint> touchingAnother(DrawnPicture &p, double apart)
+{
+    std::vector<PicturePoint> pressed;
+    std::vector<PicturePoint> other;
+    for (double x = 10; x <= 390; x += 0.25) {
+        pressed.push_back({x, 150.3 + 0.004 * (x - 200) * (x - 200)});
+        other.push_back({x, 150.3 - apart - 0.003 * (x - 200) * (x - 200)});
+    }
+    p.strokePolyline(pressed, 1.5, kBlack);
+    p.strokePolyline(other, 1.5, kBlack);
+    return pressed;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     OneColour, LineStyleTest,
     ::testing::Values(
@@ -127,7 +142,14 @@ INSTANTIATE_TEST_SUITE_P(
         StyleCase{"DashedCrossedByASolidCurve",
                   [](DrawnPicture &p) { return dashedBesideSolid(p, 8, 5, 0, 200, 0.4); },
                   {30, gentle(30)},
-                  14}),
+                  14},
+        // Their inks merge over about 30 px, with and without a trace of paper between them.
+        StyleCase{"TouchingAnotherTangentially",
+                  [](DrawnPicture &p) { return touchingAnother(p, 2); },
+                  {60, 150.3 + 0.004 * 140 * 140}},
+        StyleCase{"TouchingAnotherTangentiallyCloser",
+                  [](DrawnPicture &p) { return touchingAnother(p, 1.6); },
+                  {60, 150.3 + 0.004 * 140 * 140}}),
     [](const ::testing::TestParamInfo<StyleCase> &row) { return row.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(BrokenStrokes, LineStyleTest,
