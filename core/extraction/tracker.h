@@ -130,6 +130,7 @@ private:
     std::vector<Arm> armsOnCircle(PicturePoint centre, double radius, Vec forward, double width,
                                   bool *blobAhead = nullptr) const;
     bool inkConnected(PicturePoint from, PicturePoint to, double radius) const;
+    Arm outOfCorner(const Arm &turn, PicturePoint from, double radius, double width) const;
     // Ink of the mark's colour all along the straight way from a to b.
     bool inkedBetween(PicturePoint a, PicturePoint b) const;
     bool passingBy(const Arm &turn, const std::vector<Arm> &arms, const Arm *incoming,
