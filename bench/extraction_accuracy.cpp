@@ -521,6 +521,9 @@ void printAccuracy(std::FILE *out)
         {"0.5 px hairline from a ticked axis",
          [](DrawnPicture &p) { return tarlen::bench::hairlineFromAnAxis(p, kBlack); },
          {100, tarlen::bench::hairline(100)}},
+        {"0.5 px hairline between two ticks",
+         [](DrawnPicture &p) { return tarlen::bench::hairlineFromAnAxis(p, kBlack, 17); },
+         {100, tarlen::bench::hairline(100) + 17}},
         {"two curves touching tangentially",
          [](DrawnPicture &p) { return tarlen::bench::touchingTangentially(p, kBlack); },
          {60, tarlen::bench::parabolaUp(60)}},
@@ -530,6 +533,9 @@ void printAccuracy(std::FILE *out)
          {32.8, tarlen::bench::steepRise(32.8)}},
         {"error bars wider than the line",
          [](DrawnPicture &p) { return tarlen::bench::withErrorBarsWhereSteep(p, kBlack, 2.0); },
+         {32.8, tarlen::bench::steepRise(32.8)}},
+        {"error bars through markers",
+         [](DrawnPicture &p) { return tarlen::bench::withErrorBarsWhereSteep(p, kBlack, 1.5, 3); },
          {32.8, tarlen::bench::steepRise(32.8)}},
     };
     for (const PlotKind &kind : plots) {

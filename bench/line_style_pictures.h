@@ -79,8 +79,10 @@ inline double hairline(double x)
     return 150 + 80 * std::sin((x - 40.5) / 60);
 }
 
-// A 0.5 px curve from a y axis, starting level with one of its ticks, its labels beyond.
-inline std::vector<PicturePoint> hairlineFromAnAxis(testing::DrawnPicture &p, Rgb colour)
+// A 0.5 px curve from a y axis, starting `offTick` px below one of its ticks (level with it by
+// default), its labels beyond.
+inline std::vector<PicturePoint> hairlineFromAnAxis(testing::DrawnPicture &p, Rgb colour,
+                                                    double offTick = 0)
 {
     p.fillPixels(40, 20, 40, 280, colour);
     for (int y = 30; y <= 270; y += 40) {
@@ -89,7 +91,10 @@ inline std::vector<PicturePoint> hairlineFromAnAxis(testing::DrawnPicture &p, Rg
         p.fillPixels(26, y - 4, 31, y - 3, colour);
         p.fillPixels(26, y + 3, 31, y + 4, colour);
     }
-    auto centre = testing::sampledCurve(40.5, 390, 0.25, hairline);
+    std::vector<PicturePoint> centre;
+    for (double x = 40.5; x <= 390; x += 0.25) {
+        centre.push_back({x, hairline(x) + offTick});
+    }
     p.strokePolyline(centre, 0.5, colour);
     return centre;
 }
@@ -101,9 +106,10 @@ inline double steepRise(double x)
 
 // Data points every 25 px joined by straight lines as a plotting program draws a series with
 // error bars: at every point a bar `barWidth` wide across the line, capped 4 px either side,
-// 11 to 26 px long. The curve climbs steeply in its middle, where a bar runs nearly along it.
+// 11 to 26 px long, and a disc of `markerRadius` where one is given. The curve climbs steeply in
+// its middle, where a bar runs nearly along it.
 inline std::vector<PicturePoint> withErrorBarsWhereSteep(testing::DrawnPicture &p, Rgb colour,
-                                                         double barWidth)
+                                                         double barWidth, double markerRadius = 0)
 {
     std::vector<PicturePoint> data;
     for (double x = 20.3; x < 385; x += 25) {
@@ -117,6 +123,9 @@ inline std::vector<PicturePoint> withErrorBarsWhereSteep(testing::DrawnPicture &
         p.strokePolyline({{d.x, d.y - above}, {d.x, d.y + below}}, barWidth, colour);
         for (const double end : {d.y - above, d.y + below}) {
             p.strokePolyline({{d.x - 4, end}, {d.x + 4, end}}, barWidth, colour);
+        }
+        if (markerRadius > 0) {
+            p.fillDisk(d, markerRadius, colour);
         }
     }
     return data;

@@ -39,12 +39,14 @@ std::optional<Cut> Tracker::measure(Axis axis, int major, double predicted, doub
             return std::nullopt;
         }
         // Even along the cut, and either side of it further off (a band's edge runs beside the
-        // line): a band, not a rule lying along the cut.
+        // line): a band, not a rule lying along the cut. A pixel read against other paper (the
+        // band taken for the paper there) tells nothing.
         for (int k = 1; k <= kLineTuning.shelfLength; ++k) {
             for (const int side :
                  {k == kLineTuning.shelfLength ? -1 : 0, 0, k == kLineTuning.shelfLength ? 1 : 0}) {
-                if (std::abs(coverage(axis, major + side, j + way * k) - level) >
-                    kLineTuning.shelfEven) {
+                const int minor = j + way * k;
+                if (std::abs(coverage(axis, major + side, minor) - level) > kLineTuning.shelfEven &&
+                    !otherPaper(axis, major, j, major + side, minor)) {
                     return std::nullopt;
                 }
             }

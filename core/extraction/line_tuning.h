@@ -41,6 +41,10 @@ struct LineTuning {
     double passingAskew = 75 * std::numbers::pi / 180;
     double passingBeside = 1.0;
     double ruleTurn = 8 * std::numbers::pi / 180; // an arm turned this little is taken on a rule
+    double pastMarker = 3; // how far a line going on through a marker is inked past its edge
+    // A tick: a stub leaving a rule at least this near square to it, at most this long.
+    double tickSquare = 60 * std::numbers::pi / 180;
+    double tickLongest = 12;
     // A dashed line: straight bridges over empty gaps in a row, each within this of the one
     // before, ...
     double dashSpacing = 40;
@@ -90,6 +94,10 @@ struct LineTuning {
     double mergedLongestJump = 7;    // between a side's cuts
     std::size_t mergedSideLeast = 4; // cuts a side needs for the fit
     double mergedFitsWithin = 0.35;  // RMS distance of the cuts from the fit
+    // A line touching another of its width along one side is followed on the parabola through
+    // its clean cuts this far back.
+    double bentSupport = 40;
+    int touchingSeen = 4; // merged cuts on past the first that show the two touching
 };
 
 inline constexpr LineTuning kLineTuning{};

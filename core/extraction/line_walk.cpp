@@ -5,224 +5,10 @@
 #include <deque>
 #include <numbers>
 #include <optional>
-#include <queue>
 #include <unordered_map>
 #include <vector>
 
 namespace tarlen::tracing {
-
-namespace {
-
-// Where a run of inked samples round a circle (first to end - 1, counted from `start`) dips
-// between two lines: its lowest samples well below the peaks either side of them.
-std::vector<int> valleysIn(const std::vector<float> &ring, int start, int first, int end)
-{
-    const int n = int(ring.size());
-    auto at = [&](int i) { return ring[std::size_t((start + i) % n)]; };
-    std::vector<int> valleys;
-    float peakBefore = at(first);
-    for (int i = first + 1; i + 1 < end; ++i) {
-        peakBefore = std::max(peakBefore, at(i - 1));
-        if (at(i) > at(i - 1) || at(i) > at(i + 1)) {
-            continue;
-        }
-        float peakAfter = 0;
-        for (int k = i + 1; k < end && at(k) >= at(k - 1) - 1e-6f; ++k) {
-            peakAfter = std::max(peakAfter, at(k));
-        }
-        if (at(i) < kLineTuning.armValley * std::min(peakBefore, peakAfter)) {
-            valleys.push_back(i);
-            peakBefore = at(i);
-        }
-    }
-    return valleys;
-}
-
-// How far p lies from the straight line through a and b.
-double distanceToChord(PicturePoint p, PicturePoint a, PicturePoint b)
-{
-    const Vec ab = unit(between(a, b));
-    const Vec ap = between(a, p);
-    return std::abs(ab.x * ap.y - ab.y * ap.x);
-}
-
-} // namespace
-
-std::vector<Arm> Tracker::armsOnCircle(PicturePoint centre, double radius, Vec forward,
-                                       double width) const
-{
-    const int n = std::max(24, int(std::ceil(2 * std::numbers::pi * radius / 0.5)));
-    const double step = 2 * std::numbers::pi / n;
-    std::vector<float> ring(std::size_t(n), 0.0f);
-    for (int k = 0; k < n; ++k) {
-        ring[std::size_t(k)] = field_.sample(centre.x + radius * std::cos(k * step),
-                                             centre.y + radius * std::sin(k * step));
-    }
-    // Start the scan in a gap, so no run wraps round the end of the list.
-    int start = -1;
-    for (int k = 0; k < n; ++k) {
-        if (ring[std::size_t(k)] < kLineTuning.strong) {
-            start = k;
-            break;
-        }
-    }
-    if (start < 0) {
-        return {};
-    }
-    const double forwardAngle = std::atan2(forward.y, forward.x);
-    const double widestArm = 2.0 * width + 3.0;
-    std::vector<Arm> arms;
-    // The arm of the samples first to end - 1 (counted from `start`).
-    auto armOf = [&](int first, int end) {
-        double weight = 0;
-        double moment = 0;
-        for (int i = first; i < end; ++i) {
-            const double w = ring[std::size_t((start + i) % n)];
-            weight += w;
-            moment += w * (start + i) * step;
-        }
-        const double angle = moment / weight;
-        const Vec d{std::cos(angle), std::sin(angle)};
-        const double turn = std::remainder(angle - forwardAngle, 2 * std::numbers::pi);
-        return Arm{PicturePoint{centre.x + radius * d.x, centre.y + radius * d.y}, d, turn,
-                   (end - first) * step * radius};
-    };
-    const auto wide = [&](int first, int end) { return (end - first) * step * radius; };
-    auto at = [&](int i) { return ring[std::size_t((start + i) % n)]; };
-    for (int i = 0; i < n;) {
-        if (at(i) < kLineTuning.strong) {
-            ++i;
-            continue;
-        }
-        const int first = i;
-        while (i < n && at(i) >= kLineTuning.strong) {
-            ++i;
-        }
-        if (wide(first, i) > widestArm) {
-            continue; // a blob (a marker, text, a crossing seen from inside), not a line leaving
-        }
-        // A run wider than the line may be two lines leaving close together (a bar across the
-        // line where it bends, seen near the junction): split where it dips between them.
-        if (wide(first, i) <= width + kLineTuning.armSplitWider) {
-            arms.push_back(armOf(first, i));
-            continue;
-        }
-        int from = first;
-        for (const int valley : valleysIn(ring, start, first, i)) {
-            arms.push_back(armOf(from, valley));
-            from = valley;
-        }
-        arms.push_back(armOf(from, i));
-    }
-    return arms;
-}
-
-bool Tracker::inkConnected(PicturePoint from, PicturePoint to, double radius) const
-{
-    const int fx = int(std::lround(from.x));
-    const int fy = int(std::lround(from.y));
-    const int tx = int(std::lround(to.x));
-    const int ty = int(std::lround(to.y));
-    const int r = int(std::ceil(radius)) + 1;
-    const int side = 2 * r + 1;
-    std::vector<char> seen(std::size_t(side * side), 0);
-    std::queue<std::pair<int, int>> queue;
-    queue.push({fx, fy});
-    seen[std::size_t(r * side + r)] = 1;
-    while (!queue.empty()) {
-        const auto [x, y] = queue.front();
-        queue.pop();
-        if (std::abs(x - tx) <= 1 && std::abs(y - ty) <= 1) {
-            return true;
-        }
-        for (int dy = -1; dy <= 1; ++dy) {
-            for (int dx = -1; dx <= 1; ++dx) {
-                const int nx = x + dx;
-                const int ny = y + dy;
-                const int ix = nx - fx + r;
-                const int iy = ny - fy + r;
-                if (ix < 0 || iy < 0 || ix >= side || iy >= side) {
-                    continue;
-                }
-                char &s = seen[std::size_t(iy * side + ix)];
-                if (!s && field_.at(nx, ny) >= 0.15f) {
-                    s = 1;
-                    queue.push({nx, ny});
-                }
-            }
-        }
-    }
-    return false;
-}
-
-bool Tracker::inkedBetween(PicturePoint a, PicturePoint b) const
-{
-    const Vec d = between(a, b);
-    const int n = int(std::ceil(2 * length(d)));
-    for (int i = 0; i <= n; ++i) {
-        if (field_.sample(a.x + d.x * i / n, a.y + d.y * i / n) < kLineTuning.strong) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// An arm that has an opposite arm (other than the way in) belongs to a line passing by, a frame
-// met side-on. So does one whose chord to another, inked all along, runs close by the junction:
-// a line, an error bar, passing a little beside the walk's end (seen off centre, its two arms
-// are not quite opposite).
-bool Tracker::passingBy(const Arm &turn, const std::vector<Arm> &arms, const Arm *incoming,
-                        PicturePoint from, double width) const
-{
-    return std::any_of(arms.begin(), arms.end(), [&](const Arm &a) {
-        if (&a == &turn || &a == incoming) {
-            return false;
-        }
-        const double apart =
-            std::abs(std::remainder(a.turn - turn.turn - std::numbers::pi, 2 * std::numbers::pi));
-        return apart <= kLineTuning.opposite ||
-               (apart <= kLineTuning.passingAskew &&
-                distanceToChord(from, a.point, turn.point) <= width + kLineTuning.passingBeside &&
-                inkedBetween(a.point, turn.point));
-    });
-}
-
-bool Tracker::continuesBehind(const Arm &arm, PicturePoint from, Vec forward, double radius,
-                              double width) const
-{
-    // How far a point lies from the way in, the line followed up to the junction.
-    const Vec in = unit(forward);
-    auto offWayIn = [&](PicturePoint p) {
-        const Vec d = between(from, p);
-        const double back = -(d.x * in.x + d.y * in.y);
-        return back > 0 ? std::abs(d.x * in.y - d.y * in.x) : length(d);
-    };
-    // The arm's own direction, from where it crosses a slightly larger circle.
-    Vec along = arm.direction;
-    for (const Arm &further : armsOnCircle(from, radius + 3, arm.direction, width)) {
-        if (std::abs(further.turn) < 30 * std::numbers::pi / 180) {
-            along = unit(between(arm.point, further.point));
-            break;
-        }
-    }
-    // Ink on the arm's line beyond the junction: the arm belongs to a line passing by. Longer
-    // than the line is wide, so the riser of a small step, blurred, crossing that way is none.
-    const int runBehind = std::max(3, int(std::ceil(2 * width)) + 1);
-    int inked = 0;
-    for (double s = radius + 2; s <= 2 * radius + 4; s += 1) {
-        const PicturePoint p{arm.point.x - along.x * s, arm.point.y - along.y * s};
-        const float c = std::max({field_.sample(p.x, p.y),
-                                  field_.sample(p.x - along.y * 0.7, p.y + along.x * 0.7),
-                                  field_.sample(p.x + along.y * 0.7, p.y - along.x * 0.7)});
-        // The line's own way in is no line passing by: where a step's level is short, the
-        // arm's way, seen on the larger circle, bends onto the next level and, behind, onto it.
-        inked = c >= kLineTuning.strong && offWayIn(p) > width + 1 ? inked + 1 : 0;
-        if (inked >= runBehind) {
-            return true;
-        }
-    }
-    return false;
-}
 
 // `merged`: the last cuts were wider than the line, another line of its shade beside it.
 // `dashGap`: the gaps of the dashed line followed so far are this long.
@@ -239,6 +25,9 @@ std::optional<Arm> Tracker::bridge(PicturePoint from, Vec forward, double width,
     // error bar's cap, a frame's corner), no corner of this one.
     bool passedBy = false;
     std::optional<Arm> twoAsOneNearer;
+    // A marker on the line straight ahead seen nearer: the line goes on through it, and a turn
+    // met beside it is its error bar's, no corner.
+    bool blobAhead = false;
     for (double radius = first; radius <= options_.maxGap; radius += first / 2) {
         if (found && radius > dashReach) {
             return found;
@@ -246,7 +35,7 @@ std::optional<Arm> Tracker::bridge(PicturePoint from, Vec forward, double width,
         if (twoAsOneNearer && radius > kLineTuning.partingWithin * first) {
             return twoAsOneNearer;
         }
-        const std::vector<Arm> arms = armsOnCircle(from, radius, forward, width);
+        const std::vector<Arm> arms = armsOnCircle(from, radius, forward, width, &blobAhead);
         // The arm the walk came in by: the one nearest straight back.
         const Arm *incoming = nullptr;
         for (const Arm &a : arms) {
@@ -286,6 +75,12 @@ std::optional<Arm> Tracker::bridge(PicturePoint from, Vec forward, double width,
             // error bar at a data point): a little farther on they part, and the line is taken.
             // A rule across the picture met at a shallow angle is no such: the line runs on
             // merged with it, taken across as it runs on either side.
+            const Arm &on = **way;
+            const PicturePoint further{on.point.x + kLineTuning.pastMarker * on.direction.x,
+                                       on.point.y + kLineTuning.pastMarker * on.direction.y};
+            if (blobAhead && !inkedBetween(on.point, further)) {
+                continue; // the far side of the marker the line ends at
+            }
             const bool twoAsOne = (*way)->span > width + kLineTuning.armSplitWider &&
                                   radius <= kLineTuning.partingWithin * first;
             if (!dashGap && twoAsOne && !fullLengthRuleThrough((*way)->point, (*way)->direction)) {
@@ -303,25 +98,18 @@ std::optional<Arm> Tracker::bridge(PicturePoint from, Vec forward, double width,
         }
         // A corner: the line turns, joined to it by ink, unless the arm belongs to a line
         // passing by.
-        if (twoAsOneNearer) {
-            continue; // the line went on straight nearer, merged with another
+        if (twoAsOneNearer || blobAhead) {
+            continue; // the line went on straight nearer, merged with another or through a marker
         }
         const Arm &turn = **way;
         const bool passing = passingBy(turn, arms, incoming, from, width);
         passedBy = passedBy || passing;
-        if (passedBy || continuesBehind(turn, from, forward, radius, width)) {
+        if (passedBy || continuesBehind(turn, from, forward, radius, width) ||
+            tickOffRule(turn, radius)) {
             continue;
         }
         if (inkConnected(from, turn.point, radius)) {
-            // The way on is the new stretch's own, not the chord from the junction that cut
-            // the corner: seen where the arm crosses a slightly larger circle.
-            Arm onward = turn;
-            for (const Arm &further : armsOnCircle(from, radius + 3, turn.direction, width)) {
-                if (std::abs(further.turn) < 30 * std::numbers::pi / 180) {
-                    onward.direction = unit(between(turn.point, further.point));
-                    break;
-                }
-            }
+            const Arm onward = outOfCorner(turn, from, radius, width);
             if (!dashGap) {
                 return onward;
             }
@@ -456,7 +244,22 @@ private:
             widerInARow_ >= kLineTuning.touchingAfter && cut && !cut->overlong &&
             std::abs(cut->centre - predicted) <= 0.6 + 0.3 * expected &&
             cut->mass > 1.35 * expected + 0.5 && cut->mass <= 2 * expected + 1;
-        if (!clean(cut, predicted, expected) && !besideAnother) {
+        // Touching another line of its width along one side at once (two curves meeting
+        // tangentially), straight on from a clean cut: the cut holds both, twice the line's
+        // width, its middle beside the line's. The line goes on where its clean cuts bend.
+        const bool fromCleanCut = !result_.points.empty() &&
+                                  length(between(result_.points.back(), pos_)) < 1e-9 &&
+                                  widerInARow_ == 0 && besideBlindCorner_ == 0;
+        const bool touching =
+            fromCleanCut && !besideAnother && cut && !cut->overlong &&
+            std::abs(cut->mass - 2 * expected) <= 0.25 * expected &&
+            std::abs(cut->centre - predicted) >= 0.35 * expected &&
+            std::abs(cut->centre - predicted) <= 0.5 * expected + 1 &&
+            t_.coverage(axis, next, int(std::lround(predicted))) >= kLineTuning.strong;
+        const std::optional<double> bent =
+            touching ? touchingOn(axis, next, cut->centre - predicted, expected)
+                     : std::optional<double>{};
+        if (!clean(cut, predicted, expected) && !besideAnother && !bent) {
             return bridgeOn();
         }
         const PicturePoint p = pointOf(axis, next, cut->centre);
@@ -478,10 +281,71 @@ private:
         besideBlindCorner_ = std::max(0, besideBlindCorner_ - 1);
         if (joinOfCorner) {
             moveTo(pointOf(axis, next, predicted), std::nullopt);
+        } else if (bent && !clean(cut, predicted, expected)) {
+            // A point to be taken across with the others where the two part again.
+            const PicturePoint on = pointOf(axis, next, *bent);
+            moveTo(on, std::nullopt);
+            result_.points.push_back(on);
+            result_.wide.push_back(true);
+            result_.doubled.push_back(true);
         } else {
             moveTo(p, cut->mass * cosine, !clean(cut, predicted, expected));
         }
         return true;
+    }
+
+    // Where the line's last clean cuts, bending as a parabola, cross the cut at `major`.
+    std::optional<double> bentOn(Axis axis, int major) const
+    {
+        std::vector<std::pair<double, double>> clean; // along, across, from `major` back
+        for (std::size_t k = result_.points.size(); k-- > 0 && clean.size() < 16;) {
+            const PicturePoint q = result_.points[k];
+            const double along = major - (axis == Axis::Columns ? q.x : q.y);
+            if (std::abs(along) > kLineTuning.bentSupport) {
+                break;
+            }
+            if (!result_.wide[k]) {
+                clean.push_back({std::abs(along), axis == Axis::Columns ? q.y : q.x});
+            }
+        }
+        if (clean.size() < kLineTuning.mergedSideLeast) {
+            return std::nullopt;
+        }
+        const double scale = clean.back().first;
+        const auto parabola = fitQuadratic(clean, scale);
+        if (!parabola) {
+            return std::nullopt;
+        }
+        const double x = -0.5; // `major` itself, along 0
+        return (*parabola)[0] + (*parabola)[1] * x + (*parabola)[2] * x * x;
+    }
+
+    // Where the line goes on at `major` beside another line of its width that it touches on
+    // the side `beside` gives (the merged cut's middle from the line's): its clean cuts' parabola
+    // there, where the two stay merged so for a few cuts on (no crossing, corner or bar) and the
+    // other is no rule across the picture (a grid row the line runs into).
+    std::optional<double> touchingOn(Axis axis, int major, double beside, double expected) const
+    {
+        const std::optional<double> here = bentOn(axis, major);
+        if (!here) {
+            return std::nullopt;
+        }
+        const int step = (axis == Axis::Columns ? dir_.x : dir_.y) > 0 ? 1 : -1;
+        const double slope = *here - (axis == Axis::Columns ? pos_.y : pos_.x); // a step on
+        for (int k = 1; k <= kLineTuning.touchingSeen; ++k) {
+            const double on = *here + k * slope;
+            const std::optional<Cut> cut = t_.measure(
+                axis, major + k * step, on, 0.8 + 0.5 * expected, int(std::ceil(3 * expected)) + 6);
+            if (!cut || cut->overlong || std::abs(cut->mass - 2 * expected) > 0.25 * expected ||
+                (cut->centre - on) * beside < 0.35 * expected * std::abs(beside)) {
+                return std::nullopt;
+            }
+        }
+        const double other = *here + beside * 2;
+        if (t_.fullLengthRuleThrough(pointOf(axis, major, other), dir_)) {
+            return std::nullopt;
+        }
+        return here;
     }
 
     // Where the cut is not clean: across the gap, the crossing or the corner to where the line
@@ -567,6 +431,12 @@ private:
             }
             blindBridges_ = 0;
             moveTo(p, landed->mass * std::max(std::abs(ldm), 0.5));
+        } else if (straight && !dotted && t_.ruleMet_ && landed &&
+                   (landed->overlong || landed->mass > 2 * lexpected + 1)) {
+            // Across a gap past a rule met on the way (its axis) onto a stroke far wider than
+            // the line: the rule's labels. The line ended on the rule.
+            t_.endOnRule(result_.points, arm.direction, width_);
+            return false;
         } else if (const auto dot = dotted && straight ? dotAhead(arm) : std::nullopt) {
             // A dot of a dotted line: its centre across the line is the line's, its width not.
             blindBridges_ = 0;

@@ -107,6 +107,49 @@ bool Tracker::ruleBeside(const Arm &arm, PicturePoint from, double width, bool m
     return offRule(arm.point) <= kLineTuning.onRule && (merged || offRule(from) > 0.5 * width + 1);
 }
 
+// Whether a turn out of a junction runs along a tick: a short stub leaving a rule across the
+// picture square to it and ending on bare paper, where the line met its axis. A step's level
+// turning off a grid line runs on, or turns again into its riser at its end.
+bool Tracker::tickOffRule(const Arm &turn, double radius) const
+{
+    const Vec d = unit(turn.direction);
+    const Vec across{-d.y, d.x};
+    // The rule the stub leaves, back along it towards the junction.
+    std::optional<StraightRun> rule;
+    double onRuleAt = 0;
+    for (double s = 0; s <= radius + 2 && !rule; s += 1) {
+        const PicturePoint q{turn.point.x - s * d.x, turn.point.y - s * d.y};
+        rule = fullLengthRuleThrough(q, across);
+        if (rule && std::abs(rule->directionX * d.y - rule->directionY * d.x) <
+                        std::sin(kLineTuning.tickSquare)) {
+            rule.reset();
+        }
+        onRuleAt = -s;
+    }
+    if (!rule) {
+        return false;
+    }
+    // The stub's end: the last of its ink out from the rule, within a tick's length.
+    double end = onRuleAt;
+    while (end - onRuleAt <= kLineTuning.tickLongest &&
+           field_.sample(turn.point.x + (end + 1) * d.x, turn.point.y + (end + 1) * d.y) >=
+               kLineTuning.strong) {
+        end += 1;
+    }
+    if (end - onRuleAt > kLineTuning.tickLongest) {
+        return false;
+    }
+    // Bare paper past its end and either side of it there.
+    for (double t = -3; t <= 3; t += 0.5) {
+        const double ahead = end + (std::abs(t) <= 1 ? 2 : 1);
+        if (field_.sample(turn.point.x + ahead * d.x + t * across.x,
+                          turn.point.y + ahead * d.y + t * across.y) >= kLineTuning.strong) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Whether other ink of the line's shade lies beside it at one of its points, clear of it: a
 // line it goes on to merge with there (a grid row met at a shallow angle).
 bool Tracker::inkBeside(PicturePoint at, Vec way, double width) const

@@ -60,23 +60,32 @@ std::optional<FittedLine> fitLine(const std::vector<PicturePoint> &points, std::
     return FittedLine{{mx, my}, d};
 }
 
-std::optional<std::array<double, 4>> fitCubic(const std::vector<std::pair<double, double>> &points,
-                                              double scale)
+namespace {
+
+// The polynomial of N coefficients through points (along, across) nearest them by least squares,
+// in x = along / scale - 0.5, its coefficients from the constant term up.
+template <std::size_t N>
+std::optional<std::array<double, N>>
+fitPolynomial(const std::vector<std::pair<double, double>> &points, double scale)
 {
-    std::array<std::array<double, 5>, 4> normal{}; // the normal equations, right side last
+    std::array<std::array<double, N + 1>, N> normal{}; // the normal equations, right side last
     for (const auto &[along, across] : points) {
         const double x = along / scale - 0.5;
-        const std::array<double, 4> powers{1, x, x * x, x * x * x};
-        for (std::size_t r = 0; r < 4; ++r) {
-            for (std::size_t c = 0; c < 4; ++c) {
+        std::array<double, N> powers{};
+        powers[0] = 1;
+        for (std::size_t k = 1; k < N; ++k) {
+            powers[k] = powers[k - 1] * x;
+        }
+        for (std::size_t r = 0; r < N; ++r) {
+            for (std::size_t c = 0; c < N; ++c) {
                 normal[r][c] += powers[r] * powers[c];
             }
-            normal[r][4] += powers[r] * across;
+            normal[r][N] += powers[r] * across;
         }
     }
-    for (std::size_t col = 0; col < 4; ++col) {
+    for (std::size_t col = 0; col < N; ++col) {
         std::size_t pivot = col;
-        for (std::size_t r = col + 1; r < 4; ++r) {
+        for (std::size_t r = col + 1; r < N; ++r) {
             if (std::abs(normal[r][col]) > std::abs(normal[pivot][col])) {
                 pivot = r;
             }
@@ -85,17 +94,34 @@ std::optional<std::array<double, 4>> fitCubic(const std::vector<std::pair<double
             return std::nullopt;
         }
         std::swap(normal[col], normal[pivot]);
-        for (std::size_t r = 0; r < 4; ++r) {
+        for (std::size_t r = 0; r < N; ++r) {
             if (r != col) {
                 const double f = normal[r][col] / normal[col][col];
-                for (std::size_t c = col; c < 5; ++c) {
+                for (std::size_t c = col; c <= N; ++c) {
                     normal[r][c] -= f * normal[col][c];
                 }
             }
         }
     }
-    return std::array<double, 4>{normal[0][4] / normal[0][0], normal[1][4] / normal[1][1],
-                                 normal[2][4] / normal[2][2], normal[3][4] / normal[3][3]};
+    std::array<double, N> coefficients{};
+    for (std::size_t k = 0; k < N; ++k) {
+        coefficients[k] = normal[k][N] / normal[k][k];
+    }
+    return coefficients;
+}
+
+} // namespace
+
+std::optional<std::array<double, 4>> fitCubic(const std::vector<std::pair<double, double>> &points,
+                                              double scale)
+{
+    return fitPolynomial<4>(points, scale);
+}
+
+std::optional<std::array<double, 3>>
+fitQuadratic(const std::vector<std::pair<double, double>> &points, double scale)
+{
+    return fitPolynomial<3>(points, scale);
 }
 
 } // namespace tarlen::tracing

@@ -56,5 +56,8 @@ std::optional<FittedLine> fitLine(const std::vector<PicturePoint> &points, std::
 // 0.5, its coefficients from the constant term up; nothing when they do not fix one.
 std::optional<std::array<double, 4>> fitCubic(const std::vector<std::pair<double, double>> &points,
                                               double scale);
+// The same with a parabola.
+std::optional<std::array<double, 3>>
+fitQuadratic(const std::vector<std::pair<double, double>> &points, double scale);
 
 } // namespace tarlen::tracing

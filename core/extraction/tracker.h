@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/extraction/line_tracker.h"
+#include "core/extraction/line_tuning.h"
 #include "core/extraction/straight_lines.h"
 #include "core/extraction/trace_geometry.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <vector>
@@ -81,6 +83,23 @@ private:
     {
         return axis == Axis::Columns ? field_.at(major, minor) : field_.at(minor, major);
     }
+    // Whether two pixels are read against papers that tell apart as the mark's ink: a shaded
+    // band that fills a block of the picture is taken for that block's paper, and beside the
+    // block it is ink.
+    bool otherPaper(Axis axis, int major, int minor, int otherMajor, int otherMinor) const
+    {
+        const PicturePoint a = pointOf(axis, major, minor);
+        const PicturePoint b = pointOf(axis, otherMajor, otherMinor);
+        if (!field_.view().contains(int(a.x), int(a.y)) ||
+            !field_.view().contains(int(b.x), int(b.y))) {
+            return false;
+        }
+        const Rgb p = field_.backgroundAt(int(a.x), int(a.y));
+        const Rgb q = field_.backgroundAt(int(b.x), int(b.y));
+        const Rgb mark = field_.mark();
+        return std::max(unmixCoverage(p, mark, q, field_.tolerance()),
+                        unmixCoverage(q, mark, p, field_.tolerance())) >= kLineTuning.faint;
+    }
     int majorSize(Axis axis) const
     {
         return axis == Axis::Columns ? field_.view().width : field_.view().height;
@@ -106,9 +125,12 @@ private:
     Walk walk(PicturePoint start, Vec direction, double width, bool watchForLoop);
     std::optional<Arm> bridge(PicturePoint from, Vec forward, double width, bool merged,
                               std::optional<double> dashGap = std::nullopt) const;
-    std::vector<Arm> armsOnCircle(PicturePoint centre, double radius, Vec forward,
-                                  double width) const;
+    // `blobAhead`, where given, is set when a run too wide for a line lies straight ahead (a
+    // marker on the line, seen from its edge).
+    std::vector<Arm> armsOnCircle(PicturePoint centre, double radius, Vec forward, double width,
+                                  bool *blobAhead = nullptr) const;
     bool inkConnected(PicturePoint from, PicturePoint to, double radius) const;
+    Arm outOfCorner(const Arm &turn, PicturePoint from, double radius, double width) const;
     // Ink of the mark's colour all along the straight way from a to b.
     bool inkedBetween(PicturePoint a, PicturePoint b) const;
     bool passingBy(const Arm &turn, const std::vector<Arm> &arms, const Arm *incoming,
@@ -122,6 +144,7 @@ private:
     bool endBesideRule(std::vector<PicturePoint> &points, Vec way, double width,
                        double toMiddle) const;
     bool ruleBeside(const Arm &arm, PicturePoint from, double width, bool merged) const;
+    bool tickOffRule(const Arm &turn, double radius) const;
     bool inkBeside(PicturePoint at, Vec way, double width) const;
     bool goesOnPast(PicturePoint from, Vec way, const StraightRun &rule, double width) const;
     std::optional<StraightRun> endsMergedWithRule(PicturePoint from, const Arm &arm, Vec wayIn,

@@ -116,6 +116,21 @@ std::vector<PicturePoint> dashedBesideSolid(DrawnPicture &p, double dash, double
     return dashed;
 }
 
+// Two curves of one colour, 1.5 px wide, touching almost tangentially: the pressed one's centre
+// `apart` px from the other's where they are nearest, at x = 200, parting as parabolas.
+std::vector<PicturePoint> touchingAnother(DrawnPicture &p, double apart)
+{
+    std::vector<PicturePoint> pressed;
+    std::vector<PicturePoint> other;
+    for (double x = 10; x <= 390; x += 0.25) {
+        pressed.push_back({x, 150.3 + 0.004 * (x - 200) * (x - 200)});
+        other.push_back({x, 150.3 - apart - 0.003 * (x - 200) * (x - 200)});
+    }
+    p.strokePolyline(pressed, 1.5, kBlack);
+    p.strokePolyline(other, 1.5, kBlack);
+    return pressed;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     OneColour, LineStyleTest,
     ::testing::Values(
@@ -127,7 +142,14 @@ INSTANTIATE_TEST_SUITE_P(
         StyleCase{"DashedCrossedByASolidCurve",
                   [](DrawnPicture &p) { return dashedBesideSolid(p, 8, 5, 0, 200, 0.4); },
                   {30, gentle(30)},
-                  14}),
+                  14},
+        // Their inks merge over about 30 px, with and without a trace of paper between them.
+        StyleCase{"TouchingAnotherTangentially",
+                  [](DrawnPicture &p) { return touchingAnother(p, 2); },
+                  {60, 150.3 + 0.004 * 140 * 140}},
+        StyleCase{"TouchingAnotherTangentiallyCloser",
+                  [](DrawnPicture &p) { return touchingAnother(p, 1.6); },
+                  {60, 150.3 + 0.004 * 140 * 140}}),
     [](const ::testing::TestParamInfo<StyleCase> &row) { return row.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(BrokenStrokes, LineStyleTest,
@@ -166,10 +188,10 @@ double steep(double x)
 
 // Data points joined by straight lines as a plotting program draws a series with error bars:
 // at every point a bar of `barWidth` across the line, its length changing from point to point,
-// capped `capHalf` px either side. The curve climbs steeply in its middle, where a bar runs
-// nearly along it.
+// capped `capHalf` px either side, and a disc of `markerRadius` on it where one is given. The
+// curve climbs steeply in its middle, where a bar runs nearly along it.
 std::vector<PicturePoint> withErrorBars(DrawnPicture &p, double lineWidth, double barWidth,
-                                        double capHalf, double spacing)
+                                        double capHalf, double spacing, double markerRadius = 0)
 {
     std::vector<PicturePoint> data;
     for (double x = 20.3; x < 385; x += spacing) {
@@ -183,6 +205,9 @@ std::vector<PicturePoint> withErrorBars(DrawnPicture &p, double lineWidth, doubl
         p.strokePolyline({{d.x, d.y - above}, {d.x, d.y + below}}, barWidth, kBlack);
         for (const double end : {d.y - above, d.y + below}) {
             p.strokePolyline({{d.x - capHalf, end}, {d.x + capHalf, end}}, barWidth, kBlack);
+        }
+        if (markerRadius > 0) {
+            p.fillDisk(d, markerRadius, kBlack);
         }
     }
     return data;
@@ -204,7 +229,13 @@ INSTANTIATE_TEST_SUITE_P(
                       StyleCase{"BarsPressedWhereSteep",
                                 [](DrawnPicture &p) { return withErrorBars(p, 1.5, 1.5, 4, 25); },
                                 {207.8, steep(207.8)},
-                                20}),
+                                20},
+                      // A marker at each data point, where its bar crosses the line.
+                      StyleCase{
+                          "BarsThroughMarkers",
+                          [](DrawnPicture &p) { return withErrorBars(p, 1.5, 1.5, 4, 25, 3); },
+                          {32.8, steep(32.8)},
+                          20}),
     [](const ::testing::TestParamInfo<StyleCase> &row) { return row.param.name; });
 
 // A curve with a band of its colour, a fifth as strong, filled from `below` to `above` px
@@ -224,8 +255,50 @@ std::vector<PicturePoint> inABand(DrawnPicture &p, double below, double above)
 // line is no part of its cuts.
 INSTANTIATE_TEST_SUITE_P(
     Bands, LineStyleTest,
-    ::testing::Values(StyleCase{
-        "InsideItsBand", [](DrawnPicture &p) { return inABand(p, -15, 15); }, {30, gentle(30)}}),
+    ::testing::Values(StyleCase{"InsideItsBand",
+                                [](DrawnPicture &p) { return inABand(p, -15, 15); },
+                                {30, gentle(30)}},
+                      // The band fills whole blocks of the picture below the curve in places,
+                      // where it is taken for the paper, and beside them it is not.
+                      StyleCase{"OnTheUpperEdgeOfItsBand",
+                                [](DrawnPicture &p) { return inABand(p, 0, 25); },
+                                {30, gentle(30)}},
+                      StyleCase{"OnTheLowerEdgeOfItsBand",
+                                [](DrawnPicture &p) { return inABand(p, -25, 0); },
+                                {30, gentle(30)}}),
+    [](const ::testing::TestParamInfo<StyleCase> &row) { return row.param.name; });
+
+// A curve `width` px wide drawn from a y axis at x = 40, leaving it `offTick` px below one of
+// its ticks (5 px long, every 40 px), the tick labels' strokes 4 to 18 px beyond the axis.
+std::vector<PicturePoint> fromATickedAxis(DrawnPicture &p, double width, double offTick)
+{
+    p.fillPixels(40, 20, 40, 280, kBlack);
+    for (int y = 30; y <= 270; y += 40) {
+        p.fillPixels(35, y, 39, y, kBlack);
+        p.fillPixels(22, y - 4, 23, y + 4, kBlack);
+        p.fillPixels(26, y - 4, 31, y - 3, kBlack);
+        p.fillPixels(26, y + 3, 31, y + 4, kBlack);
+    }
+    std::vector<PicturePoint> centre;
+    for (double x = 40.5; x <= 390; x += 0.25) {
+        centre.push_back({x, 150 + offTick + 80 * std::sin((x - 40.5) / 60)});
+    }
+    p.strokePolyline(centre, width, kBlack);
+    return centre;
+}
+
+// A thin curve that starts on its axis ends there: neither along a tick nor into its label.
+INSTANTIATE_TEST_SUITE_P(
+    FromAnAxis, LineStyleTest,
+    ::testing::Values(StyleCase{"HairlineLeavingATick",
+                                [](DrawnPicture &p) { return fromATickedAxis(p, 0.5, 0); },
+                                {100, 150 + 80 * std::sin(59.5 / 60)}},
+                      StyleCase{"OnePixelLeavingATick",
+                                [](DrawnPicture &p) { return fromATickedAxis(p, 1.0, 0); },
+                                {100, 150 + 80 * std::sin(59.5 / 60)}},
+                      StyleCase{"HairlineBetweenTicks",
+                                [](DrawnPicture &p) { return fromATickedAxis(p, 0.5, 17); },
+                                {100, 167 + 80 * std::sin(59.5 / 60)}}),
     [](const ::testing::TestParamInfo<StyleCase> &row) { return row.param.name; });
 
 } // namespace
