@@ -11,7 +11,9 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <algorithm>
+#include <cmath>
 
 namespace tarlen {
 
@@ -401,14 +403,65 @@ void LineListBox::paintEvent(QPaintEvent *event)
         option.state.setFlag(QStyle::State_MouseOver, line == hovered_);
         if (baseState & QStyle::State_Enabled)
             option.palette.setCurrentColorGroup(QPalette::Normal);
-        itemDelegateForIndex(line)->paint(&painter, option, line);
+        if (!drawPlainLine(painter, option, line))
+            itemDelegateForIndex(line)->paint(&painter, option, line);
     }
+}
+
+bool LineListBox::drawPlainLine(QPainter &painter, const QStyleOptionViewItem &option,
+                                const QModelIndex &line)
+{
+    // The focus frame is placed round the text as the style lays it out.
+    const QAbstractItemDelegate *delegate = itemDelegateForIndex(line);
+    if ((option.state & (QStyle::State_HasFocus | QStyle::State_Editing)) || !delegate ||
+        delegate->metaObject() != &QStyledItemDelegate::staticMetaObject)
+        return false;
+    for (const int role : {Qt::FontRole, Qt::ForegroundRole, Qt::BackgroundRole,
+                           Qt::TextAlignmentRole, Qt::DecorationRole, Qt::CheckStateRole})
+        if (line.data(role).isValid())
+            return false;
+    const QVariant display = line.data(Qt::DisplayRole);
+    if (display.typeId() != QMetaType::QString)
+        return false;
+    QStyleOptionViewItem item = option;
+    item.features |= QStyleOptionViewItem::HasDisplay;
+    item.text = display.toString();
+    item.index = line;
+    if (!glyphsOfFont_) {
+        glyphs_.setFont(item.font);
+        glyphsOfFont_ = true;
+    }
+    const std::optional<NumberGlyphs::Run> run = glyphs_.runOf(item.text);
+    const QStyle *shape = style();
+    const int margin = shape->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const QRect textRect = item.rect.adjusted(margin, 0, -margin, 0);
+    // A line that does not fit is shortened by the style.
+    if (!run || run->width > textRect.width() || item.direction != Qt::LeftToRight)
+        return false;
+
+    painter.save();
+    painter.setClipRect(item.rect);
+    shape->drawPrimitive(QStyle::PE_PanelItemViewItem, &item, &painter, this);
+    QPalette::ColorGroup group =
+        item.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+    if (group == QPalette::Normal && !(item.state & QStyle::State_Active))
+        group = QPalette::Inactive;
+    painter.setPen(item.palette.color(
+        group, item.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+    // One line, at the left and centred in height as its whole pixels are.
+    const int height = static_cast<int>(std::ceil(glyphs_.ascent() + glyphs_.descent()));
+    const int top = textRect.top() + (textRect.height() - height) / 2;
+    painter.drawGlyphRun(QPointF(inLayoutSteps(textRect.left()), top + glyphs_.ascent()),
+                         run->glyphs);
+    painter.restore();
+    return true;
 }
 
 void LineListBox::changeEvent(QEvent *event)
 {
     QAbstractItemView::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        glyphsOfFont_ = false;
         // Lines take a new size; the only time every line is measured again.
         lineHeight_ = 0;
         lineWidth_ = 0;

@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -160,9 +161,71 @@ QList<Step> appends(int count)
     return QList<Step>(count, Step::Append);
 }
 
+// The standard delegate under another name: a list box draws every line through it, as the style
+// draws a line.
+class StyleDrawnLines : public QStyledItemDelegate {
+    Q_OBJECT
+
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+};
+
+// How the values list may stand when a line is drawn.
+struct ListState {
+    int selected = -1;
+    int struck = -1;
+    bool enabled = true;
+    int fontPixels = 0;           // 0: the list's own font
+    bool keyboardIn = false;      // the list has the keyboard; else it is elsewhere in its window
+    bool shown = false;           // in an active window; else drawn off screen, inactive
+    bool inactiveColours = false; // an inactive window's lines have colours of their own
+};
+
+// The pixels of a list box holding the lines in the state, drawn with the delegate given, or its
+// own drawing when none.
+QImage drawnList(const QStringList &lines, const ListState &state,
+                 QAbstractItemDelegate *delegate = nullptr)
+{
+    QWidget window;
+    window.resize(kListSize + QSize(16, 40));
+    auto *list = new LineListBox(&window);
+    auto *elsewhere = new QPushButton(QStringLiteral("başka"), &window);
+    elsewhere->setGeometry(8, kListSize.height() + 12, 60, 20);
+    list->setGeometry(QRect(QPoint(8, 8), kListSize));
+    if (delegate)
+        list->setItemDelegate(delegate);
+    if (state.fontPixels > 0) {
+        QFont font = list->font();
+        font.setPixelSize(state.fontPixels);
+        list->setFont(font);
+    }
+    list->appendLines(lines);
+    if (state.struck >= 0)
+        list->setLineStruckOut(state.struck, true);
+    if (state.selected >= 0)
+        list->selectLine(state.selected);
+    list->setEnabled(state.enabled);
+    if (state.inactiveColours) {
+        QPalette palette = list->palette();
+        palette.setColor(QPalette::Inactive, QPalette::Text, QColor(90, 0, 0));
+        palette.setColor(QPalette::Inactive, QPalette::HighlightedText, QColor(0, 90, 0));
+        palette.setColor(QPalette::Inactive, QPalette::Highlight, QColor(200, 200, 255));
+        list->setPalette(palette);
+    }
+    if (state.shown) {
+        window.show();
+        if (!QTest::qWaitForWindowActive(&window))
+            return {};
+        (state.keyboardIn ? static_cast<QWidget *>(list) : elsewhere)->setFocus();
+        QCoreApplication::processEvents();
+    }
+    return list->viewport()->grab().toImage();
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Script)
+Q_DECLARE_METATYPE(ListState)
 
 class TestLineListBox : public testing::MainWindowTest {
     Q_OBJECT
@@ -177,6 +240,8 @@ private slots:
     void anAddedLinePaintsWhatItChanges();
     void copiesTheSelectedValuesForASpreadsheet_data();
     void copiesTheSelectedValuesForASpreadsheet();
+    void drawsItsLinesAsTheStyle_data();
+    void drawsItsLinesAsTheStyle();
 };
 
 void TestLineListBox::behavesAsTheListWidgetOfOld_data()
@@ -398,6 +463,46 @@ void TestLineListBox::copiesTheSelectedValuesForASpreadsheet()
     QVERIFY(!copy->isEnabled());
     QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(clipboard->text(), firstAndLast);
+}
+
+void TestLineListBox::drawsItsLinesAsTheStyle_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<ListState>("state");
+
+    const QStringList values = valueLines(5, 3);
+    QTest::newRow("the last selected, window inactive") << values << ListState{.selected = 4};
+    QTest::newRow("the last selected, keyboard elsewhere in the window")
+        << values << ListState{.selected = 4, .shown = true};
+    QTest::newRow("the last selected, keyboard in the list")
+        << values << ListState{.selected = 4, .keyboardIn = true, .shown = true};
+    QTest::newRow("a struck line selected")
+        << values << ListState{.selected = 2, .struck = 2, .shown = true};
+    QTest::newRow("a struck line beside the selected one")
+        << values << ListState{.selected = 1, .struck = 2};
+    QTest::newRow("colours of their own in an inactive window")
+        << values << ListState{.selected = 4, .inactiveColours = true};
+    QTest::newRow("disabled") << values << ListState{.selected = 4, .enabled = false};
+    QTest::newRow("a larger font") << values << ListState{.selected = 0, .fontPixels = 17};
+    QTest::newRow("a smaller font") << values << ListState{.selected = 3, .fontPixels = 9};
+    QTest::newRow("absent values and words")
+        << QStringList{u" 1   NaN    0,5"_qs, u" 2   eğri_1.txt"_qs, u" 3   -1,5E-07    inf"_qs}
+        << ListState{.selected = 1, .shown = true};
+    QTest::newRow("wider than the list")
+        << QStringList{u" 1   123456789012345678901234567890,5    0,25"_qs}
+        << ListState{.selected = 0};
+}
+
+// Whatever a line holds and however the list stands, its lines show the pixels the style draws.
+void TestLineListBox::drawsItsLinesAsTheStyle()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(ListState, state);
+
+    const QImage own = drawnList(lines, state);
+    QVERIFY(!own.isNull());
+    StyleDrawnLines styleDrawn;
+    QCOMPARE(own, drawnList(lines, state, &styleDrawn));
 }
 
 QTEST_MAIN(TestLineListBox)
