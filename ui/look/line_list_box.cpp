@@ -408,30 +408,47 @@ void LineListBox::paintEvent(QPaintEvent *event)
     }
 }
 
+std::optional<QString> LineListBox::plainLineText(const QModelIndex &line) const
+{
+    const QAbstractItemDelegate *delegate = itemDelegateForIndex(line);
+    if (!delegate || delegate->metaObject() != &QStyledItemDelegate::staticMetaObject)
+        return std::nullopt;
+    for (const int role :
+         {Qt::FontRole, Qt::ForegroundRole, Qt::BackgroundRole, Qt::TextAlignmentRole,
+          Qt::DecorationRole, Qt::CheckStateRole, Qt::SizeHintRole})
+        if (line.data(role).isValid())
+            return std::nullopt;
+    const QVariant display = line.data(Qt::DisplayRole);
+    if (display.typeId() != QMetaType::QString)
+        return std::nullopt;
+    return display.toString();
+}
+
+NumberGlyphs &LineListBox::glyphsOf(const QFont &font)
+{
+    if (!glyphsOfFont_) {
+        glyphs_.setFont(font);
+        glyphsOfFont_ = true;
+        textMargins_.reset();
+    }
+    return glyphs_;
+}
+
 bool LineListBox::drawPlainLine(QPainter &painter, const QStyleOptionViewItem &option,
                                 const QModelIndex &line)
 {
     // The focus frame is placed round the text as the style lays it out.
-    const QAbstractItemDelegate *delegate = itemDelegateForIndex(line);
-    if ((option.state & (QStyle::State_HasFocus | QStyle::State_Editing)) || !delegate ||
-        delegate->metaObject() != &QStyledItemDelegate::staticMetaObject)
+    if (option.state & (QStyle::State_HasFocus | QStyle::State_Editing))
         return false;
-    for (const int role : {Qt::FontRole, Qt::ForegroundRole, Qt::BackgroundRole,
-                           Qt::TextAlignmentRole, Qt::DecorationRole, Qt::CheckStateRole})
-        if (line.data(role).isValid())
-            return false;
-    const QVariant display = line.data(Qt::DisplayRole);
-    if (display.typeId() != QMetaType::QString)
+    std::optional<QString> text = plainLineText(line);
+    if (!text)
         return false;
     QStyleOptionViewItem item = option;
     item.features |= QStyleOptionViewItem::HasDisplay;
-    item.text = display.toString();
+    item.text = std::move(*text);
     item.index = line;
-    if (!glyphsOfFont_) {
-        glyphs_.setFont(item.font);
-        glyphsOfFont_ = true;
-    }
-    const std::optional<NumberGlyphs::Run> run = glyphs_.runOf(item.text);
+    NumberGlyphs &glyphs = glyphsOf(item.font);
+    const std::optional<NumberGlyphs::Run> run = glyphs.runOf(item.text);
     const QStyle *shape = style();
     const int margin = shape->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
     const QRect textRect = item.rect.adjusted(margin, 0, -margin, 0);
@@ -449,9 +466,9 @@ bool LineListBox::drawPlainLine(QPainter &painter, const QStyleOptionViewItem &o
     painter.setPen(item.palette.color(
         group, item.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
     // One line, at the left and centred in height as its whole pixels are.
-    const int height = static_cast<int>(std::ceil(glyphs_.ascent() + glyphs_.descent()));
+    const int height = static_cast<int>(std::ceil(glyphs.ascent() + glyphs.descent()));
     const int top = textRect.top() + (textRect.height() - height) / 2;
-    painter.drawGlyphRun(QPointF(inLayoutSteps(textRect.left()), top + glyphs_.ascent()),
+    painter.drawGlyphRun(QPointF(inLayoutSteps(textRect.left()), top + glyphs.ascent()),
                          run->glyphs);
     painter.restore();
     return true;
@@ -497,11 +514,34 @@ void LineListBox::measure(int first, int last)
     initViewItemOption(&option);
     for (int row = first; row <= last; ++row) {
         const QModelIndex line = lineAt(row);
+        const bool setsHeight = row == 0 || lineHeight_ <= 0;
+        if (!setsHeight)
+            if (const std::optional<int> width = plainLineWidth(option, line)) {
+                lineWidth_ = std::max(lineWidth_, *width);
+                continue;
+            }
         const QSize size = itemDelegateForIndex(line)->sizeHint(option, line);
-        if (row == 0 || lineHeight_ <= 0)
+        if (setsHeight)
             lineHeight_ = std::max(1, size.height());
         lineWidth_ = std::max(lineWidth_, size.width());
     }
+}
+
+std::optional<int> LineListBox::plainLineWidth(const QStyleOptionViewItem &option,
+                                               const QModelIndex &line)
+{
+    const std::optional<QString> text = plainLineText(line);
+    if (!text)
+        return std::nullopt;
+    const std::optional<NumberGlyphs::Run> run = glyphsOf(option.font).runOf(*text);
+    if (!run)
+        return std::nullopt;
+    const int textWidth = static_cast<int>(std::ceil(run->width));
+    // The style measures a line as its text's width rounded up and its margins: these are
+    // learnt from the first such line it measures, once per font.
+    if (!textMargins_)
+        textMargins_ = itemDelegateForIndex(line)->sizeHint(option, line).width() - textWidth;
+    return textWidth + *textMargins_;
 }
 
 void LineListBox::measureWidest(int first, int last)

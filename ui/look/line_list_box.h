@@ -6,6 +6,7 @@
 #include <QAbstractListModel>
 #include <QPersistentModelIndex>
 #include <QStringList>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -101,8 +102,16 @@ private:
     // The same for many lines: the first and those with the most characters.
     void measureWidest(int first, int last);
     QModelIndex lineAt(int row) const;
-    // Draws a plain line (no font, colour, alignment, picture or check of its own) of a number's
-    // characters without the focus frame, as the standard delegate would; false when it cannot.
+    // The text of a plain line: one drawn by the standard delegate with nothing of its own but
+    // its text (no font, colour, alignment, picture, check or size).
+    std::optional<QString> plainLineText(const QModelIndex &line) const;
+    // The glyphs of the lines' font.
+    NumberGlyphs &glyphsOf(const QFont &font);
+    // A plain line of a number's characters measured without laying it out, as the delegate
+    // measures it; nothing for other lines.
+    std::optional<int> plainLineWidth(const QStyleOptionViewItem &option, const QModelIndex &line);
+    // Draws a plain line of a number's characters without the focus frame, as the standard
+    // delegate would; false when it cannot.
     bool drawPlainLine(QPainter &painter, const QStyleOptionViewItem &option,
                        const QModelIndex &line);
     // Whole lines that fit in the viewport, at least one.
@@ -117,6 +126,7 @@ private:
     QPersistentModelIndex hovered_;
     NumberGlyphs glyphs_;
     bool glyphsOfFont_ = false;
+    std::optional<int> textMargins_;
 };
 
 } // namespace tarlen

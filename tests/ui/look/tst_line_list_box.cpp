@@ -181,10 +181,17 @@ struct ListState {
     bool inactiveColours = false; // an inactive window's lines have colours of their own
 };
 
-// The pixels of a list box holding the lines in the state, drawn with the delegate given, or its
-// own drawing when none.
-QImage drawnList(const QStringList &lines, const ListState &state,
-                 QAbstractItemDelegate *delegate = nullptr)
+// What shows of a list box: its lines' pixels and how far it scrolls sideways.
+struct Drawn {
+    QImage lines;
+    int sidewaysMost = 0;
+    bool operator==(const Drawn &) const = default;
+};
+
+// A list box holding the lines in the state, drawn and measured by the delegate given, or by
+// itself when none.
+Drawn drawnList(const QStringList &lines, const ListState &state,
+                QAbstractItemDelegate *delegate = nullptr)
 {
     QWidget window;
     window.resize(kListSize + QSize(16, 40));
@@ -219,7 +226,7 @@ QImage drawnList(const QStringList &lines, const ListState &state,
         (state.keyboardIn ? static_cast<QWidget *>(list) : elsewhere)->setFocus();
         QCoreApplication::processEvents();
     }
-    return list->viewport()->grab().toImage();
+    return {list->viewport()->grab().toImage(), list->horizontalScrollBar()->maximum()};
 }
 
 } // namespace
@@ -491,6 +498,18 @@ void TestLineListBox::drawsItsLinesAsTheStyle_data()
     QTest::newRow("wider than the list")
         << QStringList{u" 1   123456789012345678901234567890,5    0,25"_qs}
         << ListState{.selected = 0};
+    // The first line sets the height; the widest comes later, of narrow or wide characters.
+    QTest::newRow("a wider line later")
+        << QStringList{u" 1   1    1"_qs, u" 2   -1,1111111111111111E+11    1,1111111111111E-11"_qs}
+        << ListState{.selected = 1};
+    QTest::newRow("a wider line later, of wide characters")
+        << QStringList{u" 1   1    1"_qs,
+                       u" 2   -0,0000000000000000E+00    8,88888888888888E-08"_qs}
+        << ListState{.selected = 1};
+    QTest::newRow("a wider line later, in a larger font")
+        << QStringList{u" 1   1    1"_qs,
+                       u" 2   -0,0000000000000000E+00    1,11111111111111E-08"_qs}
+        << ListState{.selected = 0, .fontPixels = 17};
 }
 
 // Whatever a line holds and however the list stands, its lines show the pixels the style draws.
@@ -499,10 +518,12 @@ void TestLineListBox::drawsItsLinesAsTheStyle()
     QFETCH(QStringList, lines);
     QFETCH(ListState, state);
 
-    const QImage own = drawnList(lines, state);
-    QVERIFY(!own.isNull());
+    const Drawn own = drawnList(lines, state);
+    QVERIFY(!own.lines.isNull());
     StyleDrawnLines styleDrawn;
-    QCOMPARE(own, drawnList(lines, state, &styleDrawn));
+    const Drawn byStyle = drawnList(lines, state, &styleDrawn);
+    QCOMPARE(own.sidewaysMost, byStyle.sidewaysMost);
+    QCOMPARE(own.lines, byStyle.lines);
 }
 
 QTEST_MAIN(TestLineListBox)
