@@ -7,6 +7,7 @@
 #include "ui/handlers/main_window.h"
 #include "ui/handlers/position_readout.h"
 #include "ui/handlers/run_step.h"
+#include "ui/look/readout_box.h"
 #include "ui/platform/file_name_bytes.h"
 #include "ui/platform/platform.h"
 
@@ -45,12 +46,6 @@ void showText(QLabel &label, const QString &text)
         label.setText(text);
 }
 
-void showText(QLineEdit &box, const QString &text)
-{
-    if (box.text() != text)
-        box.setText(text);
-}
-
 QString latin1(const std::string &text)
 {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
@@ -85,7 +80,9 @@ void setPointer(GraphCanvas &canvas, CanvasPointer shape)
 class LiveReadout : public QObject {
 public:
     explicit LiveReadout(MainWindow &mainWindow)
-        : QObject(&mainWindow.widget()), mainWindow_(mainWindow)
+        : QObject(&mainWindow.widget()), mainWindow_(mainWindow),
+          realX_(new ReadoutBox(*mainWindow.controls().realXBox)),
+          realY_(new ReadoutBox(*mainWindow.controls().realYBox))
     {
     }
 
@@ -101,6 +98,9 @@ private:
     void placeArms(GraphCanvas &canvas, float x, float y);
 
     MainWindow &mainWindow_;
+    // The real values change at every move; the boxes lay them out once a frame.
+    ReadoutBox *realX_;
+    ReadoutBox *realY_;
 };
 
 void LiveReadout::readOut(float x, float y)
@@ -118,8 +118,8 @@ void LiveReadout::readOut(float x, float y)
     runStep([&] {
         readPatternOptions(c, state);
         const PointReadout readout = readOutPoint(mainWindow_, x, y);
-        showText(*c.realXBox, latin1(readout.xText));
-        showText(*c.realYBox, latin1(readout.yText));
+        realX_->show(latin1(readout.xText));
+        realY_->show(latin1(readout.yText));
     });
     runStep([&] {
         state.moveX = x;

@@ -11,7 +11,9 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <algorithm>
+#include <cmath>
 
 namespace tarlen {
 
@@ -401,14 +403,82 @@ void LineListBox::paintEvent(QPaintEvent *event)
         option.state.setFlag(QStyle::State_MouseOver, line == hovered_);
         if (baseState & QStyle::State_Enabled)
             option.palette.setCurrentColorGroup(QPalette::Normal);
-        itemDelegateForIndex(line)->paint(&painter, option, line);
+        if (!drawPlainLine(painter, option, line))
+            itemDelegateForIndex(line)->paint(&painter, option, line);
     }
+}
+
+std::optional<QString> LineListBox::plainLineText(const QModelIndex &line) const
+{
+    const QAbstractItemDelegate *delegate = itemDelegateForIndex(line);
+    if (!delegate || delegate->metaObject() != &QStyledItemDelegate::staticMetaObject)
+        return std::nullopt;
+    for (const int role :
+         {Qt::FontRole, Qt::ForegroundRole, Qt::BackgroundRole, Qt::TextAlignmentRole,
+          Qt::DecorationRole, Qt::CheckStateRole, Qt::SizeHintRole})
+        if (line.data(role).isValid())
+            return std::nullopt;
+    const QVariant display = line.data(Qt::DisplayRole);
+    if (display.typeId() != QMetaType::QString)
+        return std::nullopt;
+    return display.toString();
+}
+
+NumberGlyphs &LineListBox::glyphsOf(const QFont &font)
+{
+    if (!glyphsOfFont_) {
+        glyphs_.setFont(font);
+        glyphsOfFont_ = true;
+        textMargins_.reset();
+    }
+    return glyphs_;
+}
+
+bool LineListBox::drawPlainLine(QPainter &painter, const QStyleOptionViewItem &option,
+                                const QModelIndex &line)
+{
+    // The focus frame is placed round the text as the style lays it out.
+    if (option.state & (QStyle::State_HasFocus | QStyle::State_Editing))
+        return false;
+    std::optional<QString> text = plainLineText(line);
+    if (!text)
+        return false;
+    QStyleOptionViewItem item = option;
+    item.features |= QStyleOptionViewItem::HasDisplay;
+    item.text = std::move(*text);
+    item.index = line;
+    NumberGlyphs &glyphs = glyphsOf(item.font);
+    const std::optional<NumberGlyphs::Run> run = glyphs.runOf(item.text);
+    const QStyle *shape = style();
+    const int margin = shape->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const QRect textRect = item.rect.adjusted(margin, 0, -margin, 0);
+    // A line that does not fit is shortened by the style.
+    if (!run || run->width > textRect.width() || item.direction != Qt::LeftToRight)
+        return false;
+
+    painter.save();
+    painter.setClipRect(item.rect);
+    shape->drawPrimitive(QStyle::PE_PanelItemViewItem, &item, &painter, this);
+    QPalette::ColorGroup group =
+        item.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+    if (group == QPalette::Normal && !(item.state & QStyle::State_Active))
+        group = QPalette::Inactive;
+    painter.setPen(item.palette.color(
+        group, item.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+    // One line, at the left and centred in height as its whole pixels are.
+    const int height = static_cast<int>(std::ceil(glyphs.ascent() + glyphs.descent()));
+    const int top = textRect.top() + (textRect.height() - height) / 2;
+    painter.drawGlyphRun(QPointF(inLayoutSteps(textRect.left()), top + glyphs.ascent()),
+                         run->glyphs);
+    painter.restore();
+    return true;
 }
 
 void LineListBox::changeEvent(QEvent *event)
 {
     QAbstractItemView::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        glyphsOfFont_ = false;
         // Lines take a new size; the only time every line is measured again.
         lineHeight_ = 0;
         lineWidth_ = 0;
@@ -444,11 +514,34 @@ void LineListBox::measure(int first, int last)
     initViewItemOption(&option);
     for (int row = first; row <= last; ++row) {
         const QModelIndex line = lineAt(row);
+        const bool setsHeight = row == 0 || lineHeight_ <= 0;
+        if (!setsHeight)
+            if (const std::optional<int> width = plainLineWidth(option, line)) {
+                lineWidth_ = std::max(lineWidth_, *width);
+                continue;
+            }
         const QSize size = itemDelegateForIndex(line)->sizeHint(option, line);
-        if (row == 0 || lineHeight_ <= 0)
+        if (setsHeight)
             lineHeight_ = std::max(1, size.height());
         lineWidth_ = std::max(lineWidth_, size.width());
     }
+}
+
+std::optional<int> LineListBox::plainLineWidth(const QStyleOptionViewItem &option,
+                                               const QModelIndex &line)
+{
+    const std::optional<QString> text = plainLineText(line);
+    if (!text)
+        return std::nullopt;
+    const std::optional<NumberGlyphs::Run> run = glyphsOf(option.font).runOf(*text);
+    if (!run)
+        return std::nullopt;
+    const int textWidth = static_cast<int>(std::ceil(run->width));
+    // The style measures a line as its text's width rounded up and its margins: these are
+    // learnt from the first such line it measures, once per font.
+    if (!textMargins_)
+        textMargins_ = itemDelegateForIndex(line)->sizeHint(option, line).width() - textWidth;
+    return textWidth + *textMargins_;
 }
 
 void LineListBox::measureWidest(int first, int last)

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "ui/look/number_glyphs.h"
+
 #include <QAbstractItemView>
 #include <QAbstractListModel>
 #include <QPersistentModelIndex>
 #include <QStringList>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -42,8 +45,9 @@ private:
 // model it is given (which may make each text only when asked); a click or a key selects one line,
 // Shift, Ctrl and Ctrl+A several. Every line has the height of the first, so a line's place follows
 // from its number: adding, selecting and scrolling to a line cost the same however many lines there
-// are, where a list view lays out every line again. The lines are drawn by the standard item
-// delegate, as a list view draws them.
+// are, where a list view lays out every line again. The lines are drawn as the standard item
+// delegate draws them in a list view; a plain line of a number's characters is drawn here from
+// glyphs looked up once, with the very pixels, as a new line comes at every press.
 class LineListBox : public QAbstractItemView {
     Q_OBJECT
 
@@ -98,6 +102,18 @@ private:
     // The same for many lines: the first and those with the most characters.
     void measureWidest(int first, int last);
     QModelIndex lineAt(int row) const;
+    // The text of a plain line: one drawn by the standard delegate with nothing of its own but
+    // its text (no font, colour, alignment, picture, check or size).
+    std::optional<QString> plainLineText(const QModelIndex &line) const;
+    // The glyphs of the lines' font.
+    NumberGlyphs &glyphsOf(const QFont &font);
+    // A plain line of a number's characters measured without laying it out, as the delegate
+    // measures it; nothing for other lines.
+    std::optional<int> plainLineWidth(const QStyleOptionViewItem &option, const QModelIndex &line);
+    // Draws a plain line of a number's characters without the focus frame, as the standard
+    // delegate would; false when it cannot.
+    bool drawPlainLine(QPainter &painter, const QStyleOptionViewItem &option,
+                       const QModelIndex &line);
     // Whole lines that fit in the viewport, at least one.
     int linesPerPage() const;
     // The rows whose lines cross the band from top to bottom, in viewport coordinates,
@@ -108,6 +124,9 @@ private:
     int lineHeight_ = 0;
     int lineWidth_ = 0;
     QPersistentModelIndex hovered_;
+    NumberGlyphs glyphs_;
+    bool glyphsOfFont_ = false;
+    std::optional<int> textMargins_;
 };
 
 } // namespace tarlen

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QHash>
+#include "ui/look/number_glyphs.h"
+
 #include <QLabel>
-#include <QRawFont>
-#include <optional>
 
 class QPaintEvent;
 
@@ -24,14 +23,8 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    struct Glyph {
-        quint32 index = 0;
-        qreal advance = 0;
-    };
-    std::optional<Glyph> glyphFor(QChar character);
-
-    QRawFont rawFont_;
-    QHash<char16_t, std::optional<Glyph>> glyphs_;
+    NumberGlyphs glyphs_;
+    bool glyphsOfFont_ = false;
 };
 
 } // namespace tarlen

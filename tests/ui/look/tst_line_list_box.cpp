@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -160,9 +161,78 @@ QList<Step> appends(int count)
     return QList<Step>(count, Step::Append);
 }
 
+// The standard delegate under another name: a list box draws every line through it, as the style
+// draws a line.
+class StyleDrawnLines : public QStyledItemDelegate {
+    Q_OBJECT
+
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+};
+
+// How the values list may stand when a line is drawn.
+struct ListState {
+    int selected = -1;
+    int struck = -1;
+    bool enabled = true;
+    int fontPixels = 0;           // 0: the list's own font
+    bool keyboardIn = false;      // the list has the keyboard; else it is elsewhere in its window
+    bool shown = false;           // in an active window; else drawn off screen, inactive
+    bool inactiveColours = false; // an inactive window's lines have colours of their own
+};
+
+// What shows of a list box: its lines' pixels and how far it scrolls sideways.
+struct Drawn {
+    QImage lines;
+    int sidewaysMost = 0;
+    bool operator==(const Drawn &) const = default;
+};
+
+// A list box holding the lines in the state, drawn and measured by the delegate given, or by
+// itself when none.
+Drawn drawnList(const QStringList &lines, const ListState &state,
+                QAbstractItemDelegate *delegate = nullptr)
+{
+    QWidget window;
+    window.resize(kListSize + QSize(16, 40));
+    auto *list = new LineListBox(&window);
+    auto *elsewhere = new QPushButton(QStringLiteral("başka"), &window);
+    elsewhere->setGeometry(8, kListSize.height() + 12, 60, 20);
+    list->setGeometry(QRect(QPoint(8, 8), kListSize));
+    if (delegate)
+        list->setItemDelegate(delegate);
+    if (state.fontPixels > 0) {
+        QFont font = list->font();
+        font.setPixelSize(state.fontPixels);
+        list->setFont(font);
+    }
+    list->appendLines(lines);
+    if (state.struck >= 0)
+        list->setLineStruckOut(state.struck, true);
+    if (state.selected >= 0)
+        list->selectLine(state.selected);
+    list->setEnabled(state.enabled);
+    if (state.inactiveColours) {
+        QPalette palette = list->palette();
+        palette.setColor(QPalette::Inactive, QPalette::Text, QColor(90, 0, 0));
+        palette.setColor(QPalette::Inactive, QPalette::HighlightedText, QColor(0, 90, 0));
+        palette.setColor(QPalette::Inactive, QPalette::Highlight, QColor(200, 200, 255));
+        list->setPalette(palette);
+    }
+    if (state.shown) {
+        window.show();
+        if (!QTest::qWaitForWindowActive(&window))
+            return {};
+        (state.keyboardIn ? static_cast<QWidget *>(list) : elsewhere)->setFocus();
+        QCoreApplication::processEvents();
+    }
+    return {list->viewport()->grab().toImage(), list->horizontalScrollBar()->maximum()};
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Script)
+Q_DECLARE_METATYPE(ListState)
 
 class TestLineListBox : public testing::MainWindowTest {
     Q_OBJECT
@@ -177,6 +247,8 @@ private slots:
     void anAddedLinePaintsWhatItChanges();
     void copiesTheSelectedValuesForASpreadsheet_data();
     void copiesTheSelectedValuesForASpreadsheet();
+    void drawsItsLinesAsTheStyle_data();
+    void drawsItsLinesAsTheStyle();
 };
 
 void TestLineListBox::behavesAsTheListWidgetOfOld_data()
@@ -398,6 +470,60 @@ void TestLineListBox::copiesTheSelectedValuesForASpreadsheet()
     QVERIFY(!copy->isEnabled());
     QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(clipboard->text(), firstAndLast);
+}
+
+void TestLineListBox::drawsItsLinesAsTheStyle_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<ListState>("state");
+
+    const QStringList values = valueLines(5, 3);
+    QTest::newRow("the last selected, window inactive") << values << ListState{.selected = 4};
+    QTest::newRow("the last selected, keyboard elsewhere in the window")
+        << values << ListState{.selected = 4, .shown = true};
+    QTest::newRow("the last selected, keyboard in the list")
+        << values << ListState{.selected = 4, .keyboardIn = true, .shown = true};
+    QTest::newRow("a struck line selected")
+        << values << ListState{.selected = 2, .struck = 2, .shown = true};
+    QTest::newRow("a struck line beside the selected one")
+        << values << ListState{.selected = 1, .struck = 2};
+    QTest::newRow("colours of their own in an inactive window")
+        << values << ListState{.selected = 4, .inactiveColours = true};
+    QTest::newRow("disabled") << values << ListState{.selected = 4, .enabled = false};
+    QTest::newRow("a larger font") << values << ListState{.selected = 0, .fontPixels = 17};
+    QTest::newRow("a smaller font") << values << ListState{.selected = 3, .fontPixels = 9};
+    QTest::newRow("absent values and words")
+        << QStringList{u" 1   NaN    0,5"_qs, u" 2   eğri_1.txt"_qs, u" 3   -1,5E-07    inf"_qs}
+        << ListState{.selected = 1, .shown = true};
+    QTest::newRow("wider than the list")
+        << QStringList{u" 1   123456789012345678901234567890,5    0,25"_qs}
+        << ListState{.selected = 0};
+    // The first line sets the height; the widest comes later, of narrow or wide characters.
+    QTest::newRow("a wider line later")
+        << QStringList{u" 1   1    1"_qs, u" 2   -1,1111111111111111E+11    1,1111111111111E-11"_qs}
+        << ListState{.selected = 1};
+    QTest::newRow("a wider line later, of wide characters")
+        << QStringList{u" 1   1    1"_qs,
+                       u" 2   -0,0000000000000000E+00    8,88888888888888E-08"_qs}
+        << ListState{.selected = 1};
+    QTest::newRow("a wider line later, in a larger font")
+        << QStringList{u" 1   1    1"_qs,
+                       u" 2   -0,0000000000000000E+00    1,11111111111111E-08"_qs}
+        << ListState{.selected = 0, .fontPixels = 17};
+}
+
+// Whatever a line holds and however the list stands, its lines show the pixels the style draws.
+void TestLineListBox::drawsItsLinesAsTheStyle()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(ListState, state);
+
+    const Drawn own = drawnList(lines, state);
+    QVERIFY(!own.lines.isNull());
+    StyleDrawnLines styleDrawn;
+    const Drawn byStyle = drawnList(lines, state, &styleDrawn);
+    QCOMPARE(own.sidewaysMost, byStyle.sidewaysMost);
+    QCOMPARE(own.lines, byStyle.lines);
 }
 
 QTEST_MAIN(TestLineListBox)
