@@ -8,7 +8,6 @@
 #include "core/extraction/marker_scale.h"
 #include "core/extraction/marker_scan.h"
 #include "core/extraction/marker_separation.h"
-#include "core/extraction/marker_template.h"
 #include "core/extraction/nearby_points.h"
 #include "core/extraction/strung_markers.h"
 #include "core/extraction/text_beside.h"
@@ -295,19 +294,19 @@ std::vector<PicturePoint> placeStrungSeries(const CoverageField &field, const Ma
             }
         }
     }
-    // Drawn without anti-aliasing, a marker its line stops short of is centred on its own ink,
-    // every pixel of it: its rows are uneven, and its mirror image or the body's fit leans.
-    if (!MarkerTemplate(field, picked).hard()) {
+    // Drawn without anti-aliasing, a marker is centred on its own ink, every pixel of it: its rows
+    // are uneven, and its mirror image or the body's fit leans. Where a line or an axis comes
+    // near, only while that centre stays within half a pixel of the fit's.
+    if (!body.hard) {
         return kept;
     }
     MarkerShape alone = picked;
     alone.strung = false;
     for (PicturePoint &k : kept) {
-        if (standsClear(field, k, picked.halfSize)) {
-            const std::optional<PicturePoint> own = centroid(field, alone, k, Centring::Plain);
-            if (own && std::hypot(own->x - k.x, own->y - k.y) <= 1.0) {
-                k = *own;
-            }
+        const std::optional<PicturePoint> own = centroid(field, alone, k);
+        const double reach = standsClear(field, k, picked.halfSize) ? 1.0 : 0.5;
+        if (own && std::hypot(own->x - k.x, own->y - k.y) <= reach) {
+            k = *own;
         }
     }
     return kept;

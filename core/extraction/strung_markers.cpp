@@ -1,5 +1,6 @@
 #include "core/extraction/strung_markers.h"
 
+#include "core/extraction/clump_tuning.h"
 #include "core/extraction/settled_centroid.h"
 #include "core/extraction/strung_reading.h"
 
@@ -36,6 +37,22 @@ double blurDifferenceOf(const MarkerBody &body)
         }
     }
     return total;
+}
+
+// Whether the picked marker, off its line (which may be anti-aliased where the marker is not), has
+// nearly every cell wholly covered or blank.
+bool drawnHard(const MarkerBody &body)
+{
+    int touched = 0, partial = 0;
+    for (std::size_t k = 0; k < body.coverage.size(); ++k) {
+        const float c = body.coverage[k];
+        if (body.inside[k] <= 0 || body.lineBroad[k] || c <= clumps::kClumpTuning.blank) {
+            continue;
+        }
+        ++touched;
+        partial += c < 1 - clumps::kClumpTuning.blank ? 1 : 0;
+    }
+    return touched > 0 && partial <= clumps::kClumpTuning.partlyCovered * touched;
 }
 
 // The width of the line leaving the picked marker: its coverage summed across it a little beyond
@@ -121,6 +138,7 @@ MarkerBody markerBody(const CoverageField &field, const MarkerShape &shape)
         }
     }
     body.blurDifference = blurDifferenceOf(body);
+    body.hard = drawnHard(body);
     return body;
 }
 
