@@ -3,6 +3,7 @@
 #include "core/extraction/line_width.h"
 #include "core/extraction/marker_centring.h"
 #include "core/extraction/marker_extent.h"
+#include "core/extraction/marker_kinks.h"
 #include "core/extraction/marker_matching.h"
 #include "core/extraction/marker_patch.h"
 #include "core/extraction/marker_scale.h"
@@ -347,6 +348,14 @@ MarkerSearch findMarkersLike(CoverageField &field, const std::optional<MarkerSha
     search.centres = oneMatchPerMarker(field, *picked, std::move(matches), takenApart);
     if (picked->strung) {
         search.centres = placeStrungSeries(field, *picked, body, search.centres);
+        // The line joining the markers runs through their data points: where it runs through
+        // another point of their shape than its centre (a triangle's box centre), that point.
+        if (const std::optional<PicturePoint> shift =
+                dataPointShift(field, search.centres, picked->halfSize)) {
+            for (PicturePoint &c : search.centres) {
+                c = {c.x + shift->x, c.y + shift->y};
+            }
+        }
     }
     search.outcome = MarkerOutcome::Found;
     hooks.report(1.0);
