@@ -9,16 +9,17 @@ namespace {
 
 // The tuning of the shift read from the joining line, lengths in pixels.
 struct KinkTuning {
-    double clear = 1.5;     // past a marker's half size, where its stretch is read from
-    double across = 1.0;    // past a marker's half size either side of the stretch, where its
-                            // stroke is looked for
-    double step = 0.25;     // across the stroke
-    double inked = 0.6;     // coverage summed across a station holding the stroke
-    int stations = 3;       // the fewest inked stations that read a stretch
-    int stretches = 3;      // the fewest stretches that read the shift
-    double agreeing = 0.25; // how far a stretch may read off the shift found
-    double least = 0.3;     // a shift under this is no more than a stroke's middle tells
-    double told = 0.5;      // normals squared summed along a direction that tell it
+    double clear = 1.5;      // past a marker's half size, where its stretch is read from
+    double across = 1.0;     // past a marker's half size either side of the stretch, where its
+                             // stroke is looked for
+    double step = 0.25;      // across the stroke
+    double inked = 0.6;      // coverage summed across a station holding the stroke
+    int stations = 3;        // the fewest inked stations that read a stretch, a pixel apart
+    double inkedShare = 0.4; // the least share of a stretch's stations its line inks
+    int stretches = 3;       // the fewest stretches that read the shift
+    double agreeing = 0.25;  // how far a stretch may read off the shift found
+    double least = 0.3;      // a shift under this is no more than a stroke's middle tells
+    double told = 0.5;       // normals squared summed along a direction that tell it
 };
 constexpr KinkTuning kKinkTuning{};
 
@@ -41,7 +42,8 @@ std::optional<Stretch> stretchBetween(const CoverageField &field, PicturePoint a
     const Stretch normal{-uy, ux, 0};
     const double across = halfSize + kKinkTuning.across;
     std::vector<double> middles;
-    for (double t = clear; t <= length - clear; t += 1.0) {
+    int stations = 0;
+    for (double t = clear; t <= length - clear; t += 1.0, ++stations) {
         double sum = 0, moment = 0;
         for (double s = -across; s <= across; s += kKinkTuning.step) {
             const double v =
@@ -57,7 +59,10 @@ std::optional<Stretch> stretchBetween(const CoverageField &field, PicturePoint a
             middles.push_back(moment / sum);
         }
     }
-    if (int(middles.size()) < kKinkTuning.stations) {
+    // A line, even a dashed one, inks a good share of the way; a few inked stations are other
+    // marks' edges (the corners of markers standing on no line).
+    if (int(middles.size()) < kKinkTuning.stations ||
+        double(middles.size()) < kKinkTuning.inkedShare * stations) {
         return std::nullopt;
     }
     const auto middle = middles.begin() + std::ptrdiff_t(middles.size() / 2);
