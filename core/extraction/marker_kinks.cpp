@@ -9,17 +9,19 @@ namespace {
 
 // The tuning of the shift read from the joining line, lengths in pixels.
 struct KinkTuning {
-    double clear = 1.5;      // past a marker's half size, where its stretch is read from
-    double across = 1.0;     // past a marker's half size either side of the stretch, where its
-                             // stroke is looked for
-    double step = 0.25;      // across the stroke
-    double inked = 0.6;      // coverage summed across a station holding the stroke
-    int stations = 3;        // the fewest inked stations that read a stretch, a pixel apart
-    double inkedShare = 0.4; // the least share of a stretch's stations its line inks
-    int stretches = 3;       // the fewest stretches that read the shift
-    double agreeing = 0.25;  // how far a stretch may read off the shift found
-    double least = 0.3;      // a shift under this is no more than a stroke's middle tells
-    double told = 0.5;       // normals squared summed along a direction that tell it
+    double clear = 1.5;         // past a marker's half size, where its stretch is read from
+    double across = 1.0;        // past a marker's half size either side of the stretch, where its
+                                // stroke is looked for
+    double step = 0.25;         // across the stroke
+    double inked = 0.6;         // coverage summed across a station holding the stroke
+    int stations = 3;           // the fewest inked stations that read a stretch, a pixel apart
+    double inkedShare = 0.4;    // the least share of a stretch's stations its line inks
+    double longestReading = 24; // stations read along a stretch at most
+    int stretchesRead = 48;     // stretches read along a series at most
+    int stretches = 3;          // the fewest stretches that read the shift
+    double agreeing = 0.25;     // how far a stretch may read off the shift found
+    double least = 0.3;         // a shift under this is no more than a stroke's middle tells
+    double told = 0.5;          // normals squared summed along a direction that tell it
 };
 constexpr KinkTuning kKinkTuning{};
 
@@ -43,7 +45,9 @@ std::optional<Stretch> stretchBetween(const CoverageField &field, PicturePoint a
     const double across = halfSize + kKinkTuning.across;
     std::vector<double> middles;
     int stations = 0;
-    for (double t = clear; t <= length - clear; t += 1.0, ++stations) {
+    // A pixel apart, or a few dozen stations along a long stretch.
+    const double step = std::max(1.0, (length - 2 * clear) / kKinkTuning.longestReading);
+    for (double t = clear; t <= length - clear; t += step, ++stations) {
         double sum = 0, moment = 0;
         for (double s = -across; s <= across; s += kKinkTuning.step) {
             const double v =
@@ -77,7 +81,10 @@ std::optional<PicturePoint> dataPointShift(const CoverageField &field,
                                            double halfSize)
 {
     std::vector<Stretch> stretches;
-    for (std::size_t i = 1; i < centres.size(); ++i) {
+    // A few dozen stretches spread over the series tell the shift as well as all of them.
+    const std::size_t stride =
+        std::max<std::size_t>(1, centres.size() / std::size_t(kKinkTuning.stretchesRead));
+    for (std::size_t i = 1; i < centres.size(); i += stride) {
         if (const std::optional<Stretch> s =
                 stretchBetween(field, centres[i - 1], centres[i], halfSize)) {
             stretches.push_back(*s);
