@@ -75,6 +75,23 @@ void printStrungSquaresRows(std::FILE *out)
     printMarkerRow(out, "small squares, 2 px dashed, 5th", picture, truth, 4, kBlue);
 }
 
+// Filled triangles matplotlib places by their box's centre (not their centroid), on a solid line
+// joining those centres, pressed on the first.
+void printBoxCentredTrianglesRow(std::FILE *out)
+{
+    DrawnPicture picture(400, 300, kWhite);
+    std::vector<PicturePoint> truth;
+    for (int k = 0; k < 10; ++k) {
+        const double x = 30.37 + 35.13 * k;
+        truth.push_back({x, 140 + 40 * std::sin(x / 60) + 0.29 * k});
+    }
+    picture.strokePolyline(truth, 1.5, kBlue);
+    for (const PicturePoint &c : truth) {
+        picture.fillPolygon({{c.x, c.y - 5}, {c.x + 4.75, c.y + 5}, {c.x - 4.75, c.y + 5}}, kBlue);
+    }
+    printMarkerRow(out, "triangles box-centred, line, 1st", picture, truth, 0, kBlue);
+}
+
 } // namespace
 
 // Markers as other programs and devices render them: without anti-aliasing (each a pixel wider
@@ -138,6 +155,7 @@ void printRenderingRows(std::FILE *out)
         printMarkerRow(out, r.name, picture, truth, 5, r.colour);
     }
     printStrungSquaresRows(out);
+    printBoxCentredTrianglesRow(out);
 }
 
 // R's filled dots (pch 16) as its cairo PNG device writes them, filled without anti-aliasing, at
