@@ -51,6 +51,49 @@ void drawLegend(DrawnPicture &p, int shape, Rgb colour, LegendFrame frame)
     }
 }
 
+namespace {
+
+// Small filled squares on a 2 px dashed line of their colour, ten along a slope, pressed on the
+// first (its line leaving on one side only, as wide as the square's edge is thick) and on a middle
+// one.
+void printStrungSquaresRows(std::FILE *out)
+{
+    DrawnPicture picture(400, 300, kWhite);
+    std::vector<PicturePoint> truth;
+    for (int k = 0; k < 10; ++k) {
+        const double x = 30.37 + 35.13 * k;
+        truth.push_back({x, 140 + 40 * std::sin(x / 60) + 0.29 * k});
+    }
+    picture.strokeDashed(truth, 2.0, 5.5, 3.5, kBlue);
+    for (const PicturePoint &c : truth) {
+        const double h = 2.8;
+        picture.fillPolygon(
+            {{c.x - h, c.y - h}, {c.x + h, c.y - h}, {c.x + h, c.y + h}, {c.x - h, c.y + h}},
+            kBlue);
+    }
+    printMarkerRow(out, "small squares, 2 px dashed, 1st", picture, truth, 0, kBlue);
+    printMarkerRow(out, "small squares, 2 px dashed, 5th", picture, truth, 4, kBlue);
+}
+
+// Filled triangles matplotlib places by their box's centre (not their centroid), on a solid line
+// joining those centres, pressed on the first.
+void printBoxCentredTrianglesRow(std::FILE *out)
+{
+    DrawnPicture picture(400, 300, kWhite);
+    std::vector<PicturePoint> truth;
+    for (int k = 0; k < 10; ++k) {
+        const double x = 30.37 + 35.13 * k;
+        truth.push_back({x, 140 + 40 * std::sin(x / 60) + 0.29 * k});
+    }
+    picture.strokePolyline(truth, 1.5, kBlue);
+    for (const PicturePoint &c : truth) {
+        picture.fillPolygon({{c.x, c.y - 5}, {c.x + 4.75, c.y + 5}, {c.x - 4.75, c.y + 5}}, kBlue);
+    }
+    printMarkerRow(out, "triangles box-centred, line, 1st", picture, truth, 0, kBlue);
+}
+
+} // namespace
+
 // Markers as other programs and devices render them: without anti-aliasing (each a pixel wider
 // or narrower by where it falls), cut to black and white by a fax, at half opacity overlapping,
 // small. The truth of a marker drawn without anti-aliasing is the centre its pixels tell.
@@ -111,10 +154,13 @@ void printRenderingRows(std::FILE *out)
         }
         printMarkerRow(out, r.name, picture, truth, 5, r.colour);
     }
+    printStrungSquaresRows(out);
+    printBoxCentredTrianglesRow(out);
 }
 
 // R's filled dots (pch 16) as its cairo PNG device writes them, filled without anti-aliasing, at
-// three resolutions and three sizes; the truth is the data point R placed each at.
+// three resolutions and three sizes; the truth is the data point R placed each at. The tiny dots
+// on their line are pressed on the first as well.
 void printPlottedRows(std::FILE *out)
 {
     for (const char *dpi : {"72", "96", "150"}) {
@@ -131,6 +177,10 @@ void printPlottedRows(std::FILE *out)
             const std::string name =
                 std::string("R dots ") + dpi + " dpi, cex " + cex + ", type " + type;
             printMarkerRow(out, name.c_str(), plotted.picture, plotted.truth, 4, kBlack);
+            if (type == "o") {
+                printMarkerRow(out, (name + ", 1st").c_str(), plotted.picture, plotted.truth, 0,
+                               kBlack);
+            }
         }
     }
 }

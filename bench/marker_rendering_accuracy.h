@@ -15,7 +15,8 @@ enum class LegendFrame { Square, Rounded, None, Black };
 void drawLegend(testing::DrawnPicture &p, int shape, Rgb colour, LegendFrame frame);
 
 // The markers' table's rows for markers as other programs and devices render them: without
-// anti-aliasing, faxed, half-opaque overlapping, small.
+// anti-aliasing, faxed, half-opaque overlapping, small; small squares on a wide dashed line;
+// triangles placed by their box's centre on their line.
 void printRenderingRows(std::FILE *out);
 // R's dots as its cairo PNG device writes them, with the data points R placed.
 void printPlottedRows(std::FILE *out);

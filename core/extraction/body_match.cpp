@@ -197,12 +197,16 @@ BodyMatch compared(const Local &local, const MarkerBody &body, PicturePoint s)
             }
             ++cells;
             const double v = here.at(local, body.x0 + i, body.y0 + j);
-            if (const double d = v - body.coverage[k];
-                std::abs(d) > kStrungTuning.softEdge + kStrungTuning.fitSlack * slope[k]) {
+            // Drawn without anti-aliasing, a pixel either side of the edge may be wholly covered
+            // or blank at another marker of the shape: only ink beyond that is another shape's.
+            const double edgeAllowance =
+                body.hard && slope[k] > 0
+                    ? 1.0
+                    : kStrungTuning.softEdge + kStrungTuning.fitSlack * slope[k];
+            if (const double d = v - body.coverage[k]; std::abs(d) > edgeAllowance) {
                 const int direction =
                     directionOf(body.x0 + i - body.anchor.x, body.y0 + j - body.anchor.y);
-                (d > 0 ? more : less)[std::size_t(direction)] +=
-                    std::abs(d) - kStrungTuning.softEdge - kStrungTuning.fitSlack * slope[k];
+                (d > 0 ? more : less)[std::size_t(direction)] += std::abs(d) - edgeAllowance;
             }
             // A line only adds ink, and runs on beyond the body: ink missing where the picked
             // marker has it, or ink added that does not run on, is another shape.

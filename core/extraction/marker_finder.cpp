@@ -3,12 +3,12 @@
 #include "core/extraction/line_width.h"
 #include "core/extraction/marker_centring.h"
 #include "core/extraction/marker_extent.h"
+#include "core/extraction/marker_kinks.h"
 #include "core/extraction/marker_matching.h"
 #include "core/extraction/marker_patch.h"
 #include "core/extraction/marker_scale.h"
 #include "core/extraction/marker_scan.h"
 #include "core/extraction/marker_separation.h"
-#include "core/extraction/marker_template.h"
 #include "core/extraction/nearby_points.h"
 #include "core/extraction/strung_markers.h"
 #include "core/extraction/text_beside.h"
@@ -295,19 +295,19 @@ std::vector<PicturePoint> placeStrungSeries(const CoverageField &field, const Ma
             }
         }
     }
-    // Drawn without anti-aliasing, a marker its line stops short of is centred on its own ink,
-    // every pixel of it: its rows are uneven, and its mirror image or the body's fit leans.
-    if (!MarkerTemplate(field, picked).hard()) {
+    // Drawn without anti-aliasing, a marker is centred on its own ink, every pixel of it: its rows
+    // are uneven, and its mirror image or the body's fit leans. Where a line or an axis comes
+    // near, only while that centre stays within half a pixel of the fit's.
+    if (!body.hard) {
         return kept;
     }
     MarkerShape alone = picked;
     alone.strung = false;
     for (PicturePoint &k : kept) {
-        if (standsClear(field, k, picked.halfSize)) {
-            const std::optional<PicturePoint> own = centroid(field, alone, k, Centring::Plain);
-            if (own && std::hypot(own->x - k.x, own->y - k.y) <= 1.0) {
-                k = *own;
-            }
+        const std::optional<PicturePoint> own = centroid(field, alone, k);
+        const double reach = standsClear(field, k, picked.halfSize) ? 1.0 : 0.5;
+        if (own && std::hypot(own->x - k.x, own->y - k.y) <= reach) {
+            k = *own;
         }
     }
     return kept;
@@ -348,6 +348,14 @@ MarkerSearch findMarkersLike(CoverageField &field, const std::optional<MarkerSha
     search.centres = oneMatchPerMarker(field, *picked, std::move(matches), takenApart);
     if (picked->strung) {
         search.centres = placeStrungSeries(field, *picked, body, search.centres);
+        // The line joining the markers runs through their data points: where it runs through
+        // another point of their shape than its centre (a triangle's box centre), that point.
+        if (const std::optional<PicturePoint> shift =
+                dataPointShift(field, search.centres, picked->halfSize)) {
+            for (PicturePoint &c : search.centres) {
+                c = {c.x + shift->x, c.y + shift->y};
+            }
+        }
     }
     search.outcome = MarkerOutcome::Found;
     hooks.report(1.0);

@@ -1,5 +1,6 @@
 #include "core/extraction/strung_markers.h"
 
+#include "core/extraction/clump_tuning.h"
 #include "core/extraction/settled_centroid.h"
 #include "core/extraction/strung_reading.h"
 
@@ -36,6 +37,52 @@ double blurDifferenceOf(const MarkerBody &body)
         }
     }
     return total;
+}
+
+// Whether the picked marker, off its line (which may be anti-aliased where the marker is not), has
+// nearly every cell wholly covered or blank.
+bool drawnHard(const MarkerBody &body)
+{
+    int touched = 0, partial = 0;
+    for (std::size_t k = 0; k < body.coverage.size(); ++k) {
+        const float c = body.coverage[k];
+        if (body.inside[k] <= 0 || body.lineBroad[k] || c <= clumps::kClumpTuning.blank) {
+            continue;
+        }
+        ++touched;
+        partial += c < 1 - clumps::kClumpTuning.blank ? 1 : 0;
+    }
+    return touched > 0 && partial <= clumps::kClumpTuning.partlyCovered * touched;
+}
+
+// The inked cells off the picked marker's line, within a pixel of its half size from its centre or
+// beyond, whose next cell outward is inked line; none on a marker so small that a cell round its
+// centre lies there.
+std::vector<char> lineRoots(const MarkerBody &body, double halfSize)
+{
+    const int n = body.side;
+    std::vector<char> roots(body.line.size(), 0);
+    if (halfSize < kStrungTuning.rootsFrom) {
+        return roots;
+    }
+    auto inkedLine = [&](int i, int j) {
+        const std::size_t k = std::size_t(j * n + i);
+        return i >= 0 && j >= 0 && i < n && j < n && body.line[k] &&
+               body.coverage[k] >= kStrungTuning.rootInk;
+    };
+    for (int j = 0; j < n; ++j) {
+        for (int i = 0; i < n; ++i) {
+            const std::size_t k = std::size_t(j * n + i);
+            const double rx = body.x0 + i - body.anchor.x, ry = body.y0 + j - body.anchor.y;
+            const double r = std::hypot(rx, ry);
+            if (body.inside[k] <= 0 || body.line[k] || r <= halfSize - 1 ||
+                body.coverage[k] < kStrungTuning.rootInk) {
+                continue;
+            }
+            roots[k] = inkedLine(i + int(std::lround(rx / r)), j + int(std::lround(ry / r)));
+        }
+    }
+    return roots;
 }
 
 // The width of the line leaving the picked marker: its coverage summed across it a little beyond
@@ -120,7 +167,16 @@ MarkerBody markerBody(const CoverageField &field, const MarkerShape &shape)
             }
         }
     }
+    // Where a wide line leaves the marker, its root lies inside the footprint short of the cells
+    // seen as line: an inked cell at the marker's edge whose next cell outward is inked line is
+    // line too (else it pulls the fit of every marker whose line leaves elsewhere).
+    const std::vector<char> roots = lineRoots(body, shape.halfSize);
+    for (std::size_t k = 0; k < roots.size(); ++k) {
+        body.line[k] |= roots[k];
+        body.lineBroad[k] |= roots[k];
+    }
     body.blurDifference = blurDifferenceOf(body);
+    body.hard = drawnHard(body);
     return body;
 }
 

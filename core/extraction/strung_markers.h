@@ -31,6 +31,9 @@ struct MarkerBody {
     // The ink by which the picked marker differs from itself blurred by half a pixel: how much
     // its edges and corners change when read at another fraction of a pixel.
     double blurDifference = 0;
+    // Drawn without anti-aliasing: a pixel at the marker's edge is wholly covered or blank by
+    // where the marker falls, at any marker of the series.
+    bool hard = false;
 };
 
 MarkerBody markerBody(const CoverageField &field, const MarkerShape &shape);

@@ -33,6 +33,11 @@ struct StrungTuning {
     // either end moves it by a few hundredths, a dash's end beside it by a tenth or more.
     double chordSpread = 0.1;
 
+    // A cell covered this much is inked, as a line's root inside the picked marker's footprint.
+    double rootInk = 0.25;
+    // Markers of at least this half size have a line's root told from their edge.
+    double rootsFrom = 2.5;
+
     // Differences of coverage up to this at a cell are what any reading does to a soft edge.
     double softEdge = 0.1;
 

@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Tiny dots of 7 to 9 pixels on their line; pressed on the first, today refused.
         PlottedCase{.picture = "r_discs_72dpi_cex0.6.png", .found = 0, .rms = 0.45},
-        PlottedCase{.picture = "r_discs_72dpi_cex0.6.png", .pressed = 4, .found = 9, .rms = 0.42},
+        PlottedCase{.picture = "r_discs_72dpi_cex0.6.png", .pressed = 4, .found = 9, .rms = 0.36},
         // Dots the line stops short of, each segment between them no glyph beside a dot: centred
         // on their own pixels, as far as those tell.
         PlottedCase{.picture = "r_discs_72dpi_cex0.9.png"},
@@ -95,13 +95,15 @@ INSTANTIATE_TEST_SUITE_P(
         PlottedCase{.picture = "r_discs_72dpi_cex1.2.png", .rms = 0.16},
         PlottedCase{.picture = "r_discs_72dpi_cex1.2.png", .pressed = 4, .rms = 0.16},
         PlottedCase{.picture = "r_discs_96dpi_cex0.6.png", .found = 6, .rms = 0.41},
-        PlottedCase{.picture = "r_discs_96dpi_cex0.6.png", .pressed = 4, .found = 9, .rms = 0.41},
+        // Every dot of the zigzag: the line through each at another angle, and its ragged edge a
+        // pixel wider or narrower, is no other shape.
+        PlottedCase{.picture = "r_discs_96dpi_cex0.6.png", .pressed = 4, .rms = 0.35},
         PlottedCase{.picture = "r_discs_96dpi_cex0.9.png", .rms = 0.15},
         PlottedCase{.picture = "r_discs_96dpi_cex0.9.png", .pressed = 4, .rms = 0.15},
         PlottedCase{.picture = "r_discs_96dpi_cex1.2.png"},
         PlottedCase{.picture = "r_discs_96dpi_cex1.2.png", .pressed = 4},
-        PlottedCase{.picture = "r_discs_150dpi_cex0.6.png", .found = 7, .rms = 0.36},
-        PlottedCase{.picture = "r_discs_150dpi_cex0.6.png", .pressed = 4, .found = 7, .rms = 0.33},
+        PlottedCase{.picture = "r_discs_150dpi_cex0.6.png", .rms = 0.25},
+        PlottedCase{.picture = "r_discs_150dpi_cex0.6.png", .pressed = 4, .rms = 0.3},
         PlottedCase{.picture = "r_discs_150dpi_cex0.9.png"},
         PlottedCase{.picture = "r_discs_150dpi_cex0.9.png", .pressed = 4},
         PlottedCase{.picture = "r_discs_150dpi_cex1.2.png"},

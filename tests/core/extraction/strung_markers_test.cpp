@@ -164,5 +164,76 @@ INSTANTIATE_TEST_SUITE_P(
                       StrungCase{"Triangles", Form::Triangle, Form::Square, 4.5, false}),
     [](const ::testing::TestParamInfo<StrungCase> &row) { return row.param.name; });
 
+// Triangles strung on their line, each placed as a plotting program places its data point:
+// matplotlib at the centre of the triangle's box, pointing up or down; R at its centroid. The
+// line joining the data points runs through that point; one press finds every data point.
+enum class Placed { BoxCentreUp, BoxCentreDown, Centroid };
+
+struct PlacedCase {
+    std::string name;
+    Placed placed;
+    bool dashed = false;
+    std::size_t pressed = 0;
+};
+
+void PrintTo(const PlacedCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class PlacedTrianglesTest : public ::testing::TestWithParam<PlacedCase> {};
+
+TEST_P(PlacedTrianglesTest, FindsEachDataPointWhereTheLineRunsThroughIt)
+{
+    const PlacedCase &c = GetParam();
+    DrawnPicture picture(400, 300, kWhite);
+    std::vector<PicturePoint> truth;
+    for (int k = 0; k < 10; ++k) {
+        const double x = 30.37 + 35.13 * k;
+        truth.push_back({x, 140 + 40 * std::sin(x / 60) + 0.29 * k});
+    }
+    if (c.dashed) {
+        picture.strokeDashed(truth, 1.5, 5.5, 3.5, kBlue);
+    } else {
+        picture.strokePolyline(truth, 1.5, kBlue);
+    }
+    constexpr double r = 5.0; // half the triangle's width and height
+    for (const PicturePoint &p : truth) {
+        const double tipUp = c.placed == Placed::BoxCentreDown ? 1 : -1;
+        // Box centre: the tip and the base r above and below; centroid: the base r / 2 from it.
+        const double base = c.placed == Placed::Centroid ? r / 2 : r;
+        const double tip = c.placed == Placed::Centroid ? r : r;
+        picture.fillPolygon({{p.x, p.y + tipUp * tip},
+                             {p.x + r * 0.95, p.y - tipUp * base},
+                             {p.x - r * 0.95, p.y - tipUp * base}},
+                            kBlue);
+    }
+    const PicturePoint press{truth[c.pressed].x + 0.6, truth[c.pressed].y + 0.4};
+    CoverageField field(picture.view(), kBlue);
+    const MarkerSearch search = findMarkers(field, press);
+    ASSERT_EQ(search.outcome, MarkerOutcome::Found);
+    ASSERT_EQ(search.centres.size(), truth.size());
+    double sum = 0;
+    for (std::size_t i = 0; i < truth.size(); ++i) {
+        const double d =
+            std::hypot(search.centres[i].x - truth[i].x, search.centres[i].y - truth[i].y);
+        EXPECT_LT(d, 0.25) << "marker " << i;
+        sum += d * d;
+    }
+    EXPECT_LE(std::sqrt(sum / double(truth.size())), 0.1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Placed, PlacedTrianglesTest,
+    ::testing::Values(PlacedCase{"BoxCentreUpFirstPressed", Placed::BoxCentreUp},
+                      PlacedCase{"BoxCentreUpMiddlePressed", Placed::BoxCentreUp, false, 4},
+                      PlacedCase{"BoxCentreUpOnDashedFirstPressed", Placed::BoxCentreUp, true},
+                      PlacedCase{"BoxCentreUpOnDashedLastPressed", Placed::BoxCentreUp, true, 9},
+                      PlacedCase{"BoxCentreDownMiddlePressed", Placed::BoxCentreDown, false, 4},
+                      PlacedCase{"BoxCentreDownOnDashedFirstPressed", Placed::BoxCentreDown, true},
+                      PlacedCase{"CentroidMiddlePressed", Placed::Centroid, false, 4},
+                      PlacedCase{"CentroidOnDashedFirstPressed", Placed::Centroid, true}),
+    [](const ::testing::TestParamInfo<PlacedCase> &row) { return row.param.name; });
+
 } // namespace
 } // namespace tarlen
