@@ -520,24 +520,6 @@ bool readModifier(const CoverageField &field, const ModifierText &text, AxisRead
     return false;
 }
 
-// The scale the labels read decide, and the calibration of the axis from it.
-void decideAxis(const FoundLine &line, const std::optional<AxisModifier> &modifier,
-                AxisReadout &out)
-{
-    const ScaleDecision decision = decideScale(out.labels, modifier);
-    out.labelsRead = decision.labelsRead;
-    out.decline = decision.decline;
-    out.named = decision.named;
-    out.refusal = decision.refusal;
-    if (!decision.choice)
-        return;
-    const ScaleChoice &choice = *decision.choice;
-    out.values = choice.agreeing;
-    out.calibration =
-        AxisCalibration{line.at(out.labels[choice.first].along), choice.firstValue,
-                        line.at(out.labels[choice.second].along), choice.secondValue, choice.rule};
-}
-
 // The labels of one axis: found beside it, matched to the ticks they are centred on, kept to
 // the one line (or column) the labels stand in, then read and decided.
 void readAxis(const CoverageField &field, const FoundLine &line, AxisReadout &out,
@@ -567,10 +549,28 @@ void readAxis(const CoverageField &field, const FoundLine &line, AxisReadout &ou
     std::optional<AxisModifier> modifier;
     if (!readModifier(field, modifierFound, out, reader, modifier))
         return;
-    decideAxis(line, modifier, out);
+    out = withScaleDecided(std::move(out), line, modifier);
 }
 
 } // namespace
+
+AxisReadout withScaleDecided(AxisReadout out, const FoundLine &line,
+                             const std::optional<AxisModifier> &modifier)
+{
+    const ScaleDecision decision = decideScale(out.labels, modifier);
+    out.labelsRead = decision.labelsRead;
+    out.decline = decision.decline;
+    out.named = decision.named;
+    out.refusal = decision.refusal;
+    if (!decision.choice)
+        return out;
+    const ScaleChoice &choice = *decision.choice;
+    out.values = choice.agreeing;
+    out.calibration =
+        AxisCalibration{line.at(out.labels[choice.first].along), choice.firstValue,
+                        line.at(out.labels[choice.second].along), choice.secondValue, choice.rule};
+    return out;
+}
 
 AxesReadout readAxes(const PictureView &view, LabelReader &reader, const WorkHooks &hooks,
                      std::optional<PicturePoint> pointedAt)

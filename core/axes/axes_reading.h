@@ -42,6 +42,11 @@ struct AxesReadout {
     bool cancelled = false;
 };
 
+// The scale the labels of `readout` decide (with the factor or offset by the axis's end), and the
+// axis calibrated on `line` from it: one rule for axes read from pixels and from a page's text.
+AxisReadout withScaleDecided(AxisReadout readout, const FoundLine &line,
+                             const std::optional<AxisModifier> &modifier);
+
 // Finds the bottom and left axes, their ticks and labels, reads the labels through `reader` and
 // decides each axis's scale; an axis that cannot be read with confidence has no calibration.
 // Every label is read whole, letters and all: a prefix, a unit or a factor by the axis's end is

@@ -506,19 +506,7 @@ AxisReadout readoutOf(const AxisCandidate &axis, const std::vector<TextRun> &run
                 }
             }
         }
-    const ScaleDecision decision = decideScale(out.labels, modifier);
-    out.labelsRead = decision.labelsRead;
-    out.decline = decision.decline;
-    out.named = decision.named;
-    out.refusal = decision.refusal;
-    if (!decision.choice)
-        return out;
-    const ScaleChoice &choice = *decision.choice;
-    out.values = choice.agreeing;
-    out.calibration =
-        AxisCalibration{line.at(out.labels[choice.first].along), choice.firstValue,
-                        line.at(out.labels[choice.second].along), choice.secondValue, choice.rule};
-    return out;
+    return withScaleDecided(std::move(out), line, modifier);
 }
 
 // Where a run's text goes, as one of the four ways a page runs text.
