@@ -6,6 +6,7 @@
 //   ./build/bench/tarlen_magnifier_move_bench --benchmark_repetitions=5
 //       --benchmark_report_aggregates_only=true
 #include "bench/window_bench.h"
+#include "tests/support/frame_watch.h"
 #include "tests/support/sample_calibration.h"
 #include "ui/canvas/graph_canvas.h"
 
@@ -17,20 +18,6 @@
 namespace {
 
 constexpr int kMoves = 10000;
-
-// Counts the paints of the window it watches, to show that the magnifier really repaints.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 struct Run {
     const char *name;
@@ -55,7 +42,7 @@ public:
         }
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w->objectName() == u"MagnifierWindow" && w->isVisible())
-                w->installEventFilter(&magnifierPaints_);
+                magnifierPaints_.watch(*w);
     }
 
     int magnifierPaints() const { return magnifierPaints_.paints; }
@@ -66,7 +53,7 @@ public:
     }
 
 private:
-    PaintCounter magnifierPaints_;
+    tarlen::testing::PaintCount magnifierPaints_;
     tarlen::bench::BenchWindow window_;
 };
 

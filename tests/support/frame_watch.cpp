@@ -77,4 +77,16 @@ bool PaintRecorder::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
+void PaintCount::watch(QWidget &widget)
+{
+    widget.installEventFilter(this);
+}
+
+bool PaintCount::eventFilter(QObject *, QEvent *event)
+{
+    if (event->type() == QEvent::Paint)
+        ++paints;
+    return false;
+}
+
 } // namespace tarlen::testing

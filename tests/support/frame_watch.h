@@ -44,4 +44,17 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 };
 
+// Counts the paints of the widgets it watches.
+class PaintCount : public QObject {
+public:
+    PaintCount() = default;
+    explicit PaintCount(QWidget &widget) { watch(widget); }
+    void watch(QWidget &widget);
+
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
+
 } // namespace tarlen::testing

@@ -1,3 +1,4 @@
+#include "tests/support/frame_watch.h"
 #include "ui/look/readout_box.h"
 #include "ui/main/main_window_layout.h"
 
@@ -25,21 +26,6 @@ QImage pixelsOf(QWidget &widget)
 {
     return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
-
-// Counts the paints a widget receives.
-class PaintCount : public QObject {
-public:
-    explicit PaintCount(QWidget &widget) { widget.installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 } // namespace
 
@@ -147,7 +133,7 @@ void TestReadoutBox::repaintsForEveryNewText()
 
     BoxWindow shown;
     QVERIFY(shown.shown());
-    PaintCount count(*shown.box);
+    testing::PaintCount count(*shown.box);
 
     shown.readout.show(u"15,0"_qs);
     QTRY_COMPARE(count.paints, 1);
