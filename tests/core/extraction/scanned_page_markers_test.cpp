@@ -55,9 +55,9 @@ const testing::DrawnPicture &scan()
 
 struct ScannedCase {
     std::string series;
-    int pressed = 0;     // the marker pressed on, at its nearest pixel
-    double shiftY = 0;   // from a marker's placement to where a lone one is centred, pixels
-    double farthest = 1; // largest distance of a found centre from its marker, pixels
+    int pressed = 0;        // the marker pressed on, at its nearest pixel
+    double shiftY = 0;      // from a marker's placement to where a lone one is centred, pixels
+    double farthest = 0.25; // largest distance of a found centre from its marker, pixels
 };
 
 void PrintTo(const ScannedCase &c, std::ostream *out)
@@ -110,11 +110,16 @@ TEST_P(ScannedPageMarkerTest, FindsEachMarkerOnceAndNothingElse)
 
 // The scan of matplotlib's circles, squares on a line and triangles, 25 pixels across, with a
 // legend in a rounded, half-opaque box. A triangle alone is centred at its centroid, a third of
-// its height (one point, 25/6 pixels) below the middle of its box, where it is placed.
+// its height (one point, 25/6 pixels) below the middle of its box, where it is placed. The squares
+// are found today within half a pixel of their places (0.35 pixel RMS), where the circles and
+// triangles lie within a tenth RMS.
 INSTANTIATE_TEST_SUITE_P(
     Matplotlib300Dpi, ScannedPageMarkerTest,
     ::testing::Values(ScannedCase{.series = "circles"},
                       ScannedCase{.series = "circles", .pressed = 7},
+                      ScannedCase{.series = "squares", .farthest = 0.55},
+                      ScannedCase{.series = "squares", .pressed = 7, .farthest = 0.55},
+                      ScannedCase{.series = "squares", .pressed = 14, .farthest = 0.55},
                       ScannedCase{.series = "triangles", .shiftY = 25.0 / 6},
                       ScannedCase{.series = "triangles", .pressed = 14, .shiftY = 25.0 / 6}),
     [](const ::testing::TestParamInfo<ScannedCase> &row) {
