@@ -1,5 +1,7 @@
 #include "core/extraction/legend_samples.h"
 
+#include "core/extraction/marker_tuning.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -20,6 +22,44 @@ bool written(const CoverageField &field, int x, int y)
     const double dr = p.r - b.r, dg = p.g - b.g, db = p.b - b.b;
     constexpr double kFaintest = 80;
     return dr * dr + dg * dg + db * db > kFaintest * kFaintest;
+}
+
+// Whether a pixel's colour is a mix of the mark's and the background's, as on a line of the
+// mark's colour and its blurred edges, and not a darker ink of another hue (black text) that the
+// coverage takes in part for the mark.
+bool ofTheMarksColour(const CoverageField &field, int x, int y)
+{
+    const Rgb p = field.view().at(x, y);
+    const Rgb b = field.backgroundAt(x, y);
+    const Rgb m = field.markAt(x, y);
+    const double px = p.r - b.r, py = p.g - b.g, pz = p.b - b.b;
+    const double mx = m.r - b.r, my = m.g - b.g, mz = m.b - b.b;
+    const double mm = mx * mx + my * my + mz * mz;
+    if (mm <= 0) {
+        return false;
+    }
+    const double t = (px * mx + py * my + pz * mz) / mm;
+    const double rx = px - t * mx, ry = py - t * my, rz = pz - t * mz;
+    // Black text beside a coloured mark lies off the mix by a third of its distance or more.
+    constexpr double kOffTheMix = 0.2;
+    return t > 0 && t < 1.15 &&
+           rx * rx + ry * ry + rz * rz < kOffTheMix * kOffTheMix * (px * px + py * py + pz * pz);
+}
+
+// Whether a pixel lies on ink of the mark's own colour or on its edge, blurred by a scan: within
+// a few pixels of a pixel the mark covers well in its own hue.
+bool nearTheMarksLine(const CoverageField &field, int x, int y)
+{
+    constexpr int kBlurReach = 3;
+    for (int dy = -kBlurReach; dy <= kBlurReach; ++dy) {
+        for (int dx = -kBlurReach; dx <= kBlurReach; ++dx) {
+            if (field.at(x + dx, y + dy) >= markers::kMarkerTuning.ink &&
+                ofTheMarksColour(field, x + dx, y + dy)) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 // Whether the written pixel lies on an upright or level rule longer than `longest` (a box, a
@@ -54,7 +94,7 @@ bool onOrTowardsAnother(PicturePoint centre, double halfSize,
 }
 
 bool legendSample(const CoverageField &field, PicturePoint centre, double halfSize,
-                  const std::vector<PicturePoint> &others)
+                  const std::vector<PicturePoint> &others, bool strung)
 {
     const int cx = int(std::lround(centre.x));
     const int cy = int(std::lround(centre.y));
@@ -65,14 +105,17 @@ bool legendSample(const CoverageField &field, PicturePoint centre, double halfSi
     const int longestGlyph = 2 * lineOfText + 4;
     const int width = 2 * band + 1;
     // The label starts within about two ems of the sample's edge, and words are parted by less
-    // than a sample's width.
+    // than a sample's width. A plotting program's marker is about two thirds of an em across
+    // (matplotlib's 6 points by 10-point text), so at a scanner's resolution two ems are three
+    // markers' widths; at a screen's, a marker of a few pixels still has a dozen to its label.
     const int firstColumn = cx + band + 2;
-    const int latestStart = firstColumn + width + 12;
+    const int latestStart = firstColumn + std::max(width + 12, 3 * width);
     const int widestGap = std::max(6, width);
     const auto columnWritten = [&](int x) {
         for (int y = cy - lineOfText; y <= cy + lineOfText; ++y) {
             if (written(field, x, y) && !onALongRule(field, x, y, longestGlyph) &&
-                !onOrTowardsAnother(centre, halfSize, others, x, y)) {
+                !onOrTowardsAnother(centre, halfSize, others, x, y) &&
+                !(strung && nearTheMarksLine(field, x, y))) {
                 return true;
             }
         }

@@ -18,7 +18,9 @@ bool onOrTowardsAnother(PicturePoint centre, double halfSize,
 // ems of the mark's edge, running on across at least twice the mark's width, with gaps no wider
 // than between words. A legend's box, the plot's frame and a grid line behind it are long strokes
 // and no label; the series' other markers (`others`) and the way to them are no label either.
+// A series `strung` on a line takes no ink of its own colour for a label: the line on its way to
+// a marker farther off, or a stub of it through the sample.
 bool legendSample(const CoverageField &field, PicturePoint centre, double halfSize,
-                  const std::vector<PicturePoint> &others);
+                  const std::vector<PicturePoint> &others, bool strung);
 
 } // namespace tarlen

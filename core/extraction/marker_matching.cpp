@@ -2,6 +2,7 @@
 
 #include "core/extraction/marker_tuning.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -51,8 +52,15 @@ std::vector<Match> strungMatches(const CoverageField &field, const MarkerBody &b
 {
     // A marker of the series differs from the picked one, away from the directions its line
     // leaves them, by under a twelfth of what blurring by half a pixel changes in the picked
-    // one; another shape about as large (a square beside a circle) by a ninth and more.
-    const double strayAtMost = 0.09 * body.blurDifference;
+    // one; another shape about as large (a square beside a circle) by a ninth and more. A picture
+    // already blurred (a scan) hardly changes under more blur, while its noise and the blur where
+    // lines join a marker still differ a little: up to a hundredth of the marker's ink, where
+    // another shape's corners differ by a tenth.
+    double ink = 0;
+    for (std::size_t k = 0; k < body.coverage.size(); ++k) {
+        ink += body.inside[k] > 0 && !body.lineBroad[k] ? body.coverage[k] : 0.0f;
+    }
+    const double strayAtMost = std::max(0.09 * body.blurDifference, 0.01 * ink);
     auto alike = [&](const BodyMatch &m) {
         return m.likeness >= 0.8 && m.agreeing >= 0.75 && m.unlike <= kMarkerTuning.unlikeAtMost &&
                m.stray <= strayAtMost && m.massRatio >= 0.8 && m.massRatio <= 1.25;

@@ -124,13 +124,13 @@ bool besideText(const CoverageField &field, PicturePoint centre, double halfSize
     if (labelToTheRight(field, cx, cy, band)) {
         return true;
     }
+    if (legendSample(field, centre, halfSize, others, strung)) {
+        return true;
+    }
     // Ink of the marker's colour close beside it, not joined to it. Markers strung on a dashed
     // line all have such ink beside them: its dashes.
     if (strung) {
         return false;
-    }
-    if (legendSample(field, centre, halfSize, others)) {
-        return true;
     }
     const int reach = 3 * band + 6;
     const int side = 2 * reach + 1;
