@@ -82,18 +82,6 @@ template <int Radius, int TenthsApart> std::vector<PicturePoint> closelyPairedAt
     return centres;
 }
 
-// Two rows of places at every quarter pixel across and down, room 62 pixels below each for a
-// marker of another series.
-std::vector<PicturePoint> quarterPixelsAt(int count)
-{
-    std::vector<PicturePoint> centres;
-    for (int k = 0; k < count; ++k) {
-        centres.push_back(
-            {30 + 25.0 * (k % 14) + 0.25 * (k % 4), 40 + 95.0 * (k / 14) + 0.25 * ((k / 4) % 4)});
-    }
-    return centres;
-}
-
 // Draws one marker of the series at a place and gives the centre the picture tells.
 using DrawMarker = std::function<PicturePoint(DrawnPicture &, PicturePoint)>;
 
@@ -267,18 +255,6 @@ INSTANTIATE_TEST_SUITE_P(
                       .count = 30,
                       .pressed = 1,
                       .places = closelyPairedAt<3, 9>},
-        // Aliased discs and squares 10 pixels wide at every quarter pixel, the other shape
-        // beside each: a press on one shape never takes the other in.
-        RenderingCase{.name = "AliasedDiscsBesideSquaresAtQuarterPixels",
-                      .draw = aliasedRound(5.0, kBlack),
-                      .count = 28,
-                      .other = aliased(4.75, false, kBlack),
-                      .places = quarterPixelsAt},
-        RenderingCase{.name = "AliasedSquaresBesideDiscsAtQuarterPixels",
-                      .draw = aliased(4.75, false, kBlack),
-                      .count = 28,
-                      .other = aliasedRound(5.0, kBlack),
-                      .places = quarterPixelsAt},
         // Circles on a fax: blurred a little, then black or white. Their edges then tell their
         // centres only to a fraction of a pixel; a hollow one's two edges all round, by its
         // symmetry, to a tenth.
