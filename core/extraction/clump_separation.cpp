@@ -180,12 +180,14 @@ public:
     {
         findOneByOne();
         keep_.assign(found_.size(), 1);
+        split_.assign(found_.size(), 0);
         bool foreign = leaveOutForeignInk();
         fitEach();
         if (std::find(keep_.begin(), keep_.end(), 0) != keep_.end()) {
             foreign = leaveOutForeignInk();
             fitEach();
         }
+        splitOverlapping();
         centreWhereOpen();
         return judged(foreign);
     }
@@ -335,7 +337,8 @@ private:
                 explainAllBut(i);
                 found_[i] = fitAmongNeighbours(shape_, window_, found_[i]);
                 if (round == kClumpTuning.rounds - 1) {
-                    keep_[i] = settledFits(found_[i]);
+                    keep_[i] = settledFits(found_[i], split_[i] ? kClumpTuning.leastOwnSplit
+                                                                : kClumpTuning.leastOwn);
                 }
             }
         }
@@ -344,7 +347,7 @@ private:
     // Judged once settled: of the shape, and showing enough of its own ink. On a soft picture the
     // squared differences are read where no neighbour lies: where blurred markers overlap, their
     // joined coverage is not quite the joined blurred templates.
-    bool settledFits(PicturePoint centre) const
+    bool settledFits(PicturePoint centre, double leastOwn) const
     {
         const auto uncovered = [&](int x, int y) {
             return coverageAt(x, y) - window_.explained(x, y);
@@ -358,7 +361,117 @@ private:
         const double squares = open.counted > 0 ? open.squares / open.counted : fit.squares;
         return fit.misfit <= kClumpTuning.largestMisfit &&
                (!bySquares(shape_) || squares <= kClumpTuning.largestSoftMisfit) &&
-               fit.counted >= kClumpTuning.leastOwn;
+               fit.counted >= leastOwn;
+    }
+
+    // The clump's ink and what the kept markers leave of it unexplained, beyond the tolerated;
+    // the window left explaining them.
+    std::pair<double, double> inkLeft()
+    {
+        window_.forgetExplained();
+        for (std::size_t i = 0; i < found_.size(); ++i) {
+            if (keep_[i]) {
+                window_.explain(shape_, found_[i]);
+            }
+        }
+        double ink = 0, unexplained = 0;
+        for (const auto &[x, y] : clump_) {
+            if (window_.foreign(x, y)) {
+                continue;
+            }
+            ink += coverageAt(x, y);
+            unexplained +=
+                std::max(0.0, coverageAt(x, y) - window_.explained(x, y) - kClumpTuning.tolerated);
+        }
+        return {ink, unexplained};
+    }
+
+    // Where a found marker's ink beyond its neighbours' reaches clearly further along one way
+    // than the template's: two markers overlapping by more than half their width, one found
+    // between them, each one's own crescent too thin to be found alone. Their centres, the
+    // template laid at either end of that ink.
+    std::optional<std::pair<PicturePoint, PicturePoint>> halvesOf(std::size_t i)
+    {
+        explainAllBut(i);
+        const PicturePoint c = found_[i];
+        const double reach = footprintSide();
+        double mass = 0, sxx = 0, sxy = 0, syy = 0;
+        std::vector<std::pair<double, double>> own; // offsets of its ink from its centre
+        for (const auto &[x, y] : clump_) {
+            const double dx = x - c.x, dy = y - c.y;
+            if (window_.foreign(x, y) || window_.explained(x, y) >= 0.5f ||
+                std::hypot(dx, dy) > reach || coverageAt(x, y) < kClumpTuning.ink) {
+                continue;
+            }
+            const double v = coverageAt(x, y);
+            mass += v;
+            sxx += v * dx * dx;
+            sxy += v * dx * dy;
+            syy += v * dy * dy;
+            own.push_back({dx, dy});
+        }
+        if (mass <= 0) {
+            return std::nullopt;
+        }
+        // The long axis of that ink.
+        const double angle = 0.5 * std::atan2(2 * sxy, sxx - syy);
+        const double ux = std::cos(angle), uy = std::sin(angle);
+        double p0 = 0, p1 = 0;
+        for (const auto &[dx, dy] : own) {
+            p0 = std::min(p0, dx * ux + dy * uy);
+            p1 = std::max(p1, dx * ux + dy * uy);
+        }
+        const PicturePoint home = shape_.centre();
+        double m0 = 0, m1 = 0;
+        for (int j = 0; j < shape_.side(); ++j) {
+            for (int k = 0; k < shape_.side(); ++k) {
+                if (shape_.cellCoverage(k, j) >= kClumpTuning.ink) {
+                    const double p =
+                        (shape_.x0() + k - home.x) * ux + (shape_.y0() + j - home.y) * uy;
+                    m0 = std::min(m0, p);
+                    m1 = std::max(m1, p);
+                }
+            }
+        }
+        const double from = p0 - m0, to = p1 - m1;
+        if (to - from < 1) {
+            return std::nullopt;
+        }
+        return std::pair{PicturePoint{c.x + from * ux, c.y + from * uy},
+                         PicturePoint{c.x + to * ux, c.y + to * uy}};
+    }
+
+    // Markers overlapping by more than half their width split in two where that leaves less of the
+    // clump's ink unexplained and both halves, fitted among their neighbours, are of the shape (a
+    // marker found between two is dropped as no fit).
+    void splitOverlapping()
+    {
+        auto [ink, left] = inkLeft();
+        const std::size_t found = found_.size();
+        for (std::size_t i = 0; i < found && left > kClumpTuning.mostUnexplained * ink; ++i) {
+            const std::optional<std::pair<PicturePoint, PicturePoint>> halves = halvesOf(i);
+            if (!halves) {
+                continue;
+            }
+            const std::vector<PicturePoint> before = found_;
+            const std::vector<char> kept = keep_;
+            const std::vector<char> wasSplit = split_;
+            found_[i] = halves->first;
+            keep_[i] = 1;
+            split_[i] = 1;
+            found_.push_back(halves->second);
+            keep_.push_back(1);
+            split_.push_back(1);
+            fitEach();
+            const double after = inkLeft().second;
+            if (after < left && keep_[i] && keep_.back()) {
+                left = after;
+            } else {
+                found_ = before;
+                keep_ = kept;
+                split_ = wasSplit;
+            }
+        }
     }
 
     // Ink the markers leave unexplained and that reaches past their footprints belongs to another
@@ -426,25 +539,15 @@ private:
     // be read marker by marker.
     Separated judged(bool foreign)
     {
-        window_.forgetExplained();
+        const auto [ink, unexplained] = inkLeft();
+        if (unexplained > kClumpTuning.mostUnexplained * ink) {
+            return {};
+        }
         std::vector<PicturePoint> markers;
         for (std::size_t i = 0; i < found_.size(); ++i) {
             if (keep_[i]) {
                 markers.push_back(found_[i]);
-                window_.explain(shape_, found_[i]);
             }
-        }
-        double ink = 0, unexplained = 0;
-        for (const auto &[x, y] : clump_) {
-            if (window_.foreign(x, y)) {
-                continue;
-            }
-            ink += coverageAt(x, y);
-            unexplained +=
-                std::max(0.0, coverageAt(x, y) - window_.explained(x, y) - kClumpTuning.tolerated);
-        }
-        if (unexplained > kClumpTuning.mostUnexplained * ink) {
-            return {};
         }
         return {markers, foreign};
     }
@@ -460,6 +563,7 @@ private:
     std::vector<std::optional<double>> scores_;
     std::vector<PicturePoint> found_;
     std::vector<char> keep_;
+    std::vector<char> split_; // one of two markers found overlapping by most of their width
 };
 
 } // namespace

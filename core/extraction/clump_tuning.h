@@ -33,6 +33,19 @@ struct ClumpTuning {
     // differences tell, in parts of the mass they are read over: a marker of the shape under 0.008
     // (on a JPEG copy too), a marker of another shape 0.034 and more.
     double largestSoftMisfit = 0.015;
+    // A clump this many times a marker's ink, or reaching this much further across or down (a
+    // share of its width, and at least so many pixels), holds more than one marker: two
+    // see-through discs half their radius apart add under a third to one's ink, a quarter to its
+    // width.
+    double clearlyLarger = 1.35;
+    // Where see-through markers overlap, at least so many pixels under a footprint are darker
+    // than the marker's most covered by this factor (1.5 where two of alpha 0.5 overlap, read in
+    // one's ink).
+    double darkerBy = 1.2;
+    int fewestDarker = 3;
+    double clearlyFurther = 0.2;
+    double furtherAtLeast = 2;
+    double samePlace = 0.5;       // markers taken apart closer than this (pixels) are one
     double mostUnexplained = 0.1; // of a clump's ink, what its markers may leave
     double mostlyOpen = 0.6;      // of a marker's ink, left uncovered by its neighbours
     // A centroid over a marker's open pixels that moves further than this (pixels) when a pixel
@@ -40,6 +53,8 @@ struct ClumpTuning {
     double steadyCentroid = 0.08;
     int rounds = 3;        // of fitting each marker of a clump again, its neighbours known
     double leastOwn = 0.6; // a marker in a clump shows this much of its ink uncovered
+    // and one of two overlapping by most of their width this much (a third, half a radius apart)
+    double leastOwnSplit = 0.2;
 
     float blank = 0.02f; // a pixel this little covered parts two marks in a template
     // A marker drawn without anti-aliasing has at most this share of its touched cells partly

@@ -1,5 +1,6 @@
 #include "core/extraction/marker_finder.h"
 
+#include "core/extraction/clump_tuning.h"
 #include "core/extraction/line_width.h"
 #include "core/extraction/marker_centring.h"
 #include "core/extraction/marker_extent.h"
@@ -216,7 +217,11 @@ std::vector<PicturePoint> oneMatchPerMarker(const CoverageField &field, const Ma
     NearbyPoints filed(nearby);
     std::vector<PicturePoint> kept;
     for (const Match &m : matches) {
-        if (!filed.anyCloserThan(m.centre, picked.halfSize)) {
+        // Markers taken apart from one clump may overlap by most of their width: each stands.
+        const double apart = takenApart.count({m.centre.x, m.centre.y})
+                                 ? clumps::kClumpTuning.samePlace
+                                 : picked.halfSize;
+        if (!filed.anyCloserThan(m.centre, apart)) {
             filed.add(m.centre);
             kept.push_back(m.centre);
         }
@@ -396,29 +401,6 @@ MarkerSearch findMarkersOfColour(CoverageField &field, PicturePoint press,
         }
     }
     return search;
-}
-
-// The picked marker's own ink, when the press fell where see-through markers overlap and took a
-// darker colour than any pixel of the lone marker picked: its most covered pixel's colour. Nothing
-// when the picked marker is covered as fully as the sampled colour somewhere.
-std::optional<Rgb> palerInk(const CoverageField &field, const MarkerShape &picked)
-{
-    float fullest = 0;
-    int fullestX = 0, fullestY = 0;
-    for (int j = 0; j < picked.footprintSide; ++j) {
-        for (int i = 0; i < picked.footprintSide; ++i) {
-            const int x = picked.footprintX0 + i, y = picked.footprintY0 + j;
-            if (picked.footprint[std::size_t(j * picked.footprintSide + i)] > 0 &&
-                field.view().contains(x, y) && field.at(x, y) > fullest) {
-                fullest = field.at(x, y);
-                fullestX = x, fullestY = y;
-            }
-        }
-    }
-    if (fullest <= 0 || fullest >= kMarkerTuning.seeThroughAtMost) {
-        return std::nullopt;
-    }
-    return field.view().at(fullestX, fullestY);
 }
 
 // The series of the marker under the press, read in its own ink where the first read was pale,

@@ -2,6 +2,7 @@
 
 #include "core/extraction/clump_fit.h"
 #include "core/extraction/clump_separation.h"
+#include "core/extraction/marker_tuning.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,10 +13,66 @@
 namespace tarlen {
 using namespace clumps;
 
+namespace {
+
+// A mark's inked pixels, counted, and how far they reach across and down.
+struct InkExtent {
+    std::size_t cells = 0;
+    int wide = 0;
+    int high = 0;
+};
+
+InkExtent inkExtentOf(const CoverageField &field, const std::vector<std::pair<int, int>> &mark)
+{
+    InkExtent extent;
+    int minX = 0, maxX = -1, minY = 0, maxY = -1;
+    for (const auto &[cx, cy] : mark) {
+        if (field.at(cx, cy) < kClumpTuning.ink) {
+            continue;
+        }
+        if (extent.cells++ == 0) {
+            minX = maxX = cx;
+            minY = maxY = cy;
+        }
+        minX = std::min(minX, cx);
+        maxX = std::max(maxX, cx);
+        minY = std::min(minY, cy);
+        maxY = std::max(maxY, cy);
+    }
+    extent.wide = maxX - minX + 1;
+    extent.high = maxY - minY + 1;
+    return extent;
+}
+
+InkExtent inkExtentOf(const MarkerTemplate &shape)
+{
+    return {std::size_t(std::max(0, shape.inkCells())), shape.inkWidth(), shape.inkHeight()};
+}
+
+// Whether a clump holds clearly more than one marker of an extent: more ink, or reaching clearly
+// further (hollow markers overlapping share their outlines, adding little ink; see-through ones
+// overlapping by most of their width add little too).
+bool clearlyLarger(const InkExtent &clump, const InkExtent &marker)
+{
+    const auto further = [](int reach, int own) {
+        return reach >=
+               own + std::max(kClumpTuning.furtherAtLeast, kClumpTuning.clearlyFurther * own);
+    };
+    return double(clump.cells) > kClumpTuning.clearlyLarger * double(marker.cells) ||
+           further(clump.wide, marker.wide) || further(clump.high, marker.high);
+}
+
+} // namespace
+
 ClumpSeparation::ClumpSeparation(const CoverageField &field, const MarkerShape &picked)
     : field_(field), shape_(field, picked), reach_(int(std::ceil(picked.halfSize)) + 1),
       beside_(shape_.besideFootprint()), footprint_(shape_.footprintOffsets())
 {
+    for (int j = 0; j < shape_.side(); ++j) {
+        for (int i = 0; i < shape_.side(); ++i) {
+            fullest_ = std::max(fullest_, double(shape_.cellCoverage(i, j)));
+        }
+    }
 }
 
 std::optional<std::vector<PicturePoint>> ClumpSeparation::separate(int x, int y)
@@ -37,14 +94,19 @@ std::optional<std::vector<PicturePoint>> ClumpSeparation::separate(int x, int y)
     // Looked at round the ink's centroid under the footprint: a candidate may lie a pixel or two
     // off its marker's centre, its own edge then in the footprint's clear cells.
     double under = 0, underX = 0, underY = 0;
+    int darker = 0;
     for (const auto &[dx, dy] : footprint_) {
         const double v = field_.at(x + dx, y + dy);
+        darker += v > kClumpTuning.darkerBy * fullest_ ? 1 : 0;
         under += v;
         underX += v * (x + dx);
         underY += v * (y + dy);
     }
+    // Nor ink darker than the marker's own: see-through markers overlapping by most of their
+    // width lie inside one footprint, darker where they overlap.
     if (under <= 0 ||
-        inkBesideAt(int(std::lround(underX / under)), int(std::lround(underY / under))).empty()) {
+        (darker < kClumpTuning.fewestDarker &&
+         inkBesideAt(int(std::lround(underX / under)), int(std::lround(underY / under))).empty())) {
         return std::nullopt;
     }
     const std::optional<std::pair<int, int>> ink = inkNear(field_, x, y, reach_);
@@ -81,23 +143,8 @@ std::optional<std::vector<PicturePoint>> ClumpSeparation::separate(int x, int y)
             }
         }
     }
-    const auto inked = std::count_if(clump.begin(), clump.end(), [&](const auto &cell) {
-        return field_.at(cell.first, cell.second) >= kClumpTuning.ink;
-    });
-    // Clearly larger than the picked marker: more ink, or reaching clearly further (hollow
-    // markers overlapping share their outlines, adding little ink).
-    int minX = ink->first, maxX = minX, minY = ink->second, maxY = minY;
-    for (const auto &[cx, cy] : clump) {
-        if (field_.at(cx, cy) >= kClumpTuning.ink) {
-            minX = std::min(minX, cx);
-            maxX = std::max(maxX, cx);
-            minY = std::min(minY, cy);
-            maxY = std::max(maxY, cy);
-        }
-    }
-    const bool further =
-        maxX - minX + 1 >= 1.35 * shape_.inkWidth() || maxY - minY + 1 >= 1.35 * shape_.inkHeight();
-    if (double(inked) <= 1.35 * shape_.inkCells() && !further) {
+    // Clearly larger than the picked marker.
+    if (!clearlyLarger(inkExtentOf(field_, clump), inkExtentOf(shape_))) {
         return std::nullopt;
     }
     // One marker with other marks of its colour near it (text, a line) is centred as such, unless
@@ -200,6 +247,7 @@ std::vector<Mark> marksRound(const CoverageField &field, PicturePoint press,
             visited(x, y) = 1;
         }
     }
+    const InkExtent pressedExtent = inkExtentOf(field, pressed);
     std::vector<Mark> marks;
     for (int y = y0; y < y0 + side; ++y) {
         for (int x = x0; x < x0 + side; ++x) {
@@ -209,7 +257,7 @@ std::vector<Mark> marksRound(const CoverageField &field, PicturePoint press,
             // Flooded whole inside the window, however large, so each pixel is seen once.
             const auto cells = floodInWindow(field, x, y, x0, y0, side, visited);
             if (!cells || cells->size() < kClumpTuning.smallestMarker ||
-                double(cells->size()) * 1.35 >= double(pressed.size())) {
+                !clearlyLarger(pressedExtent, inkExtentOf(field, *cells))) {
                 continue;
             }
             if (const std::optional<Mark> mark = markerLikeMark(*cells, press)) {
@@ -230,7 +278,7 @@ bool takesApart(const CoverageField &field, const MarkerShape &lone,
     // A mark with another close beside it (one of a pair that nearly touch) is no lone
     // marker: its template would carry its neighbour's edge.
     const MarkerTemplate shape(field, lone);
-    if (!shape.standsAlone() || double(pressed.size()) <= 1.35 * shape.inkCells()) {
+    if (!shape.standsAlone() || !clearlyLarger(inkExtentOf(field, pressed), inkExtentOf(shape))) {
         return false;
     }
     const Separated apart = separateClump(field, shape, pressed);
@@ -284,12 +332,49 @@ std::optional<PicturePoint> loneMarkerLike(const CoverageField &field, PicturePo
             triedAt.push_back(marks[k].middle);
             ++tried;
             const std::optional<MarkerShape> lone = pickMarker(field, at);
-            if (lone && !lone->strung && takesApart(field, *lone, pressed, *pressedInk)) {
+            if (!lone || lone->strung) {
+                continue;
+            }
+            if (takesApart(field, *lone, pressed, *pressedInk)) {
                 return lone->centre;
+            }
+            // Pressed where see-through markers overlap, darker than any of them alone: they are
+            // taken apart in the lone marker's own, paler ink.
+            if (const std::optional<Rgb> ink = palerInk(field, *lone)) {
+                const CoverageField paler(field.view(), *ink, field.tolerance(),
+                                          field.light().value_or(UnevenLight{}));
+                const std::vector<std::pair<int, int>> inPaler =
+                    clumpFrom(paler, {*pressedInk}, kClumpTuning.largestClump, kClumpTuning.ink,
+                              kNearlyTouching);
+                const std::optional<MarkerShape> paleLone = pickMarker(paler, at);
+                if (paleLone && !paleLone->strung &&
+                    takesApart(paler, *paleLone, inPaler, *pressedInk)) {
+                    return lone->centre;
+                }
             }
         }
     }
     return std::nullopt;
+}
+
+std::optional<Rgb> palerInk(const CoverageField &field, const MarkerShape &picked)
+{
+    float fullest = 0;
+    int fullestX = 0, fullestY = 0;
+    for (int j = 0; j < picked.footprintSide; ++j) {
+        for (int i = 0; i < picked.footprintSide; ++i) {
+            const int x = picked.footprintX0 + i, y = picked.footprintY0 + j;
+            if (picked.footprint[std::size_t(j * picked.footprintSide + i)] > 0 &&
+                field.view().contains(x, y) && field.at(x, y) > fullest) {
+                fullest = field.at(x, y);
+                fullestX = x, fullestY = y;
+            }
+        }
+    }
+    if (fullest <= 0 || fullest >= markers::kMarkerTuning.seeThroughAtMost) {
+        return std::nullopt;
+    }
+    return field.view().at(fullestX, fullestY);
 }
 
 std::optional<Rgb> fullerInk(const CoverageField &field, const MarkerShape &picked,

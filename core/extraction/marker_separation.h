@@ -38,7 +38,8 @@ public:
 private:
     const CoverageField &field_;
     MarkerTemplate shape_;
-    int reach_ = 0; // from a candidate to its marker's ink
+    int reach_ = 0;      // from a candidate to its marker's ink
+    double fullest_ = 0; // the template's most covered cell
     std::vector<std::pair<int, int>> beside_;
     std::vector<std::pair<int, int>> footprint_;
     std::unordered_set<std::int64_t> separated_;
@@ -50,6 +51,11 @@ private:
 // smaller than the clump whose shape takes the clump apart, one of its markers under the press.
 // Nothing when the press is on a lone marker, or no such mark is near.
 std::optional<PicturePoint> loneMarkerLike(const CoverageField &field, PicturePoint press);
+
+// The picked marker's own ink, when a press fell where see-through markers overlap and took a
+// darker colour than any pixel of the lone marker picked: its most covered pixel's colour. Nothing
+// when the picked marker is covered as fully as the field's colour somewhere.
+std::optional<Rgb> palerInk(const CoverageField &field, const MarkerShape &picked);
 
 // The markers' own ink, when their pixels (the picked marker's footprint laid at each centre) show
 // it clearly fuller than the field's colour: a thin outline may cover no pixel whole where its

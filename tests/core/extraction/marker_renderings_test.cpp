@@ -64,6 +64,24 @@ std::vector<PicturePoint> pairedAt(int count)
     return centres;
 }
 
+// Places on a grid, every other one with a second place a set share of a marker's radius from
+// it: the pair overlaps more than half of each marker.
+template <int Radius, int TenthsApart> std::vector<PicturePoint> closelyPairedAt(int count)
+{
+    const double apart = Radius * TenthsApart / 10.0;
+    std::vector<PicturePoint> centres;
+    for (int k = 0; centres.size() < std::size_t(count); ++k) {
+        const PicturePoint first{40 + 64.0 * (k % 6) + fraction(k),
+                                 40 + 55.0 * (k / 6) + fraction(k + 37)};
+        centres.push_back(first);
+        if (k % 2 == 0 && centres.size() < std::size_t(count)) {
+            const double a = 0.7 * k;
+            centres.push_back({first.x + apart * std::cos(a), first.y + apart * std::sin(a)});
+        }
+    }
+    return centres;
+}
+
 // Draws one marker of the series at a place and gives the centre the picture tells.
 using DrawMarker = std::function<PicturePoint(DrawnPicture &, PicturePoint)>;
 
@@ -149,6 +167,20 @@ DrawMarker seeThroughDisc(double radius, Rgb colour, double alpha)
     };
 }
 
+DrawMarker seeThroughSquare(double half, Rgb colour, double alpha)
+{
+    return [=](DrawnPicture &p, PicturePoint c) {
+        drawSeeThrough(p, colour, alpha, [&](DrawnPicture &alone) {
+            alone.fillPolygon({{c.x - half, c.y - half},
+                               {c.x + half, c.y - half},
+                               {c.x + half, c.y + half},
+                               {c.x - half, c.y + half}},
+                              kBlack);
+        });
+        return c;
+    };
+}
+
 DrawMarker aliasedRound(double radius, Rgb colour)
 {
     return [=](DrawnPicture &p, PicturePoint c) { return drawAliasedDisc(p, c, radius, colour); };
@@ -194,6 +226,35 @@ INSTANTIATE_TEST_SUITE_P(
                       .count = 30,
                       .pressed = 1,
                       .places = pairedAt},
+        // Half-opaque markers whose centres fall closer than their radius: most of each is
+        // shared with its neighbour.
+        RenderingCase{.name = "SeeThroughDiscsHalfRadiusApart",
+                      .draw = seeThroughDisc(4.0, kBlue, 0.5),
+                      .count = 30,
+                      .pressed = 1,
+                      .places = closelyPairedAt<4, 5>},
+        RenderingCase{.name = "SeeThroughDiscsNineTenthsRadiusApart",
+                      .draw = seeThroughDisc(3.0, kBlack, 0.5),
+                      .count = 30,
+                      .pressed = 1,
+                      .places = closelyPairedAt<3, 9>},
+        RenderingCase{.name = "SeeThroughLargeDiscsSevenTenthsApart",
+                      .draw = seeThroughDisc(6.0, kBlue, 0.5),
+                      .count = 24,
+                      .pressed = 1,
+                      .places = closelyPairedAt<6, 7>},
+        // Squares a third shared: each is read from its own L-shaped rim alone, to a tenth.
+        RenderingCase{.name = "SeeThroughSquaresHalfApart",
+                      .draw = seeThroughSquare(4.0, kBlue, 0.5),
+                      .count = 30,
+                      .pressed = 1,
+                      .rms = 0.11,
+                      .places = closelyPairedAt<4, 5>},
+        RenderingCase{.name = "SeeThroughSmallSquaresNineTenthsApart",
+                      .draw = seeThroughSquare(3.0, kBlack, 0.5),
+                      .count = 30,
+                      .pressed = 1,
+                      .places = closelyPairedAt<3, 9>},
         // Circles on a fax: blurred a little, then black or white. Their edges then tell their
         // centres only to a fraction of a pixel; a hollow one's two edges all round, by its
         // symmetry, to a tenth.
