@@ -11,8 +11,10 @@ namespace {
 
 const std::string kFolder = TARLEN_SOURCE_DIR "/tests/data/png/";
 
-// The data points of one picture: the lines between its `picture` line and `end`.
-std::vector<PicturePoint> truthOf(const std::string &truthFile, const std::string &picture)
+} // namespace
+
+std::vector<PicturePoint> plottedPoints(const std::string &truthFile,
+                                        const std::vector<std::string> &heading)
 {
     std::ifstream in(kFolder + truthFile);
     std::vector<PicturePoint> points;
@@ -23,9 +25,12 @@ std::vector<PicturePoint> truthOf(const std::string &truthFile, const std::strin
         std::string first;
         words >> first;
         if (first == "picture") {
-            std::string name;
-            words >> name;
-            inside = name == picture;
+            inside = true;
+            for (const std::string &expected : heading) {
+                std::string word;
+                words >> word;
+                inside = inside && word == expected;
+            }
         } else if (first == "end") {
             inside = false;
         } else if (inside) {
@@ -37,11 +42,9 @@ std::vector<PicturePoint> truthOf(const std::string &truthFile, const std::strin
     return points;
 }
 
-} // namespace
-
 PlottedPicture readPlottedPicture(const std::string &name, const std::string &truthFile)
 {
-    return {readPictureFile((kFolder + name).c_str()), truthOf(truthFile, name)};
+    return {readPictureFile((kFolder + name).c_str()), plottedPoints(truthFile, {name})};
 }
 
 } // namespace tarlen::testing

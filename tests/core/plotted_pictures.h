@@ -15,6 +15,11 @@ struct PlottedPicture {
     std::vector<PicturePoint> truth;
 };
 
+// The data points of the truth file's picture whose `picture` line begins with the words of
+// `heading` (a file name, then a series where the file holds several).
+std::vector<PicturePoint> plottedPoints(const std::string &truthFile,
+                                        const std::vector<std::string> &heading);
+
 // The picture of that name and its data points from the truth file named; an empty picture and
 // no points when either cannot be read.
 PlottedPicture readPlottedPicture(const std::string &name, const std::string &truthFile);

@@ -2,16 +2,15 @@
 #include "core/extraction/marker_finder.h"
 #include "tests/core/drawn_picture.h"
 #include "tests/core/jpeg_copy.h"
+#include "tests/core/plotted_pictures.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <limits>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,27 +22,7 @@ const std::string kFolder = TARLEN_SOURCE_DIR "/tests/data/png/";
 // One series' data points on the scan, as the plotting program placed its markers.
 std::vector<PicturePoint> placedMarkers(const std::string &series)
 {
-    std::ifstream in(kFolder + "scanned_plot.truth");
-    std::vector<PicturePoint> points;
-    std::string line;
-    bool inside = false;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        std::string first;
-        words >> first;
-        if (first == "picture") {
-            std::string file, name;
-            words >> file >> name;
-            inside = name == series;
-        } else if (first == "end") {
-            inside = false;
-        } else if (inside) {
-            PicturePoint p{std::stod(first), 0};
-            words >> p.y;
-            points.push_back(p);
-        }
-    }
-    return points;
+    return testing::plottedPoints("scanned_plot.truth", {"scanned_plot.jpg", series});
 }
 
 const testing::DrawnPicture &scan()
