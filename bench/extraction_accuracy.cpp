@@ -197,6 +197,17 @@ double endingPastARow(double x)
     return 139.6 - 0.2 * (300 - x) - 0.0004 * (300 - x) * (300 - x);
 }
 
+// A grid of whole-pixel lines every 50 px, as a plain plot's grid.
+void squareGrid(DrawnPicture &p, Rgb colour)
+{
+    for (int x = 25; x < 400; x += 50) {
+        p.fillPixels(x, 0, x, 299, colour);
+    }
+    for (int y = 25; y < 300; y += 50) {
+        p.fillPixels(0, y, 399, y, colour);
+    }
+}
+
 // A 1 px grid of the grey given, its rows from `firstRow` every 32 px.
 void greyGrid(DrawnPicture &p, float grey, double firstRow)
 {
@@ -403,12 +414,7 @@ void printAccuracy(std::FILE *out)
     const PlotKind plots[] = {
         {"press on a grid line by the curve",
          [&](DrawnPicture &p) {
-             for (int x = 25; x < 400; x += 50) {
-                 p.fillPixels(x, 0, x, 299, grey);
-             }
-             for (int y = 25; y < 300; y += 50) {
-                 p.fillPixels(0, y, 399, y, grey);
-             }
+             squareGrid(p, grey);
              auto centre = tarlen::testing::sampledCurve(10, 390, 0.25, wave);
              p.strokePolyline(centre, 1.5, kBlue);
              return centre;
@@ -416,12 +422,7 @@ void printAccuracy(std::FILE *out)
          {175, wave(175) + 5}},
         {"press where a grid line crosses it",
          [&](DrawnPicture &p) {
-             for (int x = 25; x < 400; x += 50) {
-                 p.fillPixels(x, 0, x, 299, grey);
-             }
-             for (int y = 25; y < 300; y += 50) {
-                 p.fillPixels(0, y, 399, y, grey);
-             }
+             squareGrid(p, grey);
              auto centre = tarlen::testing::sampledCurve(10, 390, 0.25, wave);
              p.strokePolyline(centre, 1.5, kBlack);
              return centre;
