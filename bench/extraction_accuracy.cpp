@@ -2,7 +2,6 @@
 // drawn with exact anti-aliasing at known positions.
 #include "bench/extraction_accuracy.h"
 
-#include "bench/line_style_pictures.h"
 #include "bench/marker_rendering_accuracy.h"
 #include "core/extraction/line_tracker.h"
 #include "core/extraction/mark_coverage.h"
@@ -10,6 +9,7 @@
 #include "core/extraction/point_placement.h"
 #include "tests/core/drawn_picture.h"
 #include "tests/core/jpeg_copy.h"
+#include "tests/core/line_style_pictures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -499,45 +499,47 @@ void printAccuracy(std::FILE *out)
          turned({{30, 150.3}}, 0.7).front()},
         // Line styles: what else of the curve's colour lies beside, across or under it.
         {"dashed, a solid curve 4 px beside",
-         [](DrawnPicture &p) { return tarlen::bench::dashedBesideSolid(p, kBlack, 4, 0); },
-         {30, tarlen::bench::gentleWave(30)}},
+         [](DrawnPicture &p) { return tarlen::testing::dashedBesideSolid(p, kBlack, 4, 0); },
+         {30, tarlen::testing::gentleWave(30)}},
         {"dashed, solid curve across 22 deg",
-         [](DrawnPicture &p) { return tarlen::bench::dashedBesideSolid(p, kBlack, 0, 0.4); },
-         {30, tarlen::bench::gentleWave(30)}},
+         [](DrawnPicture &p) { return tarlen::testing::dashedBesideSolid(p, kBlack, 0, 0.4); },
+         {30, tarlen::testing::gentleWave(30)}},
         {"dotted 1.5 px (dots 1.5, gaps 2.5)",
-         [](DrawnPicture &p) { return tarlen::bench::dotted(p, kBlue, 1.5, 1.5, 2.5); },
-         {100.5, tarlen::bench::gentleWave(100.5)}},
+         [](DrawnPicture &p) { return tarlen::testing::dotted(p, kBlue, 1.5, 1.5, 2.5); },
+         {100.5, tarlen::testing::gentleWave(100.5)}},
         {"dotted 1 px (dots 1, gaps 3)",
-         [](DrawnPicture &p) { return tarlen::bench::dotted(p, kBlack, 1.0, 1.0, 3.0); },
-         {100.5, tarlen::bench::gentleWave(100.5)}},
+         [](DrawnPicture &p) { return tarlen::testing::dotted(p, kBlack, 1.0, 1.0, 3.0); },
+         {100.5, tarlen::testing::gentleWave(100.5)}},
         {"line with capped error bars",
-         [](DrawnPicture &p) { return tarlen::bench::withErrorBars(p, kBlack); },
+         [](DrawnPicture &p) { return tarlen::testing::withErrorBars(p, kBlack); },
          {35.3, 150.4 + 50 * std::sin(35.3 / 50)}},
         {"mean line inside its band",
-         [](DrawnPicture &p) { return tarlen::bench::inABand(p, kBlue, -15, 15); },
-         {30, tarlen::bench::gentleWave(30)}},
+         [](DrawnPicture &p) { return tarlen::testing::inABand(p, kBlue, -15, 15); },
+         {30, tarlen::testing::gentleWave(30)}},
         {"curve at the edge of its band",
-         [](DrawnPicture &p) { return tarlen::bench::inABand(p, kBlue, 0, 25); },
-         {30, tarlen::bench::gentleWave(30)}},
+         [](DrawnPicture &p) { return tarlen::testing::inABand(p, kBlue, 0, 25); },
+         {30, tarlen::testing::gentleWave(30)}},
         {"0.5 px hairline from a ticked axis",
-         [](DrawnPicture &p) { return tarlen::bench::hairlineFromAnAxis(p, kBlack); },
-         {100, tarlen::bench::hairline(100)}},
+         [](DrawnPicture &p) { return tarlen::testing::hairlineFromAnAxis(p, kBlack); },
+         {100, tarlen::testing::hairline(100)}},
         {"0.5 px hairline between two ticks",
-         [](DrawnPicture &p) { return tarlen::bench::hairlineFromAnAxis(p, kBlack, 17); },
-         {100, tarlen::bench::hairline(100) + 17}},
+         [](DrawnPicture &p) { return tarlen::testing::hairlineFromAnAxis(p, kBlack, 17); },
+         {100, tarlen::testing::hairline(100) + 17}},
         {"two curves touching tangentially",
-         [](DrawnPicture &p) { return tarlen::bench::touchingTangentially(p, kBlack); },
-         {60, tarlen::bench::parabolaUp(60)}},
+         [](DrawnPicture &p) { return tarlen::testing::touchingTangentially(p, kBlack); },
+         {60, tarlen::testing::parabolaUp(60)}},
         // Error bars crossing a steep curve nearly along it, pressed where it is level.
         {"error bars on a steep curve",
-         [](DrawnPicture &p) { return tarlen::bench::withErrorBarsWhereSteep(p, kBlack, 1.5); },
-         {32.8, tarlen::bench::steepRise(32.8)}},
+         [](DrawnPicture &p) { return tarlen::testing::withErrorBarsWhereSteep(p, kBlack, 1.5); },
+         {32.8, tarlen::testing::steepRise(32.8)}},
         {"error bars wider than the line",
-         [](DrawnPicture &p) { return tarlen::bench::withErrorBarsWhereSteep(p, kBlack, 2.0); },
-         {32.8, tarlen::bench::steepRise(32.8)}},
+         [](DrawnPicture &p) { return tarlen::testing::withErrorBarsWhereSteep(p, kBlack, 2.0); },
+         {32.8, tarlen::testing::steepRise(32.8)}},
         {"error bars through markers",
-         [](DrawnPicture &p) { return tarlen::bench::withErrorBarsWhereSteep(p, kBlack, 1.5, 3); },
-         {32.8, tarlen::bench::steepRise(32.8)}},
+         [](DrawnPicture &p) {
+             return tarlen::testing::withErrorBarsWhereSteep(p, kBlack, 1.5, 3);
+         },
+         {32.8, tarlen::testing::steepRise(32.8)}},
     };
     for (const PlotKind &kind : plots) {
         DrawnPicture picture(400, 300, kWhite);

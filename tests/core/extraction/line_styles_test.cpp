@@ -1,6 +1,7 @@
 #include "core/extraction/line_tracker.h"
 #include "core/extraction/mark_coverage.h"
 #include "tests/core/drawn_picture.h"
+#include "tests/core/line_style_pictures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,24 +17,13 @@ namespace tarlen {
 namespace {
 
 using testing::DrawnPicture;
+using testing::gentleWave;
 using testing::nearestOn;
 using testing::sampledCurve;
 
 constexpr Rgb kWhite{255, 255, 255};
 constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kBlue{31, 119, 180};
-
-// The colour of a mark laid at this opacity over white, as a shaded band is filled.
-Rgb faded(Rgb colour, double opacity)
-{
-    const auto mix = [&](float c) { return float(255 - (255 - c) * opacity); };
-    return Rgb{mix(colour.r), mix(colour.g), mix(colour.b)};
-}
-
-double gentle(double x)
-{
-    return 150 + 60 * std::sin(x / 70);
-}
 
 struct StyleCase {
     std::string name;
@@ -105,11 +95,11 @@ TEST_P(LineStyleTest, TracesTheWholeCurveAndNothingElse)
 std::vector<PicturePoint> dashedBesideSolid(DrawnPicture &p, double dash, double gap, double apart,
                                             double nearest = 200, double slope = 0)
 {
-    auto dashed = sampledCurve(10, 390, 0.25, gentle);
+    auto dashed = sampledCurve(10, 390, 0.25, gentleWave);
     p.strokeDashed(dashed, 1.5, dash, gap, kBlack);
     std::vector<PicturePoint> solid;
     for (double x = 10; x <= 390; x += 0.25) {
-        solid.push_back({x, gentle(x) + apart + slope * (x - nearest) +
+        solid.push_back({x, gentleWave(x) + apart + slope * (x - nearest) +
                                 0.0006 * (x - nearest) * (x - nearest)});
     }
     p.strokePolyline(solid, 1.5, kBlack);
@@ -136,12 +126,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         StyleCase{"DashedBesideASolidCurve",
                   [](DrawnPicture &p) { return dashedBesideSolid(p, 8, 5, 4); },
-                  {30, gentle(30)},
+                  {30, gentleWave(30)},
                   14},
         // Crossed at 22 degrees: the solid curve runs on straight where the dashed one has gaps.
         StyleCase{"DashedCrossedByASolidCurve",
                   [](DrawnPicture &p) { return dashedBesideSolid(p, 8, 5, 0, 200, 0.4); },
-                  {30, gentle(30)},
+                  {30, gentleWave(30)},
                   14},
         // Their inks merge over about 30 px, with and without a trace of paper between them.
         StyleCase{"TouchingAnotherTangentially",
@@ -159,21 +149,21 @@ INSTANTIATE_TEST_SUITE_P(BrokenStrokes, LineStyleTest,
                              // than a pixel is too faint to measure.
                              StyleCase{"Dotted",
                                        [](DrawnPicture &p) {
-                                           auto centre = sampledCurve(10, 390, 0.25, gentle);
+                                           auto centre = sampledCurve(10, 390, 0.25, gentleWave);
                                            p.strokeDashed(centre, 1.5, 1.5, 2.5, kBlue);
                                            return centre;
                                        },
-                                       {100.5, gentle(100.5)},
+                                       {100.5, gentleWave(100.5)},
                                        12,
                                        0.9},
                              // Sparse small dots on a thinner line.
                              StyleCase{"DottedThin",
                                        [](DrawnPicture &p) {
-                                           auto centre = sampledCurve(10, 390, 0.25, gentle);
+                                           auto centre = sampledCurve(10, 390, 0.25, gentleWave);
                                            p.strokeDashed(centre, 1.0, 1.0, 3.0, kBlack);
                                            return centre;
                                        },
-                                       {100.5, gentle(100.5)},
+                                       {100.5, gentleWave(100.5)},
                                        12,
                                        0.9}),
                          [](const ::testing::TestParamInfo<StyleCase> &row) {
@@ -238,67 +228,36 @@ INSTANTIATE_TEST_SUITE_P(
                           20}),
     [](const ::testing::TestParamInfo<StyleCase> &row) { return row.param.name; });
 
-// A curve with a band of its colour, a fifth as strong, filled from `below` to `above` px
-// across it (negative: above it on the picture), pixel by pixel under the curve.
-std::vector<PicturePoint> inABand(DrawnPicture &p, double below, double above)
-{
-    for (int x = 10; x <= 390; ++x) {
-        p.fillPixels(x, int(std::lround(gentle(x) + below)), x, int(std::lround(gentle(x) + above)),
-                     faded(kBlue, 0.2));
-    }
-    auto centre = sampledCurve(10, 390, 0.25, gentle);
-    p.strokePolyline(centre, 1.5, kBlue);
-    return centre;
-}
-
 // A mean line inside its confidence band, a lighter fill of its colour: the fill beside the
 // line is no part of its cuts.
 INSTANTIATE_TEST_SUITE_P(
     Bands, LineStyleTest,
     ::testing::Values(StyleCase{"InsideItsBand",
-                                [](DrawnPicture &p) { return inABand(p, -15, 15); },
-                                {30, gentle(30)}},
+                                [](DrawnPicture &p) { return testing::inABand(p, kBlue, -15, 15); },
+                                {30, gentleWave(30)}},
                       // The band fills whole blocks of the picture below the curve in places,
                       // where it is taken for the paper, and beside them it is not.
                       StyleCase{"OnTheUpperEdgeOfItsBand",
-                                [](DrawnPicture &p) { return inABand(p, 0, 25); },
-                                {30, gentle(30)}},
+                                [](DrawnPicture &p) { return testing::inABand(p, kBlue, 0, 25); },
+                                {30, gentleWave(30)}},
                       StyleCase{"OnTheLowerEdgeOfItsBand",
-                                [](DrawnPicture &p) { return inABand(p, -25, 0); },
-                                {30, gentle(30)}}),
+                                [](DrawnPicture &p) { return testing::inABand(p, kBlue, -25, 0); },
+                                {30, gentleWave(30)}}),
     [](const ::testing::TestParamInfo<StyleCase> &row) { return row.param.name; });
-
-// A curve `width` px wide drawn from a y axis at x = 40, leaving it `offTick` px below one of
-// its ticks (5 px long, every 40 px), the tick labels' strokes 4 to 18 px beyond the axis.
-std::vector<PicturePoint> fromATickedAxis(DrawnPicture &p, double width, double offTick)
-{
-    p.fillPixels(40, 20, 40, 280, kBlack);
-    for (int y = 30; y <= 270; y += 40) {
-        p.fillPixels(35, y, 39, y, kBlack);
-        p.fillPixels(22, y - 4, 23, y + 4, kBlack);
-        p.fillPixels(26, y - 4, 31, y - 3, kBlack);
-        p.fillPixels(26, y + 3, 31, y + 4, kBlack);
-    }
-    std::vector<PicturePoint> centre;
-    for (double x = 40.5; x <= 390; x += 0.25) {
-        centre.push_back({x, 150 + offTick + 80 * std::sin((x - 40.5) / 60)});
-    }
-    p.strokePolyline(centre, width, kBlack);
-    return centre;
-}
 
 // A thin curve that starts on its axis ends there: neither along a tick nor into its label.
 INSTANTIATE_TEST_SUITE_P(
     FromAnAxis, LineStyleTest,
-    ::testing::Values(StyleCase{"HairlineLeavingATick",
-                                [](DrawnPicture &p) { return fromATickedAxis(p, 0.5, 0); },
-                                {100, 150 + 80 * std::sin(59.5 / 60)}},
-                      StyleCase{"OnePixelLeavingATick",
-                                [](DrawnPicture &p) { return fromATickedAxis(p, 1.0, 0); },
-                                {100, 150 + 80 * std::sin(59.5 / 60)}},
-                      StyleCase{"HairlineBetweenTicks",
-                                [](DrawnPicture &p) { return fromATickedAxis(p, 0.5, 17); },
-                                {100, 167 + 80 * std::sin(59.5 / 60)}}),
+    ::testing::Values(
+        StyleCase{"HairlineLeavingATick",
+                  [](DrawnPicture &p) { return testing::hairlineFromAnAxis(p, kBlack, 0, 0.5); },
+                  {100, 150 + 80 * std::sin(59.5 / 60)}},
+        StyleCase{"OnePixelLeavingATick",
+                  [](DrawnPicture &p) { return testing::hairlineFromAnAxis(p, kBlack, 0, 1.0); },
+                  {100, 150 + 80 * std::sin(59.5 / 60)}},
+        StyleCase{"HairlineBetweenTicks",
+                  [](DrawnPicture &p) { return testing::hairlineFromAnAxis(p, kBlack, 17, 0.5); },
+                  {100, 167 + 80 * std::sin(59.5 / 60)}}),
     [](const ::testing::TestParamInfo<StyleCase> &row) { return row.param.name; });
 
 } // namespace

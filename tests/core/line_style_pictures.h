@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-namespace tarlen::bench {
+namespace tarlen::testing {
 
 inline double gentleWave(double x)
 {
@@ -16,10 +16,10 @@ inline double gentleWave(double x)
 
 // A dashed 1.5 px curve (dashes 8, gaps 5) and a solid one of its colour `apart` px from it at
 // x = 200, at `slope` px a px there (0: beside it, else crossing it), parting slowly either side.
-inline std::vector<PicturePoint> dashedBesideSolid(testing::DrawnPicture &p, Rgb colour,
-                                                   double apart, double slope)
+inline std::vector<PicturePoint> dashedBesideSolid(DrawnPicture &p, Rgb colour, double apart,
+                                                   double slope)
 {
-    auto dashed = testing::sampledCurve(10, 390, 0.25, gentleWave);
+    auto dashed = sampledCurve(10, 390, 0.25, gentleWave);
     p.strokeDashed(dashed, 1.5, 8, 5, colour);
     std::vector<PicturePoint> solid;
     for (double x = 10; x <= 390; x += 0.25) {
@@ -31,17 +31,17 @@ inline std::vector<PicturePoint> dashedBesideSolid(testing::DrawnPicture &p, Rgb
 }
 
 // A dotted curve: dots `dot` px long every `dot + gap` px.
-inline std::vector<PicturePoint> dotted(testing::DrawnPicture &p, Rgb colour, double width,
-                                        double dot, double gap)
+inline std::vector<PicturePoint> dotted(DrawnPicture &p, Rgb colour, double width, double dot,
+                                        double gap)
 {
-    auto centre = testing::sampledCurve(10, 390, 0.25, gentleWave);
+    auto centre = sampledCurve(10, 390, 0.25, gentleWave);
     p.strokeDashed(centre, width, dot, gap, colour);
     return centre;
 }
 
 // Data points every 30 px joined by straight lines, each with a capped error bar of its colour
 // across the line, 16 to 28 px long.
-inline std::vector<PicturePoint> withErrorBars(testing::DrawnPicture &p, Rgb colour)
+inline std::vector<PicturePoint> withErrorBars(DrawnPicture &p, Rgb colour)
 {
     std::vector<PicturePoint> data;
     for (double x = 20.3; x < 390; x += 30) {
@@ -60,8 +60,7 @@ inline std::vector<PicturePoint> withErrorBars(testing::DrawnPicture &p, Rgb col
 
 // A 1.5 px curve with a band of its colour at a fifth of its strength from `below` to `above`
 // px across it.
-inline std::vector<PicturePoint> inABand(testing::DrawnPicture &p, Rgb colour, double below,
-                                         double above)
+inline std::vector<PicturePoint> inABand(DrawnPicture &p, Rgb colour, double below, double above)
 {
     const auto faded = [](float c) { return float(255 - (255 - c) * 0.2); };
     const Rgb fill{faded(colour.r), faded(colour.g), faded(colour.b)};
@@ -69,7 +68,7 @@ inline std::vector<PicturePoint> inABand(testing::DrawnPicture &p, Rgb colour, d
         p.fillPixels(x, int(std::lround(gentleWave(x) + below)), x,
                      int(std::lround(gentleWave(x) + above)), fill);
     }
-    auto centre = testing::sampledCurve(10, 390, 0.25, gentleWave);
+    auto centre = sampledCurve(10, 390, 0.25, gentleWave);
     p.strokePolyline(centre, 1.5, colour);
     return centre;
 }
@@ -79,10 +78,11 @@ inline double hairline(double x)
     return 150 + 80 * std::sin((x - 40.5) / 60);
 }
 
-// A 0.5 px curve from a y axis, starting `offTick` px below one of its ticks (level with it by
-// default), its labels beyond.
-inline std::vector<PicturePoint> hairlineFromAnAxis(testing::DrawnPicture &p, Rgb colour,
-                                                    double offTick = 0)
+// A curve `width` px wide (a hairline by default) from a y axis at x = 40, starting `offTick` px
+// below one of its ticks (5 px long, every 40 px; level with it by default), the tick labels'
+// strokes 4 to 18 px beyond the axis.
+inline std::vector<PicturePoint> hairlineFromAnAxis(DrawnPicture &p, Rgb colour, double offTick = 0,
+                                                    double width = 0.5)
 {
     p.fillPixels(40, 20, 40, 280, colour);
     for (int y = 30; y <= 270; y += 40) {
@@ -95,7 +95,7 @@ inline std::vector<PicturePoint> hairlineFromAnAxis(testing::DrawnPicture &p, Rg
     for (double x = 40.5; x <= 390; x += 0.25) {
         centre.push_back({x, hairline(x) + offTick});
     }
-    p.strokePolyline(centre, 0.5, colour);
+    p.strokePolyline(centre, width, colour);
     return centre;
 }
 
@@ -108,7 +108,7 @@ inline double steepRise(double x)
 // error bars: at every point a bar `barWidth` wide across the line, capped 4 px either side,
 // 11 to 26 px long, and a disc of `markerRadius` where one is given. The curve climbs steeply in
 // its middle, where a bar runs nearly along it.
-inline std::vector<PicturePoint> withErrorBarsWhereSteep(testing::DrawnPicture &p, Rgb colour,
+inline std::vector<PicturePoint> withErrorBarsWhereSteep(DrawnPicture &p, Rgb colour,
                                                          double barWidth, double markerRadius = 0)
 {
     std::vector<PicturePoint> data;
@@ -137,15 +137,14 @@ inline double parabolaUp(double x)
 }
 
 // Two 1.5 px curves of one colour touching almost tangentially, 2 px apart where nearest.
-inline std::vector<PicturePoint> touchingTangentially(testing::DrawnPicture &p, Rgb colour)
+inline std::vector<PicturePoint> touchingTangentially(DrawnPicture &p, Rgb colour)
 {
-    auto centre = testing::sampledCurve(10, 390, 0.25, parabolaUp);
+    auto centre = sampledCurve(10, 390, 0.25, parabolaUp);
     p.strokePolyline(centre, 1.5, colour);
     p.strokePolyline(
-        testing::sampledCurve(10, 390, 0.25,
-                              [](double x) { return 148.3 - 0.003 * (x - 200) * (x - 200); }),
+        sampledCurve(10, 390, 0.25, [](double x) { return 148.3 - 0.003 * (x - 200) * (x - 200); }),
         1.5, colour);
     return centre;
 }
 
-} // namespace tarlen::bench
+} // namespace tarlen::testing
