@@ -11,6 +11,7 @@
 #include "core/extraction/marker_scan.h"
 #include "core/extraction/marker_separation.h"
 #include "core/extraction/nearby_points.h"
+#include "core/extraction/snapped_markers.h"
 #include "core/extraction/strung_markers.h"
 #include "core/extraction/text_beside.h"
 
@@ -361,6 +362,9 @@ MarkerSearch findMarkersLike(CoverageField &field, const std::optional<MarkerSha
                 c = {c.x + shift->x, c.y + shift->y};
             }
         }
+        // Markers the picture laid on its pixel grid are placed by the line through their data
+        // points.
+        search.centres = placedByTheirLine(field, search.centres, picked->halfSize);
     }
     search.outcome = MarkerOutcome::Found;
     hooks.report(1.0);

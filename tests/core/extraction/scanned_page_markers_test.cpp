@@ -37,6 +37,7 @@ struct ScannedCase {
     int pressed = 0;        // the marker pressed on, at its nearest pixel
     double shiftY = 0;      // from a marker's placement to where a lone one is centred, pixels
     double farthest = 0.25; // largest distance of a found centre from its marker, pixels
+    double rms = 0.1;       // root mean square of those distances, pixels
 };
 
 void PrintTo(const ScannedCase &c, std::ostream *out)
@@ -67,6 +68,7 @@ TEST_P(ScannedPageMarkerTest, FindsEachMarkerOnceAndNothingElse)
     const MarkerSearch search = findMarkers(field, press);
     ASSERT_EQ(search.outcome, MarkerOutcome::Found);
     std::vector<int> timesFound(truth.size(), 0);
+    double squares = 0;
     for (const PicturePoint &found : search.centres) {
         std::size_t nearest = 0;
         double d = std::numeric_limits<double>::infinity();
@@ -78,6 +80,7 @@ TEST_P(ScannedPageMarkerTest, FindsEachMarkerOnceAndNothingElse)
             }
         }
         EXPECT_LE(d, c.farthest) << "found at " << found.x << ", " << found.y;
+        squares += d * d;
         if (d <= c.farthest) {
             ++timesFound[nearest];
         }
@@ -85,20 +88,23 @@ TEST_P(ScannedPageMarkerTest, FindsEachMarkerOnceAndNothingElse)
     for (std::size_t k = 0; k < truth.size(); ++k) {
         EXPECT_EQ(timesFound[k], 1) << "marker " << k << " at " << truth[k].x << ", " << truth[k].y;
     }
+    ASSERT_FALSE(search.centres.empty());
+    EXPECT_LE(std::sqrt(squares / double(search.centres.size())), c.rms);
 }
 
 // The scan of matplotlib's circles, squares on a line and triangles, 25 pixels across, with a
 // legend in a rounded, half-opaque box. A triangle alone is centred at its centroid, a third of
-// its height (one point, 25/6 pixels) below the middle of its box, where it is placed. The squares
-// are found today within half a pixel of their places (0.35 pixel RMS), where the circles and
-// triangles lie within a tenth RMS.
+// its height (one point, 25/6 pixels) below the middle of its box, where it is placed. The page
+// was rendered with the squares' edges laid on whole pixels, each square up to half a pixel off
+// its place: they are placed by the line through their data points, to a tenth of a pixel across
+// it and less surely along it where the line bends little at a square.
 INSTANTIATE_TEST_SUITE_P(
     Matplotlib300Dpi, ScannedPageMarkerTest,
     ::testing::Values(ScannedCase{.series = "circles"},
                       ScannedCase{.series = "circles", .pressed = 7},
-                      ScannedCase{.series = "squares", .farthest = 0.55},
-                      ScannedCase{.series = "squares", .pressed = 7, .farthest = 0.55},
-                      ScannedCase{.series = "squares", .pressed = 14, .farthest = 0.55},
+                      ScannedCase{.series = "squares", .farthest = 0.3, .rms = 0.13},
+                      ScannedCase{.series = "squares", .pressed = 7, .farthest = 0.3, .rms = 0.13},
+                      ScannedCase{.series = "squares", .pressed = 14, .farthest = 0.3, .rms = 0.13},
                       ScannedCase{.series = "triangles", .shiftY = 25.0 / 6},
                       ScannedCase{.series = "triangles", .pressed = 14, .shiftY = 25.0 / 6}),
     [](const ::testing::TestParamInfo<ScannedCase> &row) {
