@@ -220,9 +220,14 @@ std::optional<StretchLine> stretchLine(const CoverageField &field, PicturePoint 
     if (std::sqrt(squares / double(stations.size())) > kSnapped.straight) {
         return std::nullopt;
     }
+    // A line through the data points passes each snapped marker within the snap; one passing
+    // farther off (a fit drawn over the markers in their colour) tells nothing of them.
+    const double atEnd = fit->a + fit->b * length;
+    if (std::abs(fit->a) > kSnapped.farthestMove || std::abs(atEnd) > kSnapped.farthestMove) {
+        return std::nullopt;
+    }
     const double dx = ux + way.nx * fit->b, dy = uy + way.ny * fit->b;
     const double d = std::hypot(dx, dy);
-    const double atEnd = fit->a + fit->b * length;
     return StretchLine{{a.x + way.nx * fit->a, a.y + way.ny * fit->a},
                        {b.x + way.nx * atEnd, b.y + way.ny * atEnd},
                        -dy / d,
