@@ -135,13 +135,16 @@ std::optional<Station> stationAt(const CoverageField &field, const Way &way, dou
         return field.sample(way.from.x + way.ux * t + way.nx * s,
                             way.from.y + way.uy * t + way.ny * s);
     };
+    if (inkAt(way.across) + inkAt(-way.across) >= kSnapped.edgeInk) {
+        return std::nullopt;
+    }
     double sum = 0, moment = 0;
     for (double s = -way.across; s <= way.across; s += kSnapped.step) {
-        sum += inkAt(s);
-        moment += inkAt(s) * s;
+        const double v = inkAt(s);
+        sum += v;
+        moment += v * s;
     }
-    if (sum * kSnapped.step < kSnapped.inked ||
-        inkAt(way.across) + inkAt(-way.across) >= kSnapped.edgeInk) {
+    if (sum * kSnapped.step < kSnapped.inked) {
         return std::nullopt;
     }
     Station station{t, moment / sum, sum};
@@ -149,8 +152,9 @@ std::optional<Station> stationAt(const CoverageField &field, const Way &way, dou
     for (int round = 0; round < 2; ++round) {
         double narrowSum = 0, narrowMoment = 0;
         for (double s = station.middle - reach; s <= station.middle + reach; s += kSnapped.step) {
-            narrowSum += inkAt(s);
-            narrowMoment += inkAt(s) * s;
+            const double v = inkAt(s);
+            narrowSum += v;
+            narrowMoment += v * s;
         }
         if (narrowSum > 0) {
             station.middle = narrowMoment / narrowSum;
