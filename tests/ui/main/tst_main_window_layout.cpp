@@ -180,6 +180,11 @@ void TestMainWindowLayout::startUpPictures()
              store.picture(StorePicture::BluePalette).toImage());
     QCOMPARE(pictureOf(mainWindow().findChild<QWidget *>(QStringLiteral("Picture3"))),
              store.picture(StorePicture::ThinThickness).toImage());
+    // The canvas shows the sample graph's pixels, kept at build time from its picture file.
+    const QImage sample = QImage(QStringLiteral(":/sample_graph.bmp"));
+    QVERIFY(!sample.isNull());
+    QCOMPARE(mainWindow().findChild<GraphCanvas *>()->picture(),
+             sample.convertToFormat(QImage::Format_RGB32));
 }
 
 void TestMainWindowLayout::colours_data()
