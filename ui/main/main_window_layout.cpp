@@ -10,10 +10,10 @@
 #include "ui/look/system_colours.h"
 #include "ui/look/twips.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -426,13 +426,15 @@ void applyStart(Start start, QWidget &widget)
 
 // Lends the application the controls' font while they are made: a line edit lays out its text
 // in the application's font before it gets its own, which would load a font nothing shows.
+// Lent through QGuiApplication, so the fonts the desktop gives single widget classes (tool tips,
+// menus) stay as they are.
 class LentApplicationFont {
 public:
-    explicit LentApplicationFont(const QFont &font) : kept_(QApplication::font())
+    explicit LentApplicationFont(const QFont &font) : kept_(QGuiApplication::font())
     {
-        QApplication::setFont(font);
+        QGuiApplication::setFont(font);
     }
-    ~LentApplicationFont() { QApplication::setFont(kept_); }
+    ~LentApplicationFont() { QGuiApplication::setFont(kept_); }
     LentApplicationFont(const LentApplicationFont &) = delete;
     LentApplicationFont &operator=(const LentApplicationFont &) = delete;
 
