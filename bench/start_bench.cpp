@@ -1,7 +1,8 @@
 // Start to first paint: each program named is started on the X server of $DISPLAY, in turns,
 // and timed from its start to the first drawing the X server reports in one of its windows
-// (the Damage extension); then, half a second on, its resident memory and the shared libraries
-// it has mapped. Run by bench/start_bench, which starts an Xvfb of its own.
+// (the Damage extension), with the CPU time its threads had taken by then; then, half a second
+// on, its resident memory and the shared libraries it has mapped. The CPU time varies less than
+// the wall time with the machine's load. Run by bench/start_bench, which starts an Xvfb of its own.
 //   tarlen_start_bench RUNS PROGRAM...
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <set>
@@ -27,6 +29,7 @@ using Clock = std::chrono::steady_clock;
 struct Start {
     double firstPaintMs = 0;
     double residentMb = 0;
+    double cpuMs = 0;
     int libraries = 0;
 };
 
@@ -38,6 +41,21 @@ double residentMb(pid_t pid)
         if (line.rfind("VmRSS:", 0) == 0)
             return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
     return 0;
+}
+
+// The CPU time all threads of the process have run, from the scheduler's nanoseconds.
+double cpuMs(pid_t pid)
+{
+    double ns = 0;
+    std::error_code error;
+    for (const auto &task :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::ifstream stat(task.path() / "schedstat");
+        double run = 0;
+        if (stat >> run)
+            ns += run;
+    }
+    return ns / 1e6;
 }
 
 int mappedLibraries(pid_t pid)
@@ -94,6 +112,7 @@ std::optional<Start> startOnce(Display *display, int damageEvent, const char *pr
         } else if (event.type == damageEvent + XDamageNotify) {
             start =
                 Start{std::chrono::duration<double, std::milli>(Clock::now() - started).count()};
+            start->cpuMs = cpuMs(pid);
         }
     }
     if (start) {
@@ -132,7 +151,8 @@ int main(int argc, char *argv[])
         return 2;
     }
     const int programs = argc - 2;
-    std::vector<std::vector<double>> paint(programs), memory(programs), libraries(programs);
+    std::vector<std::vector<double>> paint(programs), cpu(programs), memory(programs),
+        libraries(programs);
     // The programs take turns, so that a change of the machine's load falls on all of them.
     for (int run = 0; run < runs; ++run)
         for (int p = 0; p < programs; ++p) {
@@ -142,15 +162,17 @@ int main(int argc, char *argv[])
                 return 1;
             }
             paint[p].push_back(start->firstPaintMs);
+            cpu[p].push_back(start->cpuMs);
             memory[p].push_back(start->residentMb);
             libraries[p].push_back(start->libraries);
         }
-    std::printf("%-56s %18s %14s %10s\n", "program (medians of runs)", "first paint ms",
-                "resident MB", "libraries");
+    std::printf("%-56s %18s %18s %14s %10s\n", "program (medians of runs)", "first paint ms",
+                "CPU ms by then", "resident MB", "libraries");
     for (int p = 0; p < programs; ++p) {
-        const double ms = median(paint[p]), mb = median(memory[p]);
-        std::printf("%-56s %8.0f (%5.2fx) %6.1f (%5.2fx) %10.0f\n", argv[p + 2], ms,
-                    ms / median(paint[0]), mb, mb / median(memory[0]), median(libraries[p]));
+        const double ms = median(paint[p]), cpuMs = median(cpu[p]), mb = median(memory[p]);
+        std::printf("%-56s %8.0f (%5.2fx) %8.1f (%5.2fx) %6.1f (%5.2fx) %10.0f\n", argv[p + 2], ms,
+                    ms / median(paint[0]), cpuMs, cpuMs / median(cpu[0]), mb,
+                    mb / median(memory[0]), median(libraries[p]));
     }
     XCloseDisplay(display);
     return 0;

@@ -17,15 +17,24 @@ void ShownMarks::restart(const MarkLayer &layer, const QRect &view, double zoom)
     pickedPainted_ = 0;
     picking_ = 0;
     places_ = MarkPlaces();
+    imageCleared_ = false;
     if (view.isEmpty()) {
         image_ = QImage();
         return;
     }
-    if (image_.size() != view.size())
-        image_ = QImage(view.size(), QImage::Format_ARGB32_Premultiplied);
-    image_.fill(0);
     picking_ = painted_;
     places_ = MarkPlaces(layer.anchorsReaching(view));
+}
+
+QImage &ShownMarks::imageToPaint()
+{
+    if (!imageCleared_) {
+        if (image_.size() != view_.size())
+            image_ = QImage(view_.size(), QImage::Format_ARGB32_Premultiplied);
+        image_.fill(0);
+        imageCleared_ = true;
+    }
+    return image_;
 }
 
 bool ShownMarks::follow(const MarkLayer &layer, const QRect &view, double zoom)
@@ -45,7 +54,7 @@ bool ShownMarks::follow(const MarkLayer &layer, const QRect &view, double zoom)
     std::size_t budget = marksAStep_;
     if (pickedPainted_ < picked_.size()) {
         const std::size_t count = std::min(budget, picked_.size() - pickedPainted_);
-        if (layer.renderMarks(image_, view_, view_, zoom_,
+        if (layer.renderMarks(imageToPaint(), view_, view_, zoom_,
                               std::span(picked_).subspan(pickedPainted_, count)))
             anyShown_ = true;
         pickedPainted_ += count;
@@ -62,7 +71,7 @@ bool ShownMarks::follow(const MarkLayer &layer, const QRect &view, double zoom)
     if (budget == 0)
         return false;
     const std::size_t last = std::min(finished, painted_ + budget);
-    if (layer.render(image_, view_, view_, zoom_, painted_, last))
+    if (layer.render(imageToPaint(), view_, view_, zoom_, painted_, last))
         anyShown_ = true;
     painted_ = last;
     return painted_ == finished;

@@ -39,9 +39,13 @@ public:
 private:
     // Starts the view afresh from the marks drawn so far.
     void restart(const MarkLayer &layer, const QRect &view, double zoom);
+    // The image the marks are painted into, made and cleared at the first mark after a restart:
+    // a view without marks (the sample graph at start) holds no pixels of its own.
+    QImage &imageToPaint();
 
     std::size_t marksAStep_;
     QImage image_;
+    bool imageCleared_ = false;
     QRect view_;
     double zoom_ = 0;
     // The layer's generation and how many of its marks are painted or being picked below.

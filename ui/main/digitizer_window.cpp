@@ -13,9 +13,11 @@
 #include "ui/windows/pointer_selection_window.h"
 
 #include <QIcon>
-#include <QImageReader>
 #include <QPushButton>
+#include <QResource>
 #include <QTimer>
+#include <cstdint>
+#include <cstring>
 
 namespace tarlen {
 
@@ -26,6 +28,27 @@ constexpr int kStoredTop = 450;
 constexpr int kStoredWidth = 10935;
 constexpr int kStoredHeight = 8490;
 constexpr int kTimerIntervalMs = 120;
+
+// The sample graph as the canvas keeps it, stored uncompressed at build time (its width and
+// height, then its 32-bit rows): shown straight from the program's image, nothing decoded.
+QImage samplePicture()
+{
+    const QResource stored(QStringLiteral(":/sample_graph.rgb32"));
+    constexpr qint64 kHeaderBytes = 2 * sizeof(std::uint32_t);
+    if (stored.compressionAlgorithm() != QResource::NoCompression || stored.size() < kHeaderBytes)
+        return {};
+    std::uint32_t size[2] = {};
+    std::memcpy(size, stored.data(), sizeof size);
+    if (size[0] == 0 || size[1] == 0 || size[0] > 1u << 14 || size[1] > 1u << 14 ||
+        stored.size() != kHeaderBytes + qint64(size[0]) * size[1] * 4)
+        return {};
+    const uchar *rows = stored.data() + kHeaderBytes;
+    const QImage picture(rows, int(size[0]), int(size[1]), int(size[0]) * 4, QImage::Format_RGB32);
+    // QImage reads its rows a 32-bit word at a time.
+    if (reinterpret_cast<std::uintptr_t>(rows) % alignof(std::uint32_t) != 0)
+        return picture.copy();
+    return picture;
+}
 } // namespace
 
 DigitizerWindow::DigitizerWindow(Platform &platform, QWidget *parent)
@@ -40,12 +63,7 @@ DigitizerWindow::DigitizerWindow(Platform &platform, QWidget *parent)
 
     controls_ = buildMainWindowControls(*this);
 
-    // Read as BMP by Qt's own reader: guessing the format would load every picture plugin (and
-    // the libraries behind them) to ask each whether it knows the file.
-    QImageReader sampleReader(QStringLiteral(":/sample_graph.bmp"), "BMP");
-    sampleReader.setAutoDetectImageFormat(false);
-    const QImage sample = sampleReader.read();
-    if (!sample.isNull())
+    if (const QImage sample = samplePicture(); !sample.isNull())
         controls_.canvas->setPicture(sample);
 
     // Timer1 ticks but nothing listens to it.

@@ -11,7 +11,9 @@
 #include "ui/look/twips.h"
 
 #include <QCheckBox>
+#include <QFontDatabase>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -30,6 +32,27 @@ namespace tarlen {
 namespace {
 
 using C = MainWindowControls;
+
+// The families the controls name, resolved to installed ones by installFontSubstitutions().
+QString controlFamily = QStringLiteral("MS Sans Serif");
+QString arialFamily = QStringLiteral("Arial");
+
+// The installed family a font named `family` would be drawn in: itself when installed, else
+// its first installed substitute. Naming an installed family keeps Qt from asking fontconfig
+// for the fallbacks of one that is not there (a few million instructions a family at start).
+QString installedFamily(const QString &family)
+{
+    const QStringList installed = QFontDatabase::families();
+    for (const QString &candidate : QStringList{family} + QFont::substitutes(family)) {
+        const auto found =
+            std::find_if(installed.begin(), installed.end(), [&](const QString &name) {
+                return name.compare(candidate, Qt::CaseInsensitive) == 0;
+            });
+        if (found != installed.end())
+            return *found;
+    }
+    return family;
+}
 
 enum class Kind {
     Button,
@@ -235,7 +258,7 @@ QFont fontFor(FontKind kind)
         font.setBold(true);
         break;
     case FontKind::Arial:
-        font.setFamily(QStringLiteral("Arial"));
+        font.setFamily(arialFamily);
         break;
     case FontKind::ValueBox:
         // 9.75 pt at 96 dpi.
@@ -401,6 +424,24 @@ void applyStart(Start start, QWidget &widget)
     }
 }
 
+// Lends the application the controls' font while they are made: a line edit lays out its text
+// in the application's font before it gets its own, which would load a font nothing shows.
+// Lent through QGuiApplication, so the fonts the desktop gives single widget classes (tool tips,
+// menus) stay as they are.
+class LentApplicationFont {
+public:
+    explicit LentApplicationFont(const QFont &font) : kept_(QGuiApplication::font())
+    {
+        QGuiApplication::setFont(font);
+    }
+    ~LentApplicationFont() { QGuiApplication::setFont(kept_); }
+    LentApplicationFont(const LentApplicationFont &) = delete;
+    LentApplicationFont &operator=(const LentApplicationFont &) = delete;
+
+private:
+    QFont kept_;
+};
+
 } // namespace
 
 void installFontSubstitutions()
@@ -408,11 +449,13 @@ void installFontSubstitutions()
     const QStringList sans = {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")};
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), sans);
     QFont::insertSubstitutions(QStringLiteral("Arial"), sans);
+    controlFamily = installedFamily(QStringLiteral("MS Sans Serif"));
+    arialFamily = installedFamily(QStringLiteral("Arial"));
 }
 
 QFont standardControlFont()
 {
-    QFont font(QStringLiteral("MS Sans Serif"));
+    QFont font(controlFamily);
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(11);
     return font;
@@ -423,6 +466,7 @@ MainWindowControls buildMainWindowControls(QWidget &window)
     MainWindowControls controls;
     std::map<std::string_view, QWidget *> byName;
     std::vector<std::pair<int, QWidget *>> tabOrder;
+    const LentApplicationFont lent(standardControlFont());
 
     for (const ControlRow &row : layoutTable()) {
         QWidget *parent = row.parent ? byName.at(row.parent) : &window;

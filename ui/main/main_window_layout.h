@@ -8,7 +8,8 @@ class QWidget;
 
 namespace tarlen {
 
-// "MS Sans Serif" and "Arial" fall back to the installed sans fonts of the same build.
+// "MS Sans Serif" and "Arial" fall back to the installed sans fonts of the same build; the main
+// window's controls then name the installed family each is drawn in.
 void installFontSubstitutions();
 
 // The window's default control font: "MS Sans Serif" 8.25 pt (11 pixels at 96 dpi).

@@ -10,6 +10,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
@@ -57,6 +58,9 @@ private slots:
     void placedAroundTheCanvas_data();
     void placedAroundTheCanvas();
     void startUpPictures();
+    void controlsNameTheFamilyTheyAreDrawnIn_data();
+    void controlsNameTheFamilyTheyAreDrawnIn();
+    void applicationFontsStayAsTheyWere();
     void colours_data();
     void colours();
     void colouredButtonFacesAreFlat_data();
@@ -180,6 +184,52 @@ void TestMainWindowLayout::startUpPictures()
              store.picture(StorePicture::BluePalette).toImage());
     QCOMPARE(pictureOf(mainWindow().findChild<QWidget *>(QStringLiteral("Picture3"))),
              store.picture(StorePicture::ThinThickness).toImage());
+    // The canvas shows the sample graph's pixels, kept at build time from its picture file.
+    const QImage sample = QImage(QStringLiteral(":/sample_graph.bmp"));
+    QVERIFY(!sample.isNull());
+    QCOMPARE(mainWindow().findChild<GraphCanvas *>()->picture(),
+             sample.convertToFormat(QImage::Format_RGB32));
+}
+
+// Each kind of control font names an installed family, so that drawing it asks fontconfig for
+// no fallback family.
+void TestMainWindowLayout::controlsNameTheFamilyTheyAreDrawnIn_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("standard") << QStringLiteral("Label3");
+    QTest::newRow("bold") << QStringLiteral("Command3");
+    QTest::newRow("Arial") << QStringLiteral("Label20");
+    QTest::newRow("value box") << QStringLiteral("Text5");
+}
+
+void TestMainWindowLayout::controlsNameTheFamilyTheyAreDrawnIn()
+{
+    QFETCH(QString, name);
+    startWindow();
+
+    const QWidget *control = mainWindow().findChild<QWidget *>(name);
+    QVERIFY(control);
+    QCOMPARE(QFontInfo(control->font()).family(), control->font().family());
+}
+
+// Making the window leaves the application's fonts as they were: the one every window starts
+// from, and those the desktop gives single widget classes (tool tips here).
+void TestMainWindowLayout::applicationFontsStayAsTheyWere()
+{
+    const QFont application = QApplication::font();
+    QFont tips = application;
+    tips.setPixelSize(17);
+    tips.setItalic(true);
+    QApplication::setFont(tips, "QTipLabel");
+
+    makeWindow();
+    const QFont tipsAfter = QApplication::font("QTipLabel");
+    const QFont applicationAfter = QApplication::font();
+    // Clears the class font again for the other tests.
+    QApplication::setFont(application);
+
+    QCOMPARE(tipsAfter, tips);
+    QCOMPARE(applicationAfter, application);
 }
 
 void TestMainWindowLayout::colours_data()
