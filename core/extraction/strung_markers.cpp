@@ -40,17 +40,40 @@ double blurDifferenceOf(const MarkerBody &body)
 }
 
 // Whether the picked marker, off its line (which may be anti-aliased where the marker is not), has
-// nearly every cell wholly covered or blank.
+// nearly every cell wholly covered or blank. A partly covered cell beside the line is the line's
+// soft edge where it leaves the marker, short of what is seen as line: counted, the first marker
+// of a series (its line leaving on one side only) was judged smoothed, and other markers of the
+// series, whose rows differ from it by whole pixels, were told apart from it.
 bool drawnHard(const MarkerBody &body)
 {
-    int touched = 0, partial = 0;
-    for (std::size_t k = 0; k < body.coverage.size(); ++k) {
-        const float c = body.coverage[k];
-        if (body.inside[k] <= 0 || body.lineBroad[k] || c <= clumps::kClumpTuning.blank) {
-            continue;
+    const int n = body.side;
+    auto besideLine = [&](int i, int j) {
+        for (int dj = -1; dj <= 1; ++dj) {
+            for (int di = -1; di <= 1; ++di) {
+                const int ni = i + di, nj = j + dj;
+                if (ni >= 0 && nj >= 0 && ni < n && nj < n &&
+                    body.lineBroad[std::size_t(nj * n + ni)]) {
+                    return true;
+                }
+            }
         }
-        ++touched;
-        partial += c < 1 - clumps::kClumpTuning.blank ? 1 : 0;
+        return false;
+    };
+    int touched = 0, partial = 0;
+    for (int j = 0; j < n; ++j) {
+        for (int i = 0; i < n; ++i) {
+            const std::size_t k = std::size_t(j * n + i);
+            const float c = body.coverage[k];
+            if (body.inside[k] <= 0 || body.lineBroad[k] || c <= clumps::kClumpTuning.blank) {
+                continue;
+            }
+            const bool soft = c < 1 - clumps::kClumpTuning.blank;
+            if (soft && besideLine(i, j)) {
+                continue;
+            }
+            ++touched;
+            partial += soft ? 1 : 0;
+        }
     }
     return touched > 0 && partial <= clumps::kClumpTuning.partlyCovered * touched;
 }

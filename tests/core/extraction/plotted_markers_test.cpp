@@ -94,7 +94,9 @@ INSTANTIATE_TEST_SUITE_P(
         // The first dot two pixels above the x axis: the axis is no part of it.
         PlottedCase{.picture = "r_discs_72dpi_cex1.2.png", .rms = 0.16},
         PlottedCase{.picture = "r_discs_72dpi_cex1.2.png", .pressed = 4, .rms = 0.16},
-        PlottedCase{.picture = "r_discs_96dpi_cex0.6.png", .found = 6, .rms = 0.41},
+        // Pressed on the first dot, its line leaving one side: the line's soft edge beside the
+        // dot is no smoothing of the dot's own, and the other dots are matched as drawn hard.
+        PlottedCase{.picture = "r_discs_96dpi_cex0.6.png", .found = 9, .rms = 0.3},
         // Every dot of the zigzag: the line through each at another angle, and its ragged edge a
         // pixel wider or narrower, is no other shape.
         PlottedCase{.picture = "r_discs_96dpi_cex0.6.png", .pressed = 4, .rms = 0.35},
