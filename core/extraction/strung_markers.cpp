@@ -80,7 +80,10 @@ bool drawnHard(const MarkerBody &body)
 
 // The inked cells off the picked marker's line, within a pixel of its half size from its centre or
 // beyond, whose next cell outward is inked line; none on a marker so small that a cell round its
-// centre lies there.
+// centre lies there. A cell the marker leaves partly covered (its soft edge) is the line's too
+// where the inked line lies aslant outward of it: a line leaving a square's side at a slant lays
+// its own soft edge on the square's edge beside its root, which pulled the fit of every marker
+// whose line leaves elsewhere.
 std::vector<char> lineRoots(const MarkerBody &body, double halfSize)
 {
     const int n = body.side;
@@ -93,6 +96,21 @@ std::vector<char> lineRoots(const MarkerBody &body, double halfSize)
         return i >= 0 && j >= 0 && i < n && j < n && body.line[k] &&
                body.coverage[k] >= kStrungTuning.rootInk;
     };
+    // Whether inked line lies next to a soft cell, outward of it within the slant allowed.
+    auto lineAslant = [&](int i, int j, double rx, double ry) {
+        const double r = std::hypot(rx, ry);
+        for (int dj = -1; dj <= 1; ++dj) {
+            for (int di = -1; di <= 1; ++di) {
+                const bool outward =
+                    (di != 0 || dj != 0) &&
+                    di * rx + dj * ry >= kStrungTuning.rootSlant * r * std::hypot(di, dj);
+                if (outward && inkedLine(i + di, j + dj)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
     for (int j = 0; j < n; ++j) {
         for (int i = 0; i < n; ++i) {
             const std::size_t k = std::size_t(j * n + i);
@@ -102,7 +120,9 @@ std::vector<char> lineRoots(const MarkerBody &body, double halfSize)
                 body.coverage[k] < kStrungTuning.rootInk) {
                 continue;
             }
-            roots[k] = inkedLine(i + int(std::lround(rx / r)), j + int(std::lround(ry / r)));
+            const bool soft = body.coverage[k] < kStrungTuning.softRoot;
+            roots[k] = inkedLine(i + int(std::lround(rx / r)), j + int(std::lround(ry / r))) ||
+                       (soft && lineAslant(i, j, rx, ry));
         }
     }
     return roots;
