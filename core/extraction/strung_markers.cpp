@@ -197,12 +197,19 @@ MarkerBody markerBody(const CoverageField &field, const MarkerShape &shape)
     body.lineWidth = body.hollowOnItsLine ? widthOfLine(local, body, line) : 0;
     const int grow = body.lineWidth >= kStrungTuning.wideLine ? 2 : 1;
     body.lineBroad.assign(line.size(), 0);
+    // Only the line's ink has a soft edge to spread onto the cells beside it: blank cells between
+    // the marker and a rule just beyond it (an axis below the first marker) take nothing of the
+    // marker's own edge with them.
+    auto spreads = [&](int i, int j) {
+        return body.coverage[std::size_t(j * n + i)] >= kStrungTuning.rootInk;
+    };
     for (int j = 0; j < n; ++j) {
         for (int i = 0; i < n; ++i) {
             for (int dj = -grow; dj <= grow; ++dj) {
                 for (int di = -grow; di <= grow; ++di) {
                     const int ni = i + di, nj = j + dj;
-                    if (ni >= 0 && nj >= 0 && ni < n && nj < n && line[std::size_t(nj * n + ni)]) {
+                    if (ni >= 0 && nj >= 0 && ni < n && nj < n && line[std::size_t(nj * n + ni)] &&
+                        (spreads(ni, nj) || (di == 0 && dj == 0))) {
                         body.lineBroad[std::size_t(j * n + i)] = 1;
                         body.line[std::size_t(j * n + i)] |= std::abs(di) <= 1 && std::abs(dj) <= 1;
                     }

@@ -84,8 +84,10 @@ TEST_P(PlottedMarkerTest, FindsTheMarkersAtTheirDataPoints)
 INSTANTIATE_TEST_SUITE_P(
     RDiscs, PlottedMarkerTest,
     ::testing::Values(
-        // Tiny dots of 7 to 9 pixels on their line; pressed on the first, today refused.
-        PlottedCase{.picture = "r_discs_72dpi_cex0.6.png", .found = 0, .rms = 0.45},
+        // Tiny dots of 7 to 9 pixels on their line. The first, rows of 2, 4 and 2 pixels, is no
+        // deeper than a diagonal neighbour, and the x axis lies 4 pixels below it: neither the
+        // axis nor its ticks, partly covered where the dots are wholly, are taken.
+        PlottedCase{.picture = "r_discs_72dpi_cex0.6.png", .rms = 0.4},
         PlottedCase{.picture = "r_discs_72dpi_cex0.6.png", .pressed = 4, .found = 9, .rms = 0.36},
         // Dots the line stops short of, each segment between them no glyph beside a dot: centred
         // on their own pixels, as far as those tell.
