@@ -196,37 +196,44 @@ MarkerBody markerBody(const CoverageField &field, const MarkerShape &shape)
     // compared: its soft edge reaches farther along the thin outline.
     body.lineWidth = body.hollowOnItsLine ? widthOfLine(local, body, line) : 0;
     const int grow = body.lineWidth >= kStrungTuning.wideLine ? 2 : 1;
-    body.lineBroad.assign(line.size(), 0);
-    // Only the line's ink has a soft edge to spread onto the cells beside it: blank cells between
-    // the marker and a rule just beyond it (an axis below the first marker) take nothing of the
-    // marker's own edge with them.
-    auto spreads = [&](int i, int j) {
-        return body.coverage[std::size_t(j * n + i)] >= kStrungTuning.rootInk;
-    };
-    for (int j = 0; j < n; ++j) {
-        for (int i = 0; i < n; ++i) {
-            for (int dj = -grow; dj <= grow; ++dj) {
-                for (int di = -grow; di <= grow; ++di) {
-                    const int ni = i + di, nj = j + dj;
-                    if (ni >= 0 && nj >= 0 && ni < n && nj < n && line[std::size_t(nj * n + ni)] &&
-                        (spreads(ni, nj) || (di == 0 && dj == 0))) {
+    // The line and a cell round it (its soft edge); `fromInkOnly`: only its inked cells spread.
+    auto layLine = [&](bool fromInkOnly) {
+        body.line.assign(line.size(), 0);
+        body.lineBroad.assign(line.size(), 0);
+        for (int j = 0; j < n; ++j) {
+            for (int i = 0; i < n; ++i) {
+                for (int dj = -grow; dj <= grow; ++dj) {
+                    for (int di = -grow; di <= grow; ++di) {
+                        const int ni = i + di, nj = j + dj;
+                        if (ni < 0 || nj < 0 || ni >= n || nj >= n ||
+                            !line[std::size_t(nj * n + ni)] ||
+                            (fromInkOnly && (di != 0 || dj != 0) &&
+                             body.coverage[std::size_t(nj * n + ni)] < kStrungTuning.rootInk)) {
+                            continue;
+                        }
                         body.lineBroad[std::size_t(j * n + i)] = 1;
                         body.line[std::size_t(j * n + i)] |= std::abs(di) <= 1 && std::abs(dj) <= 1;
                     }
                 }
             }
         }
-    }
-    // Where a wide line leaves the marker, its root lies inside the footprint short of the cells
-    // seen as line: an inked cell at the marker's edge whose next cell outward is inked line is
-    // line too (else it pulls the fit of every marker whose line leaves elsewhere).
-    const std::vector<char> roots = lineRoots(body, shape.halfSize);
-    for (std::size_t k = 0; k < roots.size(); ++k) {
-        body.line[k] |= roots[k];
-        body.lineBroad[k] |= roots[k];
+        // Where a wide line leaves the marker, its root lies inside the footprint short of the
+        // cells seen as line: an inked cell at the marker's edge whose next cell outward is inked
+        // line is line too (else it pulls the fit of every marker whose line leaves elsewhere).
+        const std::vector<char> roots = lineRoots(body, shape.halfSize);
+        for (std::size_t k = 0; k < roots.size(); ++k) {
+            body.line[k] |= roots[k];
+            body.lineBroad[k] |= roots[k];
+        }
+    };
+    layLine(false);
+    body.hard = drawnHard(body);
+    // Drawn without anti-aliasing, the marker's edge is crisp: blank cells of the line's way
+    // between it and a rule just beyond (an axis below the first marker) take none of it.
+    if (body.hard) {
+        layLine(true);
     }
     body.blurDifference = blurDifferenceOf(body);
-    body.hard = drawnHard(body);
     return body;
 }
 
