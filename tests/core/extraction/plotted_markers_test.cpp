@@ -97,7 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
         PlottedCase{.picture = "r_discs_72dpi_cex1.2.png", .rms = 0.16},
         PlottedCase{.picture = "r_discs_72dpi_cex1.2.png", .pressed = 4, .rms = 0.16},
         // Pressed on the first dot, its line leaving one side: the line's soft edge beside the
-        // dot is no smoothing of the dot's own, and the other dots are matched as drawn hard.
+        // dot is no smoothing of the dot's own, and the other dots are matched as drawn hard. Not
+        // yet the fourth: drawn as a diamond where the first is a block with a cap, it differs
+        // from it in as many cells as an axis tick does.
         PlottedCase{.picture = "r_discs_96dpi_cex0.6.png", .found = 9, .rms = 0.3},
         // Every dot of the zigzag: the line through each at another angle, and its ragged edge a
         // pixel wider or narrower, is no other shape.
