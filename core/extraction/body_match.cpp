@@ -1,3 +1,4 @@
+#include "core/extraction/clump_tuning.h"
 #include "core/extraction/strung_markers.h"
 #include "core/extraction/strung_reading.h"
 
@@ -173,6 +174,32 @@ PicturePoint fittedShift(const Local &local, const MarkerBody &body, PicturePoin
     return s;
 }
 
+// Drawn without anti-aliasing, every marker of the series covers a pixel wholly or not at all:
+// the share of the picked marker's wholly covered cells off its line that the marker at a shift,
+// read at the nearest whole pixel, covers only in part (an anti-aliased rule or line does).
+double softWhereHard(const Local &local, const MarkerBody &body, PicturePoint s)
+{
+    if (!body.hard) {
+        return 0;
+    }
+    const int n = body.side;
+    const int dx = int(std::lround(s.x)), dy = int(std::lround(s.y));
+    int wholly = 0, soft = 0;
+    for (int j = 0; j < n; ++j) {
+        for (int i = 0; i < n; ++i) {
+            const std::size_t k = std::size_t(j * n + i);
+            if (body.inside[k] <= 0 || body.lineBroad[k] ||
+                body.coverage[k] < 1 - clumps::kClumpTuning.blank) {
+                continue;
+            }
+            ++wholly;
+            const float v = local.at(body.x0 + i + dx, body.y0 + j + dy);
+            soft += v > clumps::kClumpTuning.blank && v < 1 - clumps::kClumpTuning.blank ? 1 : 0;
+        }
+    }
+    return wholly > 0 ? double(soft) / wholly : 0.0;
+}
+
 // How the marker at a shift compares with the picked one, where neither has its line.
 BodyMatch compared(const Local &local, const MarkerBody &body, PicturePoint s)
 {
@@ -228,6 +255,7 @@ BodyMatch compared(const Local &local, const MarkerBody &body, PicturePoint s)
         return match;
     }
     match.stray = awayFromTwoDirections(more) + awayFromTwoDirections(less);
+    match.softWhereHard = softWhereHard(local, body, s);
     match.agreeing = double(agree) / cells;
     match.unlike = double(unlike) / cells;
     match.massRatio = mb / ma;

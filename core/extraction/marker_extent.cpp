@@ -61,6 +61,33 @@ int outlineBeyond(const Patch &patch, const Region &hole)
     return filled < 0.65 ? std::max(1, int(std::lround(2 * thinnest))) : outline;
 }
 
+// The depth of a tiny filled marker, drawn without anti-aliasing (a disc of rows 2, 4, 2
+// pixels long): a cell whose nearest background is a diagonal neighbour.
+constexpr float kSmallestDepth = 1.4f;
+// How much deeper than its line such a marker must lie: a line's depth is a whole pixel or a
+// diagonal's, and one thick enough to be as deep as the marker leaves it no deeper.
+constexpr float kDeeperThanItsLine = 0.3f;
+
+// How deep the line a marker is strung on lies: the middle depth of the patch's ink, most of
+// which is line.
+float lineDepth(const Patch &patch, const std::vector<float> &depth)
+{
+    std::vector<float> inked;
+    for (int j = 0; j < patch.side(); ++j) {
+        for (int i = 0; i < patch.side(); ++i) {
+            if (patch.ink(i, j)) {
+                inked.push_back(depth[std::size_t(j * patch.side() + i)]);
+            }
+        }
+    }
+    if (inked.empty()) {
+        return 0;
+    }
+    const auto middle = inked.begin() + std::ptrdiff_t(inked.size() / 2);
+    std::nth_element(inked.begin(), middle, inked.end());
+    return *middle;
+}
+
 } // namespace
 
 // The marker's extent in a region strung on a line: the hole of a hollow marker nearest the
@@ -169,7 +196,11 @@ std::optional<Region> filledExtent(const Patch &patch, int si, int sj, bool onAL
             }
         }
     }
-    if (deepest < (onALine ? 1.9f : 2.5f)) {
+    // On a line, a tiny marker drawn hard (R's smallest dots) is shallower than that, yet deeper
+    // than the thin line it is strung on.
+    const bool tinyOnThinLine = onALine && deepest >= kSmallestDepth &&
+                                deepest > lineDepth(patch, depth) + kDeeperThanItsLine;
+    if (deepest < (onALine ? 1.9f : 2.5f) && !tinyOnThinLine) {
         return std::nullopt; // nothing thicker than a line here
     }
     // Opening: every cell within `radius` of a cell deeper than `radius`, and of those the cells
@@ -204,7 +235,8 @@ std::optional<Region> filledExtent(const Patch &patch, int si, int sj, bool onAL
             return admitted;
         });
     };
-    const float radius = std::max(1.5f, deepest / 2);
+    // A tiny marker no deeper than a diagonal neighbour is opened by its cells' next neighbours.
+    const float radius = deepest < 1.5f ? 1.0f : std::max(1.5f, deepest / 2);
     Region r = openedBy(radius);
     // Run out to as far as it is looked for: a line as thick as the opening's disk is left
     // (a 2 px line three pixels deep where it lies level); a wider disk takes it away.

@@ -63,7 +63,8 @@ std::vector<Match> strungMatches(const CoverageField &field, const MarkerBody &b
     const double strayAtMost = std::max(0.09 * body.blurDifference, 0.01 * ink);
     auto alike = [&](const BodyMatch &m) {
         return m.likeness >= 0.8 && m.agreeing >= 0.75 && m.unlike <= kMarkerTuning.unlikeAtMost &&
-               m.stray <= strayAtMost && m.massRatio >= 0.8 && m.massRatio <= 1.25;
+               m.stray <= strayAtMost && m.massRatio >= 0.8 && m.massRatio <= 1.25 &&
+               m.softWhereHard <= kMarkerTuning.softWhereHardAtMost;
     };
     std::vector<Match> matches;
     for (const Candidate &c : candidates) {

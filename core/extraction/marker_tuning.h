@@ -27,6 +27,10 @@ struct MarkerTuning {
     // Markers strung on a line, matched by their body.
     // A shape differing from the picked one in more than this share of its cells is another.
     double unlikeAtMost = 0.08;
+    // Drawn without anti-aliasing, a marker of the series covering in part more than this share
+    // of the picked one's wholly covered cells is an anti-aliased rule or line (an axis with its
+    // tick below the first marker); one of the series does only where its line's soft edge falls.
+    double softWhereHardAtMost = 0.5;
     // A rough centre or fit this far from its candidate has been drawn along the line.
     double drawnAlong = 2.0;
     // A placing by a marker's clear rows this far from the fit's is drawn off by a dash's end.

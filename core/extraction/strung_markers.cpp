@@ -40,24 +40,50 @@ double blurDifferenceOf(const MarkerBody &body)
 }
 
 // Whether the picked marker, off its line (which may be anti-aliased where the marker is not), has
-// nearly every cell wholly covered or blank.
+// nearly every cell wholly covered or blank. A partly covered cell beside the line is the line's
+// soft edge where it leaves the marker, short of what is seen as line: counted, the first marker
+// of a series (its line leaving on one side only) was judged smoothed, and other markers of the
+// series, whose rows differ from it by whole pixels, were told apart from it.
 bool drawnHard(const MarkerBody &body)
 {
-    int touched = 0, partial = 0;
-    for (std::size_t k = 0; k < body.coverage.size(); ++k) {
-        const float c = body.coverage[k];
-        if (body.inside[k] <= 0 || body.lineBroad[k] || c <= clumps::kClumpTuning.blank) {
-            continue;
+    const int n = body.side;
+    auto besideLine = [&](int i, int j) {
+        for (int dj = -1; dj <= 1; ++dj) {
+            for (int di = -1; di <= 1; ++di) {
+                const int ni = i + di, nj = j + dj;
+                if (ni >= 0 && nj >= 0 && ni < n && nj < n &&
+                    body.lineBroad[std::size_t(nj * n + ni)]) {
+                    return true;
+                }
+            }
         }
-        ++touched;
-        partial += c < 1 - clumps::kClumpTuning.blank ? 1 : 0;
+        return false;
+    };
+    int touched = 0, partial = 0;
+    for (int j = 0; j < n; ++j) {
+        for (int i = 0; i < n; ++i) {
+            const std::size_t k = std::size_t(j * n + i);
+            const float c = body.coverage[k];
+            if (body.inside[k] <= 0 || body.lineBroad[k] || c <= clumps::kClumpTuning.blank) {
+                continue;
+            }
+            const bool soft = c < 1 - clumps::kClumpTuning.blank;
+            if (soft && besideLine(i, j)) {
+                continue;
+            }
+            ++touched;
+            partial += soft ? 1 : 0;
+        }
     }
     return touched > 0 && partial <= clumps::kClumpTuning.partlyCovered * touched;
 }
 
 // The inked cells off the picked marker's line, within a pixel of its half size from its centre or
 // beyond, whose next cell outward is inked line; none on a marker so small that a cell round its
-// centre lies there.
+// centre lies there. A cell the marker leaves partly covered (its soft edge) is the line's too
+// where the inked line lies aslant outward of it: a line leaving a square's side at a slant lays
+// its own soft edge on the square's edge beside its root, which pulled the fit of every marker
+// whose line leaves elsewhere.
 std::vector<char> lineRoots(const MarkerBody &body, double halfSize)
 {
     const int n = body.side;
@@ -70,6 +96,21 @@ std::vector<char> lineRoots(const MarkerBody &body, double halfSize)
         return i >= 0 && j >= 0 && i < n && j < n && body.line[k] &&
                body.coverage[k] >= kStrungTuning.rootInk;
     };
+    // Whether inked line lies next to a soft cell, outward of it within the slant allowed.
+    auto lineAslant = [&](int i, int j, double rx, double ry) {
+        const double r = std::hypot(rx, ry);
+        for (int dj = -1; dj <= 1; ++dj) {
+            for (int di = -1; di <= 1; ++di) {
+                const bool outward =
+                    (di != 0 || dj != 0) &&
+                    di * rx + dj * ry >= kStrungTuning.rootSlant * r * std::hypot(di, dj);
+                if (outward && inkedLine(i + di, j + dj)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
     for (int j = 0; j < n; ++j) {
         for (int i = 0; i < n; ++i) {
             const std::size_t k = std::size_t(j * n + i);
@@ -79,7 +120,9 @@ std::vector<char> lineRoots(const MarkerBody &body, double halfSize)
                 body.coverage[k] < kStrungTuning.rootInk) {
                 continue;
             }
-            roots[k] = inkedLine(i + int(std::lround(rx / r)), j + int(std::lround(ry / r)));
+            const bool soft = body.coverage[k] < kStrungTuning.softRoot;
+            roots[k] = inkedLine(i + int(std::lround(rx / r)), j + int(std::lround(ry / r))) ||
+                       (soft && lineAslant(i, j, rx, ry));
         }
     }
     return roots;
@@ -153,30 +196,44 @@ MarkerBody markerBody(const CoverageField &field, const MarkerShape &shape)
     // compared: its soft edge reaches farther along the thin outline.
     body.lineWidth = body.hollowOnItsLine ? widthOfLine(local, body, line) : 0;
     const int grow = body.lineWidth >= kStrungTuning.wideLine ? 2 : 1;
-    body.lineBroad.assign(line.size(), 0);
-    for (int j = 0; j < n; ++j) {
-        for (int i = 0; i < n; ++i) {
-            for (int dj = -grow; dj <= grow; ++dj) {
-                for (int di = -grow; di <= grow; ++di) {
-                    const int ni = i + di, nj = j + dj;
-                    if (ni >= 0 && nj >= 0 && ni < n && nj < n && line[std::size_t(nj * n + ni)]) {
+    // The line and a cell round it (its soft edge); `fromInkOnly`: only its inked cells spread.
+    auto layLine = [&](bool fromInkOnly) {
+        body.line.assign(line.size(), 0);
+        body.lineBroad.assign(line.size(), 0);
+        for (int j = 0; j < n; ++j) {
+            for (int i = 0; i < n; ++i) {
+                for (int dj = -grow; dj <= grow; ++dj) {
+                    for (int di = -grow; di <= grow; ++di) {
+                        const int ni = i + di, nj = j + dj;
+                        if (ni < 0 || nj < 0 || ni >= n || nj >= n ||
+                            !line[std::size_t(nj * n + ni)] ||
+                            (fromInkOnly && (di != 0 || dj != 0) &&
+                             body.coverage[std::size_t(nj * n + ni)] < kStrungTuning.rootInk)) {
+                            continue;
+                        }
                         body.lineBroad[std::size_t(j * n + i)] = 1;
                         body.line[std::size_t(j * n + i)] |= std::abs(di) <= 1 && std::abs(dj) <= 1;
                     }
                 }
             }
         }
-    }
-    // Where a wide line leaves the marker, its root lies inside the footprint short of the cells
-    // seen as line: an inked cell at the marker's edge whose next cell outward is inked line is
-    // line too (else it pulls the fit of every marker whose line leaves elsewhere).
-    const std::vector<char> roots = lineRoots(body, shape.halfSize);
-    for (std::size_t k = 0; k < roots.size(); ++k) {
-        body.line[k] |= roots[k];
-        body.lineBroad[k] |= roots[k];
+        // Where a wide line leaves the marker, its root lies inside the footprint short of the
+        // cells seen as line: an inked cell at the marker's edge whose next cell outward is inked
+        // line is line too (else it pulls the fit of every marker whose line leaves elsewhere).
+        const std::vector<char> roots = lineRoots(body, shape.halfSize);
+        for (std::size_t k = 0; k < roots.size(); ++k) {
+            body.line[k] |= roots[k];
+            body.lineBroad[k] |= roots[k];
+        }
+    };
+    layLine(false);
+    body.hard = drawnHard(body);
+    // Drawn without anti-aliasing, the marker's edge is crisp: blank cells of the line's way
+    // between it and a rule just beyond (an axis below the first marker) take none of it.
+    if (body.hard) {
+        layLine(true);
     }
     body.blurDifference = blurDifferenceOf(body);
-    body.hard = drawnHard(body);
     return body;
 }
 

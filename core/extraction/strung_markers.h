@@ -57,6 +57,9 @@ struct BodyMatch {
     // some directions from the rest, away from the two where the most differs (where lines
     // leave the two markers): another shape's corners or sides.
     double stray = 0;
+    // Drawn without anti-aliasing: the share of the picked marker's wholly covered cells this
+    // one covers only in part.
+    double softWhereHard = 0;
 };
 // The cells the fit leaves out: the picked marker's line and a cell round it, or this marker's
 // own line and a cell round it as well. A line about as wide as a small marker is thick, leaving

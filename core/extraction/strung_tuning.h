@@ -37,6 +37,10 @@ struct StrungTuning {
     double rootInk = 0.25;
     // Markers of at least this half size have a line's root told from their edge.
     double rootsFrom = 2.5;
+    // A cell of the marker's edge covered less than this is soft: inked line beside it, outward
+    // within about 50 degrees of straight out (this cosine), makes it the line's soft edge.
+    float softRoot = 0.95f;
+    double rootSlant = 0.64;
 
     // Differences of coverage up to this at a cell are what any reading does to a soft edge.
     double softEdge = 0.1;

@@ -322,7 +322,6 @@ std::vector<StrungCase> strungCases()
     // Rows not found yet, and by how much.
     const std::string notYet[] = {
         "LargeHollowSquaresOnWideSolidSlopedLastPressed", // RMS 0.11 px, the first 0.2 px off
-        "FilledSquaresOnWideDashedSlopedMiddlePressed",   // RMS 0.18 px, the first 0.32 px off
     };
     std::vector<StrungCase> cases;
     // Lines 1.5 px wide, and for hollow markers (outlines thinner than the line) 2 px too, as

@@ -84,8 +84,10 @@ TEST_P(PlottedMarkerTest, FindsTheMarkersAtTheirDataPoints)
 INSTANTIATE_TEST_SUITE_P(
     RDiscs, PlottedMarkerTest,
     ::testing::Values(
-        // Tiny dots of 7 to 9 pixels on their line; pressed on the first, today refused.
-        PlottedCase{.picture = "r_discs_72dpi_cex0.6.png", .found = 0, .rms = 0.45},
+        // Tiny dots of 7 to 9 pixels on their line. The first, rows of 2, 4 and 2 pixels, is no
+        // deeper than a diagonal neighbour, and the x axis lies 4 pixels below it: neither the
+        // axis nor its ticks, partly covered where the dots are wholly, are taken.
+        PlottedCase{.picture = "r_discs_72dpi_cex0.6.png", .rms = 0.4},
         PlottedCase{.picture = "r_discs_72dpi_cex0.6.png", .pressed = 4, .found = 9, .rms = 0.36},
         // Dots the line stops short of, each segment between them no glyph beside a dot: centred
         // on their own pixels, as far as those tell.
@@ -94,7 +96,11 @@ INSTANTIATE_TEST_SUITE_P(
         // The first dot two pixels above the x axis: the axis is no part of it.
         PlottedCase{.picture = "r_discs_72dpi_cex1.2.png", .rms = 0.16},
         PlottedCase{.picture = "r_discs_72dpi_cex1.2.png", .pressed = 4, .rms = 0.16},
-        PlottedCase{.picture = "r_discs_96dpi_cex0.6.png", .found = 6, .rms = 0.41},
+        // Pressed on the first dot, its line leaving one side: the line's soft edge beside the
+        // dot is no smoothing of the dot's own, and the other dots are matched as drawn hard. Not
+        // yet the fourth: drawn as a diamond where the first is a block with a cap, it differs
+        // from it in as many cells as an axis tick does.
+        PlottedCase{.picture = "r_discs_96dpi_cex0.6.png", .found = 9, .rms = 0.3},
         // Every dot of the zigzag: the line through each at another angle, and its ragged edge a
         // pixel wider or narrower, is no other shape.
         PlottedCase{.picture = "r_discs_96dpi_cex0.6.png", .pressed = 4, .rms = 0.35},
