@@ -227,6 +227,80 @@ bool Tracker::continuesBehind(const Arm &arm, PicturePoint from, Vec forward, do
     return false;
 }
 
+Vec Tracker::ownWay(const Arm &arm, PicturePoint from, double radius, double width) const
+{
+    // Where the arm crosses circles a pixel either side: close, so a short rule (an error bar
+    // up to its cap) is still seen on both.
+    auto crossing = [&](double r) -> std::optional<PicturePoint> {
+        std::optional<PicturePoint> nearest;
+        for (const Arm &a : armsOnCircle(from, r, arm.direction, width)) {
+            if (length(between(a.point, arm.point)) <= 2.5 &&
+                (!nearest ||
+                 length(between(a.point, arm.point)) < length(between(*nearest, arm.point)))) {
+                nearest = a.point;
+            }
+        }
+        return nearest;
+    };
+    const std::optional<PicturePoint> inner = crossing(radius - 1);
+    const std::optional<PicturePoint> outer = crossing(radius + 1);
+    if (inner && outer) {
+        return unit(between(*inner, *outer));
+    }
+    if (inner || outer) {
+        return unit(inner ? between(*inner, arm.point) : between(arm.point, *outer));
+    }
+    return arm.direction;
+}
+
+std::optional<double> Tracker::markerFarSide(PicturePoint from, Vec forward, double radius) const
+{
+    const Vec way = unit(forward);
+    bool onInk = false;
+    for (double s = 0.5; s <= radius; s += 0.5) {
+        const bool here =
+            field_.sample(from.x + way.x * s, from.y + way.y * s) >= kLineTuning.strong;
+        if (onInk && !here) {
+            return s;
+        }
+        onInk = onInk || here;
+    }
+    return std::nullopt;
+}
+
+bool Tracker::cornerAtMarker(const Arm &turn, PicturePoint from, Vec forward, double radius,
+                             double width) const
+{
+    const Vec way = unit(forward);
+    auto inked = [&](PicturePoint p, Vec v, double s) {
+        return field_.sample(p.x + v.x * s, p.y + v.y * s) >= kLineTuning.strong;
+    };
+    const std::optional<double> farSide = markerFarSide(from, forward, radius);
+    if (!farSide) {
+        return false; // the line goes on straight through the marker
+    }
+    // Where the arm's own line crosses the way in: the marker's middle, short of its far side.
+    const Vec own = ownWay(turn, from, radius, width);
+    const double skew = way.x * own.y - way.y * own.x;
+    if (std::abs(skew) < std::sin(kLineTuning.straight)) {
+        return false;
+    }
+    const Vec toArm = between(from, turn.point);
+    const double middle = (toArm.x * own.y - toArm.y * own.x) / skew;
+    if (middle < 0 || middle > *farSide + 1) {
+        return false;
+    }
+    const PicturePoint centre{from.x + way.x * middle, from.y + way.y * middle};
+    // Ink on past the marker's edge the other way along the arm's line: a rule through it.
+    const double edge = *farSide - middle;
+    const Vec back{-own.x, -own.y};
+    double behind = 0;
+    while (behind <= edge + kLineTuning.pastMarker && inked(centre, back, behind + 0.5)) {
+        behind += 0.5;
+    }
+    return behind <= edge + kLineTuning.pastMarker / 2;
+}
+
 // The way on out of a corner is the new stretch's own, not the chord from the junction that cut
 // the corner: seen where the arm crosses a slightly larger circle.
 Arm Tracker::outOfCorner(const Arm &turn, PicturePoint from, double radius, double width) const

@@ -81,6 +81,20 @@ std::optional<Arm> Tracker::bridge(PicturePoint from, Vec forward, double width,
             if (blobAhead && !inkedBetween(on.point, further)) {
                 continue; // the far side of the marker the line ends at
             }
+            // Past a marker, an arm whose own line turns from the way in is straight ahead only
+            // as seen from here: a rule through the marker (its error bar), or a corner.
+            if (blobAhead) {
+                const Vec own = ownWay(on, from, radius, width);
+                const Vec in = unit(forward);
+                if (own.x * in.x + own.y * in.y < std::cos(kLineTuning.straight) &&
+                    markerFarSide(from, forward, radius)) {
+                    if (cornerAtMarker(on, from, forward, radius, width) &&
+                        inkConnected(from, on.point, radius)) {
+                        return Arm{on.point, own, on.turn, on.span};
+                    }
+                    continue;
+                }
+            }
             const bool twoAsOne = (*way)->span > width + kLineTuning.armSplitWider &&
                                   radius <= kLineTuning.partingWithin * first;
             if (!dashGap && twoAsOne && !fullLengthRuleThrough((*way)->point, (*way)->direction)) {
@@ -98,10 +112,33 @@ std::optional<Arm> Tracker::bridge(PicturePoint from, Vec forward, double width,
         }
         // A corner: the line turns, joined to it by ink, unless the arm belongs to a line
         // passing by.
-        if (twoAsOneNearer || blobAhead) {
-            continue; // the line went on straight nearer, merged with another or through a marker
+        if (twoAsOneNearer) {
+            continue; // the line went on straight nearer, merged with another
         }
-        const Arm &turn = **way;
+        const Arm *turning = *way;
+        // An arm wider than the line that reaches straight ahead round the circle is the line
+        // going on straight merged with a rule leaving it at a shallow angle (a bar across a
+        // steep line): the line is taken straight on, where farther out the two part.
+        if (!dashGap && turning->span > width + kLineTuning.armSplitWider &&
+            std::abs(turning->turn) <= turning->span / (2 * radius) &&
+            radius <= kLineTuning.partingWithin * first) {
+            const Vec on = unit(forward);
+            twoAsOneNearer =
+                Arm{{from.x + radius * on.x, from.y + radius * on.y}, on, 0, turning->span};
+            continue;
+        }
+        if (blobAhead) {
+            // Through a marker the line goes on straight (seen farther out), or turns there.
+            const auto corner = std::find_if(way, ahead.end(), [&](const Arm *a) {
+                return std::abs(a->turn) > kLineTuning.straight &&
+                       cornerAtMarker(*a, from, forward, radius, width);
+            });
+            if (corner == ahead.end()) {
+                continue;
+            }
+            turning = *corner;
+        }
+        const Arm &turn = *turning;
         const bool passing = passingBy(turn, arms, incoming, from, width);
         passedBy = passedBy || passing;
         if (passedBy || continuesBehind(turn, from, forward, radius, width) ||
@@ -444,7 +481,7 @@ private:
             result_.points.push_back(*dot);
             result_.wide.push_back(false);
             result_.doubled.push_back(false);
-        } else if (!(dotted && straight) && ++blindBridges_ > 3) {
+        } else if (!(dotted && straight) && !lineAlone(arm) && ++blindBridges_ > 3) {
             return false; // what lies ahead is not this line
         } else {
             moveTo(arm.point, std::nullopt);
@@ -454,6 +491,11 @@ private:
         }
         return true;
     }
+
+    // Whether a bridge came out on an arm about as wide as the line, alone round its circle:
+    // the line seen there, though a rule beside it (an error bar, its cap) shares every cut
+    // along the pixels there.
+    bool lineAlone(const Arm &arm) const { return arm.span <= 1.35 * width_ + 1; }
 
     // Paper bare of the mark's colour somewhere between two points on the line's full ink.
     bool bareBetween(PicturePoint a, PicturePoint b) const

@@ -130,6 +130,17 @@ private:
     std::vector<Arm> armsOnCircle(PicturePoint centre, double radius, Vec forward, double width,
                                   bool *blobAhead = nullptr) const;
     bool inkConnected(PicturePoint from, PicturePoint to, double radius) const;
+    // An arm's own way, from where it crosses circles a pixel either side of its own.
+    Vec ownWay(const Arm &arm, PicturePoint from, double radius, double width) const;
+    // How far straight ahead the first bare paper past the ink of a marker on the line lies,
+    // within `radius`; nothing where the line goes on straight through it.
+    std::optional<double> markerFarSide(PicturePoint from, Vec forward, double radius) const;
+    // Whether a turn met past a marker on the line straight ahead is the line's corner at the
+    // marker: none of the line goes on straight through it, and the arm's own line leaves from
+    // the marker's middle with no ink going on past its edge the other way (a rule through the
+    // marker, its error bar).
+    bool cornerAtMarker(const Arm &turn, PicturePoint from, Vec forward, double radius,
+                        double width) const;
     Arm outOfCorner(const Arm &turn, PicturePoint from, double radius, double width) const;
     // Ink of the mark's colour all along the straight way from a to b.
     bool inkedBetween(PicturePoint a, PicturePoint b) const;
