@@ -253,6 +253,21 @@ Vec Tracker::ownWay(const Arm &arm, PicturePoint from, double radius, double wid
     return arm.direction;
 }
 
+bool Tracker::inkedOnAlong(const Arm &arm, double reach) const
+{
+    const Vec way = unit(arm.direction);
+    for (double s = 0; s <= reach; s += 0.5) {
+        const PicturePoint p{arm.point.x + way.x * s, arm.point.y + way.y * s};
+        const float c =
+            std::max({field_.sample(p.x, p.y), field_.sample(p.x - way.y * 0.7, p.y + way.x * 0.7),
+                      field_.sample(p.x + way.y * 0.7, p.y - way.x * 0.7)});
+        if (c < kLineTuning.bare) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::optional<double> Tracker::markerFarSide(PicturePoint from, Vec forward, double radius) const
 {
     const Vec way = unit(forward);

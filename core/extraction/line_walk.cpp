@@ -21,6 +21,10 @@ std::optional<Arm> Tracker::bridge(PicturePoint from, Vec forward, double width,
     // or crossing it, and is taken only where no dash goes on straighter.
     const double dashReach = dashGap ? *dashGap * kLineTuning.dashGapsAhead + width + 2 : 0;
     std::optional<Arm> found;
+    // On a dashed line, a straight way on merged with another line of its colour, or whose ink
+    // runs on unbroken for longer than a dash: a solid line crossing it at a shallow angle,
+    // taken only where no dash is seen a little farther on.
+    std::optional<Arm> unbroken;
     // A line passing by the junction seen nearer: a turn met farther out is of that line (an
     // error bar's cap, a frame's corner), no corner of this one.
     bool passedBy = false;
@@ -31,6 +35,9 @@ std::optional<Arm> Tracker::bridge(PicturePoint from, Vec forward, double width,
     for (double radius = first; radius <= options_.maxGap; radius += first / 2) {
         if (found && radius > dashReach) {
             return found;
+        }
+        if (unbroken && radius > dashReach + kLineTuning.dashSpacing / 2) {
+            return unbroken;
         }
         if (twoAsOneNearer && radius > kLineTuning.partingWithin * first) {
             return twoAsOneNearer;
@@ -104,6 +111,13 @@ std::optional<Arm> Tracker::bridge(PicturePoint from, Vec forward, double width,
             if (!dashGap) {
                 return **way; // the line goes on: past a gap, a marker, a crossing
             }
+            // Merged with another line of its colour, or running on unbroken past where its
+            // next gap should be, the way is not this dashed line's own.
+            if (!found && ((*way)->span > width + kLineTuning.armSplitWider ||
+                           inkedOnAlong(**way, kLineTuning.dashSpacing / 2))) {
+                unbroken = unbroken ? unbroken : **way;
+                continue;
+            }
             if (!found || std::abs(found->turn) > kLineTuning.straight ||
                 std::abs((*way)->turn) + kLineTuning.dashStraighter < std::abs(found->turn)) {
                 found = **way;
@@ -153,7 +167,7 @@ std::optional<Arm> Tracker::bridge(PicturePoint from, Vec forward, double width,
             found = found ? found : onward;
         }
     }
-    return found ? found : twoAsOneNearer;
+    return found ? found : unbroken ? unbroken : twoAsOneNearer;
 }
 
 class Tracker::Walker {
@@ -576,9 +590,16 @@ private:
     }
 
     // A straight bridge over a gap a dash's length from the one before, as long as those
-    // before, or the first of a new rhythm.
+    // before, or the first of a new rhythm. One far longer than the rhythm's gaps crossed a dash
+    // hidden under a line of its colour, and keeps the rhythm.
     void keepRhythm(double gap)
     {
+        if (gaps_.size() >= kLineTuning.dashesSeen &&
+            travelled_ - lastGapAt_ <= kLineTuning.dashSpacing &&
+            gap > *std::max_element(gaps_.begin(), gaps_.end()) + kLineTuning.dashGapsAlike) {
+            lastGapAt_ = travelled_; // a dash hidden on the way (a crossing) keeps the rhythm
+            return;
+        }
         const bool alike = std::all_of(gaps_.begin(), gaps_.end(), [&](double g) {
             return std::abs(g - gap) <= kLineTuning.dashGapsAlike;
         });

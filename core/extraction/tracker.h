@@ -132,6 +132,8 @@ private:
     bool inkConnected(PicturePoint from, PicturePoint to, double radius) const;
     // An arm's own way, from where it crosses circles a pixel either side of its own.
     Vec ownWay(const Arm &arm, PicturePoint from, double radius, double width) const;
+    // Whether ink runs on unbroken along an arm's way for `reach` from where it leaves.
+    bool inkedOnAlong(const Arm &arm, double reach) const;
     // How far straight ahead the first bare paper past the ink of a marker on the line lies,
     // within `radius`; nothing where the line goes on straight through it.
     std::optional<double> markerFarSide(PicturePoint from, Vec forward, double radius) const;
