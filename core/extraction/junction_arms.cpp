@@ -316,6 +316,65 @@ bool Tracker::cornerAtMarker(const Arm &turn, PicturePoint from, Vec forward, do
     return behind <= edge + kLineTuning.pastMarker / 2;
 }
 
+bool Tracker::turnsPastMarker(const Arm &on, PicturePoint from, Vec forward, double radius,
+                              double width) const
+{
+    const Vec own = ownWay(on, from, radius, width);
+    const Vec in = unit(forward);
+    return own.x * in.x + own.y * in.y < std::cos(kLineTuning.straight) &&
+           markerFarSide(from, forward, radius);
+}
+
+std::optional<Arm> Tracker::cornerPastMarker(const Arm &on, PicturePoint from, Vec forward,
+                                             double radius, double width) const
+{
+    if (!cornerAtMarker(on, from, forward, radius, width) ||
+        !inkConnected(from, on.point, radius)) {
+        return std::nullopt;
+    }
+    return Arm{on.point, ownWay(on, from, radius, width), on.turn, on.span};
+}
+
+std::optional<Arm> Tracker::straightOnMerged(const Arm &turn, PicturePoint from, Vec forward,
+                                             double radius, double width) const
+{
+    if (turn.span <= width + kLineTuning.armSplitWider ||
+        std::abs(turn.turn) > turn.span / (2 * radius)) {
+        return std::nullopt;
+    }
+    const Vec on = unit(forward);
+    return Arm{{from.x + radius * on.x, from.y + radius * on.y}, on, 0, turn.span};
+}
+
+bool Tracker::notItsDash(const Arm &arm, double width) const
+{
+    return arm.span > width + kLineTuning.armSplitWider ||
+           inkedOnAlong(arm, kLineTuning.dashSpacing / 2);
+}
+
+const Arm *Tracker::cornerAtMarkerAmong(const std::vector<const Arm *> &ahead, std::size_t first,
+                                        PicturePoint from, Vec forward, double radius,
+                                        double width) const
+{
+    for (std::size_t i = first; i < ahead.size(); ++i) {
+        if (std::abs(ahead[i]->turn) > kLineTuning.straight &&
+            cornerAtMarker(*ahead[i], from, forward, radius, width)) {
+            return ahead[i];
+        }
+    }
+    return nullptr;
+}
+
+std::optional<Arm> Tracker::cornerOut(const Arm &turn, PicturePoint from, Vec forward,
+                                      double radius, double width) const
+{
+    if (continuesBehind(turn, from, forward, radius, width) || tickOffRule(turn, radius) ||
+        !inkConnected(from, turn.point, radius)) {
+        return std::nullopt;
+    }
+    return outOfCorner(turn, from, radius, width);
+}
+
 // The way on out of a corner is the new stretch's own, not the chord from the junction that cut
 // the corner: seen where the arm crosses a slightly larger circle.
 Arm Tracker::outOfCorner(const Arm &turn, PicturePoint from, double radius, double width) const

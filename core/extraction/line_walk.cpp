@@ -21,16 +21,14 @@ std::optional<Arm> Tracker::bridge(PicturePoint from, Vec forward, double width,
     // or crossing it, and is taken only where no dash goes on straighter.
     const double dashReach = dashGap ? *dashGap * kLineTuning.dashGapsAhead + width + 2 : 0;
     std::optional<Arm> found;
-    // On a dashed line, a straight way on merged with another line of its colour, or whose ink
-    // runs on unbroken for longer than a dash: a solid line crossing it at a shallow angle,
-    // taken only where no dash is seen a little farther on.
+    // On a dashed line, a straight way on that is no dash of it (a solid line crossing it at a
+    // shallow angle): taken only where no dash is seen a little farther on.
     std::optional<Arm> unbroken;
     // A line passing by the junction seen nearer: a turn met farther out is of that line (an
     // error bar's cap, a frame's corner), no corner of this one.
     bool passedBy = false;
     std::optional<Arm> twoAsOneNearer;
-    // A marker on the line straight ahead seen nearer: the line goes on through it, and a turn
-    // met beside it is its error bar's, no corner.
+    // A marker on the line straight ahead seen nearer: the line goes on through it or turns there.
     bool blobAhead = false;
     for (double radius = first; radius <= options_.maxGap; radius += first / 2) {
         if (found && radius > dashReach) {
@@ -43,37 +41,9 @@ std::optional<Arm> Tracker::bridge(PicturePoint from, Vec forward, double width,
             return twoAsOneNearer;
         }
         const std::vector<Arm> arms = armsOnCircle(from, radius, forward, width, &blobAhead);
-        // The arm the walk came in by: the one nearest straight back.
-        const Arm *incoming = nullptr;
-        for (const Arm &a : arms) {
-            if (std::abs(a.turn) > kLineTuning.backward &&
-                (!incoming || std::abs(a.turn) > std::abs(incoming->turn))) {
-                incoming = &a;
-            }
-        }
-        std::vector<const Arm *> ahead;
-        for (const Arm &a : arms) {
-            if (std::abs(a.turn) <= kLineTuning.backward) {
-                ahead.push_back(&a);
-            }
-        }
-        std::sort(ahead.begin(), ahead.end(),
-                  [](const Arm *a, const Arm *b) { return std::abs(a->turn) < std::abs(b->turn); });
-        // The straightest way on that is no rule across the picture met at an angle (a frame,
-        // an axis, a grid line of the line's colour), even where blur or a turned scan makes a
-        // rule look like a way on. Only arms as straight as the one taken are asked about.
-        // Where two arms run on nearly straight (a rule parting from the line at a shallow
-        // angle), a rule the line was not on is none of its way either.
-        const bool twoWaysOn = std::count_if(ahead.begin(), ahead.end(), [&](const Arm *a) {
-                                   return std::abs(a->turn) <= kLineTuning.straight;
-                               }) >= 2;
-        const auto way = std::find_if(ahead.begin(), ahead.end(), [&](const Arm *a) {
-            if (twoWaysOn && ruleBeside(*a, from, width, merged)) {
-                return false;
-            }
-            return std::abs(a->turn) <= kLineTuning.ruleTurn ||
-                   !ruleAcross(a->point, a->direction, forward, from);
-        });
+        const Arm *incoming = wayIn(arms);
+        const std::vector<const Arm *> ahead = waysAhead(arms);
+        const auto way = ahead.begin() + long(firstWayOn(ahead, from, forward, width, merged));
         if (way == ahead.end()) {
             continue;
         }
@@ -90,17 +60,11 @@ std::optional<Arm> Tracker::bridge(PicturePoint from, Vec forward, double width,
             }
             // Past a marker, an arm whose own line turns from the way in is straight ahead only
             // as seen from here: a rule through the marker (its error bar), or a corner.
-            if (blobAhead) {
-                const Vec own = ownWay(on, from, radius, width);
-                const Vec in = unit(forward);
-                if (own.x * in.x + own.y * in.y < std::cos(kLineTuning.straight) &&
-                    markerFarSide(from, forward, radius)) {
-                    if (cornerAtMarker(on, from, forward, radius, width) &&
-                        inkConnected(from, on.point, radius)) {
-                        return Arm{on.point, own, on.turn, on.span};
-                    }
-                    continue;
+            if (blobAhead && turnsPastMarker(on, from, forward, radius, width)) {
+                if (const auto corner = cornerPastMarker(on, from, forward, radius, width)) {
+                    return corner;
                 }
+                continue;
             }
             const bool twoAsOne = (*way)->span > width + kLineTuning.armSplitWider &&
                                   radius <= kLineTuning.partingWithin * first;
@@ -111,10 +75,7 @@ std::optional<Arm> Tracker::bridge(PicturePoint from, Vec forward, double width,
             if (!dashGap) {
                 return **way; // the line goes on: past a gap, a marker, a crossing
             }
-            // Merged with another line of its colour, or running on unbroken past where its
-            // next gap should be, the way is not this dashed line's own.
-            if (!found && ((*way)->span > width + kLineTuning.armSplitWider ||
-                           inkedOnAlong(**way, kLineTuning.dashSpacing / 2))) {
+            if (!found && notItsDash(**way, width)) {
                 unbroken = unbroken ? unbroken : **way;
                 continue;
             }
@@ -129,38 +90,22 @@ std::optional<Arm> Tracker::bridge(PicturePoint from, Vec forward, double width,
         if (twoAsOneNearer) {
             continue; // the line went on straight nearer, merged with another
         }
-        const Arm *turning = *way;
-        // An arm wider than the line that reaches straight ahead round the circle is the line
-        // going on straight merged with a rule leaving it at a shallow angle (a bar across a
-        // steep line): the line is taken straight on, where farther out the two part.
-        if (!dashGap && turning->span > width + kLineTuning.armSplitWider &&
-            std::abs(turning->turn) <= turning->span / (2 * radius) &&
-            radius <= kLineTuning.partingWithin * first) {
-            const Vec on = unit(forward);
-            twoAsOneNearer =
-                Arm{{from.x + radius * on.x, from.y + radius * on.y}, on, 0, turning->span};
+        if (const auto on = !dashGap && radius <= kLineTuning.partingWithin * first
+                                ? straightOnMerged(**way, from, forward, radius, width)
+                                : std::nullopt) {
+            twoAsOneNearer = on;
             continue;
         }
-        if (blobAhead) {
-            // Through a marker the line goes on straight (seen farther out), or turns there.
-            const auto corner = std::find_if(way, ahead.end(), [&](const Arm *a) {
-                return std::abs(a->turn) > kLineTuning.straight &&
-                       cornerAtMarker(*a, from, forward, radius, width);
-            });
-            if (corner == ahead.end()) {
-                continue;
-            }
-            turning = *corner;
-        }
-        const Arm &turn = *turning;
-        const bool passing = passingBy(turn, arms, incoming, from, width);
-        passedBy = passedBy || passing;
-        if (passedBy || continuesBehind(turn, from, forward, radius, width) ||
-            tickOffRule(turn, radius)) {
+        // Through a marker the line goes on straight (seen farther out), or turns there.
+        const Arm *turn = blobAhead ? cornerAtMarkerAmong(ahead, std::size_t(way - ahead.begin()),
+                                                          from, forward, radius, width)
+                                    : *way;
+        if (!turn) {
             continue;
         }
-        if (inkConnected(from, turn.point, radius)) {
-            const Arm onward = outOfCorner(turn, from, radius, width);
+        passedBy = passedBy || passingBy(*turn, arms, incoming, from, width);
+        if (const auto onward =
+                passedBy ? std::nullopt : cornerOut(*turn, from, forward, radius, width)) {
             if (!dashGap) {
                 return onward;
             }
@@ -168,6 +113,49 @@ std::optional<Arm> Tracker::bridge(PicturePoint from, Vec forward, double width,
         }
     }
     return found ? found : unbroken ? unbroken : twoAsOneNearer;
+}
+
+const Arm *Tracker::wayIn(const std::vector<Arm> &arms)
+{
+    const Arm *incoming = nullptr;
+    for (const Arm &a : arms) {
+        if (std::abs(a.turn) > kLineTuning.backward &&
+            (!incoming || std::abs(a.turn) > std::abs(incoming->turn))) {
+            incoming = &a;
+        }
+    }
+    return incoming;
+}
+
+std::vector<const Arm *> Tracker::waysAhead(const std::vector<Arm> &arms)
+{
+    std::vector<const Arm *> ahead;
+    for (const Arm &a : arms) {
+        if (std::abs(a.turn) <= kLineTuning.backward) {
+            ahead.push_back(&a);
+        }
+    }
+    std::sort(ahead.begin(), ahead.end(),
+              [](const Arm *a, const Arm *b) { return std::abs(a->turn) < std::abs(b->turn); });
+    return ahead;
+}
+
+std::size_t Tracker::firstWayOn(const std::vector<const Arm *> &ahead, PicturePoint from,
+                                Vec forward, double width, bool merged) const
+{
+    // Where two arms run on nearly straight (a rule parting from the line at a shallow angle), a
+    // rule the line was not on is none of its way either.
+    const bool twoWaysOn = std::count_if(ahead.begin(), ahead.end(), [&](const Arm *a) {
+                               return std::abs(a->turn) <= kLineTuning.straight;
+                           }) >= 2;
+    const auto way = std::find_if(ahead.begin(), ahead.end(), [&](const Arm *a) {
+        if (twoWaysOn && ruleBeside(*a, from, width, merged)) {
+            return false;
+        }
+        return std::abs(a->turn) <= kLineTuning.ruleTurn ||
+               !ruleAcross(a->point, a->direction, forward, from);
+    });
+    return std::size_t(way - ahead.begin());
 }
 
 class Tracker::Walker {
