@@ -227,6 +227,154 @@ bool Tracker::continuesBehind(const Arm &arm, PicturePoint from, Vec forward, do
     return false;
 }
 
+Vec Tracker::ownWay(const Arm &arm, PicturePoint from, double radius, double width) const
+{
+    // Where the arm crosses circles a pixel either side: close, so a short rule (an error bar
+    // up to its cap) is still seen on both.
+    auto crossing = [&](double r) -> std::optional<PicturePoint> {
+        std::optional<PicturePoint> nearest;
+        for (const Arm &a : armsOnCircle(from, r, arm.direction, width)) {
+            if (length(between(a.point, arm.point)) <= 2.5 &&
+                (!nearest ||
+                 length(between(a.point, arm.point)) < length(between(*nearest, arm.point)))) {
+                nearest = a.point;
+            }
+        }
+        return nearest;
+    };
+    const std::optional<PicturePoint> inner = crossing(radius - 1);
+    const std::optional<PicturePoint> outer = crossing(radius + 1);
+    if (inner && outer) {
+        return unit(between(*inner, *outer));
+    }
+    if (inner || outer) {
+        return unit(inner ? between(*inner, arm.point) : between(arm.point, *outer));
+    }
+    return arm.direction;
+}
+
+bool Tracker::inkedOnAlong(const Arm &arm, double reach) const
+{
+    const Vec way = unit(arm.direction);
+    for (double s = 0; s <= reach; s += 0.5) {
+        const PicturePoint p{arm.point.x + way.x * s, arm.point.y + way.y * s};
+        const float c =
+            std::max({field_.sample(p.x, p.y), field_.sample(p.x - way.y * 0.7, p.y + way.x * 0.7),
+                      field_.sample(p.x + way.y * 0.7, p.y - way.x * 0.7)});
+        if (c < kLineTuning.bare) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<double> Tracker::markerFarSide(PicturePoint from, Vec forward, double radius) const
+{
+    const Vec way = unit(forward);
+    bool onInk = false;
+    for (double s = 0.5; s <= radius; s += 0.5) {
+        const bool here =
+            field_.sample(from.x + way.x * s, from.y + way.y * s) >= kLineTuning.strong;
+        if (onInk && !here) {
+            return s;
+        }
+        onInk = onInk || here;
+    }
+    return std::nullopt;
+}
+
+bool Tracker::cornerAtMarker(const Arm &turn, PicturePoint from, Vec forward, double radius,
+                             double width) const
+{
+    const Vec way = unit(forward);
+    auto inked = [&](PicturePoint p, Vec v, double s) {
+        return field_.sample(p.x + v.x * s, p.y + v.y * s) >= kLineTuning.strong;
+    };
+    const std::optional<double> farSide = markerFarSide(from, forward, radius);
+    if (!farSide) {
+        return false; // the line goes on straight through the marker
+    }
+    // Where the arm's own line crosses the way in: the marker's middle, short of its far side.
+    const Vec own = ownWay(turn, from, radius, width);
+    const double skew = way.x * own.y - way.y * own.x;
+    if (std::abs(skew) < std::sin(kLineTuning.straight)) {
+        return false;
+    }
+    const Vec toArm = between(from, turn.point);
+    const double middle = (toArm.x * own.y - toArm.y * own.x) / skew;
+    if (middle < 0 || middle > *farSide + 1) {
+        return false;
+    }
+    const PicturePoint centre{from.x + way.x * middle, from.y + way.y * middle};
+    // Ink on past the marker's edge the other way along the arm's line: a rule through it.
+    const double edge = *farSide - middle;
+    const Vec back{-own.x, -own.y};
+    double behind = 0;
+    while (behind <= edge + kLineTuning.pastMarker && inked(centre, back, behind + 0.5)) {
+        behind += 0.5;
+    }
+    return behind <= edge + kLineTuning.pastMarker / 2;
+}
+
+bool Tracker::turnsPastMarker(const Arm &on, PicturePoint from, Vec forward, double radius,
+                              double width) const
+{
+    const Vec own = ownWay(on, from, radius, width);
+    const Vec in = unit(forward);
+    return own.x * in.x + own.y * in.y < std::cos(kLineTuning.straight) &&
+           markerFarSide(from, forward, radius);
+}
+
+std::optional<Arm> Tracker::cornerPastMarker(const Arm &on, PicturePoint from, Vec forward,
+                                             double radius, double width) const
+{
+    if (!cornerAtMarker(on, from, forward, radius, width) ||
+        !inkConnected(from, on.point, radius)) {
+        return std::nullopt;
+    }
+    return Arm{on.point, ownWay(on, from, radius, width), on.turn, on.span};
+}
+
+std::optional<Arm> Tracker::straightOnMerged(const Arm &turn, PicturePoint from, Vec forward,
+                                             double radius, double width) const
+{
+    if (turn.span <= width + kLineTuning.armSplitWider ||
+        std::abs(turn.turn) > turn.span / (2 * radius)) {
+        return std::nullopt;
+    }
+    const Vec on = unit(forward);
+    return Arm{{from.x + radius * on.x, from.y + radius * on.y}, on, 0, turn.span};
+}
+
+bool Tracker::notItsDash(const Arm &arm, double width) const
+{
+    return arm.span > width + kLineTuning.armSplitWider ||
+           inkedOnAlong(arm, kLineTuning.dashSpacing / 2);
+}
+
+const Arm *Tracker::cornerAtMarkerAmong(const std::vector<const Arm *> &ahead, std::size_t first,
+                                        PicturePoint from, Vec forward, double radius,
+                                        double width) const
+{
+    for (std::size_t i = first; i < ahead.size(); ++i) {
+        if (std::abs(ahead[i]->turn) > kLineTuning.straight &&
+            cornerAtMarker(*ahead[i], from, forward, radius, width)) {
+            return ahead[i];
+        }
+    }
+    return nullptr;
+}
+
+std::optional<Arm> Tracker::cornerOut(const Arm &turn, PicturePoint from, Vec forward,
+                                      double radius, double width) const
+{
+    if (continuesBehind(turn, from, forward, radius, width) || tickOffRule(turn, radius) ||
+        !inkConnected(from, turn.point, radius)) {
+        return std::nullopt;
+    }
+    return outOfCorner(turn, from, radius, width);
+}
+
 // The way on out of a corner is the new stretch's own, not the chord from the junction that cut
 // the corner: seen where the arm crosses a slightly larger circle.
 Arm Tracker::outOfCorner(const Arm &turn, PicturePoint from, double radius, double width) const

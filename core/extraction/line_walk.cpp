@@ -21,52 +21,29 @@ std::optional<Arm> Tracker::bridge(PicturePoint from, Vec forward, double width,
     // or crossing it, and is taken only where no dash goes on straighter.
     const double dashReach = dashGap ? *dashGap * kLineTuning.dashGapsAhead + width + 2 : 0;
     std::optional<Arm> found;
+    // On a dashed line, a straight way on that is no dash of it (a solid line crossing it at a
+    // shallow angle): taken only where no dash is seen a little farther on.
+    std::optional<Arm> unbroken;
     // A line passing by the junction seen nearer: a turn met farther out is of that line (an
     // error bar's cap, a frame's corner), no corner of this one.
     bool passedBy = false;
     std::optional<Arm> twoAsOneNearer;
-    // A marker on the line straight ahead seen nearer: the line goes on through it, and a turn
-    // met beside it is its error bar's, no corner.
+    // A marker on the line straight ahead seen nearer: the line goes on through it or turns there.
     bool blobAhead = false;
     for (double radius = first; radius <= options_.maxGap; radius += first / 2) {
         if (found && radius > dashReach) {
             return found;
         }
+        if (unbroken && radius > dashReach + kLineTuning.dashSpacing / 2) {
+            return unbroken;
+        }
         if (twoAsOneNearer && radius > kLineTuning.partingWithin * first) {
             return twoAsOneNearer;
         }
         const std::vector<Arm> arms = armsOnCircle(from, radius, forward, width, &blobAhead);
-        // The arm the walk came in by: the one nearest straight back.
-        const Arm *incoming = nullptr;
-        for (const Arm &a : arms) {
-            if (std::abs(a.turn) > kLineTuning.backward &&
-                (!incoming || std::abs(a.turn) > std::abs(incoming->turn))) {
-                incoming = &a;
-            }
-        }
-        std::vector<const Arm *> ahead;
-        for (const Arm &a : arms) {
-            if (std::abs(a.turn) <= kLineTuning.backward) {
-                ahead.push_back(&a);
-            }
-        }
-        std::sort(ahead.begin(), ahead.end(),
-                  [](const Arm *a, const Arm *b) { return std::abs(a->turn) < std::abs(b->turn); });
-        // The straightest way on that is no rule across the picture met at an angle (a frame,
-        // an axis, a grid line of the line's colour), even where blur or a turned scan makes a
-        // rule look like a way on. Only arms as straight as the one taken are asked about.
-        // Where two arms run on nearly straight (a rule parting from the line at a shallow
-        // angle), a rule the line was not on is none of its way either.
-        const bool twoWaysOn = std::count_if(ahead.begin(), ahead.end(), [&](const Arm *a) {
-                                   return std::abs(a->turn) <= kLineTuning.straight;
-                               }) >= 2;
-        const auto way = std::find_if(ahead.begin(), ahead.end(), [&](const Arm *a) {
-            if (twoWaysOn && ruleBeside(*a, from, width, merged)) {
-                return false;
-            }
-            return std::abs(a->turn) <= kLineTuning.ruleTurn ||
-                   !ruleAcross(a->point, a->direction, forward, from);
-        });
+        const Arm *incoming = wayIn(arms);
+        const std::vector<const Arm *> ahead = waysAhead(arms);
+        const auto way = ahead.begin() + long(firstWayOn(ahead, from, forward, width, merged));
         if (way == ahead.end()) {
             continue;
         }
@@ -81,6 +58,14 @@ std::optional<Arm> Tracker::bridge(PicturePoint from, Vec forward, double width,
             if (blobAhead && !inkedBetween(on.point, further)) {
                 continue; // the far side of the marker the line ends at
             }
+            // Past a marker, an arm whose own line turns from the way in is straight ahead only
+            // as seen from here: a rule through the marker (its error bar), or a corner.
+            if (blobAhead && turnsPastMarker(on, from, forward, radius, width)) {
+                if (const auto corner = cornerPastMarker(on, from, forward, radius, width)) {
+                    return corner;
+                }
+                continue;
+            }
             const bool twoAsOne = (*way)->span > width + kLineTuning.armSplitWider &&
                                   radius <= kLineTuning.partingWithin * first;
             if (!dashGap && twoAsOne && !fullLengthRuleThrough((*way)->point, (*way)->direction)) {
@@ -90,6 +75,10 @@ std::optional<Arm> Tracker::bridge(PicturePoint from, Vec forward, double width,
             if (!dashGap) {
                 return **way; // the line goes on: past a gap, a marker, a crossing
             }
+            if (!found && notItsDash(**way, width)) {
+                unbroken = unbroken ? unbroken : **way;
+                continue;
+            }
             if (!found || std::abs(found->turn) > kLineTuning.straight ||
                 std::abs((*way)->turn) + kLineTuning.dashStraighter < std::abs(found->turn)) {
                 found = **way;
@@ -98,25 +87,75 @@ std::optional<Arm> Tracker::bridge(PicturePoint from, Vec forward, double width,
         }
         // A corner: the line turns, joined to it by ink, unless the arm belongs to a line
         // passing by.
-        if (twoAsOneNearer || blobAhead) {
-            continue; // the line went on straight nearer, merged with another or through a marker
+        if (twoAsOneNearer) {
+            continue; // the line went on straight nearer, merged with another
         }
-        const Arm &turn = **way;
-        const bool passing = passingBy(turn, arms, incoming, from, width);
-        passedBy = passedBy || passing;
-        if (passedBy || continuesBehind(turn, from, forward, radius, width) ||
-            tickOffRule(turn, radius)) {
+        if (const auto on = !dashGap && radius <= kLineTuning.partingWithin * first
+                                ? straightOnMerged(**way, from, forward, radius, width)
+                                : std::nullopt) {
+            twoAsOneNearer = on;
             continue;
         }
-        if (inkConnected(from, turn.point, radius)) {
-            const Arm onward = outOfCorner(turn, from, radius, width);
+        // Through a marker the line goes on straight (seen farther out), or turns there.
+        const Arm *turn = blobAhead ? cornerAtMarkerAmong(ahead, std::size_t(way - ahead.begin()),
+                                                          from, forward, radius, width)
+                                    : *way;
+        if (!turn) {
+            continue;
+        }
+        passedBy = passedBy || passingBy(*turn, arms, incoming, from, width);
+        if (const auto onward =
+                passedBy ? std::nullopt : cornerOut(*turn, from, forward, radius, width)) {
             if (!dashGap) {
                 return onward;
             }
             found = found ? found : onward;
         }
     }
-    return found ? found : twoAsOneNearer;
+    return found ? found : unbroken ? unbroken : twoAsOneNearer;
+}
+
+const Arm *Tracker::wayIn(const std::vector<Arm> &arms)
+{
+    const Arm *incoming = nullptr;
+    for (const Arm &a : arms) {
+        if (std::abs(a.turn) > kLineTuning.backward &&
+            (!incoming || std::abs(a.turn) > std::abs(incoming->turn))) {
+            incoming = &a;
+        }
+    }
+    return incoming;
+}
+
+std::vector<const Arm *> Tracker::waysAhead(const std::vector<Arm> &arms)
+{
+    std::vector<const Arm *> ahead;
+    for (const Arm &a : arms) {
+        if (std::abs(a.turn) <= kLineTuning.backward) {
+            ahead.push_back(&a);
+        }
+    }
+    std::sort(ahead.begin(), ahead.end(),
+              [](const Arm *a, const Arm *b) { return std::abs(a->turn) < std::abs(b->turn); });
+    return ahead;
+}
+
+std::size_t Tracker::firstWayOn(const std::vector<const Arm *> &ahead, PicturePoint from,
+                                Vec forward, double width, bool merged) const
+{
+    // Where two arms run on nearly straight (a rule parting from the line at a shallow angle), a
+    // rule the line was not on is none of its way either.
+    const bool twoWaysOn = std::count_if(ahead.begin(), ahead.end(), [&](const Arm *a) {
+                               return std::abs(a->turn) <= kLineTuning.straight;
+                           }) >= 2;
+    const auto way = std::find_if(ahead.begin(), ahead.end(), [&](const Arm *a) {
+        if (twoWaysOn && ruleBeside(*a, from, width, merged)) {
+            return false;
+        }
+        return std::abs(a->turn) <= kLineTuning.ruleTurn ||
+               !ruleAcross(a->point, a->direction, forward, from);
+    });
+    return std::size_t(way - ahead.begin());
 }
 
 class Tracker::Walker {
@@ -444,7 +483,7 @@ private:
             result_.points.push_back(*dot);
             result_.wide.push_back(false);
             result_.doubled.push_back(false);
-        } else if (!(dotted && straight) && ++blindBridges_ > 3) {
+        } else if (!(dotted && straight) && !lineAlone(arm) && ++blindBridges_ > 3) {
             return false; // what lies ahead is not this line
         } else {
             moveTo(arm.point, std::nullopt);
@@ -454,6 +493,11 @@ private:
         }
         return true;
     }
+
+    // Whether a bridge came out on an arm about as wide as the line, alone round its circle:
+    // the line seen there, though a rule beside it (an error bar, its cap) shares every cut
+    // along the pixels there.
+    bool lineAlone(const Arm &arm) const { return arm.span <= 1.35 * width_ + 1; }
 
     // Paper bare of the mark's colour somewhere between two points on the line's full ink.
     bool bareBetween(PicturePoint a, PicturePoint b) const
@@ -534,9 +578,16 @@ private:
     }
 
     // A straight bridge over a gap a dash's length from the one before, as long as those
-    // before, or the first of a new rhythm.
+    // before, or the first of a new rhythm. One far longer than the rhythm's gaps crossed a dash
+    // hidden under a line of its colour, and keeps the rhythm.
     void keepRhythm(double gap)
     {
+        if (gaps_.size() >= kLineTuning.dashesSeen &&
+            travelled_ - lastGapAt_ <= kLineTuning.dashSpacing &&
+            gap > *std::max_element(gaps_.begin(), gaps_.end()) + kLineTuning.dashGapsAlike) {
+            lastGapAt_ = travelled_; // a dash hidden on the way (a crossing) keeps the rhythm
+            return;
+        }
         const bool alike = std::all_of(gaps_.begin(), gaps_.end(), [&](double g) {
             return std::abs(g - gap) <= kLineTuning.dashGapsAlike;
         });

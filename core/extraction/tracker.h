@@ -125,11 +125,58 @@ private:
     Walk walk(PicturePoint start, Vec direction, double width, bool watchForLoop);
     std::optional<Arm> bridge(PicturePoint from, Vec forward, double width, bool merged,
                               std::optional<double> dashGap = std::nullopt) const;
+    // The arm a walk came in by round a junction: the one nearest straight back.
+    static const Arm *wayIn(const std::vector<Arm> &arms);
+    // The arms leaving a junction ahead, straightest first.
+    static std::vector<const Arm *> waysAhead(const std::vector<Arm> &arms);
+    // The straightest way on that is no rule across the picture met at an angle (a frame, an
+    // axis, a grid line of the line's colour), even where blur or a turned scan makes a rule
+    // look like a way on; only arms as straight as the one taken are asked about. Its index in
+    // `ahead`, its size where there is none.
+    std::size_t firstWayOn(const std::vector<const Arm *> &ahead, PicturePoint from, Vec forward,
+                           double width, bool merged) const;
     // `blobAhead`, where given, is set when a run too wide for a line lies straight ahead (a
     // marker on the line, seen from its edge).
     std::vector<Arm> armsOnCircle(PicturePoint centre, double radius, Vec forward, double width,
                                   bool *blobAhead = nullptr) const;
     bool inkConnected(PicturePoint from, PicturePoint to, double radius) const;
+    // An arm's own way, from where it crosses circles a pixel either side of its own.
+    Vec ownWay(const Arm &arm, PicturePoint from, double radius, double width) const;
+    // Whether ink runs on unbroken along an arm's way for `reach` from where it leaves.
+    bool inkedOnAlong(const Arm &arm, double reach) const;
+    // How far straight ahead the first bare paper past the ink of a marker on the line lies,
+    // within `radius`; nothing where the line goes on straight through it.
+    std::optional<double> markerFarSide(PicturePoint from, Vec forward, double radius) const;
+    // Whether a turn met past a marker on the line straight ahead is the line's corner at the
+    // marker: none of the line goes on straight through it, and the arm's own line leaves from
+    // the marker's middle with no ink going on past its edge the other way (a rule through the
+    // marker, its error bar).
+    bool cornerAtMarker(const Arm &turn, PicturePoint from, Vec forward, double radius,
+                        double width) const;
+    // Whether an arm straight ahead past a marker on the line has an own line turned from the
+    // way in, where none of the line goes on straight through the marker.
+    bool turnsPastMarker(const Arm &on, PicturePoint from, Vec forward, double radius,
+                         double width) const;
+    // Such an arm as the line's corner at the marker, along its own way; nothing where it is a
+    // rule through the marker (its error bar).
+    std::optional<Arm> cornerPastMarker(const Arm &on, PicturePoint from, Vec forward,
+                                        double radius, double width) const;
+    // The way straight on where a turning arm wider than the line reaches straight ahead round
+    // its circle: the line going on merged with a rule leaving it at a shallow angle (a bar
+    // across a steep line), taken straight on where farther out the two part.
+    std::optional<Arm> straightOnMerged(const Arm &turn, PicturePoint from, Vec forward,
+                                        double radius, double width) const;
+    // On a dashed line, whether a straight way is no dash of it: merged with another line of
+    // its colour, or running on unbroken past where its next gap should be.
+    bool notItsDash(const Arm &arm, double width) const;
+    // The straightest of `ahead` from `first` on that is the line's corner at a marker.
+    const Arm *cornerAtMarkerAmong(const std::vector<const Arm *> &ahead, std::size_t first,
+                                   PicturePoint from, Vec forward, double radius,
+                                   double width) const;
+    // The way out of a corner the line turns at, joined to it by ink; nothing where the arm
+    // belongs to a line passing by behind the junction or is a tick off a rule.
+    std::optional<Arm> cornerOut(const Arm &turn, PicturePoint from, Vec forward, double radius,
+                                 double width) const;
     Arm outOfCorner(const Arm &turn, PicturePoint from, double radius, double width) const;
     // Ink of the mark's colour all along the straight way from a to b.
     bool inkedBetween(PicturePoint a, PicturePoint b) const;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <numbers>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -106,6 +107,14 @@ std::vector<PicturePoint> dashedBesideSolid(DrawnPicture &p, double dash, double
     return dashed;
 }
 
+// The dashed curve of `dashedBesideSolid` crossed at x = 200 by the solid one at `degrees` to it.
+std::vector<PicturePoint> dashedCrossedAt(DrawnPicture &p, double degrees)
+{
+    const double dashedSlope = 60.0 / 70 * std::cos(200.0 / 70);
+    const double solidSlope = std::tan(std::atan(dashedSlope) + degrees * std::numbers::pi / 180);
+    return dashedBesideSolid(p, 8, 5, 0, 200, solidSlope - dashedSlope);
+}
+
 // Two curves of one colour, 1.5 px wide, touching almost tangentially: the pressed one's centre
 // `apart` px from the other's where they are nearest, at x = 200, parting as parabolas.
 std::vector<PicturePoint> touchingAnother(DrawnPicture &p, double apart)
@@ -133,6 +142,30 @@ INSTANTIATE_TEST_SUITE_P(
                   [](DrawnPicture &p) { return dashedBesideSolid(p, 8, 5, 0, 200, 0.4); },
                   {30, gentleWave(30)},
                   14},
+        // Crossed at a shallow angle the two share their ink for 15 to 40 px, where the solid
+        // one runs on nearly the dashed one's way: the dashes' rhythm tells which is which. Where
+        // they share it (about 20 px at 10 degrees) no point is measured. Not yet: at 6 degrees,
+        // and pressed past the crossing at 10, the trace still goes on along the solid one.
+        StyleCase{"DashedCrossedAt15Degrees",
+                  [](DrawnPicture &p) { return dashedCrossedAt(p, 15); },
+                  {30, gentleWave(30)},
+                  24},
+        StyleCase{"DashedCrossedAt10Degrees",
+                  [](DrawnPicture &p) { return dashedCrossedAt(p, 10); },
+                  {30, gentleWave(30)},
+                  24},
+        StyleCase{"DISABLED_DashedCrossedAt6Degrees",
+                  [](DrawnPicture &p) { return dashedCrossedAt(p, 6); },
+                  {30, gentleWave(30)},
+                  24},
+        StyleCase{"DashedCrossedAt10DegreesTheOtherWay",
+                  [](DrawnPicture &p) { return dashedCrossedAt(p, -10); },
+                  {30, gentleWave(30)},
+                  24},
+        StyleCase{"DISABLED_DashedCrossedAt10DegreesPressedPastIt",
+                  [](DrawnPicture &p) { return dashedCrossedAt(p, 10); },
+                  {370, gentleWave(370)},
+                  24},
         // Their inks merge over about 30 px, with and without a trace of paper between them.
         StyleCase{"TouchingAnotherTangentially",
                   [](DrawnPicture &p) { return touchingAnother(p, 2); },
@@ -203,6 +236,52 @@ std::vector<PicturePoint> withErrorBars(DrawnPicture &p, double lineWidth, doubl
     return data;
 }
 
+// The data points of a series every 25 px from (20.3, `startY`), heading `firstHeading` degrees
+// (down positive), turning a few degrees at each point, and `cornerDegrees` at the eighth.
+std::vector<PicturePoint> turningSeries(double startY, double firstHeading, double cornerDegrees)
+{
+    std::vector<PicturePoint> data{{20.3, startY}};
+    double heading = firstHeading * std::numbers::pi / 180;
+    for (int i = 1; data.back().x < 360 && data.back().y > 40 && data.back().y < 260; ++i) {
+        heading += (i == 8 ? cornerDegrees : (i % 2 == 0 ? 4.0 : -3.0)) * std::numbers::pi / 180;
+        const PicturePoint last = data.back();
+        data.push_back({last.x + 25 * std::cos(heading), last.y + 25 * std::sin(heading)});
+    }
+    return data;
+}
+
+PicturePoint midway(PicturePoint a, PicturePoint b)
+{
+    return {(a.x + b.x) / 2, (a.y + b.y) / 2};
+}
+
+// A series of `turningSeries` joined by straight lines, a disc of radius 3 at each data point on
+// a capped error bar 1.5 px wide as in `withErrorBars`.
+std::vector<PicturePoint> markedBarsTurning(DrawnPicture &p, double startY, double firstHeading,
+                                            double cornerDegrees)
+{
+    const std::vector<PicturePoint> data = turningSeries(startY, firstHeading, cornerDegrees);
+    p.strokePolyline(data, 1.5, kBlack);
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        const PicturePoint d = data[i];
+        const double below = 6 + double((i * 7) % 5) * 3;
+        const double above = 7 + double((i * 3) % 4) * 3;
+        p.strokePolyline({{d.x, d.y - above}, {d.x, d.y + below}}, 1.5, kBlack);
+        for (const double end : {d.y - above, d.y + below}) {
+            p.strokePolyline({{d.x - 4, end}, {d.x + 4, end}}, 1.5, kBlack);
+        }
+        p.fillDisk(d, 3, kBlack);
+    }
+    return data;
+}
+
+// A press on the series' line between its second and third data points.
+PicturePoint onSecondStretch(double startY, double firstHeading, double cornerDegrees)
+{
+    const std::vector<PicturePoint> data = turningSeries(startY, firstHeading, cornerDegrees);
+    return midway(data[1], data[2]);
+}
+
 // Error bars never take the trace: not where the curve runs flat across them, nor where it
 // climbs nearly along them, with bars as wide as the line or wider. Where a bar crosses the line
 // at under 30 degrees the two share their ink for a stretch, and no point is measured there.
@@ -225,7 +304,31 @@ INSTANTIATE_TEST_SUITE_P(
                           "BarsThroughMarkers",
                           [](DrawnPicture &p) { return withErrorBars(p, 1.5, 1.5, 4, 25, 3); },
                           {32.8, steep(32.8)},
-                          20}),
+                          20},
+                      // A line 1 px wide with bars twice as wide every 20 px (rules or ticks
+                      // across it): where it climbs steeply they run nearly along it, and a bar
+                      // with its caps shares every cut with the line for up to its length.
+                      StyleCase{"ThinLineWideBarsEvery20",
+                                [](DrawnPicture &p) { return withErrorBars(p, 1.0, 2.0, 4, 20); },
+                                {32.8, steep(32.8)},
+                                24},
+                      StyleCase{"ThinLineWideBarsEvery20PressedWhereSteep",
+                                [](DrawnPicture &p) { return withErrorBars(p, 1.0, 2.0, 4, 20); },
+                                {207.8, steep(207.8)},
+                                24},
+                      // The line turns by more than a corner's least angle exactly at a marker
+                      // on its bar: up then down, down then up, and from level steeply up with
+                      // the bars 30 degrees off it, hugging it with their caps for most of each
+                      // stretch (and the last bar going on past the line's end nearly its way).
+                      StyleCase{"CornerOf40DegreesAtAMarkerOnItsBar",
+                                [](DrawnPicture &p) { return markedBarsTurning(p, 210, -20, 40); },
+                                onSecondStretch(210, -20, 40), 20},
+                      StyleCase{"CornerOf35DegreesTheOtherWay",
+                                [](DrawnPicture &p) { return markedBarsTurning(p, 90, 17, -35); },
+                                onSecondStretch(90, 17, -35), 20},
+                      StyleCase{"CornerOf50DegreesOntoASteepStretch",
+                                [](DrawnPicture &p) { return markedBarsTurning(p, 250, -10, -50); },
+                                onSecondStretch(250, -10, -50), 24}),
     [](const ::testing::TestParamInfo<StyleCase> &row) { return row.param.name; });
 
 // A mean line inside its confidence band, a lighter fill of its colour: the fill beside the
