@@ -28,23 +28,14 @@ bool opaquelyFilled(const QStyleOptionFrame &frame)
     return base.style() == Qt::SolidPattern && base.color().alpha() == 255;
 }
 
-// Everything of the option the panel's look depends on: the style draws it from the option alone
-// (but in a spin box, which is left to the style).
-QString lookKey(const QStyleOptionFrame &frame)
-{
-    return QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9")
-        .arg(frame.rect.width())
-        .arg(frame.rect.height())
-        .arg(int(frame.state))
-        .arg(int(frame.direction))
-        .arg(frame.palette.cacheKey())
-        .arg(frame.lineWidth)
-        .arg(frame.midLineWidth)
-        .arg(int(frame.features))
-        .arg(int(frame.frameShape));
-}
-
 } // namespace
+
+size_t qHash(const PanelLook &look, size_t seed)
+{
+    return qHashMulti(seed, look.size.width(), look.size.height(), look.state, look.direction,
+                      look.palette, look.lineWidth, look.midLineWidth, look.features,
+                      look.frameShape);
+}
 
 void CachedPanelStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option,
                                      QPainter *painter, const QWidget *widget) const
@@ -57,7 +48,10 @@ void CachedPanelStyle::drawPrimitive(PrimitiveElement element, const QStyleOptio
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;
     }
-    const QString key = lookKey(*frame);
+    // A spin box's line edit is left to the style (above), so the option alone tells the look.
+    const PanelLook key{frame->rect.size(),        int(frame->state),     int(frame->direction),
+                        frame->palette.cacheKey(), frame->lineWidth,      frame->midLineWidth,
+                        int(frame->features),      int(frame->frameShape)};
     auto known = panels_.constFind(key);
     if (known == panels_.constEnd()) {
         QPixmap panel(frame->rect.size());

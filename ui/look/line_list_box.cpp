@@ -122,6 +122,11 @@ LineListBox::LineListBox(QWidget *parent) : QAbstractItemView(parent)
     setHorizontalScrollBar(new SteadyScrollBar(Qt::Horizontal, this));
     verticalScrollBar()->setObjectName(QStringLiteral("verticalLines"));
     horizontalScrollBar()->setObjectName(QStringLiteral("horizontalLines"));
+    // A new range lays the bars out again at the next turn, a new line's range too, though the
+    // bars stay as they are; updateGeometries, which alone sets the ranges, lays them out when
+    // one is to show or hide.
+    for (QScrollBar *bar : {verticalScrollBar(), horizontalScrollBar()})
+        disconnect(bar, SIGNAL(rangeChanged(int, int)), this, SLOT(_q_showOrHideScrollBars()));
 }
 
 int LineListBox::lineCount() const
@@ -345,6 +350,9 @@ void LineListBox::initViewItemOption(QStyleOptionViewItem *option) const
 
 void LineListBox::updateGeometries()
 {
+    const auto scrolls = [](const QScrollBar *bar) { return bar->maximum() > bar->minimum(); };
+    const bool verticalBefore = scrolls(verticalScrollBar());
+    const bool horizontalBefore = scrolls(horizontalScrollBar());
     const int count = lineCount();
     if (count == 0 || lineHeight_ <= 0) {
         verticalScrollBar()->setRange(0, 0);
@@ -361,7 +369,9 @@ void LineListBox::updateGeometries()
     QAbstractItemView::updateGeometries();
     // Shows or hides the scroll bars now rather than at the next turn of the event loop, as a
     // list view does, so that a line scrolled to next is placed in the viewport they leave.
-    setViewportMargins(viewportMargins());
+    if (scrolls(verticalScrollBar()) != verticalBefore ||
+        scrolls(horizontalScrollBar()) != horizontalBefore)
+        setViewportMargins(viewportMargins());
 }
 
 void LineListBox::rowsInserted(const QModelIndex &parent, int start, int end)

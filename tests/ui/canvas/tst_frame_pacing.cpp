@@ -5,11 +5,14 @@
 #include "ui/canvas/frame_pacer.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/main/digitizer_window.h"
+#include "ui/windows/secondary_windows.h"
 
+#include <QAbstractItemView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSet>
 #include <QTest>
 
@@ -67,6 +70,8 @@ private slots:
     void nothingIsPaintedWhileAway();
     void repaintsOnlyTheReadoutThatChanged_data();
     void repaintsOnlyTheReadoutThatChanged();
+    void aPressPaintsItsMarkerAndItsLinesAlone_data();
+    void aPressPaintsItsMarkerAndItsLinesAlone();
 
 private:
     GraphCanvas &canvas() { return *mainWindow().controls().canvas; }
@@ -258,6 +263,67 @@ void TestFramePacing::repaintsOnlyTheReadoutThatChanged()
 
     QSet<QString> expected(painted.begin(), painted.end());
     QCOMPARE(recorder.names(), expected);
+    QCOMPARE(recorder.laidOut, QStringList());
+}
+
+void TestFramePacing::aPressPaintsItsMarkerAndItsLinesAlone_data()
+{
+    QTest::addColumn<int>("line");
+    QTest::addColumn<bool>("marked");
+
+    QTest::newRow("line 1: a marker") << 1 << true;
+    QTest::newRow("line 7: no marker") << 7 << false;
+}
+
+// A press where the pointer already stands (its readouts are shown) changes its marker and the
+// values list's last two lines (the new one selected, the one before not any more): nothing
+// else is painted, no readout, no scroll bar, nothing of the canvas beyond the marker's place,
+// and nothing is laid out again.
+void TestFramePacing::aPressPaintsItsMarkerAndItsLinesAlone()
+{
+    QFETCH(int, line);
+    QFETCH(bool, marked);
+
+    showCalibrated("Option1");
+    mainWindow().state().lineNumber = static_cast<std::int16_t>(line);
+    const auto pressAt = [this](QPoint pixel) {
+        sendMove(canvas(), QPointF(pixel));
+        waitForFrame(mainWindow());
+        QTest::mouseClick(&canvas(), Qt::LeftButton, {}, pixel + QPoint(kBorder, kBorder));
+        waitForFrame(mainWindow());
+    };
+    // Enough lines for the list to scroll at every new one.
+    for (int i = 0; i < 30; ++i)
+        pressAt(QPoint(100 + 3 * i, 100 + 2 * i));
+    QWidget *values = mainWindow().windows().loaded(SecondaryWindow::ValuesWindow);
+    QVERIFY(values);
+    QAbstractItemView *list = valuesList(mainWindow());
+    QVERIFY(list);
+    QVERIFY(list->verticalScrollBar()->maximum() > 0);
+    const QPoint pressed(300, 200);
+    sendMove(canvas(), QPointF(pressed));
+    waitForFrame(mainWindow());
+    QTest::qWait(20);
+
+    PaintRecorder recorder(mainWindow());
+    QTest::mouseClick(&canvas(), Qt::LeftButton, {}, pressed + QPoint(kBorder, kBorder));
+    waitForFrame(mainWindow());
+    QTest::qWait(20);
+
+    const QString rows = list->viewport()->objectName();
+    QSet<QString> painted{rows};
+    if (marked)
+        painted.insert(QStringLiteral("Picture1"));
+    QCOMPARE(recorder.names(), painted);
+    const int lineHeight = list->visualRect(list->model()->index(0, 0)).height();
+    // The two lines, and the sliver of a line below the last that scrolling laid bare.
+    QCOMPARE_LT(recorder.regionOf(rows).boundingRect().height(), 3 * lineHeight);
+    if (marked) {
+        const QRect markerPlace = recorder.regionOf(QStringLiteral("Picture1")).boundingRect();
+        QVERIFY(markerPlace.contains(pressed + QPoint(kBorder, kBorder)));
+        QCOMPARE_LE(markerPlace.width(), 16);
+        QCOMPARE_LE(markerPlace.height(), 16);
+    }
     QCOMPARE(recorder.laidOut, QStringList());
 }
 
