@@ -6,7 +6,9 @@
 // grew by over all the presses of the run. Then resuming a work file of 10,000 to 1,000,000
 // points: the time from opening the picture with "Evet" to the painted window, the longest the
 // event loop was kept from turning meanwhile (and how many times it was kept over 50 ms), one
-// more paint of the canvas, and the first press after it.
+// more paint of the canvas, and the first press after it. Then, on the resumed points, the
+// longest turn while "Son Noktayı Sil", "Geri Al" (of a small batch) or "Simgeleri Temizle"
+// runs and the work file follows it.
 //
 //   ./build/bench/tarlen_values_list_bench
 #include "bench/window_bench.h"
@@ -17,6 +19,7 @@
 #include "tests/support/sample_calibration.h"
 #include "ui/canvas/frame_pacer.h"
 #include "ui/canvas/graph_canvas.h"
+#include "ui/handlers/automatic_extraction.h"
 #include "ui/handlers/graph_opening.h"
 #include "ui/handlers/main_window_controls.h"
 #include "ui/main/digitizer_window.h"
@@ -407,6 +410,60 @@ void changeView(benchmark::State &run, int count, ViewChange change)
     run.counters["zoom"] = canvas.zoomPercent();
 }
 
+// The commands that change the points other than by adding to them.
+enum class PointsCommand { DeleteLast, TakeBack, ClearMarkers };
+
+// After resuming `count` points: the longest the event loop was kept from turning while the
+// command runs and the work file is written after it.
+void changePoints(benchmark::State &run, int count, PointsCommand command)
+{
+    QTemporaryDir folder;
+    if (folder.isValid())
+        QDir::setCurrent(folder.path());
+    writeWork(count);
+    tarlen::testing::FakePlatform platform;
+    platform.answer = true;
+    tarlen::DigitizerWindow mainWindow(platform);
+    mainWindow.startUp();
+    mainWindow.resize(1024, 768);
+    mainWindow.show();
+    QCoreApplication::processEvents();
+    openAndTakeUp(mainWindow);
+    // Long enough for a whole work file of a million points to be written meanwhile.
+    const int settling = std::max(300, count / 500);
+    runEventLoopFor(settling);
+    const tarlen::MainWindowControls &c = mainWindow.controls();
+    double longest = 0;
+    int over50ms = 0;
+    for (auto _ : run) {
+        if (command == PointsCommand::TakeBack) {
+            tarlen::addPointBatch(mainWindow, {{100, 200}, {110, 190}, {120, 180}});
+            runEventLoopFor(settling);
+        }
+        TurnWatch watch;
+        watch.start();
+        switch (command) {
+        case PointsCommand::DeleteLast:
+            c.deleteLastPointButton->click();
+            break;
+        case PointsCommand::TakeBack:
+            tarlen::withdrawLastPointBatch(mainWindow);
+            break;
+        case PointsCommand::ClearMarkers:
+            c.clearMarkersButton->click();
+            break;
+        }
+        runEventLoopFor(settling);
+        run.SetIterationTime(double(watch.stop()) / 1e9);
+        longest = std::max(longest, watch.longestMilliseconds());
+        over50ms += watch.over50ms();
+    }
+    if (!platform.messages.isEmpty())
+        run.SkipWithError(platform.messages.first().text.toStdString().c_str());
+    run.counters["longest turn ms"] = longest;
+    run.counters["turns over 50 ms"] = over50ms;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -446,6 +503,20 @@ int main(int argc, char **argv)
             benchmark::RegisterBenchmark(
                 ("view/" + std::string(name) + "/" + std::to_string(count) + " points").c_str(),
                 [count, change](benchmark::State &run) { changeView(run, count, change); })
+                ->Iterations(3)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+
+    // The commands that write the work file whole, on every resumed point.
+    const std::pair<const char *, PointsCommand> commands[] = {
+        {"Son Noktayı Sil", PointsCommand::DeleteLast},
+        {"Geri Al", PointsCommand::TakeBack},
+        {"Simgeleri Temizle", PointsCommand::ClearMarkers}};
+    for (const int count : {1000, 100000, 1000000})
+        for (const auto &[name, command] : commands)
+            benchmark::RegisterBenchmark(
+                ("command/" + std::string(name) + "/" + std::to_string(count) + " points").c_str(),
+                [count, command](benchmark::State &run) { changePoints(run, count, command); })
                 ->Iterations(3)
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);

@@ -76,26 +76,34 @@ IoStatus WorkFileStore::savePointsAdded(const WorkFile &work, std::size_t lineIn
     if (lineIndex >= work.lines.size()) {
         return saveWhole(work, pointsOf);
     }
-    const WorkLine &line = work.lines[lineIndex];
+    if (std::optional<IoStatus> appended = appendPoints(work.lines[lineIndex].number, added)) {
+        return *appended;
+    }
+    return saveWhole(work, pointsOf);
+}
+
+std::optional<IoStatus> WorkFileStore::appendPoints(std::int16_t lineNumber,
+                                                    std::span<const WorkPoint> added)
+{
     // Points added only make the whole file larger still: it is not made again to be refused.
     if (outgrown_ != 0) {
-        outgrown_ += workPointsAddedText(line.number, added).size();
+        outgrown_ += workPointsAddedText(lineNumber, added).size();
         return tooLargeToRead(path_, outgrown_);
     }
     const bool lineOnDisk =
-        std::find(linesOnDisk_.begin(), linesOnDisk_.end(), line.number) != linesOnDisk_.end();
+        std::find(linesOnDisk_.begin(), linesOnDisk_.end(), lineNumber) != linesOnDisk_.end();
     if (!written_ || !lineOnDisk || written_->length - wholeLength_ > wholeLength_) {
-        return saveWhole(work, pointsOf);
+        return std::nullopt;
     }
-    const std::string text = workPointsAddedText(line.number, added);
+    const std::string text = workPointsAddedText(lineNumber, added);
     // Past what a start reads, the file is written whole, without appended lines, or refused.
     if (written_->length + text.size() > kWorkFileReadLimit) {
-        return saveWhole(work, pointsOf);
+        return std::nullopt;
     }
     const AppendOutcome appended = appendToUnchangedFile(path_, text, *written_);
     if (!appended.status) {
         // Another writer, a move aside or a failed write: the whole file says it all again.
-        return saveWhole(work, pointsOf);
+        return std::nullopt;
     }
     written_->length = appended.length;
     return IoStatus::success();

@@ -49,6 +49,11 @@ public:
     IoStatus savePointsAdded(const WorkFile &work, std::size_t lineIndex,
                              std::span<const WorkPoint> added, const WorkLinePoints &pointsOf);
 
+    // Appends `added` to the line numbered `lineNumber` when the file on disk is the one last
+    // saved, holds the line and may still grow by appending; absent when the file must be
+    // written whole instead (nothing is written then).
+    std::optional<IoStatus> appendPoints(std::int16_t lineNumber, std::span<const WorkPoint> added);
+
     // Takes the file as if this store had last written it, when it is still the one `read`
     // describes (same device, inode and length) and ends with a whole line; the caller knows it
     // holds exactly `work`, as right after a resume. The next press then appends. Whether it

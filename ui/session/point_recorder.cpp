@@ -95,6 +95,11 @@ KeptStyle::operator WorkMarkerStyle() const
     return keptStyles().styles[index_];
 }
 
+std::vector<WorkMarkerStyle> keptStyleTable()
+{
+    return keptStyles().styles;
+}
+
 PointRecorder::PointRecorder(GraphCanvas &canvas, const DigitizerState &state, QObject *parent)
     : QObject(parent), canvas_(canvas), state_(state)
 {

@@ -30,10 +30,16 @@ public:
     KeptStyle() = default;
     KeptStyle(const WorkMarkerStyle &style);
     operator WorkMarkerStyle() const;
+    // Its place in keptStyleTable(), for a reader on another thread.
+    std::uint32_t place() const { return index_; }
 
 private:
     std::uint32_t index_ = 0;
 };
+
+// A copy of the styles kept so far, each at its place: another thread reads a kept style from
+// it while the table itself may grow on this one.
+std::vector<WorkMarkerStyle> keptStyleTable();
 
 // One point the run took on the confirmed picture, and what became of it. Its line in the
 // values list is its place among the points: a point taken away stays, with neither a record

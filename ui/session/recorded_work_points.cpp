@@ -11,16 +11,25 @@ bool keptInWorkFile(const RecordedPoint &point)
     return point.inFile || point.marked;
 }
 
-std::optional<WorkPoint> workPointOf(const RecordedPoint &point)
+namespace {
+
+WorkPoint workPointStyled(const RecordedPoint &point, const WorkMarkerStyle &style)
 {
-    if (!keptInWorkFile(point))
-        return std::nullopt;
     WorkPointState state = WorkPointState::Marked;
     if (!point.marked)
         state = WorkPointState::Cleared;
     else if (!point.inFile)
         state = WorkPointState::Deleted;
-    return WorkPoint{point.position.x, point.position.y, point.style, state};
+    return WorkPoint{point.position.x, point.position.y, style, state};
+}
+
+} // namespace
+
+std::optional<WorkPoint> workPointOf(const RecordedPoint &point)
+{
+    if (!keptInWorkFile(point))
+        return std::nullopt;
+    return workPointStyled(point, point.style);
 }
 
 namespace {
@@ -67,17 +76,41 @@ PointsByLine sortedByLine(const std::vector<RecordedPoint> &points,
 
 } // namespace
 
-WorkLinePoints recordedPointsOfLines(const std::vector<RecordedPoint> &points,
-                                     const std::vector<WorkLine> &lines)
+namespace {
+
+// `styleOf` gives a kept point's style.
+template <typename StyleOf>
+WorkLinePoints pointsOfLinesStyled(const std::vector<RecordedPoint> &points,
+                                   const std::vector<WorkLine> &lines, StyleOf styleOf)
 {
     auto sorted = std::make_shared<std::optional<PointsByLine>>();
-    return [&points, &lines, sorted](std::size_t lineIndex, const EachWorkPoint &each) {
+    return [&points, &lines, sorted, styleOf](std::size_t lineIndex, const EachWorkPoint &each) {
         if (!*sorted)
             *sorted = sortedByLine(points, lines);
         const PointsByLine &byLine = **sorted;
-        for (std::size_t k = byLine.starts[lineIndex]; k < byLine.starts[lineIndex + 1]; ++k)
-            each(*workPointOf(points[byLine.order[k]]));
+        for (std::size_t k = byLine.starts[lineIndex]; k < byLine.starts[lineIndex + 1]; ++k) {
+            const RecordedPoint &point = points[byLine.order[k]];
+            each(workPointStyled(point, styleOf(point)));
+        }
     };
+}
+
+} // namespace
+
+WorkLinePoints recordedPointsOfLines(const std::vector<RecordedPoint> &points,
+                                     const std::vector<WorkLine> &lines)
+{
+    return pointsOfLinesStyled(
+        points, lines, [](const RecordedPoint &point) { return WorkMarkerStyle(point.style); });
+}
+
+WorkLinePoints recordedPointsOfLines(const std::vector<RecordedPoint> &points,
+                                     const std::vector<WorkLine> &lines,
+                                     const std::vector<WorkMarkerStyle> &styles)
+{
+    return pointsOfLinesStyled(points, lines, [&styles](const RecordedPoint &point) {
+        return styles[point.style.place()];
+    });
 }
 
 } // namespace tarlen

@@ -21,5 +21,10 @@ std::optional<WorkPoint> workPointOf(const RecordedPoint &point);
 // vectors must outlive the result.
 WorkLinePoints recordedPointsOfLines(const std::vector<RecordedPoint> &points,
                                      const std::vector<WorkLine> &lines);
+// The same with each point's style read from `styles` (a copy of keptStyleTable()), for
+// writing the file on another thread.
+WorkLinePoints recordedPointsOfLines(const std::vector<RecordedPoint> &points,
+                                     const std::vector<WorkLine> &lines,
+                                     const std::vector<WorkMarkerStyle> &styles);
 
 } // namespace tarlen

@@ -41,13 +41,20 @@ WorkContinuity::WorkContinuity(DigitizerState &state, CalibrationSession &calibr
                                Platform &platform, QWidget &mainWindow, PointRecorder &recorder,
                                ValuesList &values)
     : QObject(&mainWindow), state_(state), calibration_(calibration), platform_(platform),
-      window_(mainWindow), recorder_(recorder), values_(values), aside_(new AsideRun(this))
+      window_(mainWindow), recorder_(recorder), values_(values), aside_(new AsideRun(this)),
+      writer_(recorder)
 {
     connect(&recorder, &PointRecorder::pointsAppended, this, &WorkContinuity::pointsAppended);
     connect(&recorder, &PointRecorder::pointsRearranged, this, &WorkContinuity::pointsRearranged);
-    // A batch's markers are written at once only while nothing holds the writes back.
-    recorder.setMarkersFile(
-        [this] { return work_ && store_ && !paused_ && !restoring_ ? path_ : std::string(); });
+    connect(&writer_, &WorkFileWriter::failed, this, &WorkContinuity::writeFailed);
+    // A batch's markers are written at once only while nothing holds the writes back. Its note
+    // names the work file as it stands, so every write asked for before it is done first.
+    recorder.setMarkersFile([this] {
+        if (!work_ || !writer_.isOpen() || paused_ || restoring_)
+            return std::string();
+        writer_.finish();
+        return path_;
+    });
 }
 
 void WorkContinuity::warn(const QString &text, MessageIcon icon)
@@ -205,17 +212,21 @@ void WorkContinuity::saveWork(std::optional<AddedPoints> added)
     std::string header = headerText();
     const bool onlyPoints = added && header == savedHeader_;
     savedHeader_ = std::move(header);
-    const IoStatus saved =
-        onlyPoints ? store_->savePointsAdded(*work_, added->line, added->points, recordedPoints())
-                   : store_->saveWhole(*work_, recordedPoints());
-    // Digitizing goes on without it; the user learns it once for the picture.
-    if (!saved && !failureShown_) {
-        failureShown_ = true;
-        warn(QStringLiteral("Çalışma dosyası yazılamadı; noktalar nokta dosyalarına yazılmaya "
-                            "devam ediyor, ama program kapanırsa kaldığınız yer geri "
-                            "getirilemez.\n%1")
-                 .arg(QString::fromStdString(saved.reason())));
-    }
+    if (onlyPoints)
+        writer_.savePointsAdded(*work_, added->line, std::move(added->points));
+    else
+        writer_.saveWhole(*work_);
+}
+
+// Digitizing goes on without the work file; the user learns it once for the picture.
+void WorkContinuity::writeFailed(const QString &reason)
+{
+    if (failureShown_)
+        return;
+    failureShown_ = true;
+    warn(QStringLiteral("Çalışma dosyası yazılamadı; noktalar nokta dosyalarına yazılmaya devam "
+                        "ediyor, ama program kapanırsa kaldığınız yer geri getirilemez.\n%1")
+             .arg(reason));
 }
 
 // A new work file for the picture; an empty digest is taken at the first write.
@@ -231,12 +242,14 @@ void WorkContinuity::startFresh(const std::string &pictureName, const std::strin
 void WorkContinuity::takeUp()
 {
     const DigitizerState &state = state_;
+    // The previous picture's file is written whole before its points go.
+    writer_.finish();
     work_.reset();
     paused_ = false;
     heldWhilePaused_ = false;
     recorder_.startPicture();
     path_ = makeWorkFileName(state.graphBaseName);
-    store_.emplace(path_);
+    writer_.open(path_);
     savedHeader_.clear();
     picturePath_ = state.graphPath;
     const QString shownPath = QString::fromStdString(path_);
@@ -413,6 +426,7 @@ void WorkContinuity::digestTaken(WorkFile work, std::optional<FileState> read,
 
 void WorkContinuity::release()
 {
+    writer_.finish();
     ++openings_;
     recorder_.stopRestore();
     work_.reset();
@@ -444,7 +458,7 @@ void WorkContinuity::restored(std::optional<FileState> read, const QString &diff
     // The file read holds what is now kept, unless the points files differed: the next press
     // appends to it instead of writing it whole. Its deleted points may stay there: appended
     // points go to the end of their line, and deleted ones never come back.
-    if (read && restoredAsRead_ && store_->adopt(*work_, *read))
+    if (read && restoredAsRead_ && writer_.adopt(*work_, *read))
         savedHeader_ = headerText();
     for (std::int16_t line = std::min<std::int16_t>(state.lineNumber, 8); line >= 1; --line) {
         if (const auto colour = ValuesWindow::lineColor(line)) {

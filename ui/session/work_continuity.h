@@ -6,6 +6,7 @@
 #include "core/work/work_file_lock.h"
 #include "core/work/work_file_storage.h"
 #include "ui/platform/platform.h"
+#include "ui/session/work_file_writer.h"
 
 #include <QObject>
 #include <cstddef>
@@ -55,7 +56,8 @@ public:
     // A fresh start moves the picture's points files aside first, so no old record mixes with
     // the new ones.
     void takeUp();
-    // The window closes: the work file is left to whichever window opens the picture next.
+    // The window closes: every write asked for is done, and the work file is left to whichever
+    // window opens the picture next.
     void release();
 
 signals:
@@ -75,6 +77,7 @@ private:
     };
     void write(std::optional<AddedPoints> added = std::nullopt);
     void saveWork(std::optional<AddedPoints> added);
+    void writeFailed(const QString &reason);
     std::string headerText();
     void startFresh(const std::string &pictureName, const std::string &digest);
     // Taking up a work file goes in pieces, each after what its large files needed read aside.
@@ -115,7 +118,7 @@ private:
     bool failureShown_ = false;
     std::string path_;
     std::string picturePath_; // the picture the digest is taken of
-    std::optional<WorkFileStore> store_;
+    WorkFileWriter writer_;
     WorkFileLock lock_;          // the confirmed picture's work file, while this window writes it
     std::string savedHeader_;    // the work file's text without its lines, as last saved
     std::uint64_t openings_ = 0; // counts pictures taken up and releases, to tell a stale one

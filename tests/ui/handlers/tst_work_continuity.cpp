@@ -4,6 +4,7 @@
 #include "tests/support/main_window_test.h"
 #include "tests/support/picture_reading_wait.h"
 #include "tests/support/real_failures.h"
+#include "ui/canvas/canvas_pixels.h"
 #include "ui/canvas/graph_canvas.h"
 #include "ui/handlers/automatic_extraction.h"
 #include "ui/handlers/graph_opening.h"
@@ -22,9 +23,12 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 #include <optional>
+#include <vector>
 
 using namespace tarlen;
 
@@ -220,6 +224,8 @@ private slots:
     void pressOrExitAsTheResumeEndsKeepsEveryRecord();
     void deleteLastAfterTakingPointsAwayStrikesItsOwnLine_data();
     void deleteLastAfterTakingPointsAwayStrikesItsOwnLine();
+    void changesOnALargeSessionReachBothFilesInOrder_data();
+    void changesOnALargeSessionReachBothFilesInOrder();
 };
 
 void TestWorkContinuity::evetBringsTheWorkBackAndTheNextPressWritesTheSame()
@@ -850,6 +856,160 @@ void TestWorkContinuity::deleteLastAfterTakingPointsAwayStrikesItsOwnLine()
     QVERIFY2(!copied.contains(listed.last().split(u' ').first()), qPrintable(copied));
     const QStringList kept = {"1: 1500 3990", "1: 3300 2100 deleted"};
     QCOMPARE(workPoints(testing::fileBytes(kWork)), kept);
+}
+
+namespace {
+
+// A point of the session as the user made it, for what the files should hold.
+struct ExpectedPoint {
+    CanvasPoint position;
+    bool inFile = true;
+    bool marked = true;
+};
+
+// The work file's last points as "x y state" and how many it holds in each state, for
+// comparing with what was done: the points before them are the resumed ones, which only
+// "Simgeleri Temizle" changes, and for them the counts tell.
+QStringList workTail(const std::vector<WorkPoint> &points)
+{
+    int counts[3] = {0, 0, 0};
+    QStringList tail;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const WorkPoint &point = points[i];
+        const int state = point.state == WorkPointState::Marked    ? 0
+                          : point.state == WorkPointState::Cleared ? 1
+                                                                   : 2;
+        ++counts[state];
+        if (i + 6 >= points.size())
+            tail << QStringLiteral("%1 %2 %3").arg(point.x).arg(point.y).arg(state);
+    }
+    tail << QStringLiteral("marked %1, cleared %2, deleted %3")
+                .arg(counts[0])
+                .arg(counts[1])
+                .arg(counts[2]);
+    return tail;
+}
+
+std::vector<WorkPoint> expectedWorkPoints(const std::vector<ExpectedPoint> &points)
+{
+    std::vector<WorkPoint> kept;
+    for (const ExpectedPoint &point : points) {
+        if (!point.inFile && !point.marked)
+            continue;
+        const WorkPointState state = !point.marked   ? WorkPointState::Cleared
+                                     : !point.inFile ? WorkPointState::Deleted
+                                                     : WorkPointState::Marked;
+        kept.push_back(WorkPoint{point.position.x, point.position.y, {}, state});
+    }
+    return kept;
+}
+
+} // namespace
+
+void TestWorkContinuity::changesOnALargeSessionReachBothFilesInOrder_data()
+{
+    QTest::addColumn<QString>("steps");
+    // "turn": one turn of the event loop; "landed": every write aside has ended and been told.
+    QTest::newRow("delete-last, exit in the same turn") << "delete exit";
+    QTest::newRow("delete-last, exit in the next turn") << "delete turn exit";
+    QTest::newRow("clear markers, exit in the same turn") << "clear exit";
+    QTest::newRow("delete-last, then a press") << "delete press exit";
+    QTest::newRow("delete-last, two presses, a turn") << "delete press press turn exit";
+    QTest::newRow("a press after the write landed") << "delete landed press exit";
+    QTest::newRow("clear markers, then delete-last") << "clear delete exit";
+    QTest::newRow("two delete-lasts, then a press") << "delete delete press exit";
+    QTest::newRow("a batch taken back, exit") << "batch undo exit";
+    QTest::newRow("a batch taken back, a press, a turn") << "batch undo press turn exit";
+    QTest::newRow("a batch right after delete-last") << "delete batch exit";
+    QTest::newRow("a batch taken back, another batch") << "batch undo batch landed exit";
+}
+
+// On a session large enough for the work file to be written whole off the event loop,
+// "Son Noktayı Sil", "Simgeleri Temizle" and "Geri Al" followed by presses, batches, other
+// commands and the exit, each in the same turn or the next: once the window has closed the
+// points file holds every record kept and the work file every point as it was left, in order,
+// and the next window brings them back with no difference to tell. A batch's markers are in
+// the work file as soon as the batch is.
+void TestWorkContinuity::changesOnALargeSessionReachBothFilesInOrder()
+{
+    QFETCH(QString, steps);
+    constexpr int kPoints = 30000;
+    writePicture();
+    writeLargeWork(kPoints);
+    std::vector<ExpectedPoint> expected;
+    for (int n = 0; n < kPoints; ++n)
+        expected.push_back({{float(150 + (n * 7) % 6000), float(150 + (n * 13) % 4000)}});
+    QVERIFY(testing::openGraphPictureNow(mainWindow(), kPicture));
+    QVERIFY(waitForTheReadsAside(mainWindow()));
+    QCOMPARE(testing::valuesEntries(mainWindow()).size(), kPoints);
+
+    const MainWindowControls &c = mainWindow().controls();
+    int presses = 0;
+    int batches = 0;
+    for (const QString &step : steps.split(u' ')) {
+        if (step == QLatin1String("delete")) {
+            c.deleteLastPointButton->click();
+            const auto last = std::find_if(expected.rbegin(), expected.rend(),
+                                           [](const ExpectedPoint &p) { return p.inFile; });
+            last->inFile = false;
+        } else if (step == QLatin1String("clear")) {
+            c.clearMarkersButton->click();
+            for (ExpectedPoint &point : expected)
+                point.marked = false;
+        } else if (step == QLatin1String("press")) {
+            const int x = 3000 + 300 * ++presses;
+            testing::pressAt(mainWindow(), x, 2100);
+            expected.push_back({{float(x), 2100}});
+        } else if (step == QLatin1String("batch")) {
+            const double x = 100 + 10 * ++batches;
+            const std::vector<QPointF> pixels = {{x, 200}, {x + 2.5, 190}, {x + 5, 180.5}};
+            QVERIFY(addPointBatch(mainWindow(), pixels));
+            for (const QPointF &pixel : pixels)
+                expected.push_back({canvasPointAt(pixel)});
+            // Its note is gone: the work file holds its markers already.
+            const std::optional<WorkFile> work = workOf(testing::fileBytes(kWork));
+            QVERIFY(work);
+            QCOMPARE(workTail(work->lines.back().points), workTail(expectedWorkPoints(expected)));
+        } else if (step == QLatin1String("undo")) {
+            QVERIFY(withdrawLastPointBatch(mainWindow()));
+            for (std::size_t i = expected.size() - 3; i < expected.size(); ++i)
+                expected[i] = {expected[i].position, false, false};
+        } else if (step == QLatin1String("turn")) {
+            QCoreApplication::processEvents();
+        } else if (step == QLatin1String("landed")) {
+            QThreadPool::globalInstance()->waitForDone();
+            QCoreApplication::processEvents();
+        } else if (step == QLatin1String("exit")) {
+            mainWindow().close();
+        }
+    }
+    QCOMPARE(platform().messages.size(), 0);
+
+    int records = 0;
+    for (const ExpectedPoint &point : expected)
+        records += point.inFile ? 1 : 0;
+    QCOMPARE(testing::fileBytes(QStringLiteral("grafik_1.txt")).count('\n'), records);
+    const std::optional<WorkFile> work = workOf(testing::fileBytes(kWork));
+    QVERIFY(work);
+    QCOMPARE(work->lines.size(), std::size_t(1));
+    const std::vector<WorkPoint> kept = expectedWorkPoints(expected);
+    QCOMPARE(workTail(work->lines.back().points), workTail(kept));
+    // The resumed points keep their marker's style through every write.
+    const auto resumedKept =
+        std::count_if(expected.begin(), expected.begin() + kPoints,
+                      [](const ExpectedPoint &point) { return point.inFile || point.marked; });
+    const WorkMarkerStyle resumedStyle{1, 3, {255, 0, 0}};
+    QCOMPARE(std::count_if(work->lines.back().points.begin(), work->lines.back().points.end(),
+                           [&](const WorkPoint &point) { return point.style == resumedStyle; }),
+             resumedKept);
+
+    DigitizerWindow next(platform());
+    next.startUp();
+    QVERIFY(testing::openGraphPictureNow(next, kPicture));
+    QVERIFY(waitForTheReadsAside(next));
+    QCOMPARE(platform().questions.last().text, kQuestion.arg(1).arg(records));
+    QCOMPARE(platform().messages.size(), 0);
+    QCOMPARE(testing::valuesEntries(next).size(), records);
 }
 
 #include "tst_work_continuity.moc"
