@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <future>
 #include <limits>
 #include <utility>
 
@@ -520,24 +521,43 @@ bool readModifier(const CoverageField &field, const ModifierText &text, AxisRead
     return false;
 }
 
-// The labels of one axis: found beside it, matched to the ticks they are centred on, kept to
-// the one line (or column) the labels stand in, then read and decided.
-void readAxis(const CoverageField &field, const FoundLine &line, AxisReadout &out,
-              LabelReader &reader, const WorkHooks &hooks, double progressFrom, double progressTo)
-{
-    out.ticks = findTicks(field, line);
-    const std::vector<Component> components = componentsBesideAxis(field, line);
-    const std::vector<LabelGroup> groups = groupLabels(components);
-    const LabelRow row = labelRow(labelsOnTicks(line, groups, out.ticks), groups, out.ticks);
-    const ModifierText modifierFound = modifierText(field, line, groups, components, row);
+// What lies beside one axis before any label is read: its ticks, the pieces of text there, the
+// labels' row and the text by its end.
+struct AxisSurroundings {
+    std::vector<FoundTick> ticks;
+    std::vector<Component> components;
+    std::vector<LabelGroup> groups;
+    LabelRow row;
+    ModifierText modifier;
+};
 
+// The labels found beside the axis, matched to the ticks they are centred on, kept to the one
+// line (or column) the labels stand in.
+AxisSurroundings surroundingsOf(const CoverageField &field, const FoundLine &line)
+{
+    AxisSurroundings found;
+    found.ticks = findTicks(field, line);
+    found.components = componentsBesideAxis(field, line);
+    found.groups = groupLabels(found.components);
+    found.row = labelRow(labelsOnTicks(line, found.groups, found.ticks), found.groups, found.ticks);
+    found.modifier = modifierText(field, line, found.groups, found.components, found.row);
+    return found;
+}
+
+// The labels of one axis read and its scale decided.
+void readAxis(const CoverageField &field, const FoundLine &line, AxisSurroundings found,
+              AxisReadout &out, LabelReader &reader, const WorkHooks &hooks, double progressFrom,
+              double progressTo)
+{
+    out.ticks = std::move(found.ticks);
+    const std::vector<Component> &components = found.components;
     hooks.report(progressFrom + 0.1 * (progressTo - progressFrom));
-    const std::size_t reads = row.kept.size() + (modifierFound.group ? 1 : 0);
+    const std::size_t reads = found.row.kept.size() + (found.modifier.group ? 1 : 0);
     std::size_t done = 0;
-    for (const LabelMatch &m : row.kept) {
+    for (const LabelMatch &m : found.row.kept) {
         if (hooks.stopRequested())
             return;
-        const LabelGroup &group = groups[m.group];
+        const LabelGroup &group = found.groups[m.group];
         const LabelText digits = readGroup(field, components, group, reader);
         const std::optional<std::string> words =
             reader.readWords(patchOf(field, components, group.main));
@@ -547,7 +567,7 @@ void readAxis(const CoverageField &field, const FoundLine &line, AxisReadout &ou
                      (0.1 + 0.9 * double(done) / double(reads)) * (progressTo - progressFrom));
     }
     std::optional<AxisModifier> modifier;
-    if (!readModifier(field, modifierFound, out, reader, modifier))
+    if (!readModifier(field, found.modifier, out, reader, modifier))
         return;
     out = withScaleDecided(std::move(out), line, modifier);
 }
@@ -589,13 +609,25 @@ AxesReadout readAxes(const PictureView &view, LabelReader &reader, const WorkHoo
         readout.x.decline = readout.y.decline = AxisDecline::AxesApart;
         return readout;
     }
-    const CoverageField field(view, axes.ink);
     readout.x.line = axes.bottom;
     readout.y.line = axes.left;
+    // The left axis's surroundings are searched on a thread of their own while the bottom
+    // axis's are searched and read here. A field estimates its paper as it is read: each thread
+    // reads one of its own. The labels are all read here, one reader on one thread.
+    const CoverageField xField(view, axes.ink);
+    const CoverageField yField(view, axes.ink);
+    std::future<AxisSurroundings> leftFound;
+    if (axes.left)
+        leftFound =
+            std::async(std::launch::async, [&] { return surroundingsOf(yField, *axes.left); });
     if (axes.bottom)
-        readAxis(field, *axes.bottom, readout.x, reader, hooks, 0.2, 0.6);
-    if (axes.left && !hooks.stopRequested())
-        readAxis(field, *axes.left, readout.y, reader, hooks, 0.6, 1.0);
+        readAxis(xField, *axes.bottom, surroundingsOf(xField, *axes.bottom), readout.x, reader,
+                 hooks, 0.2, 0.6);
+    if (axes.left) {
+        AxisSurroundings left = leftFound.get();
+        if (!hooks.stopRequested())
+            readAxis(yField, *axes.left, std::move(left), readout.y, reader, hooks, 0.6, 1.0);
+    }
     if (hooks.stopRequested()) {
         readout.cancelled = true;
         readout.x.calibration.reset();

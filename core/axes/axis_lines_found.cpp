@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <limits>
 #include <numbers>
 
@@ -512,8 +513,14 @@ RoughAxes roughAxesOfLarge(const PictureView &view, const DarkInk &isDark,
                            std::optional<PicturePoint> pointedAt)
 {
     RoughAxes rough;
+    // The two directions read the picture apart, each into its own pixels: at once.
+    std::vector<DarkPixel> uprightDark;
+    std::future<std::optional<RoughLine>> upright = std::async(std::launch::async, [&] {
+        return coarseRoughLine(view, isDark, false, pointedAt, uprightDark);
+    });
     rough.level = coarseRoughLine(view, isDark, true, pointedAt, rough.dark);
-    rough.upright = coarseRoughLine(view, isDark, false, pointedAt, rough.dark);
+    rough.upright = upright.get();
+    rough.dark.insert(rough.dark.end(), uprightDark.begin(), uprightDark.end());
     // Where the bands cross, a pixel once, in the whole picture's order.
     auto rowMajor = [](const DarkPixel &a, const DarkPixel &b) {
         return a.y != b.y ? a.y < b.y : a.x < b.x;
