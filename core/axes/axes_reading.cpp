@@ -216,10 +216,11 @@ LabelPatch patchOf(const CoverageField &field, const std::vector<Component> &com
 // The line of a label read through the reader. The small marks low between its digits (a
 // decimal point or comma, a thousands separator) are too small for an OCR engine to be sure of:
 // the digits between them are read apart and each mark put back by its shape, a comma reaching
-// below the digits' foot.
+// below the digits' foot. `whole` is the patch of the whole line.
 std::optional<std::string> readMain(const CoverageField &field,
                                     const std::vector<Component> &components,
-                                    const LabelGroup &group, LabelReader &reader)
+                                    const LabelGroup &group, const LabelPatch &whole,
+                                    LabelReader &reader)
 {
     const int height = group.mainHeight();
     int foot = group.mainBox.top;
@@ -242,7 +243,7 @@ std::optional<std::string> readMain(const CoverageField &field,
         }
     }
     if (marks.empty())
-        return reader.read(patchOf(field, components, group.main));
+        return reader.read(whole);
     std::string text;
     for (std::size_t r = 0; r < runs.size(); ++r) {
         if (runs[r].empty())
@@ -258,10 +259,10 @@ std::optional<std::string> readMain(const CoverageField &field,
 }
 
 LabelText readGroup(const CoverageField &field, const std::vector<Component> &components,
-                    const LabelGroup &group, LabelReader &reader)
+                    const LabelGroup &group, const LabelPatch &whole, LabelReader &reader)
 {
     LabelText text;
-    if (std::optional<std::string> main = readMain(field, components, group, reader))
+    if (std::optional<std::string> main = readMain(field, components, group, whole, reader))
         text.main = *main;
     if (!group.raised.empty())
         if (std::optional<std::string> raised =
@@ -512,7 +513,8 @@ bool readModifier(const CoverageField &field, const ModifierText &text, AxisRead
     const std::optional<std::string> words = reader.readWords(patchOf(field, text.components, all));
     if (words && isAxisTitle(*words))
         return true;
-    out.modifier = readGroup(field, text.components, *text.group, reader);
+    out.modifier = readGroup(field, text.components, *text.group,
+                             patchOf(field, text.components, text.group->main), reader);
     modifier = axisModifier(*out.modifier);
     if (modifier)
         return true;
@@ -532,13 +534,15 @@ struct AxisSurroundings {
 };
 
 // The labels found beside the axis, matched to the ticks they are centred on, kept to the one
-// line (or column) the labels stand in.
-AxisSurroundings surroundingsOf(const CoverageField &field, const FoundLine &line)
+// line (or column) the labels stand in. The ticks are asked for once the labels are found: they
+// may be searched meanwhile elsewhere.
+AxisSurroundings surroundingsOf(const CoverageField &field, const FoundLine &line,
+                                const std::function<std::vector<FoundTick>()> &ticksFound)
 {
     AxisSurroundings found;
-    found.ticks = findTicks(field, line);
     found.components = componentsBesideAxis(field, line);
     found.groups = groupLabels(found.components);
+    found.ticks = ticksFound();
     found.row = labelRow(labelsOnTicks(line, found.groups, found.ticks), found.groups, found.ticks);
     found.modifier = modifierText(field, line, found.groups, found.components, found.row);
     return found;
@@ -558,9 +562,10 @@ void readAxis(const CoverageField &field, const FoundLine &line, AxisSurrounding
         if (hooks.stopRequested())
             return;
         const LabelGroup &group = found.groups[m.group];
-        const LabelText digits = readGroup(field, components, group, reader);
-        const std::optional<std::string> words =
-            reader.readWords(patchOf(field, components, group.main));
+        // The line's patch once, for its reading as digits and with letters.
+        const LabelPatch whole = patchOf(field, components, group.main);
+        const LabelText digits = readGroup(field, components, group, whole, reader);
+        const std::optional<std::string> words = reader.readWords(whole);
         out.labels.push_back(combinedLabel(out.ticks[m.tick].along, digits, words));
         ++done;
         hooks.report(progressFrom +
@@ -611,18 +616,27 @@ AxesReadout readAxes(const PictureView &view, LabelReader &reader, const WorkHoo
     }
     readout.x.line = axes.bottom;
     readout.y.line = axes.left;
-    // The left axis's surroundings are searched on a thread of their own while the bottom
-    // axis's are searched and read here. A field estimates its paper as it is read: each thread
-    // reads one of its own. The labels are all read here, one reader on one thread.
+    // The bottom axis's ticks and the left axis's surroundings are searched on threads of
+    // their own while the bottom axis's labels are found and read here. A field estimates its
+    // paper as it is read: each thread reads one of its own. The labels are all read here, one
+    // reader on one thread.
     const CoverageField xField(view, axes.ink);
+    const CoverageField xTicksField(view, axes.ink);
     const CoverageField yField(view, axes.ink);
+    std::future<std::vector<FoundTick>> bottomTicks;
+    if (axes.bottom)
+        bottomTicks =
+            std::async(std::launch::async, [&] { return findTicks(xTicksField, *axes.bottom); });
     std::future<AxisSurroundings> leftFound;
     if (axes.left)
-        leftFound =
-            std::async(std::launch::async, [&] { return surroundingsOf(yField, *axes.left); });
+        leftFound = std::async(std::launch::async, [&] {
+            return surroundingsOf(yField, *axes.left,
+                                  [&] { return findTicks(yField, *axes.left); });
+        });
     if (axes.bottom)
-        readAxis(xField, *axes.bottom, surroundingsOf(xField, *axes.bottom), readout.x, reader,
-                 hooks, 0.2, 0.6);
+        readAxis(xField, *axes.bottom,
+                 surroundingsOf(xField, *axes.bottom, [&] { return bottomTicks.get(); }), readout.x,
+                 reader, hooks, 0.2, 0.6);
     if (axes.left) {
         AxisSurroundings left = leftFound.get();
         if (!hooks.stopRequested())
