@@ -49,6 +49,25 @@ Rgb commonestColour(const PictureView &view)
             float((best & 31) * 8 + 4)};
 }
 
+// Asks the memory for a pixel to be read soon: a pass reading pixels far apart waits on each
+// otherwise.
+void prefetchPixel(const PictureView &view, int x, int y)
+{
+    std::ptrdiff_t bytes = 1;
+    switch (view.format) {
+    case PixelFormat::Bgra32:
+        bytes = 4;
+        break;
+    case PixelFormat::Rgb24:
+        bytes = 3;
+        break;
+    case PixelFormat::Gray8:
+    case PixelFormat::Indexed8:
+        break;
+    }
+    __builtin_prefetch(view.pixels + view.rowStride * y + bytes * x);
+}
+
 struct DarkPixel {
     int x;
     int y;
@@ -482,10 +501,15 @@ std::optional<RoughLine> coarseRoughLine(const PictureView &view, const DarkInk 
     std::vector<DarkPixel> sparse;
     const int rowStep = isLevel ? 1 : step;
     const int columnStep = isLevel ? step : 1;
-    for (int y = 0; y < view.height; y += rowStep)
-        for (int x = 0; x < view.width; x += columnStep)
+    for (int y = 0; y < view.height; y += rowStep) {
+        // The same columns a few rows on are asked for meanwhile.
+        const int ahead = std::min(view.height - 1, y + 4 * rowStep);
+        for (int x = 0; x < view.width; x += columnStep) {
+            prefetchPixel(view, x, ahead);
             if (isDark(x, y))
                 sparse.push_back({x, y});
+        }
+    }
     const auto rough = roughLine(sparse, isLevel, across, along, step, pointedAt);
     if (!rough)
         return std::nullopt;
