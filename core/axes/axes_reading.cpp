@@ -11,6 +11,9 @@ namespace tarlen {
 
 namespace {
 
+// A search beside the caller's runs on a thread of its own, or, where none can be started, on the
+// caller's when its result is asked for.
+constexpr std::launch kBeside = std::launch::async | std::launch::deferred;
 constexpr float kInk = 0.4f; // coverage from which a pixel belongs to a label
 // How far from an axis of one pixel its labels are looked for; farther beside a thicker one, as
 // on a scan of a higher resolution.
@@ -625,11 +628,10 @@ AxesReadout readAxes(const PictureView &view, LabelReader &reader, const WorkHoo
     const CoverageField yField(view, axes.ink);
     std::future<std::vector<FoundTick>> bottomTicks;
     if (axes.bottom)
-        bottomTicks =
-            std::async(std::launch::async, [&] { return findTicks(xTicksField, *axes.bottom); });
+        bottomTicks = std::async(kBeside, [&] { return findTicks(xTicksField, *axes.bottom); });
     std::future<AxisSurroundings> leftFound;
     if (axes.left)
-        leftFound = std::async(std::launch::async, [&] {
+        leftFound = std::async(kBeside, [&] {
             return surroundingsOf(yField, *axes.left,
                                   [&] { return findTicks(yField, *axes.left); });
         });
@@ -637,11 +639,8 @@ AxesReadout readAxes(const PictureView &view, LabelReader &reader, const WorkHoo
         readAxis(xField, *axes.bottom,
                  surroundingsOf(xField, *axes.bottom, [&] { return bottomTicks.get(); }), readout.x,
                  reader, hooks, 0.2, 0.6);
-    if (axes.left) {
-        AxisSurroundings left = leftFound.get();
-        if (!hooks.stopRequested())
-            readAxis(yField, *axes.left, std::move(left), readout.y, reader, hooks, 0.6, 1.0);
-    }
+    if (axes.left && !hooks.stopRequested())
+        readAxis(yField, *axes.left, leftFound.get(), readout.y, reader, hooks, 0.6, 1.0);
     if (hooks.stopRequested()) {
         readout.cancelled = true;
         readout.x.calibration.reset();

@@ -13,6 +13,9 @@ namespace tarlen {
 
 namespace {
 
+// A search beside the caller's runs on a thread of its own, or, where none can be started, on the
+// caller's when its result is asked for.
+constexpr std::launch kBeside = std::launch::async | std::launch::deferred;
 constexpr double kMaxTurnDegrees = 5.0;
 constexpr double kTurnStepDegrees = 0.05;
 // Pictures up to this many pixels are searched whole; larger ones by a coarse pass first.
@@ -539,9 +542,8 @@ RoughAxes roughAxesOfLarge(const PictureView &view, const DarkInk &isDark,
     RoughAxes rough;
     // The two directions read the picture apart, each into its own pixels: at once.
     std::vector<DarkPixel> uprightDark;
-    std::future<std::optional<RoughLine>> upright = std::async(std::launch::async, [&] {
-        return coarseRoughLine(view, isDark, false, pointedAt, uprightDark);
-    });
+    std::future<std::optional<RoughLine>> upright = std::async(
+        kBeside, [&] { return coarseRoughLine(view, isDark, false, pointedAt, uprightDark); });
     rough.level = coarseRoughLine(view, isDark, true, pointedAt, rough.dark);
     rough.upright = upright.get();
     rough.dark.insert(rough.dark.end(), uprightDark.begin(), uprightDark.end());
