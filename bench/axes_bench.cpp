@@ -349,6 +349,22 @@ void BM_ReadAxes1000x700WithTesseract(benchmark::State &state)
 }
 BENCHMARK(BM_ReadAxes1000x700WithTesseract)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The whole reading of the same plot drawn 9 times larger (9000 × 6300, 57 million pixels), as
+// the program reads it when a large scan is open; its CPU over every thread the reading uses.
+void BM_ReadAxes9000x6300WithTesseract(benchmark::State &state)
+{
+    const Rendered plot = renderPlot(kFontStyles[0], 9);
+    sharedReader().ready();
+    for (auto _ : state) {
+        const AxesReadout r = readAxes(viewOf(plot.picture), sharedReader());
+        benchmark::DoNotOptimize(r.x.calibration);
+    }
+}
+BENCHMARK(BM_ReadAxes9000x6300WithTesseract)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+
 // The finding and deciding alone, the labels given back by a perfect reader, on the plot drawn
 // at 1000 × 700 (0.7 million pixels) and as large scans 6000 × 4200 (25) and 9000 × 6300 (57),
 // its lines as many times thicker.

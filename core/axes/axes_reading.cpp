@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <future>
 #include <limits>
 #include <utility>
 
@@ -10,6 +11,9 @@ namespace tarlen {
 
 namespace {
 
+// A search beside the caller's runs on a thread of its own, or, where none can be started, on the
+// caller's when its result is asked for.
+constexpr std::launch kBeside = std::launch::async | std::launch::deferred;
 constexpr float kInk = 0.4f; // coverage from which a pixel belongs to a label
 // How far from an axis of one pixel its labels are looked for; farther beside a thicker one, as
 // on a scan of a higher resolution.
@@ -215,10 +219,11 @@ LabelPatch patchOf(const CoverageField &field, const std::vector<Component> &com
 // The line of a label read through the reader. The small marks low between its digits (a
 // decimal point or comma, a thousands separator) are too small for an OCR engine to be sure of:
 // the digits between them are read apart and each mark put back by its shape, a comma reaching
-// below the digits' foot.
+// below the digits' foot. `whole` is the patch of the whole line.
 std::optional<std::string> readMain(const CoverageField &field,
                                     const std::vector<Component> &components,
-                                    const LabelGroup &group, LabelReader &reader)
+                                    const LabelGroup &group, const LabelPatch &whole,
+                                    LabelReader &reader)
 {
     const int height = group.mainHeight();
     int foot = group.mainBox.top;
@@ -241,7 +246,7 @@ std::optional<std::string> readMain(const CoverageField &field,
         }
     }
     if (marks.empty())
-        return reader.read(patchOf(field, components, group.main));
+        return reader.read(whole);
     std::string text;
     for (std::size_t r = 0; r < runs.size(); ++r) {
         if (runs[r].empty())
@@ -257,10 +262,10 @@ std::optional<std::string> readMain(const CoverageField &field,
 }
 
 LabelText readGroup(const CoverageField &field, const std::vector<Component> &components,
-                    const LabelGroup &group, LabelReader &reader)
+                    const LabelGroup &group, const LabelPatch &whole, LabelReader &reader)
 {
     LabelText text;
-    if (std::optional<std::string> main = readMain(field, components, group, reader))
+    if (std::optional<std::string> main = readMain(field, components, group, whole, reader))
         text.main = *main;
     if (!group.raised.empty())
         if (std::optional<std::string> raised =
@@ -511,7 +516,8 @@ bool readModifier(const CoverageField &field, const ModifierText &text, AxisRead
     const std::optional<std::string> words = reader.readWords(patchOf(field, text.components, all));
     if (words && isAxisTitle(*words))
         return true;
-    out.modifier = readGroup(field, text.components, *text.group, reader);
+    out.modifier = readGroup(field, text.components, *text.group,
+                             patchOf(field, text.components, text.group->main), reader);
     modifier = axisModifier(*out.modifier);
     if (modifier)
         return true;
@@ -520,34 +526,56 @@ bool readModifier(const CoverageField &field, const ModifierText &text, AxisRead
     return false;
 }
 
-// The labels of one axis: found beside it, matched to the ticks they are centred on, kept to
-// the one line (or column) the labels stand in, then read and decided.
-void readAxis(const CoverageField &field, const FoundLine &line, AxisReadout &out,
-              LabelReader &reader, const WorkHooks &hooks, double progressFrom, double progressTo)
-{
-    out.ticks = findTicks(field, line);
-    const std::vector<Component> components = componentsBesideAxis(field, line);
-    const std::vector<LabelGroup> groups = groupLabels(components);
-    const LabelRow row = labelRow(labelsOnTicks(line, groups, out.ticks), groups, out.ticks);
-    const ModifierText modifierFound = modifierText(field, line, groups, components, row);
+// What lies beside one axis before any label is read: its ticks, the pieces of text there, the
+// labels' row and the text by its end.
+struct AxisSurroundings {
+    std::vector<FoundTick> ticks;
+    std::vector<Component> components;
+    std::vector<LabelGroup> groups;
+    LabelRow row;
+    ModifierText modifier;
+};
 
+// The labels found beside the axis, matched to the ticks they are centred on, kept to the one
+// line (or column) the labels stand in. The ticks are asked for once the labels are found: they
+// may be searched meanwhile elsewhere.
+AxisSurroundings surroundingsOf(const CoverageField &field, const FoundLine &line,
+                                const std::function<std::vector<FoundTick>()> &ticksFound)
+{
+    AxisSurroundings found;
+    found.components = componentsBesideAxis(field, line);
+    found.groups = groupLabels(found.components);
+    found.ticks = ticksFound();
+    found.row = labelRow(labelsOnTicks(line, found.groups, found.ticks), found.groups, found.ticks);
+    found.modifier = modifierText(field, line, found.groups, found.components, found.row);
+    return found;
+}
+
+// The labels of one axis read and its scale decided.
+void readAxis(const CoverageField &field, const FoundLine &line, AxisSurroundings found,
+              AxisReadout &out, LabelReader &reader, const WorkHooks &hooks, double progressFrom,
+              double progressTo)
+{
+    out.ticks = std::move(found.ticks);
+    const std::vector<Component> &components = found.components;
     hooks.report(progressFrom + 0.1 * (progressTo - progressFrom));
-    const std::size_t reads = row.kept.size() + (modifierFound.group ? 1 : 0);
+    const std::size_t reads = found.row.kept.size() + (found.modifier.group ? 1 : 0);
     std::size_t done = 0;
-    for (const LabelMatch &m : row.kept) {
+    for (const LabelMatch &m : found.row.kept) {
         if (hooks.stopRequested())
             return;
-        const LabelGroup &group = groups[m.group];
-        const LabelText digits = readGroup(field, components, group, reader);
-        const std::optional<std::string> words =
-            reader.readWords(patchOf(field, components, group.main));
+        const LabelGroup &group = found.groups[m.group];
+        // The line's patch once, for its reading as digits and with letters.
+        const LabelPatch whole = patchOf(field, components, group.main);
+        const LabelText digits = readGroup(field, components, group, whole, reader);
+        const std::optional<std::string> words = reader.readWords(whole);
         out.labels.push_back(combinedLabel(out.ticks[m.tick].along, digits, words));
         ++done;
         hooks.report(progressFrom +
                      (0.1 + 0.9 * double(done) / double(reads)) * (progressTo - progressFrom));
     }
     std::optional<AxisModifier> modifier;
-    if (!readModifier(field, modifierFound, out, reader, modifier))
+    if (!readModifier(field, found.modifier, out, reader, modifier))
         return;
     out = withScaleDecided(std::move(out), line, modifier);
 }
@@ -589,13 +617,30 @@ AxesReadout readAxes(const PictureView &view, LabelReader &reader, const WorkHoo
         readout.x.decline = readout.y.decline = AxisDecline::AxesApart;
         return readout;
     }
-    const CoverageField field(view, axes.ink);
     readout.x.line = axes.bottom;
     readout.y.line = axes.left;
+    // The bottom axis's ticks and the left axis's surroundings are searched on threads of
+    // their own while the bottom axis's labels are found and read here. A field estimates its
+    // paper as it is read: each thread reads one of its own. The labels are all read here, one
+    // reader on one thread.
+    const CoverageField xField(view, axes.ink);
+    const CoverageField xTicksField(view, axes.ink);
+    const CoverageField yField(view, axes.ink);
+    std::future<std::vector<FoundTick>> bottomTicks;
     if (axes.bottom)
-        readAxis(field, *axes.bottom, readout.x, reader, hooks, 0.2, 0.6);
+        bottomTicks = std::async(kBeside, [&] { return findTicks(xTicksField, *axes.bottom); });
+    std::future<AxisSurroundings> leftFound;
+    if (axes.left)
+        leftFound = std::async(kBeside, [&] {
+            return surroundingsOf(yField, *axes.left,
+                                  [&] { return findTicks(yField, *axes.left); });
+        });
+    if (axes.bottom)
+        readAxis(xField, *axes.bottom,
+                 surroundingsOf(xField, *axes.bottom, [&] { return bottomTicks.get(); }), readout.x,
+                 reader, hooks, 0.2, 0.6);
     if (axes.left && !hooks.stopRequested())
-        readAxis(field, *axes.left, readout.y, reader, hooks, 0.6, 1.0);
+        readAxis(yField, *axes.left, leftFound.get(), readout.y, reader, hooks, 0.6, 1.0);
     if (hooks.stopRequested()) {
         readout.cancelled = true;
         readout.x.calibration.reset();

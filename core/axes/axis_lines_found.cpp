@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <limits>
 #include <numbers>
 
@@ -12,6 +13,9 @@ namespace tarlen {
 
 namespace {
 
+// A search beside the caller's runs on a thread of its own, or, where none can be started, on the
+// caller's when its result is asked for.
+constexpr std::launch kBeside = std::launch::async | std::launch::deferred;
 constexpr double kMaxTurnDegrees = 5.0;
 constexpr double kTurnStepDegrees = 0.05;
 // Pictures up to this many pixels are searched whole; larger ones by a coarse pass first.
@@ -46,6 +50,25 @@ Rgb commonestColour(const PictureView &view)
     const auto best = int(std::max_element(counts.begin(), counts.end()) - counts.begin());
     return {float((best >> 10) * 8 + 4), float(((best >> 5) & 31) * 8 + 4),
             float((best & 31) * 8 + 4)};
+}
+
+// Asks the memory for a pixel to be read soon: a pass reading pixels far apart waits on each
+// otherwise.
+void prefetchPixel(const PictureView &view, int x, int y)
+{
+    std::ptrdiff_t bytes = 1;
+    switch (view.format) {
+    case PixelFormat::Bgra32:
+        bytes = 4;
+        break;
+    case PixelFormat::Rgb24:
+        bytes = 3;
+        break;
+    case PixelFormat::Gray8:
+    case PixelFormat::Indexed8:
+        break;
+    }
+    __builtin_prefetch(view.pixels + view.rowStride * y + bytes * x);
 }
 
 struct DarkPixel {
@@ -481,10 +504,15 @@ std::optional<RoughLine> coarseRoughLine(const PictureView &view, const DarkInk 
     std::vector<DarkPixel> sparse;
     const int rowStep = isLevel ? 1 : step;
     const int columnStep = isLevel ? step : 1;
-    for (int y = 0; y < view.height; y += rowStep)
-        for (int x = 0; x < view.width; x += columnStep)
+    for (int y = 0; y < view.height; y += rowStep) {
+        // The same columns a few rows on are asked for meanwhile.
+        const int ahead = std::min(view.height - 1, y + 4 * rowStep);
+        for (int x = 0; x < view.width; x += columnStep) {
+            prefetchPixel(view, x, ahead);
             if (isDark(x, y))
                 sparse.push_back({x, y});
+        }
+    }
     const auto rough = roughLine(sparse, isLevel, across, along, step, pointedAt);
     if (!rough)
         return std::nullopt;
@@ -512,8 +540,13 @@ RoughAxes roughAxesOfLarge(const PictureView &view, const DarkInk &isDark,
                            std::optional<PicturePoint> pointedAt)
 {
     RoughAxes rough;
+    // The two directions read the picture apart, each into its own pixels: at once.
+    std::vector<DarkPixel> uprightDark;
+    std::future<std::optional<RoughLine>> upright = std::async(
+        kBeside, [&] { return coarseRoughLine(view, isDark, false, pointedAt, uprightDark); });
     rough.level = coarseRoughLine(view, isDark, true, pointedAt, rough.dark);
-    rough.upright = coarseRoughLine(view, isDark, false, pointedAt, rough.dark);
+    rough.upright = upright.get();
+    rough.dark.insert(rough.dark.end(), uprightDark.begin(), uprightDark.end());
     // Where the bands cross, a pixel once, in the whole picture's order.
     auto rowMajor = [](const DarkPixel &a, const DarkPixel &b) {
         return a.y != b.y ? a.y < b.y : a.x < b.x;

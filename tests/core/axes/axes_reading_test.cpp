@@ -1,10 +1,14 @@
 #include "core/axes/axes_reading.h"
 #include "tests/core/drawn_plot.h"
 
+#include <atomic>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <ostream>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tarlen {
@@ -520,6 +524,88 @@ TEST(AxesReading, StopEndsWithoutCalibration)
     EXPECT_FALSE(r.x.calibration);
     EXPECT_FALSE(r.y.calibration);
 }
+
+// Reads through the drawn labels, noting the threads it is called on and how many labels were
+// read with letters (each label once).
+class WatchedReader : public LabelReader {
+public:
+    explicit WatchedReader(testing::DrawnLabels &drawn) : drawn_(drawn) {}
+
+    std::optional<std::string> read(const LabelPatch &patch) override
+    {
+        const std::lock_guard lock(noting_);
+        threads.insert(std::this_thread::get_id());
+        return drawn_.read(patch);
+    }
+    std::optional<std::string> readWords(const LabelPatch &patch) override
+    {
+        const std::lock_guard lock(noting_);
+        threads.insert(std::this_thread::get_id());
+        ++labels;
+        return drawn_.readWords(patch);
+    }
+
+    std::set<std::thread::id> threads;
+    std::atomic_int labels = 0;
+
+private:
+    testing::DrawnLabels &drawn_;
+    std::mutex noting_; // a reader called from two threads is what the test looks for
+};
+
+// The axes of a large scan are searched on several threads, but the reader (an OCR engine is no
+// more) is called on the caller's thread alone, the bottom axis's labels first; a stop asked
+// for among them leaves every later label unread.
+struct ReadingThreadCase {
+    std::string name;
+    int stopAfterLabels = 0;
+    std::size_t bottomLabels = 0; // read when it ends
+    std::size_t leftLabels = 0;
+};
+
+void PrintTo(const ReadingThreadCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ReadingThreadTest : public ::testing::TestWithParam<ReadingThreadCase> {};
+
+TEST_P(ReadingThreadTest, LabelsAreReadOnTheCallersThreadInOrder)
+{
+    const ReadingThreadCase &c = GetParam();
+    PlotStyle s;
+    s.width = 6000;
+    s.height = 4000;
+    s.left = 750.3;
+    s.right = 5640.3;
+    s.top = 320.4;
+    s.bottom = 3320.4;
+    s.axisWidth = 4;
+    s.xTicks = ticksAt(s.left + 300.37, 1080, kLinear);
+    s.yTicks = ticksAt(s.bottom - 160.62, -640, kHundreds);
+    testing::DrawnPlot plot = drawPlot(s);
+    WatchedReader reader(plot.labels);
+    WorkHooks hooks;
+    hooks.cancelled = [&] { return reader.labels >= c.stopAfterLabels; };
+    const AxesReadout r = readAxes(plot.picture.view(), reader, hooks);
+
+    EXPECT_EQ(reader.threads, std::set{std::this_thread::get_id()});
+    EXPECT_EQ(reader.labels, int(c.bottomLabels + c.leftLabels));
+    EXPECT_EQ(r.x.labels.size(), c.bottomLabels);
+    EXPECT_EQ(r.y.labels.size(), c.leftLabels);
+    const bool whole = c.bottomLabels + c.leftLabels == 10;
+    EXPECT_EQ(r.cancelled, !whole);
+    EXPECT_EQ(r.x.calibration.has_value(), whole);
+    EXPECT_EQ(r.y.calibration.has_value(), whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, ReadingThreadTest,
+                         ::testing::Values(ReadingThreadCase{"NeverStopped", 1000, 5, 5},
+                                           ReadingThreadCase{"StoppedAmongBottomLabels", 2, 2, 0},
+                                           ReadingThreadCase{"StoppedAmongLeftLabels", 7, 5, 2}),
+                         [](const ::testing::TestParamInfo<ReadingThreadCase> &row) {
+                             return row.param.name;
+                         });
 
 } // namespace
 } // namespace tarlen
