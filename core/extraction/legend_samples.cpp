@@ -82,7 +82,8 @@ bool onOrTowardsAnother(PicturePoint centre, double halfSize,
                         const std::vector<PicturePoint> &others, double x, double y)
 {
     return std::any_of(others.begin(), others.end(), [&](const PicturePoint &o) {
-        if ((x - o.x) * (x - o.x) + (y - o.y) * (y - o.y) <= (halfSize + 1.5) * (halfSize + 1.5)) {
+        // The box round it, which holds a square's corners too.
+        if (std::abs(x - o.x) <= halfSize + 1.5 && std::abs(y - o.y) <= halfSize + 1.5) {
             return true;
         }
         const double dx = o.x - centre.x, dy = o.y - centre.y;
@@ -93,24 +94,58 @@ bool onOrTowardsAnother(PicturePoint centre, double halfSize,
     });
 }
 
+namespace {
+
+// Where a sample's label is looked for, in columns right of the sample's centre pixel and rows
+// either side of it.
+struct LabelWindow {
+    int band = 0;
+    int lineOfText = 0;
+    int longestGlyph = 0;
+    int width = 0;
+    int firstColumn = 0;
+    int latestStart = 0;
+    int widestGap = 0;
+    int lastColumn = 0;
+};
+
+LabelWindow labelWindow(double halfSize)
+{
+    LabelWindow w;
+    w.band = int(std::ceil(halfSize));
+    // A label's letters stand a little taller than the sample beside them; a glyph is no longer
+    // than a letter's height.
+    w.lineOfText = w.band + 3;
+    w.longestGlyph = 2 * w.lineOfText + 4;
+    w.width = 2 * w.band + 1;
+    // The label starts within about two ems of the sample's edge, and words are parted by less
+    // than a sample's width. A plotting program's marker is about two thirds of an em across
+    // (matplotlib's 6 points by 10-point text), so at a scanner's resolution two ems are three
+    // markers' widths; at a screen's, a marker of a few pixels still has a dozen to its label.
+    w.firstColumn = w.band + 2;
+    w.latestStart = w.firstColumn + std::max(w.width + 12, 3 * w.width);
+    w.widestGap = std::max(6, w.width);
+    w.lastColumn = w.latestStart + 2 * w.width + w.widestGap;
+    return w;
+}
+
+} // namespace
+
+double labelReach(double halfSize)
+{
+    return labelWindow(halfSize).lastColumn;
+}
+
 bool legendSample(const CoverageField &field, PicturePoint centre, double halfSize,
                   const std::vector<PicturePoint> &others, bool strung)
 {
     const int cx = int(std::lround(centre.x));
     const int cy = int(std::lround(centre.y));
-    const int band = int(std::ceil(halfSize));
-    // A label's letters stand a little taller than the sample beside them; a glyph is no longer
-    // than a letter's height.
-    const int lineOfText = band + 3;
-    const int longestGlyph = 2 * lineOfText + 4;
-    const int width = 2 * band + 1;
-    // The label starts within about two ems of the sample's edge, and words are parted by less
-    // than a sample's width. A plotting program's marker is about two thirds of an em across
-    // (matplotlib's 6 points by 10-point text), so at a scanner's resolution two ems are three
-    // markers' widths; at a screen's, a marker of a few pixels still has a dozen to its label.
-    const int firstColumn = cx + band + 2;
-    const int latestStart = firstColumn + std::max(width + 12, 3 * width);
-    const int widestGap = std::max(6, width);
+    const LabelWindow w = labelWindow(halfSize);
+    const int lineOfText = w.lineOfText, longestGlyph = w.longestGlyph, width = w.width;
+    const int firstColumn = cx + w.firstColumn;
+    const int latestStart = cx + w.latestStart;
+    const int widestGap = w.widestGap;
     const auto columnWritten = [&](int x) {
         for (int y = cy - lineOfText; y <= cy + lineOfText; ++y) {
             if (written(field, x, y) && !onALongRule(field, x, y, longestGlyph) &&
@@ -122,7 +157,7 @@ bool legendSample(const CoverageField &field, PicturePoint centre, double halfSi
         return false;
     };
     int start = -1, last = -1;
-    for (int x = firstColumn; x <= latestStart + 2 * width + widestGap; ++x) {
+    for (int x = firstColumn; x <= cx + w.lastColumn; ++x) {
         if (!columnWritten(x)) {
             if (start >= 0 && x - last > widestGap) {
                 break;

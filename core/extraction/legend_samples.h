@@ -8,10 +8,14 @@
 namespace tarlen {
 
 // Whether a point lies on one of a series' markers (within `halfSize` and a pixel and a half of
-// its centre), or within two pixels of the straight way from `centre` to one: the line or the
-// dashes the series is strung on.
+// its centre along either axis), or within two pixels of the straight way from `centre` to one:
+// the line or the dashes the series is strung on.
 bool onOrTowardsAnother(PicturePoint centre, double halfSize,
                         const std::vector<PicturePoint> &others, double x, double y);
+
+// How far right of a mark's centre its label is looked for, in pixels: the series' markers that
+// far off are no label.
+double labelReach(double halfSize);
 
 // Whether a mark at a centre is a legend's sample: a label written beside it, to its right, in
 // any colour (the marker's own too): strokes no longer than a glyph, starting within about two
