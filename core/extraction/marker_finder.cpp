@@ -239,11 +239,12 @@ std::vector<PicturePoint> oneMatchPerMarker(const CoverageField &field, const Ma
         });
         return others;
     };
+    const SeriesSpread spread(kept);
     std::vector<char> text(kept.size(), 0);
     for (std::size_t i = 0; i < kept.size(); ++i) {
         text[i] = !takenApart.count({kept[i].x, kept[i].y}) &&
                   besideText(field, kept[i], picked.halfSize, besideOrRightOf(kept[i], nearby),
-                             picked.strung);
+                             spread, picked.strung);
     }
     std::vector<PicturePoint> markers;
     for (std::size_t i = 0; i < kept.size(); ++i) {
@@ -449,9 +450,9 @@ std::optional<MarkerShape> pickMarker(const CoverageField &field, PicturePoint p
 }
 
 bool markBesideText(const CoverageField &field, PicturePoint centre, double halfSize,
-                    const std::vector<PicturePoint> &others)
+                    const std::vector<PicturePoint> &others, const SeriesSpread &spread)
 {
-    return markers::besideText(field, centre, halfSize, others, false);
+    return markers::besideText(field, centre, halfSize, others, spread, false);
 }
 
 MarkerSearch findMarkers(CoverageField &field, PicturePoint press, const MarkerOptions &options,
