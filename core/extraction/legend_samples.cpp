@@ -132,8 +132,9 @@ LabelWindow labelWindow(double halfSize)
 }
 
 // Whether a sample and its label stand in a box: level rules above and below them both, each
-// running from beside the sample past the label's end and ending at about one column on the
-// left, as a box's edges do and a grid's lines, running on across the plot, do not.
+// running from beside the sample past the label's end, and ending on the left within the reach
+// of a label's start and at one column, as a box's edges do and a grid's lines or the plot's
+// frame, running on far across the plot, do not.
 bool boxedWithItsLabel(const CoverageField &field, int cx, int cy, const LabelWindow &w,
                        int labelEnd)
 {
