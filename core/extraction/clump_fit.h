@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -205,6 +206,33 @@ int strayPixels(const MarkerTemplate &shape, PicturePoint centre, const Coverage
         }
     }
     return fewest;
+}
+
+// Whether the ink round a centre fills the box it spans: a square drawn without anti-aliasing
+// comes out a whole rectangle of pixels at any fraction of a pixel, where a disc, a diamond or a
+// triangle seven pixels across or more always lacks its box's corners. Nothing when ink reaches
+// the edge of the template's reach there (the mark touches another).
+template <typename Coverage>
+std::optional<bool> fillsItsInkBox(const MarkerTemplate &shape, PicturePoint centre,
+                                   const Coverage &coverageAt)
+{
+    const auto [xa, xb] = shape.columns(centre);
+    const auto [ya, yb] = shape.rows(centre);
+    int minX = xb + 1, maxX = xa - 1, minY = yb + 1, maxY = ya - 1, inked = 0;
+    for (int y = ya; y <= yb; ++y) {
+        for (int x = xa; x <= xb; ++x) {
+            if (coverageAt(x, y) < kClumpTuning.ink) {
+                continue;
+            }
+            if (x == xa || x == xb || y == ya || y == yb) {
+                return std::nullopt;
+            }
+            ++inked;
+            minX = std::min(minX, x), maxX = std::max(maxX, x);
+            minY = std::min(minY, y), maxY = std::max(maxY, y);
+        }
+    }
+    return inked > 0 && inked == (maxX - minX + 1) * (maxY - minY + 1);
 }
 
 // The centre at which the template, joined to the neighbours the window explains as marks of

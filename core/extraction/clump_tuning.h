@@ -66,6 +66,9 @@ struct ClumpTuning {
     // a square's place of its width two pixels and more at its corners.
     double edgeSlack = 0.5;
     double mostStray = 0.02;
+    // A marker drawn without anti-aliasing at least this many pixels across and down fills its
+    // box of pixels when square and never when of another shape (a disc from 6 on).
+    int boxesTold = 7;
     double momentStep = 0.05; // the step by which a fit by moments reads its slopes
     // A lone marker like a pressed clump: as far as a pick looks for its mark (a press in a large
     // hollow marker's hole lies several pixels from its outline), the largest clump taken, the

@@ -3,15 +3,18 @@
 #include "core/extraction/marker_tuning.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 namespace tarlen {
 
 namespace {
 
 // A pixel written on the page: farther from its background than faint noise or a grid seen
-// through a legend's half-opaque fill, in any colour.
-bool written(const CoverageField &field, int x, int y)
+// through a legend's half-opaque fill (by default), in any colour.
+bool written(const CoverageField &field, int x, int y, double faintest = 80)
 {
     const PictureView &view = field.view();
     if (!view.contains(x, y)) {
@@ -20,8 +23,7 @@ bool written(const CoverageField &field, int x, int y)
     const Rgb p = view.at(x, y);
     const Rgb b = field.backgroundAt(x, y);
     const double dr = p.r - b.r, dg = p.g - b.g, db = p.b - b.b;
-    constexpr double kFaintest = 80;
-    return dr * dr + dg * dg + db * db > kFaintest * kFaintest;
+    return dr * dr + dg * dg + db * db > faintest * faintest;
 }
 
 // Whether a pixel's colour is a mix of the mark's and the background's, as on a line of the
@@ -82,7 +84,8 @@ bool onOrTowardsAnother(PicturePoint centre, double halfSize,
                         const std::vector<PicturePoint> &others, double x, double y)
 {
     return std::any_of(others.begin(), others.end(), [&](const PicturePoint &o) {
-        if ((x - o.x) * (x - o.x) + (y - o.y) * (y - o.y) <= (halfSize + 1.5) * (halfSize + 1.5)) {
+        // The box round it, which holds a square's corners too.
+        if (std::abs(x - o.x) <= halfSize + 1.5 && std::abs(y - o.y) <= halfSize + 1.5) {
             return true;
         }
         const double dx = o.x - centre.x, dy = o.y - centre.y;
@@ -93,24 +96,128 @@ bool onOrTowardsAnother(PicturePoint centre, double halfSize,
     });
 }
 
-bool legendSample(const CoverageField &field, PicturePoint centre, double halfSize,
-                  const std::vector<PicturePoint> &others, bool strung)
+namespace {
+
+// Where a sample's label is looked for, in columns right of the sample's centre pixel and rows
+// either side of it.
+struct LabelWindow {
+    int band = 0;
+    int lineOfText = 0;
+    int longestGlyph = 0;
+    int width = 0;
+    int firstColumn = 0;
+    int latestStart = 0;
+    int widestGap = 0;
+    int lastColumn = 0;
+};
+
+LabelWindow labelWindow(double halfSize)
 {
-    const int cx = int(std::lround(centre.x));
-    const int cy = int(std::lround(centre.y));
-    const int band = int(std::ceil(halfSize));
+    LabelWindow w;
+    w.band = int(std::ceil(halfSize));
     // A label's letters stand a little taller than the sample beside them; a glyph is no longer
     // than a letter's height.
-    const int lineOfText = band + 3;
-    const int longestGlyph = 2 * lineOfText + 4;
-    const int width = 2 * band + 1;
+    w.lineOfText = w.band + 3;
+    w.longestGlyph = 2 * w.lineOfText + 4;
+    w.width = 2 * w.band + 1;
     // The label starts within about two ems of the sample's edge, and words are parted by less
     // than a sample's width. A plotting program's marker is about two thirds of an em across
     // (matplotlib's 6 points by 10-point text), so at a scanner's resolution two ems are three
     // markers' widths; at a screen's, a marker of a few pixels still has a dozen to its label.
-    const int firstColumn = cx + band + 2;
-    const int latestStart = firstColumn + std::max(width + 12, 3 * width);
-    const int widestGap = std::max(6, width);
+    w.firstColumn = w.band + 2;
+    w.latestStart = w.firstColumn + std::max(w.width + 12, 3 * w.width);
+    w.widestGap = std::max(6, w.width);
+    w.lastColumn = w.latestStart + 2 * w.width + w.widestGap;
+    return w;
+}
+
+// Whether a sample and its label stand in a box: level rules above and below them both, each
+// running from beside the sample past the label's end, and ending on the left within the reach
+// of a label's start and at one column, as a box's edges do and a grid's lines or the plot's
+// frame, running on far across the plot, do not.
+bool boxedWithItsLabel(const CoverageField &field, int cx, int cy, const LabelWindow &w,
+                       int labelEnd)
+{
+    // A light grey rule between two rows of pixels shows in each at half its shade.
+    constexpr double kFaintRule = 24;
+    const auto ruled = [&](int x, int y) { return written(field, x, y, kFaintRule); };
+    const int left = cx - w.band - 1;
+    const int farthest = 8 * w.lineOfText; // a box of several entries, the sample in any
+    const auto edge = [&](int step) -> std::optional<int> {
+        for (int k = w.band + 1; k <= farthest; ++k) {
+            const int y = cy + step * k;
+            bool across = true;
+            for (int x = left; x <= labelEnd && across; ++x) {
+                across = ruled(x, y);
+            }
+            if (!across) {
+                continue;
+            }
+            int end = left;
+            while (ruled(end - 1, y)) {
+                --end;
+            }
+            if (left - end <= w.latestStart) {
+                return end;
+            }
+        }
+        return std::nullopt;
+    };
+    const std::optional<int> top = edge(-1);
+    const std::optional<int> bottom = top ? edge(1) : std::nullopt;
+    // Rounded corners end the two rules alike.
+    return bottom && std::abs(*top - *bottom) <= 2;
+}
+
+} // namespace
+
+SeriesSpread::SeriesSpread(const std::vector<PicturePoint> &centres) : centres_(centres)
+{
+    // The series' step: the middle one of the ways between markers neighbouring left to right.
+    std::vector<PicturePoint> ordered = centres;
+    std::sort(ordered.begin(), ordered.end(), [](PicturePoint a, PicturePoint b) {
+        return a.x < b.x || (a.x == b.x && a.y < b.y);
+    });
+    std::vector<double> steps;
+    for (std::size_t i = 1; i < ordered.size(); ++i) {
+        steps.push_back(
+            std::hypot(ordered[i].x - ordered[i - 1].x, ordered[i].y - ordered[i - 1].y));
+    }
+    if (!steps.empty()) {
+        std::nth_element(steps.begin(), steps.begin() + std::ptrdiff_t(steps.size() / 2),
+                         steps.end());
+        step_ = steps[steps.size() / 2];
+    }
+}
+
+bool SeriesSpread::apart(PicturePoint p, double halfSize) const
+{
+    // The series' markers lie a step from their nearest; a legend's sample farther off.
+    const double farther = std::max(2 * halfSize, 1.5 * step_);
+    for (const PicturePoint &c : centres_) {
+        const double d = std::hypot(c.x - p.x, c.y - p.y);
+        if (d > 0 && d <= farther) {
+            return false;
+        }
+    }
+    return true;
+}
+
+double labelReach(double halfSize)
+{
+    return labelWindow(halfSize).lastColumn;
+}
+
+bool legendSample(const CoverageField &field, PicturePoint centre, double halfSize,
+                  const std::vector<PicturePoint> &others, const SeriesSpread &spread, bool strung)
+{
+    const int cx = int(std::lround(centre.x));
+    const int cy = int(std::lround(centre.y));
+    const LabelWindow w = labelWindow(halfSize);
+    const int lineOfText = w.lineOfText, longestGlyph = w.longestGlyph, width = w.width;
+    const int firstColumn = cx + w.firstColumn;
+    const int latestStart = cx + w.latestStart;
+    const int widestGap = w.widestGap;
     const auto columnWritten = [&](int x) {
         for (int y = cy - lineOfText; y <= cy + lineOfText; ++y) {
             if (written(field, x, y) && !onALongRule(field, x, y, longestGlyph) &&
@@ -122,7 +229,7 @@ bool legendSample(const CoverageField &field, PicturePoint centre, double halfSi
         return false;
     };
     int start = -1, last = -1;
-    for (int x = firstColumn; x <= latestStart + 2 * width + widestGap; ++x) {
+    for (int x = firstColumn; x <= cx + w.lastColumn; ++x) {
         if (!columnWritten(x)) {
             if (start >= 0 && x - last > widestGap) {
                 break;
@@ -137,7 +244,13 @@ bool legendSample(const CoverageField &field, PicturePoint centre, double halfSi
         }
         last = x;
     }
-    return start >= 0 && last - start + 1 >= 2 * width;
+    if (start < 0 || last - start + 1 < std::max(3, w.band)) {
+        return false;
+    }
+    // A word beside a mark apart from the rest of its series is a legend's label; beside a
+    // marker among them it is a note on that data point. Inside a box, even a letter or two is.
+    const bool word = last - start + 1 >= 2 * width;
+    return (word && spread.apart(centre, halfSize)) || boxedWithItsLabel(field, cx, cy, w, last);
 }
 
 } // namespace tarlen

@@ -1,6 +1,7 @@
 #include "core/extraction/marker_finder.h"
 
 #include "core/extraction/clump_tuning.h"
+#include "core/extraction/legend_samples.h"
 #include "core/extraction/line_width.h"
 #include "core/extraction/marker_centring.h"
 #include "core/extraction/marker_extent.h"
@@ -213,9 +214,10 @@ std::vector<PicturePoint> oneMatchPerMarker(const CoverageField &field, const Ma
 {
     std::sort(matches.begin(), matches.end(),
               [](const Match &a, const Match &b) { return a.score > b.score; });
-    // Near ones are found by their cells: a dense scatter plot holds tens of thousands.
+    // Near ones are found by their cells: a dense scatter plot holds tens of thousands. The
+    // series' markers as far right as a label is looked for are no label.
     const double nearby = 6 * picked.halfSize + 12;
-    NearbyPoints filed(nearby);
+    NearbyPoints filed(std::max(nearby, labelReach(picked.halfSize)));
     std::vector<PicturePoint> kept;
     for (const Match &m : matches) {
         // Markers taken apart from one clump may overlap by most of their width: each stands.
@@ -231,10 +233,19 @@ std::vector<PicturePoint> oneMatchPerMarker(const CoverageField &field, const Ma
         return a.x < b.x || (a.x == b.x && a.y < b.y);
     });
     // Text and legend samples last: other matches nearby are known by then.
+    const auto besideOrRightOf = [&](PicturePoint p, double near) {
+        std::vector<PicturePoint> others = filed.around(p);
+        std::erase_if(others, [&](PicturePoint o) {
+            return std::abs(o.y - p.y) > near || o.x - p.x < -near;
+        });
+        return others;
+    };
+    const SeriesSpread spread(kept);
     std::vector<char> text(kept.size(), 0);
     for (std::size_t i = 0; i < kept.size(); ++i) {
         text[i] = !takenApart.count({kept[i].x, kept[i].y}) &&
-                  besideText(field, kept[i], picked.halfSize, filed.around(kept[i]), picked.strung);
+                  besideText(field, kept[i], picked.halfSize, besideOrRightOf(kept[i], nearby),
+                             spread, picked.strung);
     }
     std::vector<PicturePoint> markers;
     for (std::size_t i = 0; i < kept.size(); ++i) {
@@ -443,9 +454,9 @@ std::optional<MarkerShape> pickMarker(const CoverageField &field, PicturePoint p
 }
 
 bool markBesideText(const CoverageField &field, PicturePoint centre, double halfSize,
-                    const std::vector<PicturePoint> &others)
+                    const std::vector<PicturePoint> &others, const SeriesSpread &spread)
 {
-    return markers::besideText(field, centre, halfSize, others, false);
+    return markers::besideText(field, centre, halfSize, others, spread, false);
 }
 
 MarkerSearch findMarkers(CoverageField &field, PicturePoint press, const MarkerOptions &options,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/extraction/legend_samples.h"
 #include "core/extraction/mark_coverage.h"
 #include "core/extraction/picture_view.h"
 #include "core/extraction/work_hooks.h"
@@ -55,9 +56,10 @@ std::optional<MarkerShape> pickMarker(const CoverageField &field, PicturePoint p
 
 // Whether a mark of a series' colour at a centre stands in a line of text: a legend's sample with
 // its label to its right, or a glyph with other glyphs close beside it; `others`, the series'
-// markers near it, are no text.
+// markers near it, are no text, and `spread` holds all of them: a word beside a mark among them
+// is a note on a data point.
 bool markBesideText(const CoverageField &field, PicturePoint centre, double halfSize,
-                    const std::vector<PicturePoint> &others);
+                    const std::vector<PicturePoint> &others, const SeriesSpread &spread);
 
 // Every mark of the picked marker's colour, shape and size in the picture, each centre the
 // centroid of its coverage; markers that touch or overlap are taken apart by the picked marker's

@@ -433,8 +433,17 @@ bool ClumpSeparation::ofTheShape(PicturePoint centre) const
     }
     const auto coverage = [&](int x, int y) { return std::min(1.0f, field_.at(x, y)); };
     if (shape_.hard()) {
-        return strayPixels(shape_, centre, coverage, kClumpTuning.edgeSlack) <=
-               std::max(1.0, kClumpTuning.mostStray * shape_.inkCells());
+        if (strayPixels(shape_, centre, coverage, kClumpTuning.edgeSlack) >
+            std::max(1.0, kClumpTuning.mostStray * shape_.inkCells())) {
+            return false;
+        }
+        // A square and a disc of one width differ only at the square's corners, by no more than
+        // the edges of two renderings of one shape may: whether the ink fills its box tells them.
+        if (std::min(shape_.inkWidth(), shape_.inkHeight()) < kClumpTuning.boxesTold) {
+            return true;
+        }
+        const std::optional<bool> filled = fillsItsInkBox(shape_, centre, coverage);
+        return !filled || *filled == shape_.fillsItsInkBox();
     }
     const Fit f = fitHalfWay(
         shape_, centre, [&](double x, double y) { return std::min(1.0f, field_.sample(x, y)); });

@@ -64,6 +64,8 @@ public:
     int inkWidth() const { return inkWidth_; }
     int inkHeight() const { return inkHeight_; }
     PicturePoint centre() const { return centre_; }
+    // Whether its ink fills the box round it, a rectangle of pixels wholly inked.
+    bool fillsItsInkBox() const { return inkCells_ == inkWidth_ * inkHeight_; }
 
 private:
     double cell(int i, int j) const;

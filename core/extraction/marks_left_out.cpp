@@ -227,6 +227,7 @@ std::vector<PicturePoint> marksLeftOut(const CoverageField &field, const MarkerS
     for (const PicturePoint &p : search.centres) {
         found.add(p);
     }
+    const SeriesSpread spread(search.centres);
     for (int y = 0; y < marks.height(); ++y) {
         for (int x = 0; x < marks.width(); ++x) {
             if (!marks.ink(x, y) || marks.seen(x, y)) {
@@ -241,7 +242,7 @@ std::vector<PicturePoint> marksLeftOut(const CoverageField &field, const MarkerS
                 continue;
             }
             std::vector<PicturePoint> around = found.around(centre);
-            if (markBesideText(field, centre, search.picked.halfSize, around)) {
+            if (markBesideText(field, centre, search.picked.halfSize, around, spread)) {
                 continue;
             }
             left.push_back(centre);

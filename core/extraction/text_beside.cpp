@@ -116,15 +116,15 @@ bool onALongStroke(const CoverageField &field, int x, int y, int longestGlyph)
 // Whether a match stands in a line of text: a legend's sample with its label written to its
 // right in another colour, or a glyph of the marker's colour with other glyphs close beside it.
 bool besideText(const CoverageField &field, PicturePoint centre, double halfSize,
-                const std::vector<PicturePoint> &others, bool strung)
+                const std::vector<PicturePoint> &others, const SeriesSpread &spread, bool strung)
 {
     const int cx = int(std::lround(centre.x));
     const int cy = int(std::lround(centre.y));
     const int band = int(std::ceil(halfSize));
-    if (labelToTheRight(field, cx, cy, band)) {
+    if (labelToTheRight(field, cx, cy, band) && spread.apart(centre, halfSize)) {
         return true;
     }
-    if (legendSample(field, centre, halfSize, others, strung)) {
+    if (legendSample(field, centre, halfSize, others, spread, strung)) {
         return true;
     }
     // Ink of the marker's colour close beside it, not joined to it. Markers strung on a dashed

@@ -614,6 +614,9 @@ struct LegendCase {
     LegendFrame frame = LegendFrame::Square;
     bool grid = false;         // a light grey grid behind the plot, the legend over it
     bool markerBeside = false; // a marker of the series just left of the legend's box
+    std::string label = "data";
+    // A note on one data point, the word written just right of its marker.
+    bool annotated = false;
 };
 
 // The legend's box from its upper left corner, 76 × 26 pixels, as its frame draws it.
@@ -655,23 +658,45 @@ void PrintTo(const LegendCase &c, std::ostream *out)
     *out << c.name;
 }
 
-// A label as a font draws it at 10 points: thin anti-aliased strokes, "data", from its left.
-void drawLabel(DrawnPicture &p, PicturePoint left)
+// A label as a font draws it at 10 points: thin anti-aliased strokes, from its left; the letters
+// of "data", "a", "B2".
+void drawLabel(DrawnPicture &p, PicturePoint left, const std::string &text = "data")
 {
     const double base = left.y + 4;
-    for (int letter = 0; letter < 4; ++letter) {
-        const double x = left.x + 8.2 * letter;
-        switch (letter) {
-        case 0: // d: a bowl and a tall stem
-        case 1: // a: a bowl and a short stem
-        case 3:
+    for (std::size_t letter = 0; letter < text.size(); ++letter) {
+        const double x = left.x + 8.2 * double(letter);
+        switch (text[letter]) {
+        case 'd': // a bowl and a tall stem
+        case 'a': // a bowl and a short stem
             p.strokeCircle({x + 3, base - 3.5}, 3.2, 1.0, kBlack);
-            p.strokePolyline({{x + 6.2, base - (letter == 0 ? 10.5 : 7)}, {x + 6.2, base}}, 1.0,
-                             kBlack);
+            p.strokePolyline({{x + 6.2, base - (text[letter] == 'd' ? 10.5 : 7)}, {x + 6.2, base}},
+                             1.0, kBlack);
             break;
-        case 2: // t: a stem and a bar
+        case 't': // a stem and a bar
             p.strokePolyline({{x + 2, base - 9.5}, {x + 2, base}}, 1.0, kBlack);
             p.strokePolyline({{x, base - 7}, {x + 4.5, base - 7}}, 1.0, kBlack);
+            break;
+        case 'B': // a stem and two bowls
+            p.strokePolyline({{x + 4, base - 9.5},
+                              {x + 0.5, base - 9.5},
+                              {x + 0.5, base},
+                              {x + 4.5, base},
+                              {x + 6, base - 2.5},
+                              {x + 4.5, base - 5},
+                              {x + 0.5, base - 5}},
+                             1.0, kBlack);
+            p.strokePolyline({{x + 4, base - 9.5}, {x + 5.5, base - 7.2}, {x + 4, base - 5}}, 1.0,
+                             kBlack);
+            break;
+        case '2': // a hook and a foot
+            p.strokePolyline({{x + 0.5, base - 7.5},
+                              {x + 3, base - 9.5},
+                              {x + 5.5, base - 7.5},
+                              {x + 0.5, base},
+                              {x + 6, base}},
+                             1.0, kBlack);
+            break;
+        default:
             break;
         }
     }
@@ -701,7 +726,10 @@ TEST_P(LegendTest, LeavesTheLegendSampleOut)
                                                                       : PicturePoint{308.5, 120.5};
     legendFrame(picture, corner, c.frame);
     drawMarker(picture, c.style, {corner.x + 19.2, corner.y + 13.1});
-    drawLabel(picture, {corner.x + 39.5, corner.y + 13.1});
+    drawLabel(picture, {corner.x + 39.5, corner.y + 13.1}, c.label);
+    if (c.annotated) {
+        drawLabel(picture, {truth.back().x + 19.5, truth.back().y}, "data");
+    }
     if (c.markerBeside) {
         truth.push_back({corner.x - 9.4, corner.y + 12.7});
         drawMarker(picture, c.style, truth.back());
@@ -721,60 +749,85 @@ TEST_P(LegendTest, LeavesTheLegendSampleOut)
     EXPECT_LE(std::sqrt(sum / double(truth.size())), 0.1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Legends, LegendTest,
-                         ::testing::Values(LegendCase{"FilledInside",
-                                                      {Shape::Circle, Fill::Filled, 4, kBlue},
-                                                      LegendPlace::InsideTheAxes},
-                                           LegendCase{"FilledOutside",
-                                                      {Shape::Circle, Fill::Filled, 4, kGreen},
-                                                      LegendPlace::OutsideTheAxes},
-                                           LegendCase{"HollowInside",
-                                                      {Shape::Circle, Fill::Hollow, 4.5, kGreen},
-                                                      LegendPlace::InsideTheAxes},
-                                           LegendCase{"HollowOutside",
-                                                      {Shape::Circle, Fill::Hollow, 4.5, kRed},
-                                                      LegendPlace::OutsideTheAxes},
-                                           LegendCase{"FilledSquaresInside",
-                                                      {Shape::Square, Fill::Filled, 4, kGreen},
-                                                      LegendPlace::InsideTheAxes},
-                                           // matplotlib's: rounded corners, the grid showing
-                                           // through the box's fill; or no box at all.
-                                           LegendCase{"FilledInRoundedBoxOverTheGrid",
-                                                      {Shape::Circle, Fill::Filled, 4, kBlue},
-                                                      LegendPlace::InsideTheAxes,
-                                                      LegendFrame::Rounded,
-                                                      true},
-                                           LegendCase{"FilledUnboxed",
-                                                      {Shape::Circle, Fill::Filled, 4, kBlue},
-                                                      LegendPlace::InsideTheAxes,
-                                                      LegendFrame::None},
-                                           LegendCase{"FilledUnboxedOverTheGrid",
-                                                      {Shape::Circle, Fill::Filled, 4, kBlue},
-                                                      LegendPlace::InsideTheAxes,
-                                                      LegendFrame::None,
-                                                      true},
-                                           // R's: a black box, black discs, a black label.
-                                           LegendCase{"BlackDiscsInABlackBox",
-                                                      {Shape::Circle, Fill::Filled, 3.5, kBlack},
-                                                      LegendPlace::InsideTheAxes,
-                                                      LegendFrame::Black},
-                                           // A marker of the series just beside the legend is
-                                           // one of the series.
-                                           LegendCase{"MarkerBesideTheBox",
-                                                      {Shape::Circle, Fill::Filled, 4, kBlue},
-                                                      LegendPlace::InsideTheAxes,
-                                                      LegendFrame::Square,
-                                                      false,
-                                                      true},
-                                           LegendCase{"BlackDiscBesideTheBlackBox",
-                                                      {Shape::Circle, Fill::Filled, 3.5, kBlack},
-                                                      LegendPlace::InsideTheAxes,
-                                                      LegendFrame::Black,
-                                                      false,
-                                                      true}),
-                         [](const ::testing::TestParamInfo<LegendCase> &row) {
-                             return row.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Legends, LegendTest,
+    ::testing::Values(
+        LegendCase{
+            "FilledInside", {Shape::Circle, Fill::Filled, 4, kBlue}, LegendPlace::InsideTheAxes},
+        LegendCase{
+            "FilledOutside", {Shape::Circle, Fill::Filled, 4, kGreen}, LegendPlace::OutsideTheAxes},
+        LegendCase{
+            "HollowInside", {Shape::Circle, Fill::Hollow, 4.5, kGreen}, LegendPlace::InsideTheAxes},
+        LegendCase{
+            "HollowOutside", {Shape::Circle, Fill::Hollow, 4.5, kRed}, LegendPlace::OutsideTheAxes},
+        LegendCase{"FilledSquaresInside",
+                   {Shape::Square, Fill::Filled, 4, kGreen},
+                   LegendPlace::InsideTheAxes},
+        // matplotlib's: rounded corners, the grid showing
+        // through the box's fill; or no box at all.
+        LegendCase{"FilledInRoundedBoxOverTheGrid",
+                   {Shape::Circle, Fill::Filled, 4, kBlue},
+                   LegendPlace::InsideTheAxes,
+                   LegendFrame::Rounded,
+                   true},
+        LegendCase{"FilledUnboxed",
+                   {Shape::Circle, Fill::Filled, 4, kBlue},
+                   LegendPlace::InsideTheAxes,
+                   LegendFrame::None},
+        LegendCase{"FilledUnboxedOverTheGrid",
+                   {Shape::Circle, Fill::Filled, 4, kBlue},
+                   LegendPlace::InsideTheAxes,
+                   LegendFrame::None,
+                   true},
+        // R's: a black box, black discs, a black label.
+        LegendCase{"BlackDiscsInABlackBox",
+                   {Shape::Circle, Fill::Filled, 3.5, kBlack},
+                   LegendPlace::InsideTheAxes,
+                   LegendFrame::Black},
+        // A marker of the series just beside the legend is
+        // one of the series.
+        LegendCase{"MarkerBesideTheBox",
+                   {Shape::Circle, Fill::Filled, 4, kBlue},
+                   LegendPlace::InsideTheAxes,
+                   LegendFrame::Square,
+                   false,
+                   true},
+        LegendCase{"BlackDiscBesideTheBlackBox",
+                   {Shape::Circle, Fill::Filled, 3.5, kBlack},
+                   LegendPlace::InsideTheAxes,
+                   LegendFrame::Black,
+                   false,
+                   true},
+        // Labels of one or two letters, in a box.
+        LegendCase{.name = "OneLetterLabel",
+                   .style = {Shape::Circle, Fill::Filled, 4, kBlue},
+                   .place = LegendPlace::InsideTheAxes,
+                   .label = "a"},
+        LegendCase{.name = "TwoLetterLabelInABlackBox",
+                   .style = {Shape::Circle, Fill::Filled, 3.5, kBlack},
+                   .place = LegendPlace::InsideTheAxes,
+                   .frame = LegendFrame::Black,
+                   .label = "B2"},
+        LegendCase{.name = "OneLetterLabelInRoundedBoxOverGrid",
+                   .style = {Shape::Circle, Fill::Filled, 4, kBlue},
+                   .place = LegendPlace::InsideTheAxes,
+                   .frame = LegendFrame::Rounded,
+                   .grid = true,
+                   .label = "a"},
+        // A data point with a note written beside its marker
+        // is a data point still, the legend left out all the
+        // same.
+        LegendCase{.name = "AnnotatedMarker",
+                   .style = {Shape::Circle, Fill::Filled, 4, kBlue},
+                   .place = LegendPlace::InsideTheAxes,
+                   .annotated = true},
+        LegendCase{.name = "AnnotatedBlackDisc",
+                   .style = {Shape::Circle, Fill::Filled, 3.5, kBlack},
+                   .place = LegendPlace::InsideTheAxes,
+                   .frame = LegendFrame::Black,
+
+                   .annotated = true}),
+    [](const ::testing::TestParamInfo<LegendCase> &row) { return row.param.name; });
 
 // Markers of one colour that touch or overlap, as crowded scatter plots draw them: a series in
 // groups (alone, in pairs across, down and aslant, three in a row), its markers `spacing` apart

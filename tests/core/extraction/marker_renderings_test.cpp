@@ -82,6 +82,18 @@ template <int Radius, int TenthsApart> std::vector<PicturePoint> closelyPairedAt
     return centres;
 }
 
+// Rows of fourteen places, each at its own eighth of a pixel across and, by threes, down: every
+// edge of an aliased marker falls on another row or column of pixels somewhere along the rows.
+std::vector<PicturePoint> eighthsApart(int count)
+{
+    std::vector<PicturePoint> centres;
+    for (int k = 0; k < count; ++k) {
+        centres.push_back(
+            {30 + 25.0 * (k % 14) + 0.125 * (k % 8), 40 + 95.0 * (k / 14) + 0.125 * ((k / 3) % 8)});
+    }
+    return centres;
+}
+
 // Draws one marker of the series at a place and gives the centre the picture tells.
 using DrawMarker = std::function<PicturePoint(DrawnPicture &, PicturePoint)>;
 
@@ -211,6 +223,45 @@ INSTANTIATE_TEST_SUITE_P(
         RenderingCase{.name = "AliasedSquaresBesideDiscs",
                       .draw = aliased(4.75, false, kBlack),
                       .other = aliasedRound(5.0, kBlack)},
+        // The same, a square of half-width 4.9 beside a disc of radius 5.2: of one width and
+        // nearly one ink, they differ only at the square's corners, a pixel or two each; pressed
+        // on the first, a middle and the last of either series.
+        RenderingCase{.name = "AliasedSquaresBesideDiscsOfTheirWidthFirstPressed",
+                      .draw = aliased(4.9, false, kBlack),
+                      .count = 28,
+                      .other = aliasedRound(5.2, kBlack),
+                      .pressed = 0,
+                      .places = eighthsApart},
+        RenderingCase{.name = "AliasedSquaresBesideDiscsOfTheirWidthMiddlePressed",
+                      .draw = aliased(4.9, false, kBlack),
+                      .count = 28,
+                      .other = aliasedRound(5.2, kBlack),
+                      .pressed = 17,
+                      .places = eighthsApart},
+        RenderingCase{.name = "AliasedSquaresBesideDiscsOfTheirWidthLastPressed",
+                      .draw = aliased(4.9, false, kBlack),
+                      .count = 28,
+                      .other = aliasedRound(5.2, kBlack),
+                      .pressed = 27,
+                      .places = eighthsApart},
+        RenderingCase{.name = "AliasedDiscsBesideSquaresOfTheirWidthFirstPressed",
+                      .draw = aliasedRound(5.2, kBlack),
+                      .count = 28,
+                      .other = aliased(4.9, false, kBlack),
+                      .pressed = 0,
+                      .places = eighthsApart},
+        RenderingCase{.name = "AliasedDiscsBesideSquaresOfTheirWidthMiddlePressed",
+                      .draw = aliasedRound(5.2, kBlack),
+                      .count = 28,
+                      .other = aliased(4.9, false, kBlack),
+                      .pressed = 11,
+                      .places = eighthsApart},
+        RenderingCase{.name = "AliasedDiscsBesideSquaresOfTheirWidthLastPressed",
+                      .draw = aliasedRound(5.2, kBlack),
+                      .count = 28,
+                      .other = aliased(4.9, false, kBlack),
+                      .pressed = 27,
+                      .places = eighthsApart},
         // Aliased hollow squares one pixel thick, as Grace draws them, 9 or 10 pixels.
         RenderingCase{
             .name = "AliasedHollowSquares", .draw = aliased(4.75, true, kBlack), .count = 11},
