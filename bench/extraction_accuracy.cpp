@@ -732,6 +732,7 @@ void printAccuracy(std::FILE *out)
     }
     printRenderingRows(out);
     printPlottedRows(out);
+    printScannedPageRows(out);
     printLegendRows(out);
     std::fprintf(
         out,
@@ -741,7 +742,9 @@ void printAccuracy(std::FILE *out)
         " turned: a scan fed in askew by so many degrees, blurred and noisy as well;\n"
         " aliased: the truth is the centre the marker's pixels tell; half-opaque: the press\n"
         " is on the second marker of a pair; R dots: pressed on the fifth, the truth is\n"
-        " where R placed each data point, type o joins them through the dots, b with gaps)\n\n");
+        " where R placed each data point, type o joins them through the dots, b with gaps;\n"
+        " scan 300 dpi: a matplotlib page at 300 dpi, blurred, noised and kept as a JPEG,\n"
+        " its squares laid on whole pixels; the truth is where matplotlib placed each one)\n\n");
 }
 
 } // namespace tarlen::bench
