@@ -530,16 +530,47 @@ void printAccuracy(std::FILE *out)
          {60, tarlen::testing::parabolaUp(60)}},
         // Error bars crossing a steep curve nearly along it, pressed where it is level.
         {"error bars on a steep curve",
-         [](DrawnPicture &p) { return tarlen::testing::withErrorBarsWhereSteep(p, kBlack, 1.5); },
+         [](DrawnPicture &p) {
+             return tarlen::testing::withErrorBarsWhereSteep(p, kBlack, 1.5, 1.5, 25);
+         },
          {32.8, tarlen::testing::steepRise(32.8)}},
         {"error bars wider than the line",
-         [](DrawnPicture &p) { return tarlen::testing::withErrorBarsWhereSteep(p, kBlack, 2.0); },
+         [](DrawnPicture &p) {
+             return tarlen::testing::withErrorBarsWhereSteep(p, kBlack, 1.5, 2.0, 25);
+         },
          {32.8, tarlen::testing::steepRise(32.8)}},
         {"error bars through markers",
          [](DrawnPicture &p) {
-             return tarlen::testing::withErrorBarsWhereSteep(p, kBlack, 1.5, 3);
+             return tarlen::testing::withErrorBarsWhereSteep(p, kBlack, 1.5, 1.5, 25, 3);
          },
          {32.8, tarlen::testing::steepRise(32.8)}},
+        // A 1 px line with bars twice as wide every 20 px, pressed where level and where steep.
+        {"1 px line, 2 px bars every 20 px",
+         [](DrawnPicture &p) {
+             return tarlen::testing::withErrorBarsWhereSteep(p, kBlack, 1.0, 2.0, 20);
+         },
+         {32.8, tarlen::testing::steepRise(32.8)}},
+        {"1 px line, 2 px bars, steep press",
+         [](DrawnPicture &p) {
+             return tarlen::testing::withErrorBarsWhereSteep(p, kBlack, 1.0, 2.0, 20);
+         },
+         {207.8, tarlen::testing::steepRise(207.8)}},
+        // The line turns 50 degrees onto a steep stretch at a marker on its error bar.
+        {"corner of 50 deg at a marked bar",
+         [](DrawnPicture &p) {
+             return tarlen::testing::markedBarsTurning(p, kBlack, 250, -10, -50);
+         },
+         tarlen::testing::onSecondStretch(250, -10, -50)},
+        // A solid curve of the dashed one's colour across it at a shallow angle, sharing its ink.
+        {"dashed, solid curve across 15 deg",
+         [](DrawnPicture &p) { return tarlen::testing::dashedCrossedAt(p, kBlack, 15); },
+         {30, tarlen::testing::gentleWave(30)}},
+        {"dashed, solid curve across 10 deg",
+         [](DrawnPicture &p) { return tarlen::testing::dashedCrossedAt(p, kBlack, 10); },
+         {30, tarlen::testing::gentleWave(30)}},
+        {"dashed, solid curve across -10 deg",
+         [](DrawnPicture &p) { return tarlen::testing::dashedCrossedAt(p, kBlack, -10); },
+         {30, tarlen::testing::gentleWave(30)}},
     };
     for (const PlotKind &kind : plots) {
         DrawnPicture picture(400, 300, kWhite);
@@ -701,6 +732,7 @@ void printAccuracy(std::FILE *out)
     }
     printRenderingRows(out);
     printPlottedRows(out);
+    printScannedPageRows(out);
     printLegendRows(out);
     std::fprintf(
         out,
@@ -710,7 +742,9 @@ void printAccuracy(std::FILE *out)
         " turned: a scan fed in askew by so many degrees, blurred and noisy as well;\n"
         " aliased: the truth is the centre the marker's pixels tell; half-opaque: the press\n"
         " is on the second marker of a pair; R dots: pressed on the fifth, the truth is\n"
-        " where R placed each data point, type o joins them through the dots, b with gaps)\n\n");
+        " where R placed each data point, type o joins them through the dots, b with gaps;\n"
+        " scan 300 dpi: a matplotlib page at 300 dpi, blurred, noised and kept as a JPEG,\n"
+        " its squares laid on whole pixels; the truth is where matplotlib placed each one)\n\n");
 }
 
 } // namespace tarlen::bench

@@ -1,11 +1,13 @@
 #include "bench/marker_rendering_accuracy.h"
 
 #include "bench/extraction_accuracy.h"
+#include "core/extraction/mark_coverage.h"
 #include "tests/core/marker_renderings.h"
 #include "tests/core/plotted_pictures.h"
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -181,6 +183,34 @@ void printPlottedRows(std::FILE *out)
                 printMarkerRow(out, (name + ", 1st").c_str(), plotted.picture, plotted.truth, 0,
                                kBlack);
             }
+        }
+    }
+}
+
+void printScannedPageRows(std::FILE *out)
+{
+    struct ScannedKind {
+        const char *name;
+        const char *series;
+        int pressed;
+    };
+    const ScannedKind kinds[] = {
+        {"scan 300 dpi, circles, 1st", "circles", 0},
+        {"scan 300 dpi, strung squares, 1st", "squares", 0},
+        {"scan 300 dpi, strung squares, 8th", "squares", 7},
+        {"scan 300 dpi, strung squares, 15th", "squares", 14},
+    };
+    for (const ScannedKind &kind : kinds) {
+        const testing::PlottedPicture plotted =
+            testing::readPlottedPicture("scanned_plot.jpg", "scanned_plot.truth", kind.series);
+        if (plotted.truth.size() <= std::size_t(kind.pressed)) {
+            continue;
+        }
+        // The mask takes the colour the press picks, as a colour picker on the scan would.
+        const std::optional<Rgb> mark =
+            sampleMarkColour(plotted.picture.view(), plotted.truth[std::size_t(kind.pressed)]);
+        if (mark) {
+            printMarkerRow(out, kind.name, plotted.picture, plotted.truth, kind.pressed, *mark);
         }
     }
 }

@@ -20,6 +20,9 @@ void drawLegend(testing::DrawnPicture &p, int shape, Rgb colour, LegendFrame fra
 void printRenderingRows(std::FILE *out);
 // R's dots as its cairo PNG device writes them, with the data points R placed.
 void printPlottedRows(std::FILE *out);
+// Matplotlib's circles and squares strung on a line, its squares laid on whole pixels, on a page
+// scanned at 300 dpi (blurred, noised, a JPEG), with the places it gave them.
+void printScannedPageRows(std::FILE *out);
 // Markers beside their legend, however it is framed, over a grid or with a marker beside it.
 void printLegendRows(std::FILE *out);
 

@@ -5,6 +5,7 @@
 #include "tests/core/drawn_picture.h"
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace tarlen::testing {
@@ -28,6 +29,14 @@ inline std::vector<PicturePoint> dashedBesideSolid(DrawnPicture &p, Rgb colour, 
     }
     p.strokePolyline(solid, 1.5, colour);
     return dashed;
+}
+
+// The dashed curve of `dashedBesideSolid` crossed at x = 200 by the solid one at `degrees` to it.
+inline std::vector<PicturePoint> dashedCrossedAt(DrawnPicture &p, Rgb colour, double degrees)
+{
+    const double dashedSlope = 60.0 / 70 * std::cos(200.0 / 70);
+    const double solidSlope = std::tan(std::atan(dashedSlope) + degrees * std::numbers::pi / 180);
+    return dashedBesideSolid(p, colour, 0, solidSlope - dashedSlope);
 }
 
 // A dotted curve: dots `dot` px long every `dot + gap` px.
@@ -104,18 +113,19 @@ inline double steepRise(double x)
     return 150.4 - 90 * std::tanh((x - 200) / 45);
 }
 
-// Data points every 25 px joined by straight lines as a plotting program draws a series with
-// error bars: at every point a bar `barWidth` wide across the line, capped 4 px either side,
-// 11 to 26 px long, and a disc of `markerRadius` where one is given. The curve climbs steeply in
-// its middle, where a bar runs nearly along it.
+// Data points every `spacing` px joined by a line `lineWidth` wide, as a plotting program draws a
+// series with error bars: at every point a bar `barWidth` wide across the line, its length changing
+// from point to point, capped 4 px either side, and a disc of `markerRadius` where one is given.
+// The curve climbs steeply in its middle, where a bar runs nearly along it.
 inline std::vector<PicturePoint> withErrorBarsWhereSteep(DrawnPicture &p, Rgb colour,
-                                                         double barWidth, double markerRadius = 0)
+                                                         double lineWidth, double barWidth,
+                                                         double spacing, double markerRadius = 0)
 {
     std::vector<PicturePoint> data;
-    for (double x = 20.3; x < 385; x += 25) {
+    for (double x = 20.3; x < 385; x += spacing) {
         data.push_back({x, steepRise(x)});
     }
-    p.strokePolyline(data, 1.5, colour);
+    p.strokePolyline(data, lineWidth, colour);
     for (std::size_t i = 0; i < data.size(); ++i) {
         const PicturePoint d = data[i];
         const double below = 5 + double((i * 7) % 5) * 3.5;
@@ -129,6 +139,48 @@ inline std::vector<PicturePoint> withErrorBarsWhereSteep(DrawnPicture &p, Rgb co
         }
     }
     return data;
+}
+
+// The data points of a series every 25 px from (20.3, `startY`), heading `firstHeading` degrees
+// (down positive), turning a few degrees at each point, and `cornerDegrees` at the eighth.
+inline std::vector<PicturePoint> turningSeries(double startY, double firstHeading,
+                                               double cornerDegrees)
+{
+    std::vector<PicturePoint> data{{20.3, startY}};
+    double heading = firstHeading * std::numbers::pi / 180;
+    for (int i = 1; data.back().x < 360 && data.back().y > 40 && data.back().y < 260; ++i) {
+        heading += (i == 8 ? cornerDegrees : (i % 2 == 0 ? 4.0 : -3.0)) * std::numbers::pi / 180;
+        const PicturePoint last = data.back();
+        data.push_back({last.x + 25 * std::cos(heading), last.y + 25 * std::sin(heading)});
+    }
+    return data;
+}
+
+// A series of `turningSeries` joined by a 1.5 px line, a disc of radius 3 at each data point on a
+// capped error bar 1.5 px wide, its length changing from point to point.
+inline std::vector<PicturePoint> markedBarsTurning(DrawnPicture &p, Rgb colour, double startY,
+                                                   double firstHeading, double cornerDegrees)
+{
+    const std::vector<PicturePoint> data = turningSeries(startY, firstHeading, cornerDegrees);
+    p.strokePolyline(data, 1.5, colour);
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        const PicturePoint d = data[i];
+        const double below = 6 + double((i * 7) % 5) * 3;
+        const double above = 7 + double((i * 3) % 4) * 3;
+        p.strokePolyline({{d.x, d.y - above}, {d.x, d.y + below}}, 1.5, colour);
+        for (const double end : {d.y - above, d.y + below}) {
+            p.strokePolyline({{d.x - 4, end}, {d.x + 4, end}}, 1.5, colour);
+        }
+        p.fillDisk(d, 3, colour);
+    }
+    return data;
+}
+
+// A press on the series' line midway between its second and third data points.
+inline PicturePoint onSecondStretch(double startY, double firstHeading, double cornerDegrees)
+{
+    const std::vector<PicturePoint> data = turningSeries(startY, firstHeading, cornerDegrees);
+    return {(data[1].x + data[2].x) / 2, (data[1].y + data[2].y) / 2};
 }
 
 inline double parabolaUp(double x)

@@ -42,9 +42,14 @@ std::vector<PicturePoint> plottedPoints(const std::string &truthFile,
     return points;
 }
 
-PlottedPicture readPlottedPicture(const std::string &name, const std::string &truthFile)
+PlottedPicture readPlottedPicture(const std::string &name, const std::string &truthFile,
+                                  const std::string &series)
 {
-    return {readPictureFile((kFolder + name).c_str()), plottedPoints(truthFile, {name})};
+    std::vector<std::string> heading{name};
+    if (!series.empty()) {
+        heading.push_back(series);
+    }
+    return {readPictureFile((kFolder + name).c_str()), plottedPoints(truthFile, heading)};
 }
 
 } // namespace tarlen::testing

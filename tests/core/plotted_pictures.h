@@ -20,8 +20,9 @@ struct PlottedPicture {
 std::vector<PicturePoint> plottedPoints(const std::string &truthFile,
                                         const std::vector<std::string> &heading);
 
-// The picture of that name and its data points from the truth file named; an empty picture and
-// no points when either cannot be read.
-PlottedPicture readPlottedPicture(const std::string &name, const std::string &truthFile);
+// The picture of that name and its data points from the truth file named, those of `series` alone
+// where the picture holds several; an empty picture and no points when either cannot be read.
+PlottedPicture readPlottedPicture(const std::string &name, const std::string &truthFile,
+                                  const std::string &series = {});
 
 } // namespace tarlen::testing

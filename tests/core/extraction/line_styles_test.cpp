@@ -7,7 +7,6 @@
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
-#include <numbers>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -17,10 +16,16 @@
 namespace tarlen {
 namespace {
 
+using testing::dashedBesideSolid;
+using testing::dashedCrossedAt;
 using testing::DrawnPicture;
 using testing::gentleWave;
+using testing::markedBarsTurning;
 using testing::nearestOn;
+using testing::onSecondStretch;
 using testing::sampledCurve;
+using testing::steepRise;
+using testing::withErrorBarsWhereSteep;
 
 constexpr Rgb kWhite{255, 255, 255};
 constexpr Rgb kBlack{0, 0, 0};
@@ -91,30 +96,6 @@ TEST_P(LineStyleTest, TracesTheWholeCurveAndNothingElse)
         << "from " << along.front() << " to " << along.back() << " of " << length;
 }
 
-// A dashed curve (1.5 px wide) and a solid one of its colour running `apart` px from it (centre to
-// centre) at x = `nearest`, parting slowly either side at `slope` px a px.
-std::vector<PicturePoint> dashedBesideSolid(DrawnPicture &p, double dash, double gap, double apart,
-                                            double nearest = 200, double slope = 0)
-{
-    auto dashed = sampledCurve(10, 390, 0.25, gentleWave);
-    p.strokeDashed(dashed, 1.5, dash, gap, kBlack);
-    std::vector<PicturePoint> solid;
-    for (double x = 10; x <= 390; x += 0.25) {
-        solid.push_back({x, gentleWave(x) + apart + slope * (x - nearest) +
-                                0.0006 * (x - nearest) * (x - nearest)});
-    }
-    p.strokePolyline(solid, 1.5, kBlack);
-    return dashed;
-}
-
-// The dashed curve of `dashedBesideSolid` crossed at x = 200 by the solid one at `degrees` to it.
-std::vector<PicturePoint> dashedCrossedAt(DrawnPicture &p, double degrees)
-{
-    const double dashedSlope = 60.0 / 70 * std::cos(200.0 / 70);
-    const double solidSlope = std::tan(std::atan(dashedSlope) + degrees * std::numbers::pi / 180);
-    return dashedBesideSolid(p, 8, 5, 0, 200, solidSlope - dashedSlope);
-}
-
 // Two curves of one colour, 1.5 px wide, touching almost tangentially: the pressed one's centre
 // `apart` px from the other's where they are nearest, at x = 200, parting as parabolas.
 std::vector<PicturePoint> touchingAnother(DrawnPicture &p, double apart)
@@ -134,12 +115,12 @@ INSTANTIATE_TEST_SUITE_P(
     OneColour, LineStyleTest,
     ::testing::Values(
         StyleCase{"DashedBesideASolidCurve",
-                  [](DrawnPicture &p) { return dashedBesideSolid(p, 8, 5, 4); },
+                  [](DrawnPicture &p) { return dashedBesideSolid(p, kBlack, 4, 0); },
                   {30, gentleWave(30)},
                   14},
         // Crossed at 22 degrees: the solid curve runs on straight where the dashed one has gaps.
         StyleCase{"DashedCrossedByASolidCurve",
-                  [](DrawnPicture &p) { return dashedBesideSolid(p, 8, 5, 0, 200, 0.4); },
+                  [](DrawnPicture &p) { return dashedBesideSolid(p, kBlack, 0, 0.4); },
                   {30, gentleWave(30)},
                   14},
         // Crossed at a shallow angle the two share their ink for 15 to 40 px, where the solid
@@ -147,15 +128,15 @@ INSTANTIATE_TEST_SUITE_P(
         // they share it (about 20 px at 10 degrees) no point is measured. Not yet: at 6 degrees,
         // and pressed past the crossing at 10, the trace still goes on along the solid one.
         StyleCase{"DashedCrossedAt15Degrees",
-                  [](DrawnPicture &p) { return dashedCrossedAt(p, 15); },
+                  [](DrawnPicture &p) { return dashedCrossedAt(p, kBlack, 15); },
                   {30, gentleWave(30)},
                   24},
         StyleCase{"DashedCrossedAt10Degrees",
-                  [](DrawnPicture &p) { return dashedCrossedAt(p, 10); },
+                  [](DrawnPicture &p) { return dashedCrossedAt(p, kBlack, 10); },
                   {30, gentleWave(30)},
                   24},
         StyleCase{"DashedCrossedAt10DegreesTheOtherWay",
-                  [](DrawnPicture &p) { return dashedCrossedAt(p, -10); },
+                  [](DrawnPicture &p) { return dashedCrossedAt(p, kBlack, -10); },
                   {30, gentleWave(30)},
                   24},
         // Their inks merge over about 30 px, with and without a trace of paper between them.
@@ -195,132 +176,54 @@ INSTANTIATE_TEST_SUITE_P(BrokenStrokes, LineStyleTest,
                              return row.param.name;
                          });
 
-// A curve that climbs steeply in its middle.
-double steep(double x)
-{
-    return 150.4 - 90 * std::tanh((x - 200) / 45);
-}
-
-// Data points joined by straight lines as a plotting program draws a series with error bars:
-// at every point a bar of `barWidth` across the line, its length changing from point to point,
-// capped `capHalf` px either side, and a disc of `markerRadius` on it where one is given. The
-// curve climbs steeply in its middle, where a bar runs nearly along it.
-std::vector<PicturePoint> withErrorBars(DrawnPicture &p, double lineWidth, double barWidth,
-                                        double capHalf, double spacing, double markerRadius = 0)
-{
-    std::vector<PicturePoint> data;
-    for (double x = 20.3; x < 385; x += spacing) {
-        data.push_back({x, steep(x)});
-    }
-    p.strokePolyline(data, lineWidth, kBlack);
-    for (std::size_t i = 0; i < data.size(); ++i) {
-        const PicturePoint d = data[i];
-        const double below = 5 + double((i * 7) % 5) * 3.5;
-        const double above = 6 + double((i * 3) % 4) * 4;
-        p.strokePolyline({{d.x, d.y - above}, {d.x, d.y + below}}, barWidth, kBlack);
-        for (const double end : {d.y - above, d.y + below}) {
-            p.strokePolyline({{d.x - capHalf, end}, {d.x + capHalf, end}}, barWidth, kBlack);
-        }
-        if (markerRadius > 0) {
-            p.fillDisk(d, markerRadius, kBlack);
-        }
-    }
-    return data;
-}
-
-// The data points of a series every 25 px from (20.3, `startY`), heading `firstHeading` degrees
-// (down positive), turning a few degrees at each point, and `cornerDegrees` at the eighth.
-std::vector<PicturePoint> turningSeries(double startY, double firstHeading, double cornerDegrees)
-{
-    std::vector<PicturePoint> data{{20.3, startY}};
-    double heading = firstHeading * std::numbers::pi / 180;
-    for (int i = 1; data.back().x < 360 && data.back().y > 40 && data.back().y < 260; ++i) {
-        heading += (i == 8 ? cornerDegrees : (i % 2 == 0 ? 4.0 : -3.0)) * std::numbers::pi / 180;
-        const PicturePoint last = data.back();
-        data.push_back({last.x + 25 * std::cos(heading), last.y + 25 * std::sin(heading)});
-    }
-    return data;
-}
-
-PicturePoint midway(PicturePoint a, PicturePoint b)
-{
-    return {(a.x + b.x) / 2, (a.y + b.y) / 2};
-}
-
-// A series of `turningSeries` joined by straight lines, a disc of radius 3 at each data point on
-// a capped error bar 1.5 px wide as in `withErrorBars`.
-std::vector<PicturePoint> markedBarsTurning(DrawnPicture &p, double startY, double firstHeading,
-                                            double cornerDegrees)
-{
-    const std::vector<PicturePoint> data = turningSeries(startY, firstHeading, cornerDegrees);
-    p.strokePolyline(data, 1.5, kBlack);
-    for (std::size_t i = 0; i < data.size(); ++i) {
-        const PicturePoint d = data[i];
-        const double below = 6 + double((i * 7) % 5) * 3;
-        const double above = 7 + double((i * 3) % 4) * 3;
-        p.strokePolyline({{d.x, d.y - above}, {d.x, d.y + below}}, 1.5, kBlack);
-        for (const double end : {d.y - above, d.y + below}) {
-            p.strokePolyline({{d.x - 4, end}, {d.x + 4, end}}, 1.5, kBlack);
-        }
-        p.fillDisk(d, 3, kBlack);
-    }
-    return data;
-}
-
-// A press on the series' line between its second and third data points.
-PicturePoint onSecondStretch(double startY, double firstHeading, double cornerDegrees)
-{
-    const std::vector<PicturePoint> data = turningSeries(startY, firstHeading, cornerDegrees);
-    return midway(data[1], data[2]);
-}
-
 // Error bars never take the trace: not where the curve runs flat across them, nor where it
 // climbs nearly along them, with bars as wide as the line or wider. Where a bar crosses the line
 // at under 30 degrees the two share their ink for a stretch, and no point is measured there.
 INSTANTIATE_TEST_SUITE_P(
     ErrorBars, LineStyleTest,
-    ::testing::Values(StyleCase{"BarsAsWideAsTheLine",
-                                [](DrawnPicture &p) { return withErrorBars(p, 1.5, 1.5, 4, 25); },
-                                {32.8, steep(32.8)},
-                                20},
-                      StyleCase{"BarsWiderThanTheLine",
-                                [](DrawnPicture &p) { return withErrorBars(p, 1.5, 2.0, 4, 25); },
-                                {32.8, steep(32.8)},
-                                20},
-                      StyleCase{"BarsPressedWhereSteep",
-                                [](DrawnPicture &p) { return withErrorBars(p, 1.5, 1.5, 4, 25); },
-                                {207.8, steep(207.8)},
-                                20},
-                      // A marker at each data point, where its bar crosses the line.
-                      StyleCase{
-                          "BarsThroughMarkers",
-                          [](DrawnPicture &p) { return withErrorBars(p, 1.5, 1.5, 4, 25, 3); },
-                          {32.8, steep(32.8)},
-                          20},
-                      // A line 1 px wide with bars twice as wide every 20 px (rules or ticks
-                      // across it): where it climbs steeply they run nearly along it, and a bar
-                      // with its caps shares every cut with the line for up to its length.
-                      StyleCase{"ThinLineWideBarsEvery20",
-                                [](DrawnPicture &p) { return withErrorBars(p, 1.0, 2.0, 4, 20); },
-                                {32.8, steep(32.8)},
-                                24},
-                      StyleCase{"ThinLineWideBarsEvery20PressedWhereSteep",
-                                [](DrawnPicture &p) { return withErrorBars(p, 1.0, 2.0, 4, 20); },
-                                {207.8, steep(207.8)},
-                                24},
-                      // The line turns by more than a corner's least angle exactly at a marker
-                      // on its bar: up then down, down then up, and from level steeply up with
-                      // the bars 30 degrees off it, hugging it with their caps for most of each
-                      // stretch (and the last bar going on past the line's end nearly its way).
-                      StyleCase{"CornerOf40DegreesAtAMarkerOnItsBar",
-                                [](DrawnPicture &p) { return markedBarsTurning(p, 210, -20, 40); },
-                                onSecondStretch(210, -20, 40), 20},
-                      StyleCase{"CornerOf35DegreesTheOtherWay",
-                                [](DrawnPicture &p) { return markedBarsTurning(p, 90, 17, -35); },
-                                onSecondStretch(90, 17, -35), 20},
-                      StyleCase{"CornerOf50DegreesOntoASteepStretch",
-                                [](DrawnPicture &p) { return markedBarsTurning(p, 250, -10, -50); },
-                                onSecondStretch(250, -10, -50), 24}),
+    ::testing::Values(
+        StyleCase{"BarsAsWideAsTheLine",
+                  [](DrawnPicture &p) { return withErrorBarsWhereSteep(p, kBlack, 1.5, 1.5, 25); },
+                  {32.8, steepRise(32.8)},
+                  20},
+        StyleCase{"BarsWiderThanTheLine",
+                  [](DrawnPicture &p) { return withErrorBarsWhereSteep(p, kBlack, 1.5, 2.0, 25); },
+                  {32.8, steepRise(32.8)},
+                  20},
+        StyleCase{"BarsPressedWhereSteep",
+                  [](DrawnPicture &p) { return withErrorBarsWhereSteep(p, kBlack, 1.5, 1.5, 25); },
+                  {207.8, steepRise(207.8)},
+                  20},
+        // A marker at each data point, where its bar crosses the line.
+        StyleCase{
+            "BarsThroughMarkers",
+            [](DrawnPicture &p) { return withErrorBarsWhereSteep(p, kBlack, 1.5, 1.5, 25, 3); },
+            {32.8, steepRise(32.8)},
+            20},
+        // A line 1 px wide with bars twice as wide every 20 px (rules or ticks
+        // across it): where it climbs steeply they run nearly along it, and a bar
+        // with its caps shares every cut with the line for up to its length.
+        StyleCase{"ThinLineWideBarsEvery20",
+                  [](DrawnPicture &p) { return withErrorBarsWhereSteep(p, kBlack, 1.0, 2.0, 20); },
+                  {32.8, steepRise(32.8)},
+                  24},
+        StyleCase{"ThinLineWideBarsEvery20PressedWhereSteep",
+                  [](DrawnPicture &p) { return withErrorBarsWhereSteep(p, kBlack, 1.0, 2.0, 20); },
+                  {207.8, steepRise(207.8)},
+                  24},
+        // The line turns by more than a corner's least angle exactly at a marker
+        // on its bar: up then down, down then up, and from level steeply up with
+        // the bars 30 degrees off it, hugging it with their caps for most of each
+        // stretch (and the last bar going on past the line's end nearly its way).
+        StyleCase{"CornerOf40DegreesAtAMarkerOnItsBar",
+                  [](DrawnPicture &p) { return markedBarsTurning(p, kBlack, 210, -20, 40); },
+                  onSecondStretch(210, -20, 40), 20},
+        StyleCase{"CornerOf35DegreesTheOtherWay",
+                  [](DrawnPicture &p) { return markedBarsTurning(p, kBlack, 90, 17, -35); },
+                  onSecondStretch(90, 17, -35), 20},
+        StyleCase{"CornerOf50DegreesOntoASteepStretch",
+                  [](DrawnPicture &p) { return markedBarsTurning(p, kBlack, 250, -10, -50); },
+                  onSecondStretch(250, -10, -50), 24}),
     [](const ::testing::TestParamInfo<StyleCase> &row) { return row.param.name; });
 
 // A mean line inside its confidence band, a lighter fill of its colour: the fill beside the
