@@ -339,6 +339,34 @@ void resumeWork(benchmark::State &run, int count)
     run.counters["first press cpu ms"] = pressCpu * 1000;
 }
 
+// A folder of its own, made the current one, holding a work file of `count` points.
+struct WorkFolder {
+    explicit WorkFolder(int count)
+    {
+        if (dir.isValid())
+            QDir::setCurrent(dir.path());
+        writeWork(count);
+    }
+    QTemporaryDir dir;
+};
+
+// A shown window that has resumed a work file of `count` points ("Evet" answered), for the
+// benchmarks that change a large session. The window is made once the work file is there.
+struct ResumedWindow {
+    explicit ResumedWindow(int count) : folder(count)
+    {
+        platform.answer = true;
+        mainWindow.startUp();
+        mainWindow.resize(1024, 768);
+        mainWindow.show();
+        QCoreApplication::processEvents();
+        openAndTakeUp(mainWindow);
+    }
+    WorkFolder folder;
+    tarlen::testing::FakePlatform platform;
+    tarlen::DigitizerWindow mainWindow{platform};
+};
+
 // How the view changes in the view benchmark.
 enum class ViewChange { FitToRoom, BackTo100, WheelIn, Scroll };
 
@@ -347,18 +375,8 @@ enum class ViewChange { FitToRoom, BackTo100, WheelIn, Scroll };
 // at 200 %) and its marks come in whole.
 void changeView(benchmark::State &run, int count, ViewChange change)
 {
-    QTemporaryDir folder;
-    if (folder.isValid())
-        QDir::setCurrent(folder.path());
-    writeWork(count);
-    tarlen::testing::FakePlatform platform;
-    platform.answer = true;
-    tarlen::DigitizerWindow mainWindow(platform);
-    mainWindow.startUp();
-    mainWindow.resize(1024, 768);
-    mainWindow.show();
-    QCoreApplication::processEvents();
-    openAndTakeUp(mainWindow);
+    ResumedWindow resumed(count);
+    tarlen::DigitizerWindow &mainWindow = resumed.mainWindow;
     runEventLoopFor(300);
     tarlen::GraphCanvas &canvas = *mainWindow.controls().canvas;
     const QPointF centre(canvas.contentsRect().center());
@@ -417,18 +435,8 @@ enum class PointsCommand { DeleteLast, TakeBack, ClearMarkers };
 // command runs and the work file is written after it.
 void changePoints(benchmark::State &run, int count, PointsCommand command)
 {
-    QTemporaryDir folder;
-    if (folder.isValid())
-        QDir::setCurrent(folder.path());
-    writeWork(count);
-    tarlen::testing::FakePlatform platform;
-    platform.answer = true;
-    tarlen::DigitizerWindow mainWindow(platform);
-    mainWindow.startUp();
-    mainWindow.resize(1024, 768);
-    mainWindow.show();
-    QCoreApplication::processEvents();
-    openAndTakeUp(mainWindow);
+    ResumedWindow resumed(count);
+    tarlen::DigitizerWindow &mainWindow = resumed.mainWindow;
     // Long enough for a whole work file of a million points to be written meanwhile.
     const int settling = std::max(300, count / 500);
     runEventLoopFor(settling);
@@ -458,8 +466,8 @@ void changePoints(benchmark::State &run, int count, PointsCommand command)
         longest = std::max(longest, watch.longestMilliseconds());
         over50ms += watch.over50ms();
     }
-    if (!platform.messages.isEmpty())
-        run.SkipWithError(platform.messages.first().text.toStdString().c_str());
+    if (!resumed.platform.messages.isEmpty())
+        run.SkipWithError(resumed.platform.messages.first().text.toStdString().c_str());
     run.counters["longest turn ms"] = longest;
     run.counters["turns over 50 ms"] = over50ms;
 }
