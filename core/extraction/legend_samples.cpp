@@ -220,8 +220,9 @@ bool legendSample(const CoverageField &field, PicturePoint centre, double halfSi
     const int widestGap = w.widestGap;
     const auto columnWritten = [&](int x) {
         for (int y = cy - lineOfText; y <= cy + lineOfText; ++y) {
-            if (written(field, x, y) && !onALongRule(field, x, y, longestGlyph) &&
-                !onOrTowardsAnother(centre, halfSize, others, x, y) &&
+            // The series' own markers ruled out before the longer read of a rule through them.
+            if (written(field, x, y) && !onOrTowardsAnother(centre, halfSize, others, x, y) &&
+                !onALongRule(field, x, y, longestGlyph) &&
                 !(strung && nearTheMarksLine(field, x, y))) {
                 return true;
             }

@@ -99,6 +99,18 @@ bool onALine(const CoverageField &field, const MarkerSearch &search)
     // Each way between neighbours, beyond the markers' edges: inked along a third of it or more
     // when a line, even a dashed one, joins them.
     const double clear = search.picked.halfSize + 1.5;
+    // Neighbours left to right in a scatter's grid lie a few rows apart, their way over the
+    // markers between: ink of another marker found is no line joining the two.
+    NearbyPoints found(clear);
+    for (const PicturePoint &c : search.centres) {
+        found.add(c);
+    }
+    const auto onAnother = [&](PicturePoint p, PicturePoint a, PicturePoint b) {
+        const std::vector<PicturePoint> near = found.around(p);
+        return std::any_of(near.begin(), near.end(), [&](PicturePoint q) {
+            return q != a && q != b && std::hypot(q.x - p.x, q.y - p.y) < clear;
+        });
+    };
     const std::size_t stride =
         std::max<std::size_t>(1, search.centres.size() / kMarkerTuning.waysRead);
     std::size_t ways = 0, joined = 0;
@@ -113,13 +125,21 @@ bool onALine(const CoverageField &field, const MarkerSearch &search)
         // large picture), enough to tell dashes from blank.
         const double step = std::max(0.5, (length - 2 * clear) / kMarkerTuning.longestReading);
         int steps = 0, inked = 0;
-        for (double t = clear; t <= length - clear; t += step, ++steps) {
+        for (double t = clear; t <= length - clear; t += step) {
             const double x = a.x + ux * t, y = a.y + uy * t;
-            bool ink = false;
+            bool ink = false, another = false;
             for (double side : {-0.5, 0.0, 0.5}) {
-                ink = ink || field.sample(x - uy * side, y + ux * side) >= kMarkerTuning.ink;
+                const PicturePoint p{x - uy * side, y + ux * side};
+                if (!ink && field.sample(p.x, p.y) >= kMarkerTuning.ink) {
+                    ink = true;
+                    another = onAnother(p, a, b);
+                }
             }
-            inked += ink ? 1 : 0;
+            steps += another ? 0 : 1;
+            inked += ink && !another ? 1 : 0;
+        }
+        if (steps == 0) {
+            continue;
         }
         ++ways;
         joined += inked >= kMarkerTuning.inkedShare * steps ? 1 : 0;

@@ -1105,6 +1105,57 @@ INSTANTIATE_TEST_SUITE_P(
         TouchingOtherCase{"TrianglesPressedWhereTheyTouch", kBlueTriangle, kBlueCircle, false}),
     [](const ::testing::TestParamInfo<TouchingOtherCase> &row) { return row.param.name; });
 
+struct ScatterGridCase {
+    std::string name;
+    MarkerStyle style;
+};
+
+void PrintTo(const ScatterGridCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class ScatterGridTest : public ::testing::TestWithParam<ScatterGridCase> {};
+
+// A scatter laid in rows, each row a fraction of a pixel along from the last: markers neighbouring
+// left to right lie rows apart, the way between them over the markers in the rows between. No
+// line joins them; the series is read as lone markers, each placed on its own.
+TEST_P(ScatterGridTest, IsNoSeriesOnALine)
+{
+    const ScatterGridCase &c = GetParam();
+    DrawnPicture picture(200, 200, kWhite);
+    std::vector<PicturePoint> truth;
+    for (int row = 0; row < 12; ++row) {
+        for (int k = 0; k < 12; ++k) {
+            truth.push_back(
+                {15.3 + 14.1 * k + 0.37 * (row % 5), 15.6 + 14.3 * row + 0.21 * (k % 3)});
+        }
+    }
+    for (PicturePoint centre : truth) {
+        drawMarker(picture, c.style, centre);
+    }
+    const std::optional<MarkerSearch> search = pressBeside(picture, truth[65]);
+    ASSERT_TRUE(search);
+    ASSERT_EQ(search->outcome, MarkerOutcome::Found);
+    EXPECT_FALSE(search->picked.strung);
+    ASSERT_EQ(search->centres.size(), truth.size());
+    for (const PicturePoint &t : truth) {
+        double nearest = 1e9;
+        for (const PicturePoint &f : search->centres) {
+            nearest = std::min(nearest, std::hypot(f.x - t.x, f.y - t.y));
+        }
+        EXPECT_LT(nearest, 0.1) << "marker at " << t.x << ", " << t.y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scatter, ScatterGridTest,
+                         ::testing::Values(ScatterGridCase{"FilledCircles", kBlueCircle},
+                                           ScatterGridCase{"FilledSquares", kGreenSquare},
+                                           ScatterGridCase{"FilledTriangles", kBlueTriangle}),
+                         [](const ::testing::TestParamInfo<ScatterGridCase> &row) {
+                             return row.param.name;
+                         });
+
 TEST(FindMarkersTest, NothingUnderAPressOnBackground)
 {
     DrawnPicture picture(100, 100, kWhite);
