@@ -61,11 +61,7 @@ namespace {
 void printStrungSquaresRows(std::FILE *out)
 {
     DrawnPicture picture(400, 300, kWhite);
-    std::vector<PicturePoint> truth;
-    for (int k = 0; k < 10; ++k) {
-        const double x = 30.37 + 35.13 * k;
-        truth.push_back({x, 140 + 40 * std::sin(x / 60) + 0.29 * k});
-    }
+    const std::vector<PicturePoint> truth = testing::tenAlongAWave(140);
     picture.strokeDashed(truth, 2.0, 5.5, 3.5, kBlue);
     for (const PicturePoint &c : truth) {
         const double h = 2.8;
@@ -82,11 +78,7 @@ void printStrungSquaresRows(std::FILE *out)
 void printBoxCentredTrianglesRow(std::FILE *out)
 {
     DrawnPicture picture(400, 300, kWhite);
-    std::vector<PicturePoint> truth;
-    for (int k = 0; k < 10; ++k) {
-        const double x = 30.37 + 35.13 * k;
-        truth.push_back({x, 140 + 40 * std::sin(x / 60) + 0.29 * k});
-    }
+    const std::vector<PicturePoint> truth = testing::tenAlongAWave(140);
     picture.strokePolyline(truth, 1.5, kBlue);
     for (const PicturePoint &c : truth) {
         picture.fillPolygon({{c.x, c.y - 5}, {c.x + 4.75, c.y + 5}, {c.x - 4.75, c.y + 5}}, kBlue);

@@ -7,6 +7,16 @@
 
 namespace tarlen::testing {
 
+std::vector<PicturePoint> tenAlongAWave(double top)
+{
+    std::vector<PicturePoint> centres;
+    for (int k = 0; k < 10; ++k) {
+        const double x = 30.37 + 35.13 * k;
+        centres.push_back({x, top + 40 * std::sin(x / 60) + 0.29 * k});
+    }
+    return centres;
+}
+
 PicturePoint drawAliasedSquare(DrawnPicture &p, PicturePoint c, double half, bool hollow,
                                Rgb colour)
 {

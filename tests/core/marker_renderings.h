@@ -3,10 +3,14 @@
 #include "tests/core/drawn_picture.h"
 
 #include <functional>
+#include <vector>
 
 namespace tarlen::testing {
 
 // Markers as other programs and devices render them, for the finder's tests and benchmark.
+
+// Ten data points at fractions of a pixel along a gentle wave whose middle is near `top`.
+std::vector<PicturePoint> tenAlongAWave(double top);
 
 // A square drawn without anti-aliasing, as a plotting program's bitmap output draws it: every
 // pixel whose centre lies inside it filled whole; outlined only, one pixel wide, when hollow.

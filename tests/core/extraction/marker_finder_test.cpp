@@ -101,17 +101,6 @@ void drawMarker(DrawnPicture &p, const MarkerStyle &s, PicturePoint c, double de
     }
 }
 
-// Ten positions at fractions of a pixel, along a gentle wave.
-std::vector<PicturePoint> seriesAt(double top)
-{
-    std::vector<PicturePoint> centres;
-    for (int k = 0; k < 10; ++k) {
-        const double x = 30.37 + 35.13 * k;
-        centres.push_back({x, top + 40 * std::sin(x / 60) + 0.29 * k});
-    }
-    return centres;
-}
-
 struct MarkerCase {
     std::string name;
     MarkerStyle style;
@@ -143,7 +132,7 @@ void gridTextAndLegend(DrawnPicture &p)
     p.fillPixels(67, 281, 71, 282, kBlack);
     p.fillPixels(67, 281, 68, 289, kBlack);
     // Another series: red squares of the same size.
-    for (PicturePoint c : seriesAt(210)) {
+    for (PicturePoint c : testing::tenAlongAWave(210)) {
         drawMarker(p, {Shape::Square, Fill::Filled, 4, kRed}, {c.x + 10, c.y});
     }
 }
@@ -168,7 +157,7 @@ TEST_P(FindMarkersTest, FindsEachMarkerOfTheSeriesAtItsCentre)
     if (c.distractors) {
         c.distractors(picture);
     }
-    const std::vector<PicturePoint> truth = seriesAt(110);
+    const std::vector<PicturePoint> truth = testing::tenAlongAWave(110);
     if (c.onItsLine && c.dashed) {
         picture.strokeDashed(truth, 1.5, 5.5, 3.5, c.style.colour);
     } else if (c.onItsLine) {
@@ -395,7 +384,8 @@ TEST_P(StrungMarkersTest, FindsEveryMarkerAlongTheLineFromAnyOfThem)
 {
     const StrungCase &c = GetParam();
     DrawnPicture picture(400, 300, kWhite);
-    std::vector<PicturePoint> truth = c.spacing == Spacing::Close ? closeSeries() : seriesAt(140);
+    std::vector<PicturePoint> truth =
+        c.spacing == Spacing::Close ? closeSeries() : testing::tenAlongAWave(140);
     if (c.course == Course::Level) {
         for (std::size_t k = 0; k < truth.size(); ++k) {
             truth[k].y = 110.21 + 0.06 * double(k);
@@ -504,7 +494,7 @@ TEST_P(StrungBesideAnotherShapeTest, LeavesTheOtherSeriesOut)
 {
     const BesideCase &c = GetParam();
     DrawnPicture picture(400, 300, kWhite);
-    const std::vector<PicturePoint> truth = seriesAt(140);
+    const std::vector<PicturePoint> truth = testing::tenAlongAWave(140);
     std::vector<PicturePoint> other;
     for (PicturePoint t : truth) {
         other.push_back({t.x + 17, t.y + 95});

@@ -1,6 +1,7 @@
 #include "core/extraction/marker_finder.h"
 #include "core/extraction/strung_markers.h"
 #include "tests/core/drawn_picture.h"
+#include "tests/core/marker_renderings.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -187,11 +188,7 @@ TEST_P(PlacedTrianglesTest, FindsEachDataPointWhereTheLineRunsThroughIt)
 {
     const PlacedCase &c = GetParam();
     DrawnPicture picture(400, 300, kWhite);
-    std::vector<PicturePoint> truth;
-    for (int k = 0; k < 10; ++k) {
-        const double x = 30.37 + 35.13 * k;
-        truth.push_back({x, 140 + 40 * std::sin(x / 60) + 0.29 * k});
-    }
+    const std::vector<PicturePoint> truth = testing::tenAlongAWave(140);
     if (c.dashed) {
         picture.strokeDashed(truth, 1.5, 5.5, 3.5, kBlue);
     } else {
